@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+// A file dialog's settings and its remembered file name, which a confirmed choice replaces.
+struct FileDialogState {
+    QString filter;           // "Text File(*.txt)|*.txt": shown text, bar, pattern
+    QString defaultExtension; // appended to a chosen name that has none; may be empty
+    QString fileName;         // proposed name; after a confirmed choice, the full path
+};
+
+// What the program needs of the desktop. The real implementation shows Qt boxes and
+// dialogs; the test one records and answers, so no test waits for a person.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // A modal box with a text, a caption and one OK button, no icon.
+    virtual void messageBox(const QString& text, const QString& caption) = 0;
+    // The default exception display: the message, an error icon and OK.
+    virtual void showException(const QString& message) = 0;
+    // Modal file dialogs; true when the user confirmed, with state.fileName the chosen path.
+    virtual bool executeOpenDialog(FileDialogState& state) = 0;
+    virtual bool executeSaveDialog(FileDialogState& state) = 0;
+    // Blocks the GUI thread; dispatches nothing.
+    virtual void sleepMs(int ms) = 0;
+    // Keeps a window above all others, or releases it, keeping position, size, visibility.
+    virtual void setStayOnTop(QWidget& window, bool onTop) = 0;
+    // Hands a web address to the desktop's opener; the outcome is not reported.
+    virtual void openUrl(const QUrl& url) = 0;
+};
