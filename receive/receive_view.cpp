@@ -97,7 +97,15 @@ void ReceiveView::showChanges() {
     cursor.endEditBlock();
     showing_ = false;
 
-    bar->setValue(followEnd ? bar->maximum() : keep);
+    if (editEnd_) {
+        bar->setValue(keep);
+        QTextCursor edited = textCursor();
+        edited.setPosition(std::min(documentPosition(*editEnd_), document()->characterCount() - 1));
+        setTextCursor(edited);
+        editEnd_.reset();
+    } else {
+        bar->setValue(followEnd ? bar->maximum() : keep);
+    }
 }
 
 void ReceiveView::resizeEvent(QResizeEvent* event) {
@@ -162,19 +170,9 @@ void ReceiveView::takeUserEdit(int position, int removed, int added) {
     for (const QString& piece : inserted.selectedText().split(QChar::ParagraphSeparator)) {
         pieces.append(toCp936(piece));
     }
-    const UnitPosition end = lines_.replace(from, to, pieces);
+    editEnd_ = lines_.replace(from, to, pieces);
     // The widget is still inside its own edit: show the re-wrapped lines once it is done.
-    QMetaObject::invokeMethod(
-        this, [this, end] { showEdit(end); }, Qt::QueuedConnection);
-}
-
-void ReceiveView::showEdit(UnitPosition end) {
-    const int keep = verticalScrollBar()->value();
-    showChanges();
-    verticalScrollBar()->setValue(keep);
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(std::min(documentPosition(end), document()->characterCount() - 1));
-    setTextCursor(cursor);
+    QMetaObject::invokeMethod(this, &ReceiveView::showChanges, Qt::QueuedConnection);
 }
 
 UnitPosition ReceiveView::unitPosition(int documentPosition) const {

@@ -4,6 +4,7 @@
 
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <optional>
 
 // The receive area's widget. The program reads and writes its lines (lines()); the widget
 // shows them, one text block per displayed line, following their changes at most about 60
@@ -34,11 +35,11 @@ class ReceiveView : public QPlainTextEdit {
     void followWidth();
     [[nodiscard]] int availableWidth() const;
     void takeUserEdit(int position, int removed, int added);
-    void showEdit(UnitPosition end);
     [[nodiscard]] UnitPosition unitPosition(int documentPosition) const;
     [[nodiscard]] int documentPosition(UnitPosition position) const;
 
     ReceiveLines lines_;
     QTimer refresh_;
     bool showing_ = false;
+    std::optional<UnitPosition> editEnd_; // where the cursor goes once an edit is shown
 };
