@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+
+class ReceiveLines;
+
+// The receive area's limits on its displayed lines: above 62 it is emptied while auto-clear
+// is on, and above 4096 always, leaving only the hard-limit message.
+constexpr int kAutoClearLines = 62;
+constexpr int kMaxLines = 4096;
+QByteArray hardLimitMessage();
+
+void ApplyLineLimits(ReceiveLines& lines, bool autoClear);

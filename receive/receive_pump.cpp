@@ -1,0 +1,69 @@
+#include "app/controls/check_box.h"
+#include "app/form1.h"
+#include "receive/format_received_byte.h"
+#include "receive/line_limits.h"
+#include "receive/receive_view.h"
+#include "serial/serial_control.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+// A tick hands the window back to the event loop after this long, so it stays responsive
+// however fast bytes come.
+constexpr qint64 kTickBudgetMs = 8;
+// How long a lead byte waits for its partner when it has not arrived yet.
+constexpr int kPartnerWaitMs = 2;
+// The clock is read once per this many bytes.
+constexpr int kBytesPerClockCheck = 64;
+
+} // namespace
+
+// The receive pump: takes the waiting bytes one (or one pair) at a time, shows each by the
+// display format and keeps the area within its line limits after each.
+void TForm1::Timer1Timer() {
+    try {
+        if (MSComm1.inBufferCount() == 0) {
+            // Nothing waits: rest until the next communications event wakes the pump.
+            Timer1.setEnabled(false);
+            Receive.failureShown.reset();
+            return;
+        }
+        ReceiveLines& lines = DISPLAY->lines();
+        if (!State.DisplayOn || !State.PortEnabled) {
+            // Nothing is taken, but the limits still apply.
+            ApplyLineLimits(lines, T_AutoClear->isChecked());
+            Receive.failureShown.reset();
+            return;
+        }
+        const std::function<uint8_t()> takePartner = [this]() -> uint8_t {
+            if (MSComm1.inBufferCount() == 0 && !MSComm1.waitForInput(kPartnerWaitMs)) {
+                return 0;
+            }
+            return MSComm1.ReadOneByte();
+        };
+        QElapsedTimer spent;
+        spent.start();
+        int taken = 0;
+        do {
+            const ReceivedText shown =
+                FormatReceivedByte(State.DisplayFormat, MSComm1.ReadOneByte(), takePartner);
+            if (shown.newLine) {
+                lines.addLine();
+            } else {
+                lines.append(shown.text());
+            }
+            ApplyLineLimits(lines, T_AutoClear->isChecked());
+        } while ((++taken % kBytesPerClockCheck != 0 || !spent.hasExpired(kTickBudgetMs)) &&
+                 MSComm1.inBufferCount() > 0);
+        Receive.failureShown.reset();
+    } catch (const SerialError& error) {
+        // The same failure on tick after tick is shown once.
+        const QString message = QString::fromUtf8(error.what());
+        if (Receive.failureShown == message) {
+            return;
+        }
+        Receive.failureShown = message;
+        throw;
+    }
+}

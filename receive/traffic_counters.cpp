@@ -1,0 +1,18 @@
+#include "app/controls/panel.h"
+#include "app/form1.h"
+#include "receive/counters.h"
+
+// The communications event: wakes the receive pump and counts one event, however many bytes
+// it announces.
+void TForm1::MSComm1Comm() {
+    Timer1.setEnabled(true);
+    State.RxCount = nextRxCount(State.RxCount);
+    RXCount->setCaption(counterLabel("RX:", State.RxCount));
+}
+
+void TForm1::ClearTXRXClick() {
+    State.RxCount = 0;
+    State.TxCount = 0;
+    RXCount->setCaption(counterLabel("RX:", State.RxCount));
+    TXCount->setCaption(counterLabel("TX:", State.TxCount));
+}
