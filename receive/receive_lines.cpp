@@ -104,11 +104,11 @@ QByteArray ReceiveLines::text() const {
     QByteArray result;
     qsizetype size = 0;
     for (const DisplayLine& line : lines_) {
-        size += line.bytes.size() + 2;
+        size += qsizetype(line.bytes.size()) + 2;
     }
     result.reserve(size);
     for (size_t i = 0; i < lines_.size(); ++i) {
-        result.append(lines_[i].bytes);
+        result.append(lines_[i].bytes.data(), qsizetype(lines_[i].bytes.size()));
         if (!lines_[i].wrapped && i + 1 < lines_.size()) {
             result.append("\r\n", 2);
         }
@@ -152,11 +152,11 @@ UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
     TextLine head = joinedTextLine(first, from.line);
     const int headEnd = int(head.bytes.size()) - int(lines_[size_t(from.line)].bytes.size()) +
                         byteOffsetOfUnit(lines_[size_t(from.line)], from.unit);
-    head.bytes.truncate(headEnd);
+    head.bytes.resize(size_t(headEnd));
     std::erase_if(head.loneLeads, [&](int offset) { return offset >= headEnd; });
     TextLine tail = joinedTextLine(to.line, last);
     const int tailStart = byteOffsetOfUnit(lines_[size_t(to.line)], to.unit);
-    tail.bytes.remove(0, tailStart);
+    tail.bytes.erase(0, size_t(tailStart));
     std::erase_if(tail.loneLeads, [&](int offset) { return offset < tailStart; });
     for (int& offset : tail.loneLeads) {
         offset -= tailStart;
@@ -164,9 +164,9 @@ UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
 
     std::vector<TextLine> textLines;
     for (const QByteArray& piece : pieces) {
-        textLines.push_back({piece, {}});
+        textLines.push_back({piece.toStdString(), {}});
     }
-    textLines.front().bytes.prepend(head.bytes);
+    textLines.front().bytes.insert(0, head.bytes);
     for (int& offset : textLines.front().loneLeads) {
         offset += int(head.bytes.size());
     }
@@ -195,7 +195,7 @@ UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
     }
     lines_.erase(lines_.begin() + first, lines_.begin() + last + 1);
     lines_.insert(lines_.begin() + first, replacement.begin(), replacement.end());
-    if (count() == 1 && lines_.front().bytes.isEmpty()) {
+    if (count() == 1 && lines_.front().bytes.empty()) {
         lines_.clear();
         end = {};
     }

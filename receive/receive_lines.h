@@ -7,11 +7,12 @@
 #include <QList>
 #include <climits>
 #include <functional>
+#include <string>
 #include <vector>
 
 // One displayed line of the receive area: the bytes as received, never converted.
 struct DisplayLine {
-    QByteArray bytes;
+    std::string bytes;          // a plain string: appending one byte must cost next to nothing
     std::vector<int> loneLeads; // offsets of bytes above 128 that stand alone, in order
     int width = 0;              // sum of the units' widths
     int units = 0;
@@ -71,7 +72,7 @@ class ReceiveLines {
   private:
     // A text line before wrapping, with its lone lead bytes.
     struct TextLine {
-        QByteArray bytes;
+        std::string bytes;
         std::vector<int> loneLeads;
     };
 
@@ -88,7 +89,7 @@ class ReceiveLines {
 };
 
 template <typename Visit> void ReceiveLines::forEachUnit(const DisplayLine& line, Visit&& visit) {
-    const char* data = line.bytes.constData();
+    const char* data = line.bytes.data();
     const int size = int(line.bytes.size());
     auto lone = line.loneLeads.begin();
     for (int i = 0; i < size;) {

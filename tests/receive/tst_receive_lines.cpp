@@ -68,7 +68,7 @@ void TestReceiveLines::emptyTextAndZeroBytesChangeNothing() {
     lines.append(QByteArrayView("\0\0", 2));
     QCOMPARE(lines.count(), 0);
     lines.append(QByteArrayView("A\0B", 3));
-    QCOMPARE(lines.line(0).bytes, QByteArray("AB"));
+    QCOMPARE(lines.line(0).bytes, std::string("AB"));
 }
 
 void TestReceiveLines::wrapsAtTheWidth_data() {
@@ -88,7 +88,7 @@ void TestReceiveLines::wrapsAtTheWidth() {
     appendEach(lines, QByteArray(bytes, 'x'));
     QCOMPARE(lines.count(), lengths.size());
     for (int i = 0; i < lines.count(); ++i) {
-        QCOMPARE(lines.line(i).bytes.size(), lengths[i]);
+        QCOMPARE(int(lines.line(i).bytes.size()), lengths[i]);
         QCOMPARE(lines.line(i).wrapped, i + 1 < lines.count());
     }
 }

@@ -24,7 +24,7 @@ QList<QByteArray> lineBytes(WindowFixture& w) {
     QList<QByteArray> result;
     ReceiveLines& lines = w.form->DISPLAY->lines();
     for (int i = 0; i < lines.count(); ++i) {
-        result << lines.line(i).bytes;
+        result << QByteArray::fromStdString(lines.line(i).bytes);
     }
     return result;
 }
