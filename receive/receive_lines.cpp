@@ -17,7 +17,11 @@ void placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit, int width, 
     if (lone) {
         last->loneLeads.push_back(int(last->bytes.size()));
     }
-    last->bytes.append(unit.data(), unit.size());
+    if (unit.size() == 1) {
+        last->bytes.push_back(unit[0]);
+    } else {
+        last->bytes.append(unit.data(), size_t(unit.size()));
+    }
     last->width += width;
     ++last->units;
 }
