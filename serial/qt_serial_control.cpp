@@ -17,8 +17,8 @@ QString portLabel(int port, const QString& path) {
     return QStringLiteral("COM%1 (%2)").arg(port).arg(path);
 }
 
-void refuseNegative(int value) {
-    if (value < 0)
+void requireSoundValue(bool sound, int value) {
+    if (!sound)
         raise(QStringLiteral("Invalid property value: %1").arg(value));
 }
 
@@ -75,18 +75,16 @@ QtSerialControl::~QtSerialControl() {
 
 void QtSerialControl::setInputLen(int16_t bytesPerRead) {
     // Every read takes one byte (ReadOneByte); a sound value is accepted and changes nothing.
-    refuseNegative(bytesPerRead);
+    requireSoundValue(bytesPerRead >= 0, bytesPerRead);
 }
 
 void QtSerialControl::setInBufferSize(int16_t bytes) {
-    if (bytes < 1)
-        raise(QStringLiteral("Invalid property value: %1").arg(bytes));
+    requireSoundValue(bytes >= 1, bytes);
     m_port.setReadBufferSize(bytes);
 }
 
 void QtSerialControl::setInBufferCount(int16_t count) {
-    if (count != 0)
-        raise(QStringLiteral("Invalid property value: %1").arg(count));
+    requireSoundValue(count == 0, count);
     if (m_port.isOpen())
         m_port.clear(QSerialPort::Input);
 }
@@ -102,13 +100,11 @@ int16_t QtSerialControl::inBufferCount() {
 
 void QtSerialControl::setOutBufferSize(int16_t bytes) {
     // Qt's write buffer grows as needed; a sound value is accepted and changes nothing.
-    if (bytes < 1)
-        raise(QStringLiteral("Invalid property value: %1").arg(bytes));
+    requireSoundValue(bytes >= 1, bytes);
 }
 
 void QtSerialControl::setOutBufferCount(int16_t count) {
-    if (count != 0)
-        raise(QStringLiteral("Invalid property value: %1").arg(count));
+    requireSoundValue(count == 0, count);
     if (m_port.isOpen())
         m_port.clear(QSerialPort::Output);
 }
@@ -122,18 +118,17 @@ void QtSerialControl::setCommPort(int16_t port) {
 
 void QtSerialControl::setInputMode(int32_t mode) {
     // 0 text, 1 binary: bytes are handed over as they are either way.
-    if (mode != 0 && mode != 1)
-        raise(QStringLiteral("Invalid property value: %1").arg(mode));
+    requireSoundValue(mode == 0 || mode == 1, mode);
 }
 
 void QtSerialControl::setRThreshold(int16_t bytes) {
     // comm() is raised whenever bytes arrive; a sound value is accepted and changes nothing.
-    refuseNegative(bytes);
+    requireSoundValue(bytes >= 0, bytes);
 }
 
 void QtSerialControl::setSThreshold(int16_t bytes) {
     // No transmit events are raised; a sound value is accepted and changes nothing.
-    refuseNegative(bytes);
+    requireSoundValue(bytes >= 0, bytes);
 }
 
 void QtSerialControl::setSettings(const QString& settings) {

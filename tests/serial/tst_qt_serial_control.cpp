@@ -50,7 +50,7 @@ class TestQtSerialControl : public QObject {
     void bytesReachTheDevice();
     void bytesFromTheDeviceRaiseCommAndAreReadInOrder();
     void inBufferCountFetchesWithoutTheEventLoop();
-    void waitForInputWaitsForABye();
+    void waitForInputWaitsForAByte();
     void inBufferSizeCapsWhatWaitsWithoutLoss();
     void inBufferCountZeroEmptiesTheInput();
     void secondOpenerIsRefused_data();
@@ -322,7 +322,7 @@ void TestQtSerialControl::inBufferCountFetchesWithoutTheEventLoop() {
     QCOMPARE(control.ReadOneByte(), uint8_t('h'));
 }
 
-void TestQtSerialControl::waitForInputWaitsForABye() {
+void TestQtSerialControl::waitForInputWaitsForAByte() {
     QtSerialControl control;
     control.setPortOpen(true);
     QVERIFY(!control.waitForInput(1)); // nothing comes
