@@ -1,13 +1,12 @@
 #!/usr/bin/env bash
 # Starts the simulated board on a pseudo-terminal and Velmora with COM1 pointed at it.
-# Usage: scripts/run-with-simulated-board.sh [path-to-velmora] [lines-per-second]
+# Usage: scripts/run-with-simulated-board.sh [text lines per second, default 2]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-velmora="${1:-$here/../build/velmora}"
-rate="${2:-2}"
+rate="${1:-2}"
 link="$(mktemp -u /tmp/velmora-board.XXXXXX)"
 python3 "$here/simulated_board.py" --rate "$rate" --link "$link" &
 board=$!
 trap 'kill "$board" 2>/dev/null || true' EXIT
 while [ ! -e "$link" ]; do sleep 0.05; done
-VELMORA_COM1="$link" "$velmora"
+VELMORA_COM1="$link" "$here/run.sh"
