@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cmath>
@@ -28,12 +29,33 @@ UnitWidths measuredWidths(const QFont& font) {
     });
 }
 
-QString displayText(const DisplayLine& line) {
-    QString text;
-    text.reserve(line.units);
-    ReceiveLines::forEachUnit(
-        line, [&](QByteArrayView unit) { text.append(QChar(unitDisplayChar(unit))); });
-    return text;
+// Bytes that are no printable character (control bytes, bytes that are no character of the
+// code page) show dimmed, so that text stands out from them.
+bool isMarker(QByteArrayView unit, char16_t shown) {
+    const auto first = uint8_t(unit[0]);
+    return shown == u'\uFFFD' || (unit.size() == 1 && (first < 0x20 || first == 0x7F));
+}
+
+void insertLine(QTextCursor& cursor, const DisplayLine& line) {
+    static const QTextCharFormat text;
+    static const QTextCharFormat marker = [] {
+        QTextCharFormat format;
+        format.setForeground(QColor(150, 150, 150));
+        return format;
+    }();
+    QString run;
+    bool runIsMarker = false;
+    ReceiveLines::forEachUnit(line, [&](QByteArrayView unit) {
+        const char16_t shown = unitDisplayChar(unit);
+        const bool markerUnit = isMarker(unit, shown);
+        if (markerUnit != runIsMarker && !run.isEmpty()) {
+            cursor.insertText(run, runIsMarker ? marker : text);
+            run.clear();
+        }
+        runIsMarker = markerUnit;
+        run.append(QChar(shown));
+    });
+    cursor.insertText(run, runIsMarker ? marker : text);
 }
 
 } // namespace
@@ -92,7 +114,7 @@ void ReceiveView::showChanges() {
         if (i > 0) {
             cursor.insertBlock();
         }
-        cursor.insertText(displayText(lines_.line(i)));
+        insertLine(cursor, lines_.line(i));
     }
     cursor.endEditBlock();
     showing_ = false;

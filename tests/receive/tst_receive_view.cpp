@@ -62,6 +62,15 @@ void TestReceiveView::controlBytesNeitherBreakNorJump() {
     view.lines().append("A\rB\tC\x01\x7F");
     view.showChanges();
     QCOMPARE(blocks(view), QStringList({"A\u2190B\u2192C\u25A1\u25A1"}));
+    // The symbols show dimmed, the text does not.
+    const QList<QTextLayout::FormatRange> runs = view.document()->begin().textFormats();
+    QCOMPARE(runs.size(), 6);
+    for (const QTextLayout::FormatRange& run : runs) {
+        const bool symbol = run.start % 2 == 1;
+        QCOMPARE(run.format.foreground().color() != view.palette().text().color() &&
+                     run.format.hasProperty(QTextFormat::ForegroundBrush),
+                 symbol);
+    }
 }
 
 void TestReceiveView::followsChangesLater() {
