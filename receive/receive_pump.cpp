@@ -23,29 +23,40 @@ constexpr int kBytesPerClockCheck = 64;
 // display format and keeps the area within its line limits after each.
 void TForm1::Timer1Timer() {
     try {
-        if (MSComm1.inBufferCount() == 0) {
+        // Bytes known to wait: the serial control is asked again once they are taken.
+        int waiting = MSComm1.inBufferCount();
+        if (waiting == 0) {
             // Nothing waits: rest until the next communications event wakes the pump.
             Timer1.setEnabled(false);
             Receive.failureShown.reset();
             return;
         }
         ReceiveLines& lines = DISPLAY->lines();
+        const bool autoClear = T_AutoClear->isChecked();
         if (!State.DisplayOn || !State.PortEnabled) {
             // Nothing is taken, but the limits still apply.
-            ApplyLineLimits(lines, T_AutoClear->isChecked());
+            ApplyLineLimits(lines, autoClear);
             Receive.failureShown.reset();
             return;
         }
-        const std::function<uint8_t()> takePartner = [this]() -> uint8_t {
-            if (MSComm1.inBufferCount() == 0 && !MSComm1.waitForInput(kPartnerWaitMs)) {
-                return 0;
+        const std::function<uint8_t()> takePartner = [this, &waiting]() -> uint8_t {
+            if (waiting == 0) {
+                waiting = MSComm1.inBufferCount();
+                if (waiting == 0) {
+                    if (!MSComm1.waitForInput(kPartnerWaitMs)) {
+                        return 0;
+                    }
+                    waiting = 1;
+                }
             }
+            --waiting;
             return MSComm1.ReadOneByte();
         };
         QElapsedTimer spent;
         spent.start();
         int taken = 0;
         do {
+            --waiting;
             const ReceivedText shown =
                 FormatReceivedByte(State.DisplayFormat, MSComm1.ReadOneByte(), takePartner);
             if (shown.newLine) {
@@ -53,9 +64,9 @@ void TForm1::Timer1Timer() {
             } else {
                 lines.append(shown.text());
             }
-            ApplyLineLimits(lines, T_AutoClear->isChecked());
+            ApplyLineLimits(lines, autoClear);
         } while ((++taken % kBytesPerClockCheck != 0 || !spent.hasExpired(kTickBudgetMs)) &&
-                 MSComm1.inBufferCount() > 0);
+                 (waiting > 0 || (waiting = MSComm1.inBufferCount()) > 0));
         Receive.failureShown.reset();
     } catch (const SerialError& error) {
         // The same failure on tick after tick is shown once.
