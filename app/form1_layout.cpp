@@ -89,7 +89,6 @@ void TForm1::buildControls() {
     U_Data->setCurrentIndex(3); // shows "8"
     U_Stop = combo(panel1, "U_Stop", {"1", "2"}, 104, "停止位");
     U_Stop->setCurrentIndex(0);
-    showPortDevices();
     connect(U_Port, &ComboBox::aboutToShowPopup, this, &TForm1::showPortDevices);
 
     U_Status = place(new Shape(Colors::Red, Colors::Maroon, panel1), "U_Status", 14, 140, 25, 17);
@@ -173,7 +172,6 @@ void TForm1::showPortDevices() {
     const QStringList devices = comPortDevicePaths();
     for (int i = 0; i < U_Port->count() && i < devices.size(); ++i) {
         const QString device = devices[i].isEmpty() ? QString("no device") : devices[i];
-        U_Port->setItemData(i, QString("%1: %2").arg(U_Port->itemText(i), device),
-                            Qt::ToolTipRole);
+        U_Port->setItemData(i, QString("%1: %2").arg(U_Port->itemText(i), device), Qt::ToolTipRole);
     }
 }

@@ -185,6 +185,17 @@ class PortSettingsTest : public QObject {
         QCOMPARE(w.serial.log, applied);
     }
 
+    void portItemsNameTheirDevicesWhenTheListOpens() {
+        qputenv("VELMORA_COM3", "/dev/ttyTEST3");
+        WindowFixture w;
+        w.form->show();
+        w.form->U_Port->showPopup();
+        QCOMPARE(w.form->U_Port->itemData(2, Qt::ToolTipRole).toString(),
+                 QString("COM3: /dev/ttyTEST3"));
+        w.form->U_Port->hidePopup();
+        qunsetenv("VELMORA_COM3");
+    }
+
     void otherControlFailuresReachTheExceptionDisplay() {
         WindowFixture w;
         w.serial.failures["PortOpen=false"] = {"Device I/O error", 1};
