@@ -15,7 +15,7 @@ struct FileDialogState {
 // What the program needs of the desktop. The real implementation shows Qt boxes and
 // dialogs; the test one records and answers, so no test waits for a person.
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // A modal box with a text, a caption and one OK button, no icon.

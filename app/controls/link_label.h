@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QLabel>
+
+// A label that takes clicks, on a background colour of its own.
+class LinkLabel : public QLabel {
+    Q_OBJECT
+  public:
+    LinkLabel(const QString& caption, QColor background, QWidget* parent = nullptr);
+  signals:
+    void click();
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};

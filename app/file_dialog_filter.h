@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// A dialog filter written as "shown text|pattern" in Qt's form "shown text (pattern)".
+QString qtFileFilter(const QString& filter);

@@ -1,0 +1,60 @@
+#include "app/qt_platform.h"
+
+#include "app/file_dialog_filter.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QThread>
+
+void QtPlatform::messageBox(const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+void QtPlatform::showException(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message,
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+bool QtPlatform::executeOpenDialog(FileDialogState& state) {
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(),
+                                                      state.fileName, qtFileFilter(state.filter));
+    if (path.isEmpty())
+        return false;
+    state.fileName = path;
+    return true;
+}
+
+bool QtPlatform::executeSaveDialog(FileDialogState& state) {
+    // Replacing an existing file asks nothing: saving rewrites the chosen file.
+    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
+                                                      state.fileName, qtFileFilter(state.filter),
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty())
+        return false;
+    state.fileName = path;
+    return true;
+}
+
+void QtPlatform::sleepMs(int ms) {
+    QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+void QtPlatform::setStayOnTop(QWidget& window, bool onTop) {
+    // Changing window flags hides the window on X11; show it again where it was.
+    const bool visible = window.isVisible();
+    const QRect geometry = window.geometry();
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (visible) {
+        window.setGeometry(geometry);
+        window.show();
+    }
+}
+
+void QtPlatform::openUrl(const QUrl& url) {
+    QDesktopServices::openUrl(url);
+}

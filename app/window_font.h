@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QFont>
+
+// The windows' font: a small sans-serif face that has the Chinese captions.
+inline QFont windowFont() {
+    QFont font("WenQuanYi Zen Hei");
+    font.setPixelSize(12);
+    return font;
+}

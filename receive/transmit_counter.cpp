@@ -1,0 +1,10 @@
+#include "app/controls/panel.h"
+#include "app/form1.h"
+#include "receive/counters.h"
+
+void TForm1::CountTransmittedByte() {
+    // The count is 32 bits wide and has no bound of its own: past 2147483647 it wraps as
+    // two's complement, and the label shows the wrapped value.
+    State.TxCount = static_cast<int32_t>(static_cast<uint32_t>(State.TxCount) + 1u);
+    TXCount->setCaption(counterLabel("TX:", State.TxCount));
+}

@@ -1,0 +1,48 @@
+#include "test_platform.h"
+
+#include <QWidget>
+
+void TestPlatform::messageBox(const QString& text, const QString& caption) {
+    messages << caption + '|' + text;
+    if (whileMessageShown)
+        whileMessageShown();
+}
+
+void TestPlatform::showException(const QString& message) {
+    exceptions << message;
+}
+
+namespace {
+bool answer(std::deque<std::optional<QString>>& answers, FileDialogState& state,
+            QStringList& proposals) {
+    proposals << state.fileName;
+    if (answers.empty())
+        return false;
+    const std::optional<QString> chosen = answers.front();
+    answers.pop_front();
+    if (!chosen)
+        return false;
+    state.fileName = *chosen;
+    return true;
+}
+} // namespace
+
+bool TestPlatform::executeOpenDialog(FileDialogState& state) {
+    return answer(openAnswers, state, dialogProposals);
+}
+
+bool TestPlatform::executeSaveDialog(FileDialogState& state) {
+    return answer(saveAnswers, state, dialogProposals);
+}
+
+void TestPlatform::sleepMs(int ms) {
+    sleeps << ms;
+}
+
+void TestPlatform::setStayOnTop(QWidget& window, bool onTop) {
+    onTopCalls << QString("%1=%2").arg(window.objectName()).arg(onTop ? 1 : 0);
+}
+
+void TestPlatform::openUrl(const QUrl& url) {
+    openedUrls << url;
+}

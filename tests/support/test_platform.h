@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/platform.h"
+
+#include <QList>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <optional>
+
+// A platform that records what the program shows and answers dialogs from queues.
+class TestPlatform : public Platform {
+  public:
+    void messageBox(const QString& text, const QString& caption) override;
+    void showException(const QString& message) override;
+    bool executeOpenDialog(FileDialogState& state) override;
+    bool executeSaveDialog(FileDialogState& state) override;
+    void sleepMs(int ms) override;
+    void setStayOnTop(QWidget& window, bool onTop) override;
+    void openUrl(const QUrl& url) override;
+
+    QStringList messages;   // "caption|text" of each message box, in order
+    QStringList exceptions; // messages of the default exception display, in order
+    QList<int> sleeps;
+    QStringList onTopCalls; // "<objectName>=<0|1>"
+    QList<QUrl> openedUrls;
+    // Answers of the next dialogs: a path confirms, nullopt cancels. An empty queue cancels.
+    std::deque<std::optional<QString>> openAnswers;
+    std::deque<std::optional<QString>> saveAnswers;
+    QStringList dialogProposals; // the file name each dialog proposed
+    // Runs while a message box is up, as the nested message loop of a real box would.
+    std::function<void()> whileMessageShown;
+};
