@@ -45,15 +45,15 @@ void TForm1::wireEvents() {
     on(&Timer1, &Timer::tick, &TForm1::Timer1Timer);
     on(ClearTXRX, &QPushButton::clicked, &TForm1::ClearTXRXClick);
     on(T_Stop, &QPushButton::clicked, &TForm1::T_StopClick);
-    on(T_TypeSet, &CheckBox::click, &TForm1::T_TypeSetClick);
-    on(T_Type_Hex, &RadioButton::click, &TForm1::T_Type_HexClick);
-    on(T_Type_Dec, &RadioButton::click, &TForm1::T_Type_DecClick);
+    on(T_TypeSet, &CheckBox::clickEvent, &TForm1::T_TypeSetClick);
+    on(T_Type_Hex, &RadioButton::clickEvent, &TForm1::T_Type_HexClick);
+    on(T_Type_Dec, &RadioButton::clickEvent, &TForm1::T_Type_DecClick);
     on(T_Clear, &QPushButton::clicked, &TForm1::T_ClearClick);
     on(T_Save, &QPushButton::clicked, &TForm1::T_SaveClick);
     on(T_SaveAs, &QPushButton::clicked, &TForm1::T_SaveAsClick);
 
     on(Send_Button, &QPushButton::clicked, &TForm1::Send_ButtonClick);
-    on(Auto_Send, &CheckBox::click, &TForm1::Auto_SendClick);
+    on(Auto_Send, &CheckBox::clickEvent, &TForm1::Auto_SendClick);
     on(AutoSend_Time, &LineEdit::changed, &TForm1::AutoSend_TimeChange);
     on(&Timer2, &Timer::tick, &TForm1::Timer2Timer);
     on(Open_Filse, &QPushButton::clicked, &TForm1::Open_FilseClick);
@@ -61,10 +61,10 @@ void TForm1::wireEvents() {
     on(Send_Box, &Memo::changed, &TForm1::Send_BoxChange);
     on(S_Clear, &QPushButton::clicked, &TForm1::S_ClearClick);
 
-    on(FrontShow, &Panel::click, &TForm1::FrontShowClick);
+    on(FrontShow, &Panel::clickEvent, &TForm1::FrontShowClick);
     on(Close_Uart, &QPushButton::clicked, &TForm1::Close_UartClick);
-    on(Label11, &LinkLabel::click, &TForm1::Label11Click);
-    on(Label12, &LinkLabel::click, &TForm1::Label12Click);
+    on(Label11, &LinkLabel::clickEvent, &TForm1::Label11Click);
+    on(Label12, &LinkLabel::clickEvent, &TForm1::Label12Click);
 
     // A failure the serial control finds on its own (the device went away) is shown like
     // any other exception.

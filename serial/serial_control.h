@@ -7,7 +7,7 @@
 
 // A failure of the serial control; the message (UTF-8) is shown to the user as it stands.
 class SerialError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -16,7 +16,7 @@ public:
 // are written only while the port is closed.
 class SerialControl : public QObject {
     Q_OBJECT
-public:
+  public:
     using QObject::QObject;
 
     virtual void setInputLen(int16_t bytesPerRead) = 0;
@@ -42,7 +42,7 @@ public:
     // Waits up to ms milliseconds for a byte to arrive; true when one waits.
     virtual bool waitForInput(int ms) = 0;
 
-signals:
+  signals:
     // The communications event: raised when bytes arrive.
     void comm();
     // A failure found outside any call (the device went away); raised once per failure.

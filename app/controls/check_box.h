@@ -10,7 +10,7 @@ class CheckBox : public QCheckBox {
   public:
     explicit CheckBox(const QString& caption, QWidget* parent = nullptr);
   signals:
-    void click();
+    void clickEvent();
 };
 
 // A radio button whose click event runs whenever it becomes checked, by the user or the
@@ -20,5 +20,5 @@ class RadioButton : public QRadioButton {
   public:
     explicit RadioButton(const QString& caption, QWidget* parent = nullptr);
   signals:
-    void click();
+    void clickEvent();
 };

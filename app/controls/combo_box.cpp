@@ -1,15 +1,41 @@
 #include "app/controls/combo_box.h"
 
-#include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
-    completer()->setCompletionMode(QCompleter::InlineCompletion);
-    completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    // Completion is done here, before the change event, so the handler sees the completed
+    // item; Qt's own completer would complete only after the event.
+    setCompleter(nullptr);
+    lineEdit()->installEventFilter(this);
     connect(this, &QComboBox::activated, this, &ComboBox::changed);
-    connect(lineEdit(), &QLineEdit::textEdited, this, &ComboBox::changed);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
+        completeTyping(typed);
+        emit changed();
+    });
+}
+
+bool ComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        erasing_ = key == Qt::Key_Backspace || key == Qt::Key_Delete;
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+void ComboBox::completeTyping(const QString& typed) {
+    QLineEdit* edit = lineEdit();
+    if (erasing_ || typed.isEmpty() || edit->cursorPosition() != typed.size())
+        return;
+    for (int i = 0; i < count(); ++i) {
+        if (itemText(i).startsWith(typed, Qt::CaseInsensitive)) {
+            edit->setText(itemText(i));
+            edit->setSelection(typed.size(), itemText(i).size() - typed.size());
+            return;
+        }
+    }
 }
 
 int ComboBox::selectedIndex() const {

@@ -16,4 +16,12 @@ class ComboBox : public QComboBox {
   signals:
     // The user picked an item or changed the text.
     void changed();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // Typing the start of an item completes it; erasing a character does not.
+    void completeTyping(const QString& typed);
+    bool erasing_ = false;
 };

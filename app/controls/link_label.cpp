@@ -13,6 +13,6 @@ LinkLabel::LinkLabel(const QString& caption, QColor background, QWidget* parent)
 
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit click();
+        emit clickEvent();
     QLabel::mouseReleaseEvent(event);
 }

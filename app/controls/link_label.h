@@ -8,7 +8,7 @@ class LinkLabel : public QLabel {
   public:
     LinkLabel(const QString& caption, QColor background, QWidget* parent = nullptr);
   signals:
-    void click();
+    void clickEvent();
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -37,6 +37,6 @@ void Panel::setCaptionColor(QColor color) {
 
 void Panel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit click();
+        emit clickEvent();
     QFrame::mouseReleaseEvent(event);
 }

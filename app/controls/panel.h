@@ -6,7 +6,7 @@
 class QLabel;
 
 // A rectangular container with a raised or lowered bevel, a background colour and an
-// optional centred caption. A panel used as a button raises click().
+// optional centred caption. A panel used as a button raises clickEvent().
 class Panel : public QFrame {
     Q_OBJECT
   public:
@@ -19,7 +19,7 @@ class Panel : public QFrame {
     void setCaptionColor(QColor color);
 
   signals:
-    void click();
+    void clickEvent();
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
