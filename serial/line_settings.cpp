@@ -1,0 +1,90 @@
+#include "serial/line_settings.h"
+
+#include <QStringList>
+#include <limits>
+
+namespace {
+
+LineSettingsResult refused(const QString& why) {
+    return {std::nullopt, why};
+}
+
+// A field of ASCII digits only, as a number; nothing for anything else or an overflow.
+std::optional<qint64> wholeNumber(const QString& field) {
+    if (field.isEmpty() || field.size() > 10)
+        return std::nullopt;
+    qint64 value = 0;
+    for (QChar c : field) {
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return value;
+}
+
+std::optional<QSerialPort::Parity> parityFromLetter(const QString& field) {
+    if (field.size() != 1)
+        return std::nullopt;
+    switch (field.at(0).toUpper().unicode()) {
+    case u'N':
+        return QSerialPort::NoParity;
+    case u'O':
+        return QSerialPort::OddParity;
+    case u'E':
+        return QSerialPort::EvenParity;
+    case u'S':
+        return QSerialPort::SpaceParity;
+    case u'M':
+        return QSerialPort::MarkParity;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+LineSettingsResult parseLineSettings(const QString& text) {
+    const QStringList fields = text.split(u',');
+    if (fields.size() != 4)
+        return refused(QStringLiteral("Settings \"%1\" must have four fields: baud rate, parity, "
+                                      "data bits, stop bits")
+                           .arg(text));
+    const QString& baud = fields[0];
+    const QString& parity = fields[1];
+    const QString& dataBits = fields[2];
+    const QString& stopBits = fields[3];
+    if (baud.isEmpty())
+        return refused(QStringLiteral("Settings \"%1\": the baud rate is missing").arg(text));
+    if (parity.isEmpty())
+        return refused(QStringLiteral("Settings \"%1\": the parity is missing").arg(text));
+    if (dataBits.isEmpty())
+        return refused(QStringLiteral("Settings \"%1\": the data bits are missing").arg(text));
+    if (stopBits.isEmpty())
+        return refused(QStringLiteral("Settings \"%1\": the stop bits are missing").arg(text));
+
+    LineSettings settings;
+    const auto rate = wholeNumber(baud);
+    if (!rate || *rate <= 0 || *rate > std::numeric_limits<qint32>::max())
+        return refused(QStringLiteral("Baud rate \"%1\" is not a positive whole number").arg(baud));
+    settings.baudRate = static_cast<qint32>(*rate);
+
+    const auto parityValue = parityFromLetter(parity);
+    if (!parityValue)
+        return refused(QStringLiteral("Parity \"%1\" is not one of N, O, E, S, M").arg(parity));
+    settings.parity = *parityValue;
+
+    const auto bits = wholeNumber(dataBits);
+    if (!bits || *bits < 5 || *bits > 8)
+        return refused(QStringLiteral("Data bits \"%1\" are not 5, 6, 7 or 8").arg(dataBits));
+    settings.dataBits = static_cast<QSerialPort::DataBits>(*bits);
+
+    // The line takes 1 or 2 stop bits; 1.5 has no setting on this system.
+    if (stopBits == u"1")
+        settings.stopBits = QSerialPort::OneStop;
+    else if (stopBits == u"2")
+        settings.stopBits = QSerialPort::TwoStop;
+    else
+        return refused(QStringLiteral("Stop bits \"%1\" are not 1 or 2").arg(stopBits));
+
+    return {settings, QString()};
+}

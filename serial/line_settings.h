@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QSerialPort>
+#include <QString>
+#include <optional>
+
+// The line settings a settings text such as "9600,N,8,1" stands for.
+struct LineSettings {
+    qint32 baudRate = 9600;
+    QSerialPort::Parity parity = QSerialPort::NoParity;
+    QSerialPort::DataBits dataBits = QSerialPort::Data8;
+    QSerialPort::StopBits stopBits = QSerialPort::OneStop;
+
+    friend bool operator==(const LineSettings&, const LineSettings&) = default;
+};
+
+// The outcome of reading a settings text: the settings, or why the text is refused.
+struct LineSettingsResult {
+    std::optional<LineSettings> settings; // set when the text is accepted
+    QString error;                        // the reason for a refusal; empty when accepted
+
+    [[nodiscard]] bool accepted() const { return settings.has_value(); }
+};
+
+// Reads "baud,parity,data bits,stop bits": a positive whole baud rate, a parity letter
+// N, O, E, S or M (either case), 5 to 8 data bits and 1 or 2 stop bits, with no spaces.
+[[nodiscard]] LineSettingsResult parseLineSettings(const QString& text);

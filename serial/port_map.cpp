@@ -1,0 +1,91 @@
+#include "serial/port_map.h"
+
+#include <QSerialPortInfo>
+#include <algorithm>
+
+namespace {
+
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
+// Compares names so that digit runs count by value: ttyS2 comes before ttyS10.
+int compareNatural(const QString& a, const QString& b) {
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isDigit(a[i]) && isDigit(b[j])) {
+            while (i < a.size() && a[i] == u'0')
+                ++i;
+            while (j < b.size() && b[j] == u'0')
+                ++j;
+            qsizetype endA = i;
+            qsizetype endB = j;
+            while (endA < a.size() && isDigit(a[endA]))
+                ++endA;
+            while (endB < b.size() && isDigit(b[endB]))
+                ++endB;
+            // Without leading zeros, the longer run is the larger number.
+            if (endA - i != endB - j)
+                return endA - i < endB - j ? -1 : 1;
+            if (const int c =
+                    QStringView(a).mid(i, endA - i).compare(QStringView(b).mid(j, endB - j));
+                c != 0)
+                return c;
+            i = endA;
+            j = endB;
+            continue;
+        }
+        if (a[i] != b[j])
+            return a[i] < b[j] ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    if (i < a.size() || j < b.size())
+        return i < a.size() ? 1 : -1;
+    return a.compare(b); // equal by value ("ttyS02", "ttyS2"): keep a fixed order
+}
+
+bool isAdapter(const SerialDevice& device) {
+    return device.usb || device.name.startsWith(u"ttyUSB") || device.name.startsWith(u"ttyACM");
+}
+
+} // namespace
+
+QList<SerialDevice> orderedSerialDevices(QList<SerialDevice> devices) {
+    std::sort(devices.begin(), devices.end(), [](const SerialDevice& a, const SerialDevice& b) {
+        if (isAdapter(a) != isAdapter(b))
+            return isAdapter(a);
+        return compareNatural(a.name, b.name) < 0;
+    });
+    return devices;
+}
+
+QList<SerialDevice> presentSerialDevices() {
+    QList<SerialDevice> devices;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        devices.append({info.portName(), info.systemLocation(), info.hasVendorIdentifier()});
+    return orderedSerialDevices(devices);
+}
+
+QString devicePathForPort(int port, const QList<SerialDevice>& present) {
+    if (port < FirstComPort || port > LastComPort)
+        return QString();
+    const QString fromEnvironment =
+        qEnvironmentVariable(QStringLiteral("VELMORA_COM%1").arg(port).toLatin1().constData());
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return port <= present.size() ? present[port - 1].systemLocation : QString();
+}
+
+QString devicePathForPort(int port) {
+    return devicePathForPort(port, presentSerialDevices());
+}
+
+QStringList comPortDevicePaths() {
+    const QList<SerialDevice> present = presentSerialDevices();
+    QStringList paths;
+    for (int port = FirstComPort; port <= LastComPort; ++port)
+        paths.append(devicePathForPort(port, present));
+    return paths;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The COM ports the program offers.
+inline constexpr int FirstComPort = 1;
+inline constexpr int LastComPort = 16;
+
+// A serial device as the port numbering sees it.
+struct SerialDevice {
+    QString name;           // "ttyUSB0"
+    QString systemLocation; // "/dev/ttyUSB0"
+    bool usb = false;       // the device reports a USB vendor id
+
+    friend bool operator==(const SerialDevice&, const SerialDevice&) = default;
+};
+
+// The devices in the order COM ports take them: USB and ACM adapters first (ttyUSB*, ttyACM*
+// or a USB vendor id), then the rest; each group by name, numbers compared by value.
+[[nodiscard]] QList<SerialDevice> orderedSerialDevices(QList<SerialDevice> devices);
+
+// The serial devices present now, in that order.
+[[nodiscard]] QList<SerialDevice> presentSerialDevices();
+
+// The device of COM<port>: the value of VELMORA_COM<port> when it is set and not empty,
+// otherwise the port-th of the present devices; empty when there is none.
+[[nodiscard]] QString devicePathForPort(int port, const QList<SerialDevice>& present);
+[[nodiscard]] QString devicePathForPort(int port);
+
+// The devices of COM1 to COM16 in order (empty where none), for the port list's tooltips.
+[[nodiscard]] QStringList comPortDevicePaths();

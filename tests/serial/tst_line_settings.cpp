@@ -1,0 +1,138 @@
+#include "serial/line_settings.h"
+
+#include <QTest>
+
+class TestLineSettings : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void acceptsSettings_data();
+    void acceptsSettings();
+    void acceptsEveryListedBaudRate_data();
+    void acceptsEveryListedBaudRate();
+    void refusesSettings_data();
+    void refusesSettings();
+};
+
+void TestLineSettings::acceptsSettings_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<QSerialPort::Parity>("parity");
+    QTest::addColumn<QSerialPort::DataBits>("dataBits");
+    QTest::addColumn<QSerialPort::StopBits>("stopBits");
+
+    QTest::newRow("start-up settings") << "9600,N,8,1" << 9600 << QSerialPort::NoParity
+                                       << QSerialPort::Data8 << QSerialPort::OneStop;
+    QTest::newRow("odd parity") << "9600,O,8,1" << 9600 << QSerialPort::OddParity
+                                << QSerialPort::Data8 << QSerialPort::OneStop;
+    QTest::newRow("even parity") << "9600,E,8,1" << 9600 << QSerialPort::EvenParity
+                                 << QSerialPort::Data8 << QSerialPort::OneStop;
+    QTest::newRow("space parity") << "9600,S,8,1" << 9600 << QSerialPort::SpaceParity
+                                  << QSerialPort::Data8 << QSerialPort::OneStop;
+    QTest::newRow("mark parity") << "9600,M,8,1" << 9600 << QSerialPort::MarkParity
+                                 << QSerialPort::Data8 << QSerialPort::OneStop;
+    QTest::newRow("lower-case parity") << "9600,e,8,1" << 9600 << QSerialPort::EvenParity
+                                       << QSerialPort::Data8 << QSerialPort::OneStop;
+    QTest::newRow("5 data bits") << "110,N,5,1" << 110 << QSerialPort::NoParity
+                                 << QSerialPort::Data5 << QSerialPort::OneStop;
+    QTest::newRow("6 data bits") << "300,N,6,1" << 300 << QSerialPort::NoParity
+                                 << QSerialPort::Data6 << QSerialPort::OneStop;
+    QTest::newRow("7 data bits, even") << "4800,E,7,1" << 4800 << QSerialPort::EvenParity
+                                       << QSerialPort::Data7 << QSerialPort::OneStop;
+    QTest::newRow("2 stop bits") << "115200,N,8,2" << 115200 << QSerialPort::NoParity
+                                 << QSerialPort::Data8 << QSerialPort::TwoStop;
+    QTest::newRow("rate beyond the list") << "921600,N,8,1" << 921600 << QSerialPort::NoParity
+                                          << QSerialPort::Data8 << QSerialPort::OneStop;
+}
+
+void TestLineSettings::acceptsSettings() {
+    QFETCH(QString, text);
+    QFETCH(int, baud);
+    QFETCH(QSerialPort::Parity, parity);
+    QFETCH(QSerialPort::DataBits, dataBits);
+    QFETCH(QSerialPort::StopBits, stopBits);
+
+    const LineSettingsResult result = parseLineSettings(text);
+    QVERIFY2(result.accepted(), qPrintable(result.error));
+    QVERIFY(result.error.isEmpty());
+    QCOMPARE(result.settings->baudRate, baud);
+    QCOMPARE(result.settings->parity, parity);
+    QCOMPARE(result.settings->dataBits, dataBits);
+    QCOMPARE(result.settings->stopBits, stopBits);
+}
+
+void TestLineSettings::acceptsEveryListedBaudRate_data() {
+    QTest::addColumn<int>("baud");
+    for (int baud :
+         {110, 300, 600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600, 115200})
+        QTest::addRow("%d", baud) << baud;
+}
+
+void TestLineSettings::acceptsEveryListedBaudRate() {
+    QFETCH(int, baud);
+    const LineSettingsResult result = parseLineSettings(QStringLiteral("%1,N,8,1").arg(baud));
+    QVERIFY2(result.accepted(), qPrintable(result.error));
+    QCOMPARE(result.settings->baudRate, baud);
+}
+
+void TestLineSettings::refusesSettings_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason"); // a part of the message that names the fault
+
+    QTest::newRow("empty text") << ""
+                                << "four fields";
+    QTest::newRow("three fields") << "9600,N,8"
+                                  << "four fields";
+    QTest::newRow("five fields") << "9600,N,8,1,0"
+                                 << "four fields";
+    QTest::newRow("empty baud") << ",N,8,1"
+                                << "baud rate is missing";
+    QTest::newRow("empty parity") << "9600,,8,1"
+                                  << "parity is missing";
+    QTest::newRow("empty data bits") << "9600,N,,1"
+                                     << "data bits are missing";
+    QTest::newRow("empty stop bits") << "9600,N,8,"
+                                     << "stop bits are missing";
+    QTest::newRow("all fields empty") << ",,,"
+                                      << "baud rate is missing";
+    QTest::newRow("letters for baud") << "fast,N,8,1"
+                                      << "Baud rate \"fast\"";
+    QTest::newRow("zero baud") << "0,N,8,1"
+                               << "Baud rate \"0\"";
+    QTest::newRow("negative baud") << "-9600,N,8,1"
+                                   << "Baud rate \"-9600\"";
+    QTest::newRow("fractional baud") << "9600.5,N,8,1"
+                                     << "Baud rate \"9600.5\"";
+    QTest::newRow("baud beyond 32 bits") << "4294967296,N,8,1"
+                                         << "Baud rate \"4294967296\"";
+    QTest::newRow("space before baud") << " 9600,N,8,1"
+                                       << "Baud rate \" 9600\"";
+    QTest::newRow("unknown parity letter") << "9600,X,8,1"
+                                           << "Parity \"X\"";
+    QTest::newRow("parity word") << "9600,NONE,8,1"
+                                 << "Parity \"NONE\"";
+    QTest::newRow("4 data bits") << "9600,N,4,1"
+                                 << "Data bits \"4\"";
+    QTest::newRow("9 data bits") << "9600,N,9,1"
+                                 << "Data bits \"9\"";
+    QTest::newRow("data bits not a number") << "9600,N,eight,1"
+                                            << "Data bits \"eight\"";
+    QTest::newRow("0 stop bits") << "9600,N,8,0"
+                                 << "Stop bits \"0\"";
+    QTest::newRow("1.5 stop bits") << "9600,N,8,1.5"
+                                   << "Stop bits \"1.5\"";
+    QTest::newRow("3 stop bits") << "9600,N,8,3"
+                                 << "Stop bits \"3\"";
+}
+
+void TestLineSettings::refusesSettings() {
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+
+    const LineSettingsResult result = parseLineSettings(text);
+    QVERIFY(!result.accepted());
+    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+}
+
+QTEST_APPLESS_MAIN(TestLineSettings)
+#include "tst_line_settings.moc"

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+
+// A tty's line as the driver holds it, read with TCGETS2 (which also gives custom rates).
+struct TtyLine {
+    unsigned inputSpeed = 0;
+    unsigned outputSpeed = 0;
+    bool twoStopBits = false;
+};
+
+// Reads the line of the tty behind fd; on a pty master, that of its slave. Nothing on failure.
+[[nodiscard]] std::optional<TtyLine> readTtyLine(int fd);
