@@ -14,17 +14,16 @@ namespace {
 
 constexpr int kFileStepMs = 1;
 
-// The whole content of a file, or the file error when it cannot be read.
+// The whole content of a file, or the file error when it cannot be opened or read.
 QByteArray readWholeFile(const QString& name) {
     QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error(QStringLiteral("Cannot open file %1").arg(name).toStdString());
+    if (file.open(QIODevice::ReadOnly)) {
+        QByteArray content = file.readAll();
+        if (file.error() == QFileDevice::NoError) {
+            return content;
+        }
     }
-    QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw std::runtime_error(QStringLiteral("Cannot open file %1").arg(name).toStdString());
-    }
-    return content;
+    throw std::runtime_error(QStringLiteral("Cannot open file %1").arg(name).toStdString());
 }
 
 } // namespace
