@@ -10,6 +10,7 @@
 #include "app/form1.h"
 #include "app/window_font.h"
 #include "receive/receive_view.h"
+#include "serial/port_map.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -91,6 +92,8 @@ void TForm1::buildControls() {
     U_Data->setEditText("8");
     U_Stop = combo(panel1, "U_Stop", {"1", "2"}, 104, "停止位");
     U_Stop->setCurrentIndex(0);
+    showPortDevices();
+    connect(U_Port, &ComboBox::aboutToShowPopup, this, &TForm1::showPortDevices);
 
     U_Status = place(new Shape(Colors::Red, Colors::Maroon, panel1), "U_Status", 14, 140, 25, 17);
     U_Status->setAccessibleName("串口状态");
@@ -167,4 +170,13 @@ void TForm1::buildControls() {
     SaveDialog1.filter = "Text File(*.txt)|*.txt";
     SaveDialog1.defaultExtension = "txt";
     SaveDialog1.fileName = "RXData";
+}
+
+void TForm1::showPortDevices() {
+    const QStringList devices = comPortDevicePaths();
+    for (int i = 0; i < U_Port->count() && i < devices.size(); ++i) {
+        const QString device = devices[i].isEmpty() ? QString("no device") : devices[i];
+        U_Port->setItemData(i, QString("%1: %2").arg(U_Port->itemText(i), device),
+                            Qt::ToolTipRole);
+    }
 }

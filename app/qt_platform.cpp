@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QThread>
+#include <QWindow>
 
 void QtPlatform::messageBox(const QString& text, const QString& caption) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok,
@@ -45,14 +46,13 @@ void QtPlatform::sleepMs(int ms) {
 }
 
 void QtPlatform::setStayOnTop(QWidget& window, bool onTop) {
-    // Changing window flags hides the window on X11; show it again where it was.
-    const bool visible = window.isVisible();
-    const QRect geometry = window.geometry();
-    window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (visible) {
-        window.setGeometry(geometry);
-        window.show();
-    }
+    // QWidget::setWindowFlags would re-create the window hidden (and on X11 unmap it). Hand
+    // the new flags to the existing native window instead, so it keeps its place, size and
+    // visibility; a window not created yet takes them when it is first shown.
+    const Qt::WindowFlags flags = window.windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
+    window.overrideWindowFlags(flags);
+    if (QWindow* native = window.windowHandle())
+        native->setFlags(flags);
 }
 
 void QtPlatform::openUrl(const QUrl& url) {

@@ -1,5 +1,7 @@
 #include "serial/line_check.h"
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 
 namespace {
@@ -62,4 +64,13 @@ QString unkeptLineSetting(const termios& line, const LineSettings& wanted) {
     if (((line.c_cflag & CSTOPB) != 0) != twoStopBits)
         return twoStopBits ? QStringLiteral("2 stop bits") : QStringLiteral("1 stop bit");
     return QString();
+}
+
+bool isPseudoTerminal(int fd) {
+    // Unix98 pseudo-terminal device ends have majors 136 to 143.
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISCHR(status.st_mode))
+        return false;
+    const unsigned int deviceMajor = major(status.st_rdev);
+    return deviceMajor >= 136 && deviceMajor <= 143;
 }

@@ -11,3 +11,6 @@ struct termios;
 // silently keeps what its hardware can do (a pseudo-terminal always keeps 8 data bits and no
 // parity). The baud rate is left out: drivers round it to what the clock allows.
 [[nodiscard]] QString unkeptLineSetting(const termios& line, const LineSettings& wanted);
+
+// Whether the open descriptor is the device end of a pseudo-terminal.
+[[nodiscard]] bool isPseudoTerminal(int fd);

@@ -31,10 +31,14 @@ void applyLineSettings(QSerialPort& port, const LineSettings& settings) {
 }
 
 // What the device of the open port did not keep of the settings; empty when it kept them all.
-QString unkeptSetting(const QSerialPort& port, const LineSettings& settings) {
+// A pseudo-terminal carries bytes, not framed characters: a parity it drops changes nothing
+// that crosses it, so only its data and stop bits are held to what was asked.
+QString unkeptSetting(const QSerialPort& port, LineSettings settings) {
     termios line{};
     if (::tcgetattr(port.handle(), &line) != 0)
         return QString();
+    if (isPseudoTerminal(port.handle()))
+        settings.parity = QSerialPort::NoParity;
     return unkeptLineSetting(line, settings);
 }
 

@@ -38,6 +38,11 @@ void ComboBox::completeTyping(const QString& typed) {
     }
 }
 
+void ComboBox::showPopup() {
+    emit aboutToShowPopup();
+    QComboBox::showPopup();
+}
+
 int ComboBox::selectedIndex() const {
     return findText(currentText(), Qt::MatchExactly);
 }

@@ -12,10 +12,13 @@ class ComboBox : public QComboBox {
     [[nodiscard]] int selectedIndex() const;
     // The text of the item at index, empty for an index that names no item.
     [[nodiscard]] QString itemTextOrEmpty(int index) const;
+    void showPopup() override;
 
   signals:
     // The user picked an item or changed the text.
     void changed();
+    // The drop-down list is about to open.
+    void aboutToShowPopup();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

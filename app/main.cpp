@@ -1,0 +1,27 @@
+// Velmora: start-up. The settings texts start with the terminal state's values; the main
+// window programs the serial control and opens port 1 before it is first shown.
+#include "app/form1.h"
+#include "app/form2.h"
+#include "app/guard.h"
+#include "app/qt_platform.h"
+#include "serial/qt_serial_control.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QtPlatform platform;
+    Guarded(platform, [&] {
+        QtSerialControl serial;
+        TForm1 form(platform, serial);
+        form.guarded([&] { form.FormCreate(); });
+        TForm2 contact;
+        form.Form2 = &contact;
+        const QRect screen = form.screen()->availableGeometry();
+        form.move(screen.center() - form.rect().center());
+        form.show();
+        QApplication::exec();
+    });
+    return 0;
+}

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Velmora needs to build, run and test; skips what is there.
+set -euo pipefail
+
+packages=(
+    cmake g++ make                                # build
+    qt6-base-dev qt6-serialport-dev qt6-qpa-plugins # Qt 6 Widgets and SerialPort
+    fonts-wqy-zenhei                              # Chinese captions and the fixed-pitch areas
+    xvfb xauth xdotool imagemagick x11-utils      # whole-program checks and screenshots
+    socat python3                                 # pseudo-terminal devices, the simulated board
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+        missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y --no-install-recommends "${missing[@]}"
+fi
