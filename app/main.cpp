@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
         QtSerialControl serial;
         TForm1 form(platform, serial);
         form.guarded([&] { form.FormCreate(); });
-        TForm2 contact;
+        TForm2 contact(platform);
         form.Form2 = &contact;
         const QRect screen = form.screen()->availableGeometry();
         form.move(screen.center() - form.rect().center());
