@@ -22,7 +22,13 @@ TForm1::TForm1(Platform& platform_, SerialControl& serial, QWidget* parent)
     wireEvents();
 }
 
-TForm1::~TForm1() = default;
+// Children destroyed after this point must not reach a handler: losing focus, a combo box
+// would otherwise raise its change event on a half-destroyed window.
+TForm1::~TForm1() {
+    for (QObject* child : findChildren<QObject*>())
+        child->disconnect(this);
+    MSComm1.disconnect(this);
+}
 
 void TForm1::guarded(const std::function<void()>& handler) {
     Guarded(platform, handler);

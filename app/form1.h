@@ -138,6 +138,6 @@ class TForm1 : public QWidget {
     void wireEvents();
     // The lamp and the open/close button show whether the port is wanted open.
     void showPortWanted(bool wanted);
-    // Each item of the port list names its device in its tooltip.
+    // Each item of the port list names its device in its tooltip, looked up as the list opens.
     void showPortDevices();
 };

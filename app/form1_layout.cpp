@@ -77,22 +77,18 @@ void TForm1::buildControls() {
     for (int n = 1; n <= 16; ++n)
         ports << QString("COM%1").arg(n);
     U_Port = combo(panel1, "U_Port", ports, 8, "串口");
-    U_Port->setCurrentIndex(-1);
-    U_Port->setEditText("COM1");
+    U_Port->setCurrentIndex(0); // shows "COM1"
     U_Bond = combo(panel1, "U_Bond",
                    {"110", "300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "38400",
                     "56000", "57600", "115200"},
                    32, "波特率");
     U_Bond->setCurrentIndex(6);
     U_Check = combo(panel1, "U_Check", {"NONE", "ODD", "EVEN", "SPACE", "MARK"}, 56, "校验位");
-    U_Check->setCurrentIndex(-1);
-    U_Check->setEditText("NONE");
+    U_Check->setCurrentIndex(0); // shows "NONE"
     U_Data = combo(panel1, "U_Data", {"5", "6", "7", "8"}, 80, "数据位");
-    U_Data->setCurrentIndex(-1);
-    U_Data->setEditText("8");
+    U_Data->setCurrentIndex(3); // shows "8"
     U_Stop = combo(panel1, "U_Stop", {"1", "2"}, 104, "停止位");
     U_Stop->setCurrentIndex(0);
-    showPortDevices();
     connect(U_Port, &ComboBox::aboutToShowPopup, this, &TForm1::showPortDevices);
 
     U_Status = place(new Shape(Colors::Red, Colors::Maroon, panel1), "U_Status", 14, 140, 25, 17);
@@ -176,7 +172,6 @@ void TForm1::showPortDevices() {
     const QStringList devices = comPortDevicePaths();
     for (int i = 0; i < U_Port->count() && i < devices.size(); ++i) {
         const QString device = devices[i].isEmpty() ? QString("no device") : devices[i];
-        U_Port->setItemData(i, QString("%1: %2").arg(U_Port->itemText(i), device),
-                            Qt::ToolTipRole);
+        U_Port->setItemData(i, QString("%1: %2").arg(U_Port->itemText(i), device), Qt::ToolTipRole);
     }
 }

@@ -1,4 +1,15 @@
 #pragma once
 
+#include "send/tick_failure_filter.h"
+
+#include <QByteArray>
+
 // State the send side keeps beside the window's controls.
-struct SendSide {};
+struct SendSide {
+    // The send area's bytes while a file is loaded. Every change of the area leaves file mode,
+    // so these are the bytes the area holds, and a file send takes one per tick from here
+    // instead of converting the whole area again on every tick.
+    QByteArray fileText;
+    // Shows a serial failure that repeats on every tick of Timer2 only once.
+    TickFailureFilter tickFailures;
+};

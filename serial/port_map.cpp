@@ -68,17 +68,28 @@ QList<SerialDevice> presentSerialDevices() {
     return orderedSerialDevices(devices);
 }
 
+namespace {
+QString devicePathFromEnvironment(int port) {
+    return qEnvironmentVariable(QStringLiteral("VELMORA_COM%1").arg(port).toLatin1().constData());
+}
+} // namespace
+
 QString devicePathForPort(int port, const QList<SerialDevice>& present) {
     if (port < FirstComPort || port > LastComPort)
         return QString();
-    const QString fromEnvironment =
-        qEnvironmentVariable(QStringLiteral("VELMORA_COM%1").arg(port).toLatin1().constData());
+    const QString fromEnvironment = devicePathFromEnvironment(port);
     if (!fromEnvironment.isEmpty())
         return fromEnvironment;
     return port <= present.size() ? present[port - 1].systemLocation : QString();
 }
 
+// Listing the present devices reads much of /sys (about 20 ms): done only when needed.
 QString devicePathForPort(int port) {
+    if (port >= FirstComPort && port <= LastComPort) {
+        if (const QString fromEnvironment = devicePathFromEnvironment(port);
+            !fromEnvironment.isEmpty())
+            return fromEnvironment;
+    }
     return devicePathForPort(port, presentSerialDevices());
 }
 

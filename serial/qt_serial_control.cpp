@@ -118,6 +118,7 @@ void QtSerialControl::setCommPort(int16_t port) {
     if (port < FirstComPort || port > LastComPort)
         raise(QStringLiteral("Invalid port number"));
     m_commPort = port;
+    m_commPath.reset();
 }
 
 void QtSerialControl::setInputMode(int32_t mode) {
@@ -140,7 +141,7 @@ void QtSerialControl::setSettings(const QString& settings) {
     const LineSettingsResult parsed = parseLineSettings(settings);
     if (!parsed.accepted())
         raise(parsed.error);
-    const QString path = devicePathForPort(m_commPort);
+    const QString path = commPath();
     if (const QString refusal = deviceRefusal(path, *parsed.settings); !refusal.isEmpty())
         raise(portLabel(m_commPort, path) + QStringLiteral(": ") + refusal);
     m_lineSettings = *parsed.settings;
@@ -184,7 +185,7 @@ bool QtSerialControl::waitForInput(int ms) {
 }
 
 void QtSerialControl::openPort() {
-    const QString path = devicePathForPort(m_commPort);
+    const QString path = commPath();
     if (path.isEmpty())
         raise(QStringLiteral("COM%1: no serial device for this port").arg(m_commPort));
     const QString label = portLabel(m_commPort, path);
@@ -210,6 +211,12 @@ void QtSerialControl::openPort() {
         raise(label + QStringLiteral(": the device refuses ") + unkept);
     }
     m_devicePath = path;
+}
+
+QString QtSerialControl::commPath() {
+    if (!m_commPath)
+        m_commPath = devicePathForPort(m_commPort);
+    return *m_commPath;
 }
 
 void QtSerialControl::closePort() {

@@ -5,6 +5,7 @@
 #include "serial/serial_control.h"
 
 #include <QSerialPort>
+#include <optional>
 
 // The serial control on a real device through QSerialPort. Port numbers become devices as
 // port_map.h says. A missing device, one the user may not open and one that another program
@@ -38,6 +39,8 @@ class QtSerialControl : public SerialControl {
     [[nodiscard]] LineSettings lineSettings() const { return m_lineSettings; }
 
   private:
+    // The device of CommPort, looked up once per CommPort write.
+    QString commPath();
     void openPort();
     void closePort();
     void onPortError(QSerialPort::SerialPortError error);
@@ -50,5 +53,6 @@ class QtSerialControl : public SerialControl {
     DeviceLock m_lock;
     LineSettings m_lineSettings;
     int16_t m_commPort = 1;
+    std::optional<QString> m_commPath;
     QString m_devicePath; // the device of the open port
 };

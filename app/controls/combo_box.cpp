@@ -13,8 +13,26 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     connect(this, &QComboBox::activated, this, &ComboBox::changed);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
         completeTyping(typed);
+        followShownText();
         emit changed();
     });
+}
+
+// Keeps Qt's current item on the item the box shows, so that leaving the box never "commits"
+// the typed text as a pick of its own (QComboBox would raise activated on focus loss).
+void ComboBox::followShownText() {
+    const int shown = selectedIndex();
+    if (shown < 0 || shown == currentIndex())
+        return;
+    QLineEdit* edit = lineEdit();
+    const int start = edit->selectionStart();
+    const int length = edit->selectionLength();
+    const int cursor = edit->cursorPosition();
+    setCurrentIndex(shown);
+    if (length > 0)
+        edit->setSelection(start, length);
+    else
+        edit->setCursorPosition(cursor);
 }
 
 bool ComboBox::eventFilter(QObject* watched, QEvent* event) {

@@ -26,5 +26,6 @@ class ComboBox : public QComboBox {
   private:
     // Typing the start of an item completes it; erasing a character does not.
     void completeTyping(const QString& typed);
+    void followShownText();
     bool erasing_ = false;
 };

@@ -168,6 +168,34 @@ class PortSettingsTest : public QObject {
         QCOMPARE(w.serial.settings, QString("115200,N,8,1"));
     }
 
+    void leavingABoxAppliesNothingMore() {
+        WindowFixture w;
+        w.form->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w.serial.log.clear();
+        w.form->U_Check->lineEdit()->setFocus();
+        w.form->U_Data->lineEdit()->setFocus(); // leave it untouched
+        QCOMPARE(w.serial.log, QStringList());
+        w.form->U_Check->lineEdit()->setFocus();
+        w.form->U_Check->lineEdit()->selectAll();
+        QTest::keyClicks(w.form->U_Check->lineEdit(), "EV");
+        QCOMPARE(w.serial.settings, QString("9600,E,8,1"));
+        const QStringList applied = w.serial.log;
+        w.form->U_Bond->lineEdit()->setFocus(); // leave it after typing
+        QCOMPARE(w.serial.log, applied);
+    }
+
+    void portItemsNameTheirDevicesWhenTheListOpens() {
+        qputenv("VELMORA_COM3", "/dev/ttyTEST3");
+        WindowFixture w;
+        w.form->show();
+        w.form->U_Port->showPopup();
+        QCOMPARE(w.form->U_Port->itemData(2, Qt::ToolTipRole).toString(),
+                 QString("COM3: /dev/ttyTEST3"));
+        w.form->U_Port->hidePopup();
+        qunsetenv("VELMORA_COM3");
+    }
+
     void otherControlFailuresReachTheExceptionDisplay() {
         WindowFixture w;
         w.serial.failures["PortOpen=false"] = {"Device I/O error", 1};

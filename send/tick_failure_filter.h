@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Keeps a serial failure that repeats on every tick of Timer2 from flooding the user with
+// boxes: a failure is shown the first time, and again only once a different one was shown
+// or the filter was told that sending works again.
+class TickFailureFilter {
+  public:
+    // True when this failure is to be shown; it is then remembered as the one shown.
+    [[nodiscard]] bool shouldShow(const QString& message);
+    // Forgets the failure shown, so the next failure is shown whatever it is.
+    void forget() { shown_.reset(); }
+
+  private:
+    std::optional<QString> shown_;
+};
