@@ -28,7 +28,7 @@ void TForm1::Timer1Timer() {
         if (waiting == 0) {
             // Nothing waits: rest until the next communications event wakes the pump.
             Timer1.setEnabled(false);
-            Receive.failureShown.reset();
+            Receive.failures.forget();
             return;
         }
         ReceiveLines& lines = DISPLAY->lines();
@@ -36,7 +36,7 @@ void TForm1::Timer1Timer() {
         if (!State.DisplayOn || !State.PortEnabled) {
             // Nothing is taken, but the limits still apply.
             ApplyLineLimits(lines, autoClear);
-            Receive.failureShown.reset();
+            Receive.failures.forget();
             return;
         }
         const std::function<uint8_t()> takePartner = [this, &waiting]() -> uint8_t {
@@ -67,14 +67,10 @@ void TForm1::Timer1Timer() {
             ApplyLineLimits(lines, autoClear);
         } while ((++taken % kBytesPerClockCheck != 0 || !spent.hasExpired(kTickBudgetMs)) &&
                  (waiting > 0 || (waiting = MSComm1.inBufferCount()) > 0));
-        Receive.failureShown.reset();
+        Receive.failures.forget();
     } catch (const SerialError& error) {
-        // The same failure on tick after tick is shown once.
-        const QString message = QString::fromUtf8(error.what());
-        if (Receive.failureShown == message) {
-            return;
+        if (Receive.failures.shouldShow(QString::fromUtf8(error.what()))) {
+            throw;
         }
-        Receive.failureShown = message;
-        throw;
     }
 }

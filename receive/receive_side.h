@@ -1,10 +1,9 @@
 #pragma once
 
-#include <QString>
-#include <optional>
+#include "send/tick_failure_filter.h"
 
 // State the receive side keeps beside the window's controls.
 struct ReceiveSide {
-    // The serial failure the pump showed last: one that repeats on every tick is shown once.
-    std::optional<QString> failureShown;
+    // A serial failure that repeats on every pump tick is shown once.
+    TickFailureFilter failures;
 };
