@@ -11,6 +11,9 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // A blinking caret wakes the program twice a second; a steady one lets an idle terminal
+    // sleep.
+    QApplication::setCursorFlashTime(0);
     QtPlatform platform;
     Guarded(platform, [&] {
         QtSerialControl serial;
