@@ -7,31 +7,13 @@ set -euo pipefail
 build=${1:-build}
 runs=${2:-9}
 binary=$(realpath "$build/velmora")
-work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export DISPLAY=:$((200 + RANDOM % 50))
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start" >&2; exit 1; }
-socat pty,raw,echo=0,link="$work/com1" pty,raw,echo=0,link="$work/board" &
-pids+=($!)
-for _ in $(seq 50); do [ -e "$work/com1" ] && break; sleep 0.1; done
+source "$(dirname "$0")/../scripts/xvfb-session.sh"
 
 times=()
 rss=()
 for run in $(seq "$runs"); do
     start=$(date +%s.%N)
-    VELMORA_COM1=$work/com1 "$binary" &
+    VELMORA_COM1=$com1 "$binary" &
     app=$!
     until xdotool search --onlyvisible --name '^VelmoraV1.2$' >/dev/null 2>&1; do sleep 0.002; done
     end=$(date +%s.%N)

@@ -6,38 +6,7 @@
 set -euo pipefail
 binary=$1
 out=${2:-.}
-work=$(mktemp -d)
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 0700 "$XDG_RUNTIME_DIR"
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
-
-# Waits up to 10 s for a visible window whose title matches; prints its id.
-window() {
-    for _ in $(seq 100); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.1
-    done
-    return 1
-}
-
-socat pty,raw,echo=0,link="$work/com1" pty,raw,echo=0,link="$work/board" &
-pids+=($!)
-for _ in $(seq 50); do [ -e "$work/board" ] && break; sleep 0.1; done
+source "$(dirname "$0")/../../scripts/xvfb-session.sh"
 VELMORA_COM1=$work/com1 "$binary" &
 pids+=($!)
 main=$(window '^VelmoraV1.2$') || fail "main window did not appear"

@@ -1,0 +1,43 @@
+# Sourced by the whole-program checks and the start-up benchmark: a private Xvfb display,
+# a work folder, and a pseudo-terminal pair for COM1. Everything started is stopped on exit.
+# Sets: work (folder), DISPLAY, XDG_RUNTIME_DIR, com1 (the program's end), board (the device's
+# end); appends to pids what it starts. Gives fail(), window() and pixel().
+work=$(mktemp -d)
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
+pids=()
+cleanup() {
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+export DISPLAY=:$((90 + RANDOM % 200))
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+
+com1=$work/com1
+board=$work/board
+socat pty,raw,echo=0,link="$com1" pty,raw,echo=0,link="$board" &
+pids+=($!)
+for _ in $(seq 50); do [ -e "$com1" ] && [ -e "$board" ] && break; sleep 0.1; done
+
+# Waits up to 10 s for a visible window whose title matches; prints its id.
+window() {
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+# The colour of one pixel of the screen, as "r,g,b".
+pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -n 1 |
+        sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
+}
