@@ -1,10 +1,7 @@
 #include "app/controls/check_box.h"
 #include "app/cp936.h"
-#include "app/form1.h"
+#include "device_window.h"
 #include "receive/receive_view.h"
-#include "serial/qt_serial_control.h"
-#include "support/pty_pair.h"
-#include "test_platform.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -88,51 +85,41 @@ class TestReceiveDevice : public QObject {
     void characterSplitAcrossWritesArrivesWhole();
 
   private:
-    std::unique_ptr<PtyPair> pty_;
-    std::unique_ptr<TestPlatform> platform_;
-    std::unique_ptr<QtSerialControl> serial_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<DeviceWindow> w_;
 };
 
 void TestReceiveDevice::init() {
-    pty_ = std::make_unique<PtyPair>();
-    QVERIFY(pty_->isOpen());
-    qputenv("VELMORA_COM1", pty_->slavePath().toLocal8Bit());
-    platform_ = std::make_unique<TestPlatform>();
-    serial_ = std::make_unique<QtSerialControl>();
-    form_ = std::make_unique<TForm1>(*platform_, *serial_);
-    form_->FormCreate();
-    QVERIFY(serial_->portOpen());
-    QVERIFY(platform_->messages.isEmpty());
+    w_ = std::make_unique<DeviceWindow>();
+    QVERIFY(w_->pty.isOpen());
+    QVERIFY(w_->serial->portOpen());
+    QVERIFY(w_->platform.messages.isEmpty());
 }
 
 void TestReceiveDevice::cleanup() {
-    form_.reset();
-    serial_.reset();
-    platform_.reset();
-    pty_.reset();
+    w_.reset();
     qunsetenv("VELMORA_COM1");
 }
 
 void TestReceiveDevice::floodArrivesInOrderWithNothingLost() {
     // 1 MB in pieces small enough for the area's line limit; each piece is written at full
     // speed, and saved and cleared once it is all shown.
-    form_->T_AutoClear->setChecked(false);
+    w_->form->T_AutoClear->setChecked(false);
     QRandomGenerator random(936);
     QByteArray stream;
     QByteArray saved;
     while (stream.size() < 1024 * 1024) {
         const QByteArray piece = streamPiece(random, 64 * 1024);
         const QByteArray expected = savedTextOf(piece);
-        std::thread writer([this, &piece] { writeAll(*pty_, piece); });
-        QTRY_VERIFY_WITH_TIMEOUT(form_->DISPLAY->lines().text().size() >= expected.size(), 60000);
+        std::thread writer([this, &piece] { writeAll(w_->pty, piece); });
+        QTRY_VERIFY_WITH_TIMEOUT(w_->form->DISPLAY->lines().text().size() >= expected.size(),
+                                 60000);
         writer.join();
-        QCOMPARE(serial_->inBufferCount(), 0);
-        saved += form_->DISPLAY->lines().text();
-        form_->T_ClearClick();
+        QCOMPARE(w_->serial->inBufferCount(), 0);
+        saved += w_->form->DISPLAY->lines().text();
+        w_->form->T_ClearClick();
         stream += piece;
     }
-    QVERIFY(platform_->exceptions.isEmpty());
+    QVERIFY(platw_->form->exceptions.isEmpty());
     QCOMPARE(saved.size(), savedTextOf(stream).size());
     QVERIFY(saved == savedTextOf(stream));
 }
@@ -141,13 +128,13 @@ void TestReceiveDevice::characterSplitAcrossWritesArrivesWhole() {
     const QByteArray text = toCp936(QStringLiteral("发送数据"));
     std::thread writer([this, &text] {
         for (qsizetype i = 0; i < text.size(); ++i) {
-            pty_->writeAtMaster(text.mid(i, 1));
+            w_->pty.writeAtMaster(text.mid(i, 1));
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    QTRY_COMPARE(form_->DISPLAY->lines().text(), text);
+    QTRY_COMPARE(w_->form->DISPLAY->lines().text(), text);
     writer.join();
-    QCOMPARE(form_->DISPLAY->lines().count(), 1);
+    QCOMPARE(w_->form->DISPLAY->lines().count(), 1);
 }
 
 QTEST_MAIN(TestReceiveDevice)

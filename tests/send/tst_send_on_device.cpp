@@ -1,8 +1,6 @@
 #include "app/controls/memo.h"
 #include "app/form1.h"
-#include "serial/qt_serial_control.h"
-#include "support/pty_pair.h"
-#include "test_platform.h"
+#include "device_window.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -41,43 +39,32 @@ class TestSendOnDevice : public QObject {
     void fileSendArrivesByteExactAtItsPace();
 
   private:
-    std::unique_ptr<PtyPair> pty;
-    std::unique_ptr<TestPlatform> platform;
-    std::unique_ptr<QtSerialControl> serial;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<DeviceWindow> w;
 };
 
 void TestSendOnDevice::init() {
-    pty = std::make_unique<PtyPair>();
-    QVERIFY(pty->isOpen());
-    qputenv("VELMORA_COM1", pty->slavePath().toLocal8Bit());
-    platform = std::make_unique<TestPlatform>();
-    serial = std::make_unique<QtSerialControl>();
-    form = std::make_unique<TForm1>(*platform, *serial);
-    form->FormCreate();
-    QCOMPARE(platform->messages, QStringList()); // the port opened
-    QVERIFY(serial->portOpen());
+    w = std::make_unique<DeviceWindow>();
+    QVERIFY(w->pty.isOpen());
+    QCOMPARE(w->platform.messages, QStringList()); // the port opened
+    QVERIFY(w->serial->portOpen());
 }
 
 void TestSendOnDevice::cleanup() {
-    form.reset();
-    serial.reset();
-    platform.reset();
-    pty.reset();
+    w.reset();
     qunsetenv("VELMORA_COM1");
 }
 
 void TestSendOnDevice::manualSendArrivesByteExact() {
-    form->Send_Box->setText(QString::fromUtf8("AB\n发送\tx\n\n~"));
-    form->Send_Button->click();
+    w->form->Send_Box->setText(QString::fromUtf8("AB\n发送\tx\n\n~"));
+    w->form->Send_Button->click();
 
     const QByteArray expected("AB\xb7\xa2\xcb\xcd\tx~");
-    QByteArray arrived = pty->readAtMaster(expected.size(), 5000);
+    QByteArray arrived = w->pty.readAtMaster(expected.size(), 5000);
     QTest::qWait(20); // anything sent beyond the expected bytes would show up meanwhile
-    arrived += pty->readAtMaster();
+    arrived += w->pty.readAtMaster();
     QCOMPARE(arrived, expected);
-    QCOMPARE(form->State.TxCount, expected.size());
-    QCOMPARE(platform->exceptions, QStringList());
+    QCOMPARE(w->form->State.TxCount, expected.size());
+    QCOMPARE(w->platform.exceptions, QStringList());
 }
 
 void TestSendOnDevice::fileSendArrivesByteExactAtItsPace() {
@@ -91,24 +78,24 @@ void TestSendOnDevice::fileSendArrivesByteExactAtItsPace() {
     QCOMPARE(out.write(file), file.size());
     out.close();
 
-    platform->openAnswers.push_back(path);
-    form->Open_Filse->click();
-    QVERIFY(form->Send_Files->isEnabled());
+    w->platform.openAnswers.push_back(path);
+    w->form->Open_Filse->click();
+    QVERIFY(w->form->Send_Files->isEnabled());
     QElapsedTimer clock;
     clock.start();
-    form->Send_Files->click();
-    QVERIFY(waitUntilSendEnds(*form, 30000));
+    w->form->Send_Files->click();
+    QVERIFY(waitUntilSendEnds(*w->form, 30000));
     const qint64 elapsedMs = clock.elapsed();
 
     QByteArray expected = file;
     expected.replace("\n", "");
-    QByteArray arrived = pty->readAtMaster(expected.size(), 5000);
+    QByteArray arrived = w->pty.readAtMaster(expected.size(), 5000);
     QTest::qWait(20);
-    arrived += pty->readAtMaster();
+    arrived += w->pty.readAtMaster();
     QCOMPARE(arrived, expected);
-    QCOMPARE(form->State.FilePos, 1);
-    QCOMPARE(form->State.TxCount, expected.size());
-    QCOMPARE(platform->exceptions, QStringList());
+    QCOMPARE(w->form->State.FilePos, 1);
+    QCOMPARE(w->form->State.TxCount, expected.size());
+    QCOMPARE(w->platform.exceptions, QStringList());
 
     // One tick per position (a CR LF has two) and one more that ends the send.
     const qsizetype ticks = file.size() + file.count('\n') + 1;
