@@ -119,7 +119,7 @@ void TestReceiveDevice::floodArrivesInOrderWithNothingLost() {
         w_->form->T_ClearClick();
         stream += piece;
     }
-    QVERIFY(platw_->form->exceptions.isEmpty());
+    QVERIFY(w_->platform.exceptions.isEmpty());
     QCOMPARE(saved.size(), savedTextOf(stream).size());
     QVERIFY(saved == savedTextOf(stream));
 }
