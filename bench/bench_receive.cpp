@@ -4,9 +4,10 @@
 // per millisecond and to the performance targets.
 #include "app/controls/check_box.h"
 #include "app/form1.h"
-#include "app/platform.h"
+#include "pty_pair.h"
 #include "receive/receive_view.h"
 #include "serial/qt_serial_control.h"
+#include "test_platform.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,7 +23,6 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -37,22 +37,6 @@ constexpr double kTargetHexMBps = 16.0;
 constexpr double kTargetResponseMs = 50.0;
 constexpr double kTargetIdleCpuPercent = 0.05;
 constexpr double kTargetIdleWakeups = 5.0;
-
-// Shows nothing and answers every dialog with cancel; failures are printed.
-class BenchPlatform : public Platform {
-  public:
-    void messageBox(const QString& text, const QString& caption) override {
-        std::fprintf(stderr, "message: %s|%s\n", qPrintable(caption), qPrintable(text));
-    }
-    void showException(const QString& message) override {
-        std::fprintf(stderr, "exception: %s\n", qPrintable(message));
-    }
-    bool executeOpenDialog(FileDialogState&) override { return false; }
-    bool executeSaveDialog(FileDialogState&) override { return false; }
-    void sleepMs(int ms) override { QThread::msleep(ulong(ms)); }
-    void setStayOnTop(QWidget&, bool) override {}
-    void openUrl(const QUrl&) override {}
-};
 
 // The real serial control, counting and hashing the bytes the pump takes.
 class CountingSerialControl : public SerialControl {
@@ -134,46 +118,32 @@ class Probe : public QObject {
     const QElapsedTimer& clock_;
 };
 
-struct Pty {
-    int master = -1;
-    QByteArray slavePath;
-    Pty() {
-        int slave = -1;
-        char name[256] = {};
-        if (::openpty(&master, &slave, name, nullptr, nullptr) == 0) {
-            ::close(slave);
-            ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-            slavePath = name;
-        }
-    }
-    ~Pty() { ::close(master); }
-    // Writes all bytes; paced writes go out in 10 ms slices at bytesPerSecond.
-    void write(const QByteArray& bytes, double bytesPerSecond) const {
-        const auto start = std::chrono::steady_clock::now();
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            qsizetype allowed = bytes.size();
-            if (bytesPerSecond > 0) {
-                const double seconds =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-                allowed = std::min<qsizetype>(bytes.size(), qsizetype(seconds * bytesPerSecond));
-                if (allowed <= done) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                    continue;
-                }
-            }
-            const ssize_t n = ::write(master, bytes.constData() + done, size_t(allowed - done));
-            if (n > 0) {
-                done += n;
-            } else if (n < 0 && errno != EAGAIN) {
-                return;
-            } else {
-                pollfd pfd{master, POLLOUT, 0};
-                ::poll(&pfd, 1, 50);
+// Writes all bytes at the device's end; paced writes go out in 10 ms slices at bytesPerSecond.
+void writeAtDevice(int master, const QByteArray& bytes, double bytesPerSecond) {
+    const auto start = std::chrono::steady_clock::now();
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        qsizetype allowed = bytes.size();
+        if (bytesPerSecond > 0) {
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            allowed = std::min<qsizetype>(bytes.size(), qsizetype(seconds * bytesPerSecond));
+            if (allowed <= done) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
             }
         }
+        const ssize_t n = ::write(master, bytes.constData() + done, size_t(allowed - done));
+        if (n > 0) {
+            done += n;
+        } else if (n < 0 && errno != EAGAIN) {
+            return;
+        } else {
+            pollfd pfd{master, POLLOUT, 0};
+            ::poll(&pfd, 1, 50);
+        }
     }
-};
+}
 
 QByteArray textLines(qsizetype size) {
     QByteArray text;
@@ -204,24 +174,20 @@ struct FloodResult {
 };
 
 struct Window {
-    Pty pty;
-    BenchPlatform platform;
+    PtyPair pty;
+    TestPlatform platform;
     QtSerialControl serial;
     CountingSerialControl counting{serial};
     std::unique_ptr<TForm1> form;
     Window() {
-        qputenv("VELMORA_COM1", pty.slavePath);
+        qputenv("VELMORA_COM1", pty.slavePath().toLocal8Bit());
         form = std::make_unique<TForm1>(platform, counting);
         form->FormCreate();
         form->show();
     }
     ~Window() {
-        // An editable combo box that loses focus while the window is destroyed
-        // raises its change event into a half-destroyed window: take the focus away
-        // first.
-        if (QWidget* focused = QApplication::focusWidget()) {
-            focused->clearFocus();
-        }
+        for (const QString& shown : platform.messages + platform.exceptions)
+            std::fprintf(stderr, "shown: %s\n", qPrintable(shown));
     }
 };
 
@@ -232,7 +198,7 @@ FloodResult flood(Window& window, const QByteArray& data, bool hex, double bytes
     Probe probe(window.counting.clock);
     std::atomic<bool> writing{true};
     std::thread writer([&] {
-        window.pty.write(data, bytesPerSecond);
+        writeAtDevice(window.pty.masterFd(), data, bytesPerSecond);
         writing = false;
     });
     std::thread poster([&] {
@@ -358,9 +324,9 @@ int main(int argc, char** argv) {
     // started and once without the text cursor's blinking in the focused editable
     // combo box.
     runEventLoop(1000);
-    idleReport("idle, port open, 5 s");
+    idleReport("idle, port open, blinking caret, 5 s");
     QApplication::setCursorFlashTime(0);
     runEventLoop(1000);
-    idleReport("idle, no cursor blink, 5 s");
+    idleReport("idle, port open, steady caret as the program runs, 5 s");
     return 0;
 }

@@ -5,8 +5,7 @@
 //    bare 1 ms timer gets over the same time.
 #include "app/controls/memo.h"
 #include "app/form1.h"
-#include "app/platform.h"
-#include "serial/qt_serial_control.h"
+#include "device_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,31 +17,9 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <pty.h>
 #include <unistd.h>
 
 namespace {
-
-// Answers the open dialog with one file and prints anything the program shows.
-class BenchPlatform : public Platform {
-  public:
-    QString openAnswer;
-    void messageBox(const QString& text, const QString& caption) override {
-        std::fprintf(stderr, "box: %s | %s\n", qPrintable(caption), qPrintable(text));
-    }
-    void showException(const QString& message) override {
-        std::fprintf(stderr, "exception: %s\n", qPrintable(message));
-    }
-    bool executeOpenDialog(FileDialogState& state) override {
-        state.fileName = openAnswer;
-        return true;
-    }
-    bool executeSaveDialog(FileDialogState&) override { return false; }
-    void sleepMs(int) override {}
-    void setStayOnTop(QWidget&, bool) override {}
-    void openUrl(const QUrl&) override {}
-};
 
 // The device's end of the line: counts what arrives while the event loop runs.
 class FarEnd {
@@ -85,22 +62,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    int master = -1;
-    int slave = -1;
-    char slaveName[256] = {};
-    if (::openpty(&master, &slave, slaveName, nullptr, nullptr) != 0) {
-        std::perror("openpty");
-        return 1;
-    }
-    ::close(slave);
-    ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
-    qputenv("VELMORA_COM1", slaveName);
-
-    BenchPlatform platform;
-    QtSerialControl serial;
-    TForm1 form(platform, serial);
-    form.FormCreate();
-    FarEnd far(master);
+    DeviceWindow window;
+    TForm1& form = *window.form;
+    QtSerialControl& serial = *window.serial;
+    FarEnd far(window.pty.masterFd());
     if (!serial.portOpen()) {
         std::fprintf(stderr, "the port did not open\n");
         return 1;
@@ -155,7 +120,7 @@ int main(int argc, char** argv) {
     if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray(4 * spanMs, 'p')) != 4 * spanMs)
         return 1;
     file.close();
-    platform.openAnswer = path;
+    window.platform.openAnswers.push_back(path);
     form.Open_Filse->click();
     const qint64 before = far.received;
     form.Send_Files->click();
@@ -173,6 +138,7 @@ int main(int argc, char** argv) {
     std::printf("  bare 1 ms timer over %.0f s: %lld ticks, %.0f/s; file send / bare: %.3f\n",
                 spanMs / 1000.0, bareTicks, bareTicks * 1000.0 / spanMs,
                 pace / (bareTicks * 1000.0 / spanMs));
-    ::close(master);
+    for (const QString& shown : window.platform.messages + window.platform.exceptions)
+        std::fprintf(stderr, "shown: %s\n", qPrintable(shown));
     return 0;
 }
