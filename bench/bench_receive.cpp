@@ -320,9 +320,9 @@ int main(int argc, char** argv) {
     report("hex at 115200 baud, 3 s",
            flood(window, randomBytes(qsizetype(kLineRate * 3)), true, kLineRate), 0);
 
-    // Idle with the port open: let the window settle, then measure, once as
-    // started and once without the text cursor's blinking in the focused editable
-    // combo box.
+    // Idle with the port open: let the window settle, then measure, once with the
+    // caret blinking in the focused editable combo box and once with the steady caret
+    // the program uses.
     runEventLoop(1000);
     idleReport("idle, port open, blinking caret, 5 s");
     QApplication::setCursorFlashTime(0);
