@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev qt6-serialport-dev qt6-qpa-plugins # Qt 6 Widgets and SerialPort
     fonts-wqy-zenhei                              # Chinese captions and the fixed-pitch areas
     xvfb xauth xdotool imagemagick x11-utils      # whole-program checks and screenshots
-    socat python3                                 # pseudo-terminal devices, the simulated board
+    socat python3 bc                              # pseudo-terminal devices, the simulated board, benchmarks
 )
 
 missing=()
