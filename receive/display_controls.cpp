@@ -5,6 +5,13 @@
 
 #include <QPushButton>
 
+namespace {
+// The formatted display the radio buttons choose: both look at T_Type_Hex only.
+uint8_t chosenFormat(const RadioButton& hex) {
+    return hex.isChecked() ? FmtHex : FmtDec;
+}
+} // namespace
+
 // Stops or resumes the display. Stopping closes and reopens an open port.
 void TForm1::T_StopClick() {
     if (State.DisplayOn == 1) {
@@ -24,20 +31,15 @@ void TForm1::T_TypeSetClick() {
     const bool formatted = T_TypeSet->isChecked();
     T_Type_Hex->setEnabled(formatted);
     T_Type_Dec->setEnabled(formatted);
-    if (formatted) {
-        State.DisplayFormat = T_Type_Hex->isChecked() ? FmtHex : FmtDec;
-    } else {
-        State.DisplayFormat = FmtText;
-    }
+    State.DisplayFormat = formatted ? chosenFormat(*T_Type_Hex) : uint8_t{FmtText};
 }
 
-// Both radio buttons look at T_Type_Hex only, whichever was clicked.
 void TForm1::T_Type_HexClick() {
-    State.DisplayFormat = T_Type_Hex->isChecked() ? FmtHex : FmtDec;
+    State.DisplayFormat = chosenFormat(*T_Type_Hex);
 }
 
 void TForm1::T_Type_DecClick() {
-    State.DisplayFormat = T_Type_Hex->isChecked() ? FmtHex : FmtDec;
+    State.DisplayFormat = chosenFormat(*T_Type_Hex);
 }
 
 void TForm1::T_ClearClick() {

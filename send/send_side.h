@@ -1,6 +1,6 @@
 #pragma once
 
-#include "send/tick_failure_filter.h"
+#include "app/tick_failure_filter.h"
 
 #include <QByteArray>
 

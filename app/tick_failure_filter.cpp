@@ -1,4 +1,4 @@
-#include "send/tick_failure_filter.h"
+#include "app/tick_failure_filter.h"
 
 bool TickFailureFilter::shouldShow(const QString& message) {
     if (shown_ == message) {

@@ -1,4 +1,4 @@
-#include "send/tick_failure_filter.h"
+#include "app/tick_failure_filter.h"
 
 #include <QTest>
 

@@ -3,9 +3,9 @@
 #include <QString>
 #include <optional>
 
-// Keeps a serial failure that repeats on every tick of Timer2 from flooding the user with
-// boxes: a failure is shown the first time, and again only once a different one was shown
-// or the filter was told that sending works again.
+// Keeps a serial failure that repeats on every tick of a timer (the receive pump, auto-send,
+// file send) from flooding the user with boxes: a failure is shown the first time, and again
+// only once a different one was shown or the filter was told that the port works again.
 class TickFailureFilter {
   public:
     // True when this failure is to be shown; it is then remembered as the one shown.
