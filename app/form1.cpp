@@ -81,7 +81,6 @@ void TForm1::wireEvents() {
 void TForm1::showPortWanted(bool wanted) {
     U_Status->setFill(wanted ? Colors::Red : Colors::Black);
     U_OPEN->setText(wanted ? "关闭串口" : "打开串口");
-    U_OPEN->setAccessibleName(U_OPEN->text());
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

@@ -33,9 +33,8 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption, int lef
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top,
                     int w, int h) {
-    auto* b = place(new QPushButton(caption, parent), name, left, top, w, h);
-    b->setAccessibleName(caption);
-    return b;
+    // No accessible name of its own: the caption, which may change, is the button's name.
+    return place(new QPushButton(caption, parent), name, left, top, w, h);
 }
 
 ComboBox* combo(QWidget* parent, const char* name, const QStringList& items, int top,

@@ -14,7 +14,6 @@ namespace {
 QLabel* label(QWidget* parent, const char* name, const QString& caption, QFont font) {
     auto* l = new QLabel(caption, parent);
     l->setObjectName(QLatin1String(name));
-    l->setAccessibleName(caption);
     l->setFont(font);
     return l;
 }
@@ -49,7 +48,6 @@ TForm2::TForm2(Platform& platform_, QWidget* parent)
 
     Button1 = new QPushButton("确定", this);
     Button1->setObjectName("Button1");
-    Button1->setAccessibleName(Button1->text());
     Button1->setGeometry(96, 88, 49, 21);
 
     QFont large = windowFont();

@@ -37,5 +37,4 @@ void TForm1::Label12Click() {
     Form2->raise();
     Form2->activateWindow();
     Form2->Label1->setText(Label10->text());
-    Form2->Label1->setAccessibleName(Form2->Label1->text());
 }

@@ -5,29 +5,46 @@
 
 namespace {
 
-// Puts one unit at the end of the last line, or on a new displayed line when it does not
-// fit; a unit wider than the whole width still takes a line of its own.
-void placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit, int width, bool lone,
-               int wrapWidth) {
-    DisplayLine* last = &lines.back();
-    if (last->units > 0 && last->width + width > wrapWidth) {
-        last->wrapped = true;
-        last = &lines.emplace_back();
-    }
-    if (lone) {
-        last->loneLeads.push_back(int(last->bytes.size()));
-    }
-    if (unit.size() == 1) {
-        last->bytes.push_back(unit[0]);
-    } else {
-        last->bytes.append(unit.data(), size_t(unit.size()));
-    }
-    last->width += width;
-    ++last->units;
-}
-
 bool isLoneLead(QByteArrayView unit) {
     return unit.size() == 1 && isLeadByte(uint8_t(unit[0]));
+}
+
+bool isReturn(QByteArrayView unit) {
+    return unit.size() == 1 && unit[0] == '\r';
+}
+
+// Only a carriage return kept at the end of a full line takes a line of more than one unit
+// past the width, and it is then the line's last unit.
+bool returnPastWidth(const DisplayLine& line, int wrapWidth) {
+    return line.units > 1 && line.width > wrapWidth;
+}
+
+// Calls visit(unit, lone) for every unit of appended text: a byte above 128 pairs with the
+// next byte that is not zero, a lead byte at the end stands alone, zero bytes are dropped.
+template <typename Visit> void forEachAppendedUnit(QByteArrayView text, Visit&& visit) {
+    const char* data = text.data();
+    const int size = int(text.size());
+    for (int i = 0; i < size; ++i) {
+        const auto byte = uint8_t(data[i]);
+        if (byte == 0) {
+            continue;
+        }
+        if (!isLeadByte(byte)) {
+            visit(QByteArrayView(data + i, 1), false);
+            continue;
+        }
+        int partner = i + 1;
+        while (partner < size && data[partner] == 0) {
+            ++partner;
+        }
+        if (partner == size) {
+            visit(QByteArrayView(data + i, 1), true);
+            break;
+        }
+        const char unit[2] = {data[i], data[partner]};
+        visit(QByteArrayView(unit, 2), false);
+        i = partner;
+    }
 }
 
 // Byte offset of a unit index within a line; past the end gives the line's size.
@@ -62,41 +79,101 @@ ReceiveLines::ReceiveLines(UnitWidths widths, int wrapWidth)
 
 void ReceiveLines::addLine() {
     lines_.emplace_back();
-    markChanged(count() - 1);
+    // The line before now ends with a line feed, which hides a carriage return at its end.
+    markChanged(std::max(count() - 2, 0));
 }
 
 void ReceiveLines::append(QByteArrayView text) {
-    const char* data = text.data();
-    const int size = int(text.size());
-    for (int i = 0; i < size; ++i) {
-        const auto byte = uint8_t(data[i]);
-        if (byte == 0) {
-            continue;
-        }
-        if (!isLeadByte(byte)) {
-            place(QByteArrayView(data + i, 1), false);
-            continue;
-        }
-        int partner = i + 1;
-        while (partner < size && data[partner] == 0) {
-            ++partner;
-        }
-        if (partner == size) {
-            place(QByteArrayView(data + i, 1), true);
-            break;
-        }
-        const char unit[2] = {data[i], data[partner]};
-        place(QByteArrayView(unit, 2), false);
-        i = partner;
+    forEachAppendedUnit(text, [this](QByteArrayView unit, bool lone) { place(unit, lone); });
+}
+
+void ReceiveLines::appendItem(QByteArrayView item) {
+    int width = 0;
+    int size = 0;
+    forEachAppendedUnit(item, [&](QByteArrayView unit, bool) {
+        width += widths_.width(unit);
+        size += int(unit.size());
+    });
+    if (size == 0) {
+        return;
     }
+    if (lines_.empty()) {
+        lines_.emplace_back();
+    }
+    int changed = startItem(lines_, width);
+    DisplayLine& line = lines_.back();
+    const int start = int(line.bytes.size());
+    line.items.push_back({start, start + size, width});
+    forEachAppendedUnit(item, [&](QByteArrayView unit, bool lone) {
+        changed = std::min(changed, placeUnit(lines_, unit, lone));
+    });
+    markChanged(changed);
 }
 
 void ReceiveLines::place(QByteArrayView unit, bool lone) {
     if (lines_.empty()) {
         lines_.emplace_back();
     }
-    placeUnit(lines_, unit, widths_.width(unit), lone, wrapWidth_);
-    markChanged(count() - 1);
+    markChanged(placeUnit(lines_, unit, lone));
+}
+
+// Puts one unit at the end of the last line, or on a new displayed line when it does not
+// fit; a unit wider than the whole width still takes a line of its own. Returns the first
+// line changed.
+int ReceiveLines::placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit, bool lone) {
+    const int width = widths_.width(unit);
+    const DisplayLine& last = lines.back();
+    const bool fits = last.units == 0 || last.width + width <= wrapWidth_;
+    // A carriage return stays at the end of a full line: before a line feed it is not drawn,
+    // and alone on the next line it would show as an empty line.
+    const bool returnStays = isReturn(unit) && !returnPastWidth(last, wrapWidth_);
+    const int changed = fits || returnStays ? int(lines.size()) - 1 : startLine(lines);
+    DisplayLine& line = lines.back();
+    if (lone) {
+        line.loneLeads.push_back(int(line.bytes.size()));
+    }
+    if (unit.size() == 1) {
+        line.bytes.push_back(unit[0]);
+    } else {
+        line.bytes.append(unit.data(), size_t(unit.size()));
+    }
+    line.width += width;
+    ++line.units;
+    return changed;
+}
+
+// Ends the last line with a wrap and starts the next. A carriage return kept past the width
+// is no longer followed by a line feed, so it is drawn: it moves on to the new line, where
+// it fits. Returns the first line changed.
+int ReceiveLines::startLine(std::vector<DisplayLine>& lines) {
+    const size_t full = lines.size() - 1;
+    lines[full].wrapped = true;
+    lines.emplace_back();
+    DisplayLine& before = lines[full];
+    if (!returnPastWidth(before, wrapWidth_)) {
+        return int(full) + 1;
+    }
+    const int width = widths_.width(QByteArrayView("\r", 1));
+    before.bytes.pop_back();
+    before.width -= width;
+    --before.units;
+    DisplayLine& next = lines.back();
+    next.bytes.push_back('\r');
+    next.width = width;
+    next.units = 1;
+    return int(full);
+}
+
+// Starts a new displayed line for an item that does not fit on the last one but would on an
+// empty one: twice when a carriage return moved on and the item does not fit beside it.
+// Returns the first line changed.
+int ReceiveLines::startItem(std::vector<DisplayLine>& lines, int itemWidth) {
+    int changed = int(lines.size()) - 1;
+    while (lines.back().units > 0 && lines.back().width + itemWidth > wrapWidth_ &&
+           itemWidth <= wrapWidth_) {
+        changed = std::min(changed, startLine(lines));
+    }
+    return changed;
 }
 
 void ReceiveLines::clear() {
@@ -118,6 +195,17 @@ QByteArray ReceiveLines::text() const {
         }
     }
     return result;
+}
+
+bool ReceiveLines::endsWithCrLf(int index) const {
+    const DisplayLine& line = lines_[size_t(index)];
+    if (line.wrapped || index + 1 >= count() || line.bytes.empty() || line.bytes.back() != '\r') {
+        return false;
+    }
+    // The CR may be the partner of a lead byte, which only a walk from the start tells.
+    QByteArrayView last;
+    forEachUnit(line, [&last](QByteArrayView unit) { last = unit; });
+    return last.size() == 1;
 }
 
 void ReceiveLines::setWrapWidth(int wrapWidth) {
@@ -158,6 +246,8 @@ UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
                         byteOffsetOfUnit(lines_[size_t(from.line)], from.unit);
     head.bytes.resize(size_t(headEnd));
     std::erase_if(head.loneLeads, [&](int offset) { return offset >= headEnd; });
+    // An item the edit cuts into is no longer one.
+    std::erase_if(head.items, [&](const ItemSpan& item) { return item.end > headEnd; });
     TextLine tail = joinedTextLine(to.line, last);
     const int tailStart = byteOffsetOfUnit(lines_[size_t(to.line)], to.unit);
     tail.bytes.erase(0, size_t(tailStart));
@@ -165,10 +255,11 @@ UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
     for (int& offset : tail.loneLeads) {
         offset -= tailStart;
     }
+    std::erase_if(tail.items, [&](const ItemSpan& item) { return item.start < tailStart; });
 
     std::vector<TextLine> textLines;
     for (const QByteArray& piece : pieces) {
-        textLines.push_back({piece.toStdString(), {}});
+        textLines.push_back({piece.toStdString(), {}, {}});
     }
     textLines.front().bytes.insert(0, head.bytes);
     for (int& offset : textLines.front().loneLeads) {
@@ -176,9 +267,14 @@ UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
     }
     textLines.front().loneLeads.insert(textLines.front().loneLeads.begin(), head.loneLeads.begin(),
                                        head.loneLeads.end());
+    textLines.front().items = std::move(head.items);
     const int endOffset = int(textLines.back().bytes.size());
     for (int offset : tail.loneLeads) {
         textLines.back().loneLeads.push_back(offset + endOffset);
+    }
+    for (const ItemSpan& item : tail.items) {
+        textLines.back().items.push_back(
+            {item.start - tailStart + endOffset, item.end - tailStart + endOffset, item.width});
     }
     textLines.back().bytes.append(tail.bytes);
 
@@ -225,8 +321,12 @@ ReceiveLines::TextLine ReceiveLines::joinedTextLine(int first, int last) const {
     TextLine joined;
     for (int i = first; i <= last; ++i) {
         const DisplayLine& line = lines_[size_t(i)];
+        const int base = int(joined.bytes.size());
         for (int offset : line.loneLeads) {
-            joined.loneLeads.push_back(int(joined.bytes.size()) + offset);
+            joined.loneLeads.push_back(base + offset);
+        }
+        for (const ItemSpan& item : line.items) {
+            joined.items.push_back({base + item.start, base + item.end, item.width});
         }
         joined.bytes.append(line.bytes);
     }
@@ -238,7 +338,15 @@ void ReceiveLines::wrapInto(const TextLine& textLine, std::vector<DisplayLine>& 
     DisplayLine whole;
     whole.bytes = textLine.bytes;
     whole.loneLeads = textLine.loneLeads;
+    auto item = textLine.items.begin();
     forEachUnit(whole, [&](QByteArrayView unit) {
-        placeUnit(out, unit, widths_.width(unit), isLoneLead(unit), wrapWidth_);
+        if (item != textLine.items.end() && item->start == int(unit.data() - whole.bytes.data())) {
+            startItem(out, item->width);
+            DisplayLine& line = out.back();
+            const int start = int(line.bytes.size());
+            line.items.push_back({start, start + item->end - item->start, item->width});
+            ++item;
+        }
+        placeUnit(out, unit, isLoneLead(unit));
     });
 }

@@ -61,6 +61,8 @@ void TForm1::Timer1Timer() {
                 FormatReceivedByte(State.DisplayFormat, MSComm1.ReadOneByte(), takePartner);
             if (shown.newLine) {
                 lines.addLine();
+            } else if (State.DisplayFormat == FmtHex || State.DisplayFormat == FmtDec) {
+                lines.appendItem(shown.text());
             } else {
                 lines.append(shown.text());
             }

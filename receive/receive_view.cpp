@@ -36,7 +36,9 @@ bool isMarker(QByteArrayView unit, char16_t shown) {
     return shown == u'\uFFFD' || (unit.size() == 1 && (first < 0x20 || first == 0x7F));
 }
 
-void insertLine(QTextCursor& cursor, const DisplayLine& line) {
+// Draws a line's units; a carriage return before a line feed is left out, as nearly every
+// line ends with one and its mark would only add noise.
+void insertLine(QTextCursor& cursor, const DisplayLine& line, bool endsWithCrLf) {
     static const QTextCharFormat text;
     static const QTextCharFormat marker = [] {
         QTextCharFormat format;
@@ -45,7 +47,11 @@ void insertLine(QTextCursor& cursor, const DisplayLine& line) {
     }();
     QString run;
     bool runIsMarker = false;
+    const char* hidden = endsWithCrLf ? &line.bytes.back() : nullptr;
     ReceiveLines::forEachUnit(line, [&](QByteArrayView unit) {
+        if (unit.data() == hidden) {
+            return;
+        }
         const char16_t shown = unitDisplayChar(unit);
         const bool markerUnit = isMarker(unit, shown);
         if (markerUnit != runIsMarker && !run.isEmpty()) {
@@ -114,7 +120,7 @@ void ReceiveView::showChanges() {
         if (i > 0) {
             cursor.insertBlock();
         }
-        insertLine(cursor, lines_.line(i));
+        insertLine(cursor, lines_.line(i), lines_.endsWithCrLf(i));
     }
     cursor.endEditBlock();
     showing_ = false;
@@ -181,8 +187,8 @@ void ReceiveView::takeUserEdit(int position, int removed, int added) {
     if (showing_) {
         return;
     }
-    // The widget showed the lines exactly before this edit: one character per unit and one
-    // per line break, so document positions give units.
+    // The widget showed the lines exactly before this edit: one character per drawn unit and
+    // one per line break, so document positions give units.
     const UnitPosition from = unitPosition(position);
     const UnitPosition to = unitPosition(position + removed);
     QTextCursor inserted(document());
@@ -200,7 +206,7 @@ void ReceiveView::takeUserEdit(int position, int removed, int added) {
 UnitPosition ReceiveView::unitPosition(int documentPosition) const {
     int remaining = documentPosition;
     for (int i = 0; i < lines_.count(); ++i) {
-        const int units = lines_.line(i).units;
+        const int units = shownUnits(i);
         if (remaining <= units) {
             return {i, remaining};
         }
@@ -214,7 +220,13 @@ UnitPosition ReceiveView::unitPosition(int documentPosition) const {
 int ReceiveView::documentPosition(UnitPosition position) const {
     int result = 0;
     for (int i = 0; i < position.line && i < lines_.count(); ++i) {
-        result += lines_.line(i).units + 1;
+        result += shownUnits(i) + 1;
     }
-    return result + position.unit;
+    return result + (position.line < lines_.count()
+                         ? std::min(position.unit, shownUnits(position.line))
+                         : position.unit);
+}
+
+int ReceiveView::shownUnits(int line) const {
+    return lines_.line(line).units - (lines_.endsWithCrLf(line) ? 1 : 0);
 }

@@ -37,6 +37,8 @@ class ReceiveView : public QPlainTextEdit {
     void takeUserEdit(int position, int removed, int added);
     [[nodiscard]] UnitPosition unitPosition(int documentPosition) const;
     [[nodiscard]] int documentPosition(UnitPosition position) const;
+    // Units drawn on a line: all but a carriage return before a line feed.
+    [[nodiscard]] int shownUnits(int line) const;
 
     ReceiveLines lines_;
     QTimer refresh_;

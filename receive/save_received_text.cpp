@@ -35,7 +35,10 @@ void writeReceivedText(const QString& path, const QByteArray& bytes) {
     if (!file.open(QIODevice::WriteOnly)) {
         fail(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    // The buffered rest is flushed and checked before the commit: commit() alone can report
+    // success when the last write came up short, and would then replace the old file with a
+    // partial one. Without a commit, the old file stays as it was and no partial one is left.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         fail(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
     }
 }

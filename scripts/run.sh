@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j"$(nproc)" --target velmora
-exec build/velmora "$@"
+# A Release tree of its own (shared with the benchmarks), so that the tests' tree in build/
+# is not rebuilt by every start.
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-release -j"$(nproc)" --target velmora
+exec build-release/velmora "$@"

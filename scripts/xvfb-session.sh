@@ -3,6 +3,9 @@
 # Sets: work (folder), DISPLAY, XDG_RUNTIME_DIR, com1 (the program's end), board (the device's
 # end); appends to pids what it starts. Gives fail(), window() and pixel().
 work=$(mktemp -d)
+# The programs started here show their windows on this session's X server, whatever platform
+# the caller chose for its own widget tests.
+export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
 pids=()

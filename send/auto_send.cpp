@@ -48,19 +48,28 @@ void TForm1::AutoSend_TimeChange() {
         throwNotAnInteger(text); // the field keeps its text, the period stays
     case PeriodVerdict::Accepted:
         Timer2.setInterval(check.period);
+        if (State.FileSending)
+            Send.pace.restart(Send.nowMs(), check.period);
         return;
     }
 }
 
 void TForm1::Timer2Timer() {
+    if (State.FileSending && !State.PortEnabled) {
+        // A paused file send owes nothing for the time it waits for the port.
+        Send.pace.restart(Send.nowMs(), Timer2.interval());
+    }
     try {
-        const bool handedOver =
-            State.FileSending && State.PortEnabled ? takeFileStep(*this) : sendWholeArea(*this) > 0;
+        const bool handedOver = State.FileSending && State.PortEnabled ? takeOwedFileSteps(*this)
+                                                                       : sendWholeArea(*this) > 0;
         if (handedOver) {
             Send.tickFailures.forget(); // sending works again: the next failure is news
         }
     } catch (const SerialError& e) {
-        // A failure that repeats on every tick is shown once; the timer ticks on.
+        // A failure that repeats on every tick is shown once; the timer ticks on. The positions
+        // it kept from being taken are not owed later in one burst.
+        if (State.FileSending)
+            Send.pace.restart(Send.nowMs(), Timer2.interval());
         if (Send.tickFailures.shouldShow(QString::fromUtf8(e.what()))) {
             throw;
         }

@@ -26,8 +26,8 @@ QByteArray readWholeFile(const QString& name) {
     throw std::runtime_error(QStringLiteral("Cannot open file %1").arg(name).toStdString());
 }
 
-} // namespace
-
+// Takes the byte at FilePos, or ends the send past the end of the text. Returns true when a
+// byte was handed over.
 bool takeFileStep(TForm1& form) {
     TerminalState& state = form.State;
     const QByteArray& text = form.Send.fileText;
@@ -48,6 +48,18 @@ bool takeFileStep(TForm1& form) {
     form.MSComm1.SendOneByte(static_cast<uint8_t>(b));
     form.CountTransmittedByte();
     return true;
+}
+
+} // namespace
+
+bool takeOwedFileSteps(TForm1& form) {
+    SendSide& send = form.Send;
+    bool handedOver = false;
+    for (qint64 owed = send.pace.owed(send.nowMs()); owed > 0 && form.State.FileSending; --owed) {
+        send.pace.take(); // taken before the step: a byte that fails is not owed again
+        handedOver = takeFileStep(form) || handedOver;
+    }
+    return handedOver;
 }
 
 void TForm1::Open_FilseClick() {
@@ -78,6 +90,7 @@ void TForm1::Send_FilesClick() {
         State.FileSending = 0;
     } else {
         Send.tickFailures.forget();
+        Send.pace.restart(Send.nowMs(), kFileStepMs);
         Timer2.setInterval(kFileStepMs);
         Timer2.setEnabled(true);
         Send_Files->setText("终止发送");

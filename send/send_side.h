@@ -1,8 +1,11 @@
 #pragma once
 
 #include "app/tick_failure_filter.h"
+#include "send/file_pace.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <functional>
 
 // State the send side keeps beside the window's controls.
 struct SendSide {
@@ -12,4 +15,14 @@ struct SendSide {
     QByteArray fileText;
     // Shows a serial failure that repeats on every tick of Timer2 only once.
     TickFailureFilter tickFailures;
+    // How many positions a file send owes, and the clock it counts from (tests set their own).
+    FilePace pace;
+    std::function<qint64()> nowMs = [clock = steadyClock()] { return clock.elapsed(); };
+
+  private:
+    static QElapsedTimer steadyClock() {
+        QElapsedTimer clock;
+        clock.start();
+        return clock;
+    }
 };

@@ -12,6 +12,6 @@ inline constexpr int kResetPeriodMs = 1000;
 // failure ends the run at that byte. Returns how many bytes were handed over.
 qsizetype sendWholeArea(TForm1& form);
 
-// One tick of a file send: takes the byte at FilePos, or ends the send past the end of the
-// text. Returns true when a byte was handed over.
-bool takeFileStep(TForm1& form);
+// One tick of a file send: takes the positions its pace owes, each the byte at FilePos, until
+// the send ends past the end of the text. Returns true when a byte was handed over.
+bool takeOwedFileSteps(TForm1& form);

@@ -3,6 +3,7 @@
 #include "app/controls/panel.h"
 #include "app/form1.h"
 #include "app/form2.h"
+#include "support/accessible_name.h"
 #include "support/window_fixture.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ void WindowExtras::topClicksToggleBothWindows() {
 
     QTest::mouseClick(f.form->FrontShow, Qt::LeftButton);
     QCOMPARE(f.form->FrontShow->caption(), "TOP");
-    QCOMPARE(f.form->FrontShow->accessibleName(), "TOP");
+    QCOMPARE(accessibleNameOf(f.form->FrontShow), "TOP");
     QCOMPARE(f.form->State.OnTop, 0);
     QCOMPARE(f.platform.onTopCalls, QStringList({"Form1=1", "Form2=1", "Form1=0", "Form2=0"}));
 }
@@ -92,7 +93,7 @@ void WindowExtras::contactWindowControls() {
     auto* label = contact.findChild<QLabel*>(name);
     QVERIFY(label);
     QCOMPARE(label->text(), text);
-    QCOMPARE(label->accessibleName(), text);
+    QCOMPARE(accessibleNameOf(label), text);
     QCOMPARE(label->pos(), place);
     QVERIFY(contact.rect().contains(label->geometry()));
     QVERIFY2(label->fontMetrics().horizontalAdvance(text) <= label->width(),
@@ -140,7 +141,7 @@ void WindowExtras::openingTwiceBringsContactToFront() {
     QVERIFY(QTest::qWaitForWindowActive(f.contact.get()));
     QVERIFY(f.contact->isVisible());
     QCOMPARE(f.contact->Label1->text(), "Halvorn制作V1.2        ");
-    QCOMPARE(f.contact->Label1->accessibleName(), "Halvorn制作V1.2        ");
+    QCOMPARE(accessibleNameOf(f.contact->Label1), "Halvorn制作V1.2        ");
 }
 
 void WindowExtras::contactReopensWhereLeft() {

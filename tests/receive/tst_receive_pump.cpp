@@ -14,10 +14,20 @@ void tick(WindowFixture& w) {
     w.form->guarded([&w] { w.form->Timer1Timer(); });
 }
 
-// Bytes as they wait in the serial control, then one tick.
+// Bytes as they wait in the serial control, then one tick. A tick reads the clock only
+// after its first 64 bytes, so up to 64 bytes are always taken by one tick.
 void receiveAndTick(WindowFixture& w, const QByteArray& bytes) {
     w.serial.input += bytes;
     tick(w);
+}
+
+// Bytes as they wait in the serial control, then ticks until the pump has taken them all: a
+// tick hands the window back after its time budget, however many bytes still wait.
+void receiveAll(WindowFixture& w, const QByteArray& bytes) {
+    w.serial.input += bytes;
+    do
+        tick(w);
+    while (!w.serial.input.isEmpty());
 }
 
 QList<QByteArray> lineBytes(WindowFixture& w) {
@@ -41,7 +51,7 @@ class TestReceivePump : public QObject {
   private slots:
     void textBytesMakeLines_data();
     void textBytesMakeLines();
-    void takesEveryWaitingByteInOneTick();
+    void takesManyBytesPerTickAndEveryWaitingByte();
     void leadBytePartner_data();
     void leadBytePartner();
     void formatSwitchContinuesTheLine();
@@ -74,19 +84,21 @@ void TestReceivePump::textBytesMakeLines() {
     QFETCH(QByteArray, bytes);
     QFETCH(QList<QByteArray>, lines);
     WindowFixture w;
-    receiveAndTick(w, bytes);
+    receiveAll(w, bytes);
     QCOMPARE(lineBytes(w), lines);
     QVERIFY(w.serial.input.isEmpty());
 }
 
-void TestReceivePump::takesEveryWaitingByteInOneTick() {
+void TestReceivePump::takesManyBytesPerTickAndEveryWaitingByte() {
     WindowFixture w;
     QByteArray many;
     for (int i = 0; i < 40; ++i) {
         many += "line " + QByteArray::number(i) + '\n';
     }
     receiveAndTick(w, many);
-    QVERIFY(w.serial.input.isEmpty());
+    QVERIFY(count(w) > 1);
+    while (!w.serial.input.isEmpty())
+        tick(w);
     QCOMPARE(w.form->DISPLAY->lines().text(), QByteArray(many).replace("\n", "\r\n"));
 }
 
@@ -137,7 +149,7 @@ void TestReceivePump::autoClearsAtThe63rdLineCheckedAfterEveryByte() {
     QCOMPARE(lineBytes(w), QList<QByteArray>{"A"});
 
     w.form->T_AutoClear->setChecked(false);
-    receiveAndTick(w, QByteArray(100, '\n'));
+    receiveAll(w, QByteArray(100, '\n'));
     QCOMPARE(count(w), 101);
 }
 
@@ -148,9 +160,9 @@ void TestReceivePump::autoClearsInHexWhenWrapStartsThe63rdLine() {
     const int digit = int(std::ceil(metrics.horizontalAdvance(QLatin1Char('0')) * 64));
     const int columns = w.form->DISPLAY->lines().wrapWidth() / digit;
     QVERIFY(columns > 8);
-    // Item k covers characters 4k to 4k+3; the first whose last character lands on the 63rd
-    // line (index 62) starts it: k = ceil((62 * columns - 3) / 4).
-    const int clearing = (kAutoClearLines * columns - 3 + 3) / 4;
+    // A displayed line holds columns / 4 whole items: the item after 62 full lines starts the
+    // 63rd line.
+    const int clearing = kAutoClearLines * (columns / 4);
     for (int k = 0; k < clearing; ++k) {
         receiveAndTick(w, "\x5A");
         QVERIFY(count(w) <= kAutoClearLines);
@@ -165,7 +177,7 @@ void TestReceivePump::autoClearsInHexWhenWrapStartsThe63rdLine() {
 void TestReceivePump::hardLimitLeavesTheMessageAndTheNextByteJoinsIt() {
     WindowFixture w;
     w.form->T_AutoClear->setChecked(false);
-    receiveAndTick(w, QByteArray(kMaxLines, '\n'));
+    receiveAll(w, QByteArray(kMaxLines, '\n'));
     QCOMPARE(count(w), kMaxLines);
     receiveAndTick(w, "\nX");
     QCOMPARE(lineBytes(w), QList<QByteArray>{toCp936("Velmora提醒您,数据太长,自动清空!X")});
@@ -175,7 +187,7 @@ void TestReceivePump::hardLimitLeavesTheMessageAndTheNextByteJoinsIt() {
 void TestReceivePump::stoppedDisplayTakesNothingButLimitsApply() {
     WindowFixture w;
     w.form->T_AutoClear->setChecked(false);
-    receiveAndTick(w, QByteArray(70, '\n'));
+    receiveAll(w, QByteArray(70, '\n'));
     w.form->T_AutoClear->setChecked(true);
     w.form->T_StopClick();
     QCOMPARE(w.form->State.DisplayOn, 0);
@@ -193,7 +205,7 @@ void TestReceivePump::stoppedDisplayTakesNothingButLimitsApply() {
 void TestReceivePump::limitsWaitForInput() {
     WindowFixture w;
     w.form->T_AutoClear->setChecked(false);
-    receiveAndTick(w, QByteArray(70, '\n'));
+    receiveAll(w, QByteArray(70, '\n'));
     w.form->T_AutoClear->setChecked(true);
     tick(w);
     QCOMPARE(count(w), 70);

@@ -2,10 +2,13 @@
 #include "receive/receive_view.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTest>
+#include <QTestEventList>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <cmath>
 
 namespace {
 
@@ -27,6 +30,17 @@ qreal textArea(const ReceiveView& view) {
     return view.viewport()->width() - 2 * view.document()->documentMargin();
 }
 
+// A received text stream: each line feed adds a line, the bytes between are appended.
+void receive(ReceiveView& view, const QByteArray& stream) {
+    const QList<QByteArray> parts = stream.split('\n');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            view.lines().addLine();
+        }
+        view.lines().append(parts[i]);
+    }
+}
+
 } // namespace
 
 // The receive area's widget: one block per displayed line, wrapped as the lines say.
@@ -42,6 +56,11 @@ class TestReceiveView : public QObject {
     void typingGoesIntoTheLinesAndKeepsRawBytes();
     void enterSplitsALine();
     void keepsShowingTheEnd();
+    void hidesTheReturnBeforeALineFeed_data();
+    void hidesTheReturnBeforeALineFeed();
+    void returnAtTheEdgeTakesNoLineOfItsOwn();
+    void editsAroundAHiddenReturn_data();
+    void editsAroundAHiddenReturn();
 };
 
 void TestReceiveView::showsOneBlockPerDisplayedLine() {
@@ -197,6 +216,105 @@ void TestReceiveView::keepsShowingTheEnd() {
     view.lines().addLine();
     view.showChanges();
     QCOMPARE(bar->value(), bar->maximum());
+}
+
+void TestReceiveView::hidesTheReturnBeforeALineFeed_data() {
+    QTest::addColumn<QList<QByteArray>>("chunks"); // each shown before the next arrives
+    QTest::addColumn<QStringList>("result");
+    QTest::newRow("CR LF") << QList<QByteArray>{"A\r\nB"} << QStringList{"A", "B"};
+    QTest::newRow("CR inside a line") << QList<QByteArray>{"A\rB"} << QStringList{"A\u2190B"};
+    QTest::newRow("CR still waiting for its line feed")
+        << QList<QByteArray>{"A\r"} << QStringList{"A\u2190"};
+    QTest::newRow("line feed after the CR was shown")
+        << QList<QByteArray>{"A\r", "\nB"} << QStringList{"A", "B"};
+    QTest::newRow("CR before CR LF") << QList<QByteArray>{"\r\r\n"} << QStringList{"\u2190", ""};
+    QTest::newRow("CR at the start of a line")
+        << QList<QByteArray>{"A\n\rB"} << QStringList{"A", "\u2190B"};
+    QTest::newRow("CR as the partner of a lead byte")
+        << QList<QByteArray>{"\xB7\r\n"} << QStringList{"\uFFFD", ""};
+}
+
+void TestReceiveView::hidesTheReturnBeforeALineFeed() {
+    QFETCH(QList<QByteArray>, chunks);
+    QFETCH(QStringList, result);
+    ReceiveView view;
+    QByteArray stream;
+    for (const QByteArray& chunk : chunks) {
+        receive(view, chunk);
+        view.showChanges();
+        stream += chunk;
+    }
+    QCOMPARE(blocks(view), result);
+    // The CR stays in the lines and in the saved text.
+    QCOMPARE(view.lines().text(), stream.replace("\n", "\r\n"));
+}
+
+void TestReceiveView::returnAtTheEdgeTakesNoLineOfItsOwn() {
+    ReceiveView view;
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QFontMetricsF metrics(view.font());
+    const int fits =
+        view.lines().wrapWidth() / int(std::ceil(metrics.horizontalAdvance(QLatin1Char('x')) * 64));
+    const QByteArray full(fits, 'x');
+    receive(view, full + "\r\nB");
+    view.showChanges();
+    QCOMPARE(blocks(view), QStringList({full, "B"}));
+    QCOMPARE(view.lines().count(), 2);
+
+    // Followed by anything else, the CR is shown at the start of the next line.
+    view.clear();
+    receive(view, full + "\rB");
+    view.showChanges();
+    QCOMPARE(blocks(view), QStringList({full, "\u2190B"}));
+}
+
+void TestReceiveView::editsAroundAHiddenReturn_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QTestEventList>("events");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("result");
+    QTest::addColumn<int>("cursor");
+
+    // Before each edit the lines are "AB\r" and "CD", shown as "AB" and "CD".
+    QTestEventList type;
+    type.addKeyClicks(QStringLiteral("x"));
+    QTestEventList del;
+    del.addKeyClick(Qt::Key_Delete);
+    QTestEventList backspace;
+    backspace.addKeyClick(Qt::Key_Backspace);
+    QTest::newRow("type on the next line")
+        << 3 << type << QByteArray("AB\r\r\nxCD") << QStringList{"AB", "xCD"} << 4;
+    QTest::newRow("type at the end of the line, before its CR")
+        << 2 << type << QByteArray("ABx\r\r\nCD") << QStringList{"ABx", "CD"} << 3;
+    QTest::newRow("Delete at the end of the line joins the lines")
+        << 2 << del << QByteArray("ABCD") << QStringList{"ABCD"} << 2;
+    QTest::newRow("Backspace at the start of the next line joins them")
+        << 3 << backspace << QByteArray("ABCD") << QStringList{"ABCD"} << 2;
+}
+
+void TestReceiveView::editsAroundAHiddenReturn() {
+    QFETCH(int, position);
+    QFETCH(QTestEventList, events);
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, result);
+    QFETCH(int, cursor);
+    ReceiveView view;
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    receive(view, "AB\r\nCD");
+    view.showChanges();
+    QTextCursor at = view.textCursor();
+    at.setPosition(position);
+    view.setTextCursor(at);
+    events.simulate(&view);
+    QCOMPARE(view.lines().text(), text);
+    // The edited lines are shown once the widget's own edit is done.
+    QTRY_COMPARE(view.lines().changedFrom(), INT_MAX);
+    QCOMPARE(blocks(view), result);
+    QCOMPARE(view.textCursor().position(), cursor);
 }
 
 QTEST_MAIN(TestReceiveView)

@@ -18,9 +18,12 @@ QByteArray contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+// Receives the bytes and runs the pump until it has taken them all: a tick stops after its
+// time budget, so one tick on a busy machine may take only part of them.
 void show(WindowFixture& w, const QByteArray& bytes) {
     w.serial.input += bytes;
-    w.form->Timer1Timer();
+    while (!w.serial.input.isEmpty())
+        w.form->Timer1Timer();
 }
 
 // Caps the size of files this process writes, as a full disk would.
@@ -58,6 +61,7 @@ class TestSaveReceivedText : public QObject {
     void emptyAreaGivesAnEmptyFile();
     void savesExactlyTheBytesReceived();
     void missingFolderIsShownAndTriedAgainByTheNextSave();
+    void failedWriteLeavesTheOldFileWhole_data();
     void failedWriteLeavesTheOldFileWhole();
 
   private:
@@ -183,7 +187,20 @@ void TestSaveReceivedText::missingFolderIsShownAndTriedAgainByTheNextSave() {
     QCOMPARE(w.platform.exceptions.size(), 2);
 }
 
+// A disk that fills up at any point of the save, with the first write, with the last one
+// (all of the text buffered, the final flush short), or after several writes went through.
+void TestSaveReceivedText::failedWriteLeavesTheOldFileWhole_data() {
+    QTest::addColumn<int>("areaBytes");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("first write fails") << 4410 << 0;
+    QTest::newRow("final flush comes up short") << 4410 << 4096;
+    QTest::newRow("larger than the buffer, short early") << 20000 << 4096;
+    QTest::newRow("later write fails after several succeed") << 100000 << 65536;
+}
+
 void TestSaveReceivedText::failedWriteLeavesTheOldFileWhole() {
+    QFETCH(int, areaBytes);
+    QFETCH(int, limit);
     WindowFixture w;
     const QString target = path("big.txt");
     QFile old(target);
@@ -191,12 +208,14 @@ void TestSaveReceivedText::failedWriteLeavesTheOldFileWhole() {
     old.write("old content");
     old.close();
     w.form->T_AutoClear->setChecked(false);
-    show(w, QByteArray(20000, 'z'));
+    show(w, QByteArray(areaBytes, 'z'));
+    QCOMPARE(w.form->DISPLAY->lines().text().size(), areaBytes);
     w.platform.saveAnswers = {target};
     {
-        FileSizeLimit full(4096);
+        const FileSizeLimit full{rlim_t(limit)};
         w.form->T_SaveAs->click();
     }
+    QCOMPARE(w.form->State.SaveNamed, 1);
     QCOMPARE(w.platform.exceptions.size(), 1);
     QVERIFY(w.platform.exceptions.front().contains(target));
     QCOMPARE(contents(target), QByteArray("old content"));

@@ -13,8 +13,6 @@ main=$(window '^VelmoraV1.2$') || fail "main window did not appear"
 sleep 0.5
 
 printf 'AB\n\xb7\xa2\xff\x01\r\nend' >"$work/board"
-sleep 1
-import -window root "$out/velmora-receive.png"
 
 # 保存 sits at 8,132 in the receive controls, whose panel starts at 1,163 in the window.
 xdotool mousemove --window "$main" 33 307 click 1
@@ -26,7 +24,15 @@ xdotool type "$work/saved"
 xdotool key Return
 for _ in $(seq 50); do [ -e "$work/saved.txt" ] && break; sleep 0.1; done
 [ -e "$work/saved.txt" ] || fail "nothing was saved as $work/saved.txt"
+# The bytes may still be on their way on a busy machine: 保存 again (it keeps the chosen name
+# and asks nothing) until the file holds them all.
 expected=$(printf 'AB\r\n\xb7\xa2\xff\x01\r\r\nend' | od -An -tx1)
-saved=$(od -An -tx1 "$work/saved.txt")
+for _ in $(seq 50); do
+    saved=$(od -An -tx1 "$work/saved.txt")
+    [ "$saved" = "$expected" ] && break
+    sleep 0.1
+    xdotool mousemove --window "$main" 33 307 click 1
+done
+import -window root "$out/velmora-receive.png"
 [ "$saved" = "$expected" ] || fail "saved bytes:$saved; expected:$expected"
 echo "PASS: received bytes shown and saved byte for byte under Xvfb"

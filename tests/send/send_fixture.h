@@ -11,10 +11,15 @@
 #include <QTemporaryDir>
 
 // The main window with helpers to load files into the send area and to drive Timer2's ticks
-// one at a time.
+// one at a time. The file send's clock is the fixture's: each tick comes one period later.
 struct SendFixture : WindowFixture {
     QTemporaryDir dir;
     int files = 0;
+    qint64 nowMs = 0;
+
+    SendFixture() {
+        form->Send.nowMs = [this] { return nowMs; };
+    }
 
     // Writes the bytes to a new file and returns its path.
     QString writeFile(const QByteArray& bytes) {
@@ -29,7 +34,10 @@ struct SendFixture : WindowFixture {
         platform.openAnswers.push_back(writeFile(bytes));
         form->Open_Filse->click();
     }
-    void tick() { emit form->Timer2.tick(); }
+    void tick() {
+        nowMs += form->Timer2.interval();
+        emit form->Timer2.tick();
+    }
     void ticks(int n) {
         for (int i = 0; i < n; ++i)
             tick();

@@ -38,6 +38,7 @@ class TestFileSend : public QObject {
     void pausesWhilePortNotWanted();
     void failedByteIsPassedOverAndShownOnce();
     void periodFieldSetsThePace();
+    void lateTickTakesWhatIsOwedAndNoMore();
 };
 
 void TestFileSend::loadEntersFileMode() {
@@ -413,3 +414,41 @@ void TestFileSend::periodFieldSetsThePace() {
 
 QTEST_MAIN(TestFileSend)
 #include "tst_file_send.moc"
+
+// Positions are owed by the clock, not by the ticks: a late tick catches up with the
+// milliseconds that passed, never more, and time spent paused or failing is not owed.
+void TestFileSend::lateTickTakesWhatIsOwedAndNoMore() {
+    SendFixture f;
+    f.load(numbered(40));
+    f.form->Send_Files->click();
+
+    f.nowMs += 4;
+    emit f.form->Timer2.tick();
+    QCOMPARE(f.serial.output, QByteArray("abcd"));
+    emit f.form->Timer2.tick(); // a tick with no time passed owes nothing
+    QCOMPARE(f.serial.output, QByteArray("abcd"));
+    f.tick();
+    QCOMPARE(f.serial.output, QByteArray("abcde"));
+
+    f.form->State.PortEnabled = 0;
+    f.nowMs += 100;
+    f.tick();
+    f.form->State.PortEnabled = 1;
+    f.tick();
+    QCOMPARE(f.serial.output, QByteArray("abcdef"));
+
+    f.serial.failures["SendOneByte"] = {"device gone", 1};
+    f.nowMs += 50;
+    emit f.form->Timer2.tick(); // g fails and ends the tick
+    f.tick();
+    QCOMPARE(f.serial.output, QByteArray("abcdefh"));
+    QCOMPARE(f.form->State.FilePos, 9);
+
+    f.form->AutoSend_Time->setText("500"); // one position per 500 ms from here
+    f.nowMs += 499;
+    emit f.form->Timer2.tick();
+    QCOMPARE(f.serial.output, QByteArray("abcdefh"));
+    f.nowMs += 501;
+    emit f.form->Timer2.tick();
+    QCOMPARE(f.serial.output, QByteArray("abcdefhij"));
+}
