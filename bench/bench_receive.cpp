@@ -2,12 +2,12 @@
 // through a real pseudo-terminal and the real serial control. Run from a
 // Release build; prints figures and their ratios to the line rate, to one byte
 // per millisecond and to the performance targets.
-#include "app/controls/check_box.h"
-#include "app/form1.h"
 #include "pty_pair.h"
-#include "receive/receive_view.h"
 #include "serial/qt_serial_control.h"
 #include "test_platform.h"
+#include "ui/controls/check_box.h"
+#include "ui/form1.h"
+#include "ui/receive/receive_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,9 +3,9 @@
 //    writes over the same bytes;
 // 2. the pace of a file send over 10 s as a ratio to 1,000 bytes a second, beside the ticks a
 //    bare 1 ms timer gets over the same time.
-#include "app/controls/memo.h"
-#include "app/form1.h"
 #include "device_window.h"
+#include "ui/controls/memo.h"
+#include "ui/form1.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

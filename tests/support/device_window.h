@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/form1.h"
 #include "pty_pair.h"
 #include "serial/qt_serial_control.h"
 #include "test_platform.h"
+#include "ui/form1.h"
 
 #include <memory>
 

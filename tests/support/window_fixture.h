@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/form1.h"
-#include "app/form2.h"
 #include "fake_serial_control.h"
 #include "test_platform.h"
+#include "ui/form1.h"
+#include "ui/form2.h"
 
 #include <memory>
 

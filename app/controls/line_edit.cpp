@@ -1,5 +1,0 @@
-#include "app/controls/line_edit.h"
-
-LineEdit::LineEdit(QWidget* parent) : QLineEdit(parent) {
-    connect(this, &QLineEdit::textChanged, this, &LineEdit::changed);
-}

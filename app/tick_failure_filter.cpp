@@ -1,9 +1,0 @@
-#include "app/tick_failure_filter.h"
-
-bool TickFailureFilter::shouldShow(const QString& message) {
-    if (shown_ == message) {
-        return false;
-    }
-    shown_ = message;
-    return true;
-}

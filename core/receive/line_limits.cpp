@@ -1,0 +1,19 @@
+#include "core/receive/line_limits.h"
+
+#include "core/cp936.h"
+#include "core/receive/receive_lines.h"
+
+QByteArray hardLimitMessage() {
+    static const QByteArray message = toCp936(QStringLiteral("Velmora提醒您,数据太长,自动清空!"));
+    return message;
+}
+
+void ApplyLineLimits(ReceiveLines& lines, bool autoClear) {
+    if (autoClear && lines.count() > kAutoClearLines) {
+        lines.clear();
+    }
+    if (lines.count() > kMaxLines) {
+        lines.clear();
+        lines.append(hardLimitMessage());
+    }
+}

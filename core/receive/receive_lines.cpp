@@ -1,0 +1,352 @@
+#include "core/receive/receive_lines.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+bool isLoneLead(QByteArrayView unit) {
+    return unit.size() == 1 && isLeadByte(uint8_t(unit[0]));
+}
+
+bool isReturn(QByteArrayView unit) {
+    return unit.size() == 1 && unit[0] == '\r';
+}
+
+// Only a carriage return kept at the end of a full line takes a line of more than one unit
+// past the width, and it is then the line's last unit.
+bool returnPastWidth(const DisplayLine& line, int wrapWidth) {
+    return line.units > 1 && line.width > wrapWidth;
+}
+
+// Calls visit(unit, lone) for every unit of appended text: a byte above 128 pairs with the
+// next byte that is not zero, a lead byte at the end stands alone, zero bytes are dropped.
+template <typename Visit> void forEachAppendedUnit(QByteArrayView text, Visit&& visit) {
+    const char* data = text.data();
+    const int size = int(text.size());
+    for (int i = 0; i < size; ++i) {
+        const auto byte = uint8_t(data[i]);
+        if (byte == 0) {
+            continue;
+        }
+        if (!isLeadByte(byte)) {
+            visit(QByteArrayView(data + i, 1), false);
+            continue;
+        }
+        int partner = i + 1;
+        while (partner < size && data[partner] == 0) {
+            ++partner;
+        }
+        if (partner == size) {
+            visit(QByteArrayView(data + i, 1), true);
+            break;
+        }
+        const char unit[2] = {data[i], data[partner]};
+        visit(QByteArrayView(unit, 2), false);
+        i = partner;
+    }
+}
+
+// Byte offset of a unit index within a line; past the end gives the line's size.
+int byteOffsetOfUnit(const DisplayLine& line, int unit) {
+    int offset = 0;
+    int index = 0;
+    ReceiveLines::forEachUnit(line, [&](QByteArrayView bytes) {
+        if (index < unit) {
+            offset += int(bytes.size());
+            ++index;
+        }
+    });
+    return offset;
+}
+
+int unitsBeforeOffset(const DisplayLine& line, int byteOffset) {
+    int offset = 0;
+    int units = 0;
+    ReceiveLines::forEachUnit(line, [&](QByteArrayView bytes) {
+        if (offset < byteOffset) {
+            offset += int(bytes.size());
+            ++units;
+        }
+    });
+    return units;
+}
+
+} // namespace
+
+ReceiveLines::ReceiveLines(UnitWidths widths, int wrapWidth)
+    : widths_(std::move(widths)), wrapWidth_(wrapWidth) {}
+
+void ReceiveLines::addLine() {
+    lines_.emplace_back();
+    // The line before now ends with a line feed, which hides a carriage return at its end.
+    markChanged(std::max(count() - 2, 0));
+}
+
+void ReceiveLines::append(QByteArrayView text) {
+    forEachAppendedUnit(text, [this](QByteArrayView unit, bool lone) { place(unit, lone); });
+}
+
+void ReceiveLines::appendItem(QByteArrayView item) {
+    int width = 0;
+    int size = 0;
+    forEachAppendedUnit(item, [&](QByteArrayView unit, bool) {
+        width += widths_.width(unit);
+        size += int(unit.size());
+    });
+    if (size == 0) {
+        return;
+    }
+    if (lines_.empty()) {
+        lines_.emplace_back();
+    }
+    int changed = startItem(lines_, width);
+    DisplayLine& line = lines_.back();
+    const int start = int(line.bytes.size());
+    line.items.push_back({start, start + size, width});
+    forEachAppendedUnit(item, [&](QByteArrayView unit, bool lone) {
+        changed = std::min(changed, placeUnit(lines_, unit, lone));
+    });
+    markChanged(changed);
+}
+
+void ReceiveLines::place(QByteArrayView unit, bool lone) {
+    if (lines_.empty()) {
+        lines_.emplace_back();
+    }
+    markChanged(placeUnit(lines_, unit, lone));
+}
+
+// Puts one unit at the end of the last line, or on a new displayed line when it does not
+// fit; a unit wider than the whole width still takes a line of its own. Returns the first
+// line changed.
+int ReceiveLines::placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit, bool lone) {
+    const int width = widths_.width(unit);
+    const DisplayLine& last = lines.back();
+    const bool fits = last.units == 0 || last.width + width <= wrapWidth_;
+    // A carriage return stays at the end of a full line: before a line feed it is not drawn,
+    // and alone on the next line it would show as an empty line.
+    const bool returnStays = isReturn(unit) && !returnPastWidth(last, wrapWidth_);
+    const int changed = fits || returnStays ? int(lines.size()) - 1 : startLine(lines);
+    DisplayLine& line = lines.back();
+    if (lone) {
+        line.loneLeads.push_back(int(line.bytes.size()));
+    }
+    if (unit.size() == 1) {
+        line.bytes.push_back(unit[0]);
+    } else {
+        line.bytes.append(unit.data(), size_t(unit.size()));
+    }
+    line.width += width;
+    ++line.units;
+    return changed;
+}
+
+// Ends the last line with a wrap and starts the next. A carriage return kept past the width
+// is no longer followed by a line feed, so it is drawn: it moves on to the new line, where
+// it fits. Returns the first line changed.
+int ReceiveLines::startLine(std::vector<DisplayLine>& lines) {
+    const size_t full = lines.size() - 1;
+    lines[full].wrapped = true;
+    lines.emplace_back();
+    DisplayLine& before = lines[full];
+    if (!returnPastWidth(before, wrapWidth_)) {
+        return int(full) + 1;
+    }
+    const int width = widths_.width(QByteArrayView("\r", 1));
+    before.bytes.pop_back();
+    before.width -= width;
+    --before.units;
+    DisplayLine& next = lines.back();
+    next.bytes.push_back('\r');
+    next.width = width;
+    next.units = 1;
+    return int(full);
+}
+
+// Starts a new displayed line for an item that does not fit on the last one but would on an
+// empty one: twice when a carriage return moved on and the item does not fit beside it.
+// Returns the first line changed.
+int ReceiveLines::startItem(std::vector<DisplayLine>& lines, int itemWidth) {
+    int changed = int(lines.size()) - 1;
+    while (lines.back().units > 0 && lines.back().width + itemWidth > wrapWidth_ &&
+           itemWidth <= wrapWidth_) {
+        changed = std::min(changed, startLine(lines));
+    }
+    return changed;
+}
+
+void ReceiveLines::clear() {
+    lines_.clear();
+    markChanged(0);
+}
+
+QByteArray ReceiveLines::text() const {
+    QByteArray result;
+    qsizetype size = 0;
+    for (const DisplayLine& line : lines_) {
+        size += qsizetype(line.bytes.size()) + 2;
+    }
+    result.reserve(size);
+    for (size_t i = 0; i < lines_.size(); ++i) {
+        result.append(lines_[i].bytes.data(), qsizetype(lines_[i].bytes.size()));
+        if (!lines_[i].wrapped && i + 1 < lines_.size()) {
+            result.append("\r\n", 2);
+        }
+    }
+    return result;
+}
+
+bool ReceiveLines::endsWithCrLf(int index) const {
+    const DisplayLine& line = lines_[size_t(index)];
+    if (line.wrapped || index + 1 >= count() || line.bytes.empty() || line.bytes.back() != '\r') {
+        return false;
+    }
+    // The CR may be the partner of a lead byte, which only a walk from the start tells.
+    QByteArrayView last;
+    forEachUnit(line, [&last](QByteArrayView unit) { last = unit; });
+    return last.size() == 1;
+}
+
+void ReceiveLines::setWrapWidth(int wrapWidth) {
+    if (wrapWidth == wrapWidth_) {
+        return;
+    }
+    wrapWidth_ = wrapWidth;
+    std::vector<DisplayLine> rewrapped;
+    for (int first = 0; first < count();) {
+        int last = first;
+        while (lines_[size_t(last)].wrapped && last + 1 < count()) {
+            ++last;
+        }
+        wrapInto(joinedTextLine(first, last), rewrapped);
+        first = last + 1;
+    }
+    lines_ = std::move(rewrapped);
+    markChanged(0);
+}
+
+UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
+                                   const QList<QByteArray>& pieces) {
+    if (lines_.empty()) {
+        lines_.emplace_back();
+    }
+    int first = from.line;
+    while (first > 0 && lines_[size_t(first - 1)].wrapped) {
+        --first;
+    }
+    int last = to.line;
+    while (lines_[size_t(last)].wrapped && last + 1 < count()) {
+        ++last;
+    }
+
+    // The text lines touched, cut at the replaced range.
+    TextLine head = joinedTextLine(first, from.line);
+    const int headEnd = int(head.bytes.size()) - int(lines_[size_t(from.line)].bytes.size()) +
+                        byteOffsetOfUnit(lines_[size_t(from.line)], from.unit);
+    head.bytes.resize(size_t(headEnd));
+    std::erase_if(head.loneLeads, [&](int offset) { return offset >= headEnd; });
+    // An item the edit cuts into is no longer one.
+    std::erase_if(head.items, [&](const ItemSpan& item) { return item.end > headEnd; });
+    TextLine tail = joinedTextLine(to.line, last);
+    const int tailStart = byteOffsetOfUnit(lines_[size_t(to.line)], to.unit);
+    tail.bytes.erase(0, size_t(tailStart));
+    std::erase_if(tail.loneLeads, [&](int offset) { return offset < tailStart; });
+    for (int& offset : tail.loneLeads) {
+        offset -= tailStart;
+    }
+    std::erase_if(tail.items, [&](const ItemSpan& item) { return item.start < tailStart; });
+
+    std::vector<TextLine> textLines;
+    for (const QByteArray& piece : pieces) {
+        textLines.push_back({piece.toStdString(), {}, {}});
+    }
+    textLines.front().bytes.insert(0, head.bytes);
+    for (int& offset : textLines.front().loneLeads) {
+        offset += int(head.bytes.size());
+    }
+    textLines.front().loneLeads.insert(textLines.front().loneLeads.begin(), head.loneLeads.begin(),
+                                       head.loneLeads.end());
+    textLines.front().items = std::move(head.items);
+    const int endOffset = int(textLines.back().bytes.size());
+    for (int offset : tail.loneLeads) {
+        textLines.back().loneLeads.push_back(offset + endOffset);
+    }
+    for (const ItemSpan& item : tail.items) {
+        textLines.back().items.push_back(
+            {item.start - tailStart + endOffset, item.end - tailStart + endOffset, item.width});
+    }
+    textLines.back().bytes.append(tail.bytes);
+
+    std::vector<DisplayLine> replacement;
+    UnitPosition end{first, 0};
+    for (size_t i = 0; i < textLines.size(); ++i) {
+        const size_t before = replacement.size();
+        wrapInto(textLines[i], replacement);
+        if (i + 1 == textLines.size()) {
+            int offset = endOffset;
+            size_t at = before;
+            while (at + 1 < replacement.size() && offset > int(replacement[at].bytes.size())) {
+                offset -= int(replacement[at].bytes.size());
+                ++at;
+            }
+            end = {first + int(at), unitsBeforeOffset(replacement[at], offset)};
+        }
+    }
+    lines_.erase(lines_.begin() + first, lines_.begin() + last + 1);
+    lines_.insert(lines_.begin() + first, replacement.begin(), replacement.end());
+    if (count() == 1 && lines_.front().bytes.empty()) {
+        lines_.clear();
+        end = {};
+    }
+    markChanged(first);
+    return end;
+}
+
+int ReceiveLines::takeChanges() {
+    return std::exchange(changedFrom_, INT_MAX);
+}
+
+void ReceiveLines::markChanged(int index) {
+    if (index < changedFrom_) {
+        const bool wasUnchanged = changedFrom_ == INT_MAX;
+        changedFrom_ = index;
+        if (wasUnchanged && listener_) {
+            listener_();
+        }
+    }
+}
+
+ReceiveLines::TextLine ReceiveLines::joinedTextLine(int first, int last) const {
+    TextLine joined;
+    for (int i = first; i <= last; ++i) {
+        const DisplayLine& line = lines_[size_t(i)];
+        const int base = int(joined.bytes.size());
+        for (int offset : line.loneLeads) {
+            joined.loneLeads.push_back(base + offset);
+        }
+        for (const ItemSpan& item : line.items) {
+            joined.items.push_back({base + item.start, base + item.end, item.width});
+        }
+        joined.bytes.append(line.bytes);
+    }
+    return joined;
+}
+
+void ReceiveLines::wrapInto(const TextLine& textLine, std::vector<DisplayLine>& out) {
+    out.emplace_back();
+    DisplayLine whole;
+    whole.bytes = textLine.bytes;
+    whole.loneLeads = textLine.loneLeads;
+    auto item = textLine.items.begin();
+    forEachUnit(whole, [&](QByteArrayView unit) {
+        if (item != textLine.items.end() && item->start == int(unit.data() - whole.bytes.data())) {
+            startItem(out, item->width);
+            DisplayLine& line = out.back();
+            const int start = int(line.bytes.size());
+            line.items.push_back({start, start + item->end - item->start, item->width});
+            ++item;
+        }
+        placeUnit(out, unit, isLoneLead(unit));
+    });
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "core/receive/display_unit.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A hexadecimal or decimal item ("1B  ", "027  "), kept whole on one displayed line: its
+// bytes from start to end (exclusive), counted from the start of the line it begins on, and
+// its width. Only an item wider than the whole width goes on into the lines after it.
+struct ItemSpan {
+    int start = 0;
+    int end = 0;
+    int width = 0;
+
+    friend bool operator==(const ItemSpan&, const ItemSpan&) = default;
+};
+
+// One displayed line of the receive area: the bytes as received, never converted.
+struct DisplayLine {
+    std::string bytes;           // a plain string: appending one byte must cost next to nothing
+    std::vector<int> loneLeads;  // offsets of bytes above 128 that stand alone, in order
+    std::vector<ItemSpan> items; // hexadecimal and decimal items, in order
+    int width = 0;               // sum of the units' widths
+    int units = 0;
+    bool wrapped = false; // the break after this line is a wrap, not a line feed
+
+    friend bool operator==(const DisplayLine&, const DisplayLine&) = default;
+};
+
+// Where a unit sits: displayed line and unit index within it.
+struct UnitPosition {
+    int line = 0;
+    int unit = 0;
+
+    friend bool operator==(const UnitPosition&, const UnitPosition&) = default;
+};
+
+// The receive area's lines as the program sees them: its displayed lines. A text line wider
+// than the wrap width continues on further displayed lines, each counted; a double-byte
+// unit is never split, nor is an item, and a carriage return stays at the end of a full line
+// (before a line feed the area does not draw it). Appends cost time in proportion to what they
+// append. The owner of the widget follows the changes (changedFrom) and shows them.
+class ReceiveLines {
+  public:
+    ReceiveLines(UnitWidths widths, int wrapWidth);
+
+    [[nodiscard]] int count() const { return int(lines_.size()); }
+    [[nodiscard]] const DisplayLine& line(int index) const { return lines_[size_t(index)]; }
+    [[nodiscard]] int wrapWidth() const { return wrapWidth_; }
+
+    // A line feed: an empty line at the end. The line before it keeps its bytes but now ends
+    // with a line feed.
+    void addLine();
+    // Appends to the last line, wrapping as needed; an empty text changes nothing, and on an
+    // empty area the text becomes the first line. Zero bytes are dropped.
+    void append(QByteArrayView text);
+    // Appends like append(), but as one item: when it does not fit on the last line it starts
+    // a displayed line of its own, and it stays whole through later wraps. An item wider than
+    // the whole width wraps by unit.
+    void appendItem(QByteArrayView item);
+    // Empties the area: 0 lines.
+    void clear();
+
+    // The area's text: CR LF between lines, a wrapped line as one, nothing added.
+    [[nodiscard]] QByteArray text() const;
+
+    // Whether a line's last unit is a carriage return that a line feed directly follows.
+    [[nodiscard]] bool endsWithCrLf(int index) const;
+
+    // Wraps every line again for a new width.
+    void setWrapWidth(int wrapWidth);
+
+    // Replaces the units from `from` up to `to` (exclusive) by new text whose lines are
+    // `pieces` (at least one), then wraps the lines touched again. Returns where the
+    // replacement ends.
+    UnitPosition replace(UnitPosition from, UnitPosition to, const QList<QByteArray>& pieces);
+
+    // Lines from this index on have changed since the last takeChanges(); INT_MAX if none.
+    [[nodiscard]] int changedFrom() const { return changedFrom_; }
+    int takeChanges();
+    // Called once when the lines first change after a takeChanges().
+    void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+    // Calls visit(unit bytes) for every unit of a line, in order.
+    template <typename Visit> static void forEachUnit(const DisplayLine& line, Visit&& visit);
+
+  private:
+    // A text line before wrapping, with its lone lead bytes and items.
+    struct TextLine {
+        std::string bytes;
+        std::vector<int> loneLeads;
+        std::vector<ItemSpan> items;
+    };
+
+    void place(QByteArrayView unit, bool lone);
+    int placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit, bool lone);
+    int startLine(std::vector<DisplayLine>& lines);
+    int startItem(std::vector<DisplayLine>& lines, int itemWidth);
+    void markChanged(int index);
+    TextLine joinedTextLine(int first, int last) const;
+    void wrapInto(const TextLine& textLine, std::vector<DisplayLine>& out);
+
+    UnitWidths widths_;
+    int wrapWidth_;
+    std::vector<DisplayLine> lines_;
+    int changedFrom_ = INT_MAX;
+    std::function<void()> listener_;
+};
+
+template <typename Visit> void ReceiveLines::forEachUnit(const DisplayLine& line, Visit&& visit) {
+    const char* data = line.bytes.data();
+    const int size = int(line.bytes.size());
+    auto lone = line.loneLeads.begin();
+    for (int i = 0; i < size;) {
+        while (lone != line.loneLeads.end() && *lone < i) {
+            ++lone;
+        }
+        const bool pair = isLeadByte(uint8_t(data[i])) && i + 1 < size &&
+                          (lone == line.loneLeads.end() || *lone != i);
+        const int unitSize = pair ? 2 : 1;
+        visit(QByteArrayView(data + i, unitSize));
+        i += unitSize;
+    }
+}

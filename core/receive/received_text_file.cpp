@@ -1,0 +1,33 @@
+#include "core/receive/received_text_file.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <stdexcept>
+
+namespace {
+
+[[noreturn]] void fail(const QString& message) {
+    throw std::runtime_error(message.toStdString());
+}
+
+} // namespace
+
+QString withDefaultExtension(const QString& fileName, const QString& extension) {
+    if (extension.isEmpty() || !QFileInfo(fileName).suffix().isEmpty()) {
+        return fileName;
+    }
+    return fileName.endsWith('.') ? fileName + extension : fileName + '.' + extension;
+}
+
+void writeReceivedText(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        fail(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+    }
+    // The buffered rest is flushed and checked before the commit: commit() alone can report
+    // success when the last write came up short, and would then replace the old file with a
+    // partial one. Without a commit, the old file stays as it was and no partial one is left.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
+        fail(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+    }
+}

@@ -1,0 +1,96 @@
+#include "core/receive/format_received_byte.h"
+#include "core/terminal_state.h"
+
+#include <QTest>
+
+// How each received byte is rendered in the three display formats.
+class TestFormatReceivedByte : public QObject {
+    Q_OBJECT
+  private slots:
+    void rendersByte_data();
+    void rendersByte();
+    void textLeadByteTakesItsPartner_data();
+    void textLeadByteTakesItsPartner();
+};
+
+void TestFormatReceivedByte::rendersByte_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("byte");
+    QTest::addColumn<bool>("newLine");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("partnerTaken");
+
+    // The telling bytes: the zero byte, line feed, carriage return, 128 (a single byte), and
+    // the lead bytes 129 and 255, whose partner here is 0xA2.
+    QTest::newRow("text 0 adds nothing") << int(FmtText) << 0 << false << QByteArray() << false;
+    QTest::newRow("text 10 starts a line") << int(FmtText) << 10 << true << QByteArray() << false;
+    QTest::newRow("text 13 stays in the line")
+        << int(FmtText) << 13 << false << QByteArray("\r") << false;
+    QTest::newRow("text 128 is a single byte")
+        << int(FmtText) << 128 << false << QByteArray("\x80") << false;
+    QTest::newRow("text 129 takes its partner")
+        << int(FmtText) << 129 << false << QByteArray("\x81\xA2") << true;
+    QTest::newRow("text 255 takes its partner")
+        << int(FmtText) << 255 << false << QByteArray("\xFF\xA2") << true;
+    QTest::newRow("text 65") << int(FmtText) << 65 << false << QByteArray("A") << false;
+
+    const QList<int> telling{0, 10, 13, 128, 129, 255, 99, 100};
+    for (int byte : telling) {
+        QTest::addRow("hex %d", byte)
+            << int(FmtHex) << byte << false
+            << QByteArray::number(byte, 16).toUpper().rightJustified(2, '0') + "  " << false;
+    }
+    const QList<QByteArray> decimal{"000  ", "010  ", "013  ", "128  ",
+                                    "129  ", "255  ", "099  ", "100  "};
+    for (int i = 0; i < telling.size(); ++i) {
+        QTest::addRow("dec %d", telling[i])
+            << int(FmtDec) << telling[i] << false << decimal[i] << false;
+    }
+    const QList<QByteArray> hexSmall{"01", "02", "03", "04", "05", "06", "07", "08",
+                                     "09", "0A", "0B", "0C", "0D", "0E", "0F"};
+    for (int byte = 1; byte <= 15; ++byte) {
+        QTest::addRow("hex small %d", byte)
+            << int(FmtHex) << byte << false << hexSmall[byte - 1] + "  " << false;
+        QTest::addRow("dec small %d", byte)
+            << int(FmtDec) << byte << false
+            << (byte < 10 ? "00" : "0") + QByteArray::number(byte) + "  " << false;
+    }
+}
+
+void TestFormatReceivedByte::rendersByte() {
+    QFETCH(int, format);
+    QFETCH(int, byte);
+    QFETCH(bool, newLine);
+    QFETCH(QByteArray, text);
+    QFETCH(bool, partnerTaken);
+
+    int partnerCalls = 0;
+    const std::function<uint8_t()> partner = [&partnerCalls] {
+        ++partnerCalls;
+        return uint8_t(0xA2);
+    };
+    const ReceivedText result = FormatReceivedByte(uint8_t(format), uint8_t(byte), partner);
+    QCOMPARE(result.newLine, newLine);
+    QCOMPARE(result.text().toByteArray(), text);
+    QCOMPARE(partnerCalls, partnerTaken ? 1 : 0);
+}
+
+void TestFormatReceivedByte::textLeadByteTakesItsPartner_data() {
+    QTest::addColumn<int>("partner");
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("no partner came: the lead byte alone") << 0 << QByteArray("\xB7");
+    QTest::newRow("a line feed is a partner like any byte") << 10 << QByteArray("\xB7\n");
+    QTest::newRow("GB character") << 0xA2 << QByteArray("\xB7\xA2");
+}
+
+void TestFormatReceivedByte::textLeadByteTakesItsPartner() {
+    QFETCH(int, partner);
+    QFETCH(QByteArray, text);
+    const ReceivedText result =
+        FormatReceivedByte(FmtText, 0xB7, [partner] { return uint8_t(partner); });
+    QVERIFY(!result.newLine);
+    QCOMPARE(result.text().toByteArray(), text);
+}
+
+QTEST_APPLESS_MAIN(TestFormatReceivedByte)
+#include "tst_format_received_byte.moc"

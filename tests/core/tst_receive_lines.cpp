@@ -1,0 +1,454 @@
+#include "core/receive/format_received_byte.h"
+#include "core/receive/receive_lines.h"
+#include "core/terminal_state.h"
+
+#include <QTest>
+
+namespace {
+
+// Column widths: one for a single-byte character, two for anything wider.
+UnitWidths columns() {
+    return UnitWidths([](char16_t character) { return character < 0x80 ? 1 : 2; });
+}
+
+QStringList shown(const ReceiveLines& lines) {
+    QStringList result;
+    for (int i = 0; i < lines.count(); ++i) {
+        QString text;
+        ReceiveLines::forEachUnit(
+            lines.line(i), [&](QByteArrayView unit) { text.append(QChar(unitDisplayChar(unit))); });
+        result << text;
+    }
+    return result;
+}
+
+QList<QByteArray> lineBytes(const ReceiveLines& lines) {
+    QList<QByteArray> result;
+    for (int i = 0; i < lines.count(); ++i) {
+        result << QByteArray::fromStdString(lines.line(i).bytes);
+    }
+    return result;
+}
+
+void appendEach(ReceiveLines& lines, const QByteArray& bytes) {
+    for (char byte : bytes) {
+        lines.append(QByteArrayView(&byte, 1));
+    }
+}
+
+// A received text stream: each line feed adds a line, the bytes between are appended.
+void receive(ReceiveLines& lines, const QByteArray& stream) {
+    const QList<QByteArray> parts = stream.split('\n');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            lines.addLine();
+        }
+        lines.append(parts[i]);
+    }
+}
+
+// Appends each byte as the pump shows it in hex or decimal, one item each; returns the
+// items' bytes.
+QByteArray appendItems(ReceiveLines& lines, uint8_t format, const QByteArray& bytes) {
+    QByteArray appended;
+    for (char byte : bytes) {
+        const ReceivedText item = FormatReceivedByte(format, uint8_t(byte), {});
+        lines.appendItem(item.text());
+        appended += item.text().toByteArray();
+    }
+    return appended;
+}
+
+} // namespace
+
+// The receive area's displayed lines: appending, wrapping, the saved text and edits.
+class TestReceiveLines : public QObject {
+    Q_OBJECT
+  private slots:
+    void lineFeedsAndAppends();
+    void emptyTextAndZeroBytesChangeNothing();
+    void wrapsAtTheWidth_data();
+    void wrapsAtTheWidth();
+    void doubleByteUnitIsNeverSplit();
+    void textJoinsWrappedLinesAndSeparatesOthersWithCrLf_data();
+    void textJoinsWrappedLinesAndSeparatesOthersWithCrLf();
+    void invalidBytesSurvive();
+    void newWidthWrapsAgain();
+    void editsRewrapTheirLine_data();
+    void editsRewrapTheirLine();
+    void editKeepsLoneLeadBytes();
+    void deletingEverythingEmptiesTheArea();
+    void reportsWhereLinesChanged();
+    void itemsStayWhole_data();
+    void itemsStayWhole();
+    void itemsStayWholeWhenWrappedAgain_data();
+    void itemsStayWholeWhenWrappedAgain();
+    void editsKeepTheItemsTheyDoNotCut_data();
+    void editsKeepTheItemsTheyDoNotCut();
+    void returnStaysAtTheEndOfAFullLine_data();
+    void returnStaysAtTheEndOfAFullLine();
+    void findsCrLfLineEnds_data();
+    void findsCrLfLineEnds();
+};
+
+void TestReceiveLines::lineFeedsAndAppends() {
+    ReceiveLines lines(columns(), 80);
+    lines.append("AB");
+    lines.addLine();
+    lines.append("C");
+    QCOMPARE(shown(lines), QStringList({"AB", "C"}));
+
+    ReceiveLines fromEmpty(columns(), 80);
+    fromEmpty.addLine();
+    QCOMPARE(fromEmpty.count(), 1);
+    fromEmpty.append("x");
+    QCOMPARE(shown(fromEmpty), QStringList({"x"}));
+}
+
+void TestReceiveLines::emptyTextAndZeroBytesChangeNothing() {
+    ReceiveLines lines(columns(), 80);
+    lines.append(QByteArrayView());
+    lines.append(QByteArrayView("\0\0", 2));
+    QCOMPARE(lines.count(), 0);
+    lines.append(QByteArrayView("A\0B", 3));
+    QCOMPARE(lines.line(0).bytes, std::string("AB"));
+}
+
+void TestReceiveLines::wrapsAtTheWidth_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<QList<int>>("lengths");
+    QTest::newRow("exactly one line") << 10 << 10 << QList<int>{10};
+    QTest::newRow("one more starts a line") << 10 << 11 << QList<int>{10, 1};
+    QTest::newRow("three lines") << 10 << 25 << QList<int>{10, 10, 5};
+}
+
+void TestReceiveLines::wrapsAtTheWidth() {
+    QFETCH(int, width);
+    QFETCH(int, bytes);
+    QFETCH(QList<int>, lengths);
+    ReceiveLines lines(columns(), width);
+    appendEach(lines, QByteArray(bytes, 'x'));
+    QCOMPARE(lines.count(), lengths.size());
+    for (int i = 0; i < lines.count(); ++i) {
+        QCOMPARE(int(lines.line(i).bytes.size()), lengths[i]);
+        QCOMPARE(lines.line(i).wrapped, i + 1 < lines.count());
+    }
+}
+
+void TestReceiveLines::doubleByteUnitIsNeverSplit() {
+    ReceiveLines lines(columns(), 5);
+    lines.append("AAAA");
+    lines.append("\xB7\xA2");
+    QCOMPARE(shown(lines), QStringList({"AAAA", "发"}));
+    lines.append("\xCB\xCD\xB7\xA2");
+    QCOMPARE(shown(lines), QStringList({"AAAA", "发送", "发"}));
+}
+
+void TestReceiveLines::textJoinsWrappedLinesAndSeparatesOthersWithCrLf_data() {
+    QTest::addColumn<QByteArray>("stream"); // '\n' is a line feed, the rest is appended
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("empty area") << QByteArray() << QByteArray();
+    QTest::newRow("one empty line") << QByteArray("\n") << QByteArray();
+    QTest::newRow("two lines") << QByteArray("AB\nC") << QByteArray("AB\r\nC");
+    QTest::newRow("carriage return kept") << QByteArray("A\r\nB") << QByteArray("A\r\r\nB");
+    QTest::newRow("ends with a line feed") << QByteArray("AB\n") << QByteArray("AB\r\n");
+    QTest::newRow("wrapped line written as one")
+        << QByteArray("0123456789abcdef\nxy") << QByteArray("0123456789abcdef\r\nxy");
+}
+
+void TestReceiveLines::textJoinsWrappedLinesAndSeparatesOthersWithCrLf() {
+    QFETCH(QByteArray, stream);
+    QFETCH(QByteArray, text);
+    ReceiveLines lines(columns(), 6);
+    receive(lines, stream);
+    QCOMPARE(lines.text(), text);
+}
+
+void TestReceiveLines::invalidBytesSurvive() {
+    ReceiveLines lines(columns(), 80);
+    lines.append("\xB7"); // its partner never came
+    lines.append("A");
+    lines.append("\xFF\x01"); // no character, but a pair
+    lines.append("\x80");
+    QCOMPARE(lines.text(), QByteArray("\xB7"
+                                      "A\xFF\x01\x80"));
+    QCOMPARE(shown(lines), QStringList({"\uFFFDA\uFFFD€"}));
+}
+
+void TestReceiveLines::newWidthWrapsAgain() {
+    ReceiveLines lines(columns(), 10);
+    lines.append("\xB7"); // lone lead byte: must not pair with the byte after it
+    appendEach(lines, QByteArray(24, 'x'));
+    lines.addLine();
+    lines.append("yy");
+    const QByteArray text = lines.text();
+    QCOMPARE(lines.count(), 4);
+
+    lines.setWrapWidth(20);
+    QCOMPARE(lines.count(), 3);
+    QCOMPARE(lines.text(), text);
+    QCOMPARE(shown(lines).front(), "\uFFFD" + QString(18, 'x'));
+
+    lines.setWrapWidth(100);
+    QCOMPARE(lines.count(), 2);
+    QCOMPARE(lines.text(), text);
+}
+
+void TestReceiveLines::editsRewrapTheirLine_data() {
+    QTest::addColumn<UnitPosition>("from");
+    QTest::addColumn<UnitPosition>("to");
+    QTest::addColumn<QList<QByteArray>>("pieces");
+    QTest::addColumn<QStringList>("result");
+    QTest::addColumn<UnitPosition>("end");
+
+    // Before each edit: "0123456789" wrapped at 6 over "012345" and "6789", then "ab".
+    QTest::newRow("type into a wrapped line")
+        << UnitPosition{0, 2} << UnitPosition{0, 2} << QList<QByteArray>{"X"}
+        << QStringList{"01X234", "56789", "ab"} << UnitPosition{0, 3};
+    QTest::newRow("type at the end of a full line moves on")
+        << UnitPosition{0, 6} << UnitPosition{0, 6} << QList<QByteArray>{"XY"}
+        << QStringList{"012345", "XY6789", "ab"} << UnitPosition{1, 2};
+    QTest::newRow("delete joins what follows")
+        << UnitPosition{0, 1} << UnitPosition{0, 4} << QList<QByteArray>{""}
+        << QStringList{"045678", "9", "ab"} << UnitPosition{0, 1};
+    QTest::newRow("delete a line break joins two lines")
+        << UnitPosition{1, 4} << UnitPosition{2, 0} << QList<QByteArray>{""}
+        << QStringList{"012345", "6789ab"} << UnitPosition{1, 4};
+    QTest::newRow("Enter splits a line")
+        << UnitPosition{1, 1} << UnitPosition{1, 1} << QList<QByteArray>{"", ""}
+        << QStringList{"012345", "6", "789", "ab"} << UnitPosition{2, 0};
+    QTest::newRow("paste two lines over a selection")
+        << UnitPosition{0, 3} << UnitPosition{2, 1} << QList<QByteArray>{"P", "\xB7\xA2Q"}
+        << QStringList{"012P", "发Qb"} << UnitPosition{1, 2};
+}
+
+void TestReceiveLines::editsRewrapTheirLine() {
+    QFETCH(UnitPosition, from);
+    QFETCH(UnitPosition, to);
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(QStringList, result);
+    QFETCH(UnitPosition, end);
+    ReceiveLines lines(columns(), 6);
+    appendEach(lines, "0123456789");
+    lines.addLine();
+    lines.append("ab");
+    QCOMPARE(lines.replace(from, to, pieces), end);
+    QCOMPARE(shown(lines), result);
+}
+
+void TestReceiveLines::editKeepsLoneLeadBytes() {
+    ReceiveLines lines(columns(), 80);
+    lines.append("\xB7");
+    lines.append("A\xFF");
+    lines.replace({0, 0}, {0, 0}, {"Z"});
+    QCOMPARE(lines.text(), QByteArray("Z\xB7"
+                                      "A\xFF"));
+    QCOMPARE(shown(lines), QStringList({"Z\uFFFDA\uFFFD"}));
+}
+
+void TestReceiveLines::deletingEverythingEmptiesTheArea() {
+    ReceiveLines lines(columns(), 80);
+    lines.append("AB");
+    QCOMPARE(lines.replace({0, 0}, {0, 2}, {""}), UnitPosition{});
+    QCOMPARE(lines.count(), 0);
+}
+
+void TestReceiveLines::reportsWhereLinesChanged() {
+    ReceiveLines lines(columns(), 4);
+    int notices = 0;
+    lines.setChangeListener([&notices] { ++notices; });
+    appendEach(lines, "abcdefgh");
+    QCOMPARE(notices, 1);
+    QCOMPARE(lines.takeChanges(), 0);
+    QCOMPARE(lines.changedFrom(), INT_MAX);
+
+    lines.append("i");
+    lines.append("j");
+    QCOMPARE(notices, 2);
+    QCOMPARE(lines.takeChanges(), 2);
+    // A line feed changes how the line before it ends.
+    lines.addLine();
+    QCOMPARE(lines.takeChanges(), 2);
+    appendEach(lines, "wxyz\r");
+    QCOMPARE(lines.takeChanges(), 3);
+    // The carriage return past the width moves on to the next line with what follows it.
+    lines.append("!");
+    QCOMPARE(lines.takeChanges(), 3);
+    QCOMPARE(lineBytes(lines).mid(3), QList<QByteArray>({"wxyz", "\r!"}));
+    lines.clear();
+    QCOMPARE(lines.takeChanges(), 0);
+}
+
+void TestReceiveLines::itemsStayWhole_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QByteArray>("text"); // appended before the items
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QByteArray>("bytes"); // each shown as one item
+    QTest::addColumn<QStringList>("result");
+
+    const QByteArray three("\x1B\x1C\x1D");
+    QTest::newRow("hex, width a multiple of the item")
+        << 8 << QByteArray() << int(FmtHex) << three << QStringList{"1B  1C  ", "1D  "};
+    QTest::newRow("hex, an item would straddle the edge")
+        << 10 << QByteArray() << int(FmtHex) << three << QStringList{"1B  1C  ", "1D  "};
+    QTest::newRow("hex, one column short of an item")
+        << 7 << QByteArray() << int(FmtHex) << three << QStringList{"1B  ", "1C  ", "1D  "};
+    QTest::newRow("decimal, width a multiple of the item")
+        << 10 << QByteArray() << int(FmtDec) << three << QStringList{"027  028  ", "029  "};
+    QTest::newRow("decimal, an item would straddle the edge")
+        << 13 << QByteArray() << int(FmtDec) << three << QStringList{"027  028  ", "029  "};
+    QTest::newRow("text then items on one line")
+        << 9 << QByteArray("AB") << int(FmtHex) << three.first(2) << QStringList{"AB1B  ", "1C  "};
+    QTest::newRow("text wraps by character, items after it whole")
+        << 8 << QByteArray("ABCDEF\xB7\xA2") << int(FmtHex) << three.first(2)
+        << QStringList{"ABCDEF发", "1B  1C  "};
+    QTest::newRow("item wider than the width wraps by unit")
+        << 3 << QByteArray() << int(FmtHex) << three.first(2) << QStringList{"1B ", " 1C", "  "};
+    // A carriage return is two columns wide here (its symbol).
+    QTest::newRow("carriage return at the edge moves on before an item")
+        << 6 << QByteArray("ABCDEF\r") << int(FmtHex) << three.first(1)
+        << QStringList{"ABCDEF", "\u21901B  "};
+    QTest::newRow("item fits neither beside the moved carriage return")
+        << 5 << QByteArray("ABCDE\r") << int(FmtHex) << three.first(1)
+        << QStringList{"ABCDE", "\u2190", "1B  "};
+}
+
+void TestReceiveLines::itemsStayWhole() {
+    QFETCH(int, width);
+    QFETCH(QByteArray, text);
+    QFETCH(int, format);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, result);
+    ReceiveLines lines(columns(), width);
+    lines.append(text);
+    const QByteArray items = appendItems(lines, uint8_t(format), bytes);
+    QCOMPARE(shown(lines), result);
+    for (int i = 0; i < lines.count(); ++i) {
+        QCOMPARE(lines.line(i).wrapped, i + 1 < lines.count());
+    }
+    QCOMPARE(lines.text(), text + items);
+}
+
+void TestReceiveLines::itemsStayWholeWhenWrappedAgain_data() {
+    QTest::addColumn<QList<int>>("widths"); // set in turn
+    QTest::addColumn<QStringList>("result");
+
+    // At width 10: "AB00  01  ", "02  03  ", "04  05  ", "06  ", then "000  001  ".
+    QTest::newRow("wider") << QList<int>{13}
+                           << QStringList{"AB00  01  ", "02  03  04  ", "05  06  ", "000  001  "};
+    QTest::newRow("one hex item a line, decimal ones by unit")
+        << QList<int>{4} << QStringList{"AB",   "00  ", "01  ", "02  ", "03  ", "04  ",
+                                        "05  ", "06  ", "000 ", " 001", "  "};
+    QTest::newRow("narrower than every item and back")
+        << QList<int>{3, 10}
+        << QStringList{"AB00  01  ", "02  03  ", "04  05  ", "06  ", "000  001  "};
+    QTest::newRow("all on one line")
+        << QList<int>{100} << QStringList{"AB00  01  02  03  04  05  06  ", "000  001  "};
+}
+
+void TestReceiveLines::itemsStayWholeWhenWrappedAgain() {
+    QFETCH(QList<int>, widths);
+    QFETCH(QStringList, result);
+    ReceiveLines lines(columns(), 10);
+    lines.append("AB");
+    appendItems(lines, FmtHex, QByteArray("\x00\x01\x02\x03\x04\x05\x06", 7));
+    lines.addLine();
+    appendItems(lines, FmtDec, QByteArray("\x00\x01", 2));
+    const QByteArray text = lines.text();
+    for (int width : widths) {
+        lines.setWrapWidth(width);
+        QCOMPARE(lines.text(), text);
+    }
+    QCOMPARE(shown(lines), result);
+}
+
+void TestReceiveLines::editsKeepTheItemsTheyDoNotCut_data() {
+    QTest::addColumn<UnitPosition>("from");
+    QTest::addColumn<UnitPosition>("to");
+    QTest::addColumn<QList<QByteArray>>("pieces");
+    QTest::addColumn<QStringList>("result");
+    QTest::addColumn<QByteArray>("text");
+
+    // Before each edit: "00  01  ", "02  03  ", "04  " at width 10.
+    QTest::newRow("type before an item")
+        << UnitPosition{1, 0} << UnitPosition{1, 0} << QList<QByteArray>{"XY"}
+        << QStringList{"00  01  XY", "02  03  ", "04  "} << QByteArray("00  01  XY02  03  04  ");
+    QTest::newRow("delete in the first item")
+        << UnitPosition{0, 0} << UnitPosition{0, 1} << QList<QByteArray>{""}
+        << QStringList{"0  01  ", "02  03  ", "04  "} << QByteArray("0  01  02  03  04  ");
+    QTest::newRow("the item cut into wraps by unit")
+        << UnitPosition{1, 1} << UnitPosition{1, 2} << QList<QByteArray>{""}
+        << QStringList{"00  01  0 ", " 03  04  "} << QByteArray("00  01  0  03  04  ");
+    QTest::newRow("Enter between items")
+        << UnitPosition{1, 0} << UnitPosition{1, 0} << QList<QByteArray>{"", ""}
+        << QStringList{"00  01  ", "02  03  ", "04  "} << QByteArray("00  01  \r\n02  03  04  ");
+}
+
+void TestReceiveLines::editsKeepTheItemsTheyDoNotCut() {
+    QFETCH(UnitPosition, from);
+    QFETCH(UnitPosition, to);
+    QFETCH(QList<QByteArray>, pieces);
+    QFETCH(QStringList, result);
+    QFETCH(QByteArray, text);
+    ReceiveLines lines(columns(), 10);
+    appendItems(lines, FmtHex, QByteArray("\x00\x01\x02\x03\x04", 5));
+    lines.replace(from, to, pieces);
+    QCOMPARE(shown(lines), result);
+    QCOMPARE(lines.text(), text);
+}
+
+void TestReceiveLines::returnStaysAtTheEndOfAFullLine_data() {
+    QTest::addColumn<QByteArray>("stream"); // at width 5
+    QTest::addColumn<QList<QByteArray>>("result");
+    QTest::newRow("CR LF past the edge")
+        << QByteArray("ABCDE\r\nF") << QList<QByteArray>{"ABCDE\r", "F"};
+    QTest::newRow("CR that fits") << QByteArray("ABC\r\nD") << QList<QByteArray>{"ABC\r", "D"};
+    QTest::newRow("text after it takes it along")
+        << QByteArray("ABCDE\rF") << QList<QByteArray>{"ABCDE", "\rF"};
+    QTest::newRow("a second CR takes the first along")
+        << QByteArray("ABCDE\r\r\n") << QList<QByteArray>{"ABCDE", "\r\r", ""};
+    QTest::newRow("other control bytes wrap")
+        << QByteArray("ABCDE\t\n") << QList<QByteArray>{"ABCDE", "\t", ""};
+}
+
+void TestReceiveLines::returnStaysAtTheEndOfAFullLine() {
+    QFETCH(QByteArray, stream);
+    QFETCH(QList<QByteArray>, result);
+    ReceiveLines lines(columns(), 5);
+    receive(lines, stream);
+    QCOMPARE(lineBytes(lines), result);
+    // Wrapping again gives the same lines.
+    lines.setWrapWidth(3);
+    lines.setWrapWidth(5);
+    QCOMPARE(lineBytes(lines), result);
+    QCOMPARE(lines.text(), QByteArray(stream).replace("\n", "\r\n"));
+}
+
+void TestReceiveLines::findsCrLfLineEnds_data() {
+    QTest::addColumn<QByteArray>("stream"); // at width 5
+    QTest::addColumn<QList<bool>>("ends");  // per displayed line
+    QTest::newRow("CR LF") << QByteArray("A\r\nB") << QList<bool>{true, false};
+    QTest::newRow("CR inside a line") << QByteArray("A\rB\n") << QList<bool>{false, false};
+    QTest::newRow("CR still waiting for a line feed") << QByteArray("A\r") << QList<bool>{false};
+    QTest::newRow("two CRs") << QByteArray("\r\r\nB") << QList<bool>{true, false};
+    QTest::newRow("CR as the partner of a lead byte")
+        << QByteArray("\xB7\r\nB") << QList<bool>{false, false};
+    QTest::newRow("CR past the edge") << QByteArray("ABCDE\r\n") << QList<bool>{true, false};
+    QTest::newRow("CR before a wrap")
+        << QByteArray("ABCD\rE\n") << QList<bool>{false, false, false};
+}
+
+void TestReceiveLines::findsCrLfLineEnds() {
+    QFETCH(QByteArray, stream);
+    QFETCH(QList<bool>, ends);
+    ReceiveLines lines(columns(), 5);
+    receive(lines, stream);
+    QCOMPARE(lines.count(), ends.size());
+    for (int i = 0; i < lines.count(); ++i) {
+        QCOMPARE(lines.endsWithCrLf(i), ends[i]);
+    }
+}
+
+QTEST_APPLESS_MAIN(TestReceiveLines)
+#include "tst_receive_lines.moc"

@@ -1,0 +1,141 @@
+#include "core/cp936.h"
+#include "device_window.h"
+#include "ui/controls/check_box.h"
+#include "ui/receive/receive_view.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+#include <atomic>
+#include <chrono>
+#include <poll.h>
+#include <thread>
+
+namespace {
+
+// Writes everything at the far end as fast as the pseudo-terminal takes it.
+void writeAll(PtyPair& pty, const QByteArray& bytes) {
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const qsizetype n = pty.writeAtMaster(bytes.mid(written, 4096));
+        if (n < 0) {
+            return;
+        }
+        written += n;
+        if (n == 0) {
+            pollfd pfd{pty.masterFd(), POLLOUT, 0};
+            ::poll(&pfd, 1, 100);
+        }
+    }
+}
+
+// What the receive area's saved text holds for a received byte stream: zero bytes dropped,
+// a line feed ends a line (CR LF in the text), and a byte above 128 takes the next byte
+// with it whatever that is (a zero partner leaves it alone).
+QByteArray savedTextOf(const QByteArray& stream) {
+    QByteArray text;
+    for (qsizetype i = 0; i < stream.size(); ++i) {
+        const auto byte = uint8_t(stream[i]);
+        if (byte == 0) {
+            continue;
+        }
+        if (byte == '\n') {
+            text += "\r\n";
+        } else if (byte > 128 && i + 1 < stream.size()) {
+            text += char(byte);
+            if (stream[++i] != 0) {
+                text += stream[i];
+            }
+        } else {
+            text += char(byte);
+        }
+    }
+    return text;
+}
+
+// One piece of the stream, ending with a line feed so that it can be saved on its own:
+// ASCII lines, GB text lines and a block of random binary bytes.
+QByteArray streamPiece(QRandomGenerator& random, int bytes) {
+    QByteArray piece;
+    const QByteArray gb = toCp936(QStringLiteral("接收数据正常,温度二十三度。"));
+    while (piece.size() < bytes) {
+        piece += "ASCII line " + QByteArray::number(piece.size()) + " of the stream\r\n";
+        piece += gb + "\n";
+        QByteArray noise(200, Qt::Uninitialized);
+        for (char& byte : noise) {
+            byte = char(random.bounded(256));
+        }
+        piece += noise;
+        if (uint8_t(piece.back()) > 128) {
+            piece += 'x'; // a lead byte's partner travels in the same piece
+        }
+        piece += "\nline after noise\n";
+    }
+    return piece;
+}
+
+} // namespace
+
+// The receive side on a real serial control, with a pseudo-terminal as the device.
+class TestReceiveDevice : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup();
+    void floodArrivesInOrderWithNothingLost();
+    void characterSplitAcrossWritesArrivesWhole();
+
+  private:
+    std::unique_ptr<DeviceWindow> w_;
+};
+
+void TestReceiveDevice::init() {
+    w_ = std::make_unique<DeviceWindow>();
+    QVERIFY(w_->pty.isOpen());
+    QVERIFY(w_->serial->portOpen());
+    QVERIFY(w_->platform.messages.isEmpty());
+}
+
+void TestReceiveDevice::cleanup() {
+    w_.reset();
+    qunsetenv("VELMORA_COM1");
+}
+
+void TestReceiveDevice::floodArrivesInOrderWithNothingLost() {
+    // 1 MB in pieces small enough for the area's line limit; each piece is written at full
+    // speed, and saved and cleared once it is all shown.
+    w_->form->T_AutoClear->setChecked(false);
+    QRandomGenerator random(936);
+    QByteArray stream;
+    QByteArray saved;
+    while (stream.size() < 1024 * 1024) {
+        const QByteArray piece = streamPiece(random, 64 * 1024);
+        const QByteArray expected = savedTextOf(piece);
+        std::thread writer([this, &piece] { writeAll(w_->pty, piece); });
+        QTRY_VERIFY_WITH_TIMEOUT(w_->form->DISPLAY->lines().text().size() >= expected.size(),
+                                 60000);
+        writer.join();
+        QCOMPARE(w_->serial->inBufferCount(), 0);
+        saved += w_->form->DISPLAY->lines().text();
+        w_->form->T_ClearClick();
+        stream += piece;
+    }
+    QVERIFY(w_->platform.exceptions.isEmpty());
+    QCOMPARE(saved.size(), savedTextOf(stream).size());
+    QVERIFY(saved == savedTextOf(stream));
+}
+
+void TestReceiveDevice::characterSplitAcrossWritesArrivesWhole() {
+    const QByteArray text = toCp936(QStringLiteral("发送数据"));
+    std::thread writer([this, &text] {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            w_->pty.writeAtMaster(text.mid(i, 1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    QTRY_COMPARE(w_->form->DISPLAY->lines().text(), text);
+    writer.join();
+    QCOMPARE(w_->form->DISPLAY->lines().count(), 1);
+}
+
+QTEST_MAIN(TestReceiveDevice)
+#include "tst_receive_device.moc"

@@ -1,0 +1,321 @@
+#include "core/cp936.h"
+#include "ui/receive/receive_view.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QScrollBar>
+#include <QTest>
+#include <QTestEventList>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <cmath>
+
+namespace {
+
+QStringList blocks(const ReceiveView& view) {
+    QStringList result;
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
+        result << block.text();
+    }
+    return result;
+}
+
+// Pixels the widget lays out for one block's text.
+qreal laidOutWidth(const ReceiveView& view, const QTextBlock& block) {
+    view.document()->documentLayout()->blockBoundingRect(block);
+    return block.layout()->lineAt(0).naturalTextWidth();
+}
+
+qreal textArea(const ReceiveView& view) {
+    return view.viewport()->width() - 2 * view.document()->documentMargin();
+}
+
+// A received text stream: each line feed adds a line, the bytes between are appended.
+void receive(ReceiveView& view, const QByteArray& stream) {
+    const QList<QByteArray> parts = stream.split('\n');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            view.lines().addLine();
+        }
+        view.lines().append(parts[i]);
+    }
+}
+
+} // namespace
+
+// The receive area's widget: one block per displayed line, wrapped as the lines say.
+class TestReceiveView : public QObject {
+    Q_OBJECT
+  private slots:
+    void showsOneBlockPerDisplayedLine();
+    void controlBytesNeitherBreakNorJump();
+    void followsChangesLater();
+    void wrapsWhereTheScreenWould();
+    void widthIsKnownBeforeTheWidgetIsShown();
+    void resizingWrapsAgain();
+    void typingGoesIntoTheLinesAndKeepsRawBytes();
+    void enterSplitsALine();
+    void keepsShowingTheEnd();
+    void hidesTheReturnBeforeALineFeed_data();
+    void hidesTheReturnBeforeALineFeed();
+    void returnAtTheEdgeTakesNoLineOfItsOwn();
+    void editsAroundAHiddenReturn_data();
+    void editsAroundAHiddenReturn();
+};
+
+void TestReceiveView::showsOneBlockPerDisplayedLine() {
+    ReceiveView view;
+    view.lines().append(toCp936("发送 AB"));
+    view.lines().addLine();
+    view.lines().append("C");
+    view.showChanges();
+    QCOMPARE(blocks(view), QStringList({"发送 AB", "C"}));
+    view.clear();
+    view.showChanges();
+    QCOMPARE(blocks(view), QStringList({""}));
+    QCOMPARE(view.lines().count(), 0);
+}
+
+void TestReceiveView::controlBytesNeitherBreakNorJump() {
+    ReceiveView view;
+    view.lines().append("A\rB\tC\x01\x7F");
+    view.showChanges();
+    QCOMPARE(blocks(view), QStringList({"A\u2190B\u2192C\u25A1\u25A1"}));
+    // The symbols show dimmed, the text does not.
+    const QList<QTextLayout::FormatRange> runs = view.document()->begin().textFormats();
+    QCOMPARE(runs.size(), 6);
+    for (const QTextLayout::FormatRange& run : runs) {
+        const bool symbol = run.start % 2 == 1;
+        QCOMPARE(run.format.foreground().color() != view.palette().text().color() &&
+                     run.format.hasProperty(QTextFormat::ForegroundBrush),
+                 symbol);
+    }
+}
+
+void TestReceiveView::followsChangesLater() {
+    ReceiveView view;
+    view.lines().append("first");
+    view.showChanges();
+    view.lines().addLine();
+    view.lines().append("second");
+    QCOMPARE(blocks(view), QStringList({"first"}));
+    QTRY_COMPARE(blocks(view), QStringList({"first", "second"}));
+}
+
+void TestReceiveView::wrapsWhereTheScreenWould() {
+    ReceiveView view;
+    view.resize(558, 324);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    // ASCII, GB text, symbols that break the grid, control bytes and bytes that are no
+    // character, as one long line.
+    QByteArray mixed;
+    for (int i = 0; i < 20; ++i) {
+        mixed += toCp936("Temp=23.5°C α β 发送€ ") + QByteArray("\t\r\xFF\x41\xB7");
+    }
+    view.lines().append(mixed);
+    view.showChanges();
+    ReceiveLines& lines = view.lines();
+    QVERIFY(lines.count() > 5);
+    const QTextDocument* document = view.document();
+    QCOMPARE(document->blockCount(), lines.count());
+    for (int i = 0; i + 1 < lines.count(); ++i) {
+        const QTextBlock block = document->findBlockByNumber(i);
+        const QTextBlock next = block.next();
+        const qreal width = laidOutWidth(view, block);
+        QVERIFY2(width <= textArea(view), qPrintable(block.text()));
+        // The first character of the next line would not have fitted.
+        QTextLayout longer(block.text() + next.text().front(), view.font());
+        longer.beginLayout();
+        longer.createLine();
+        longer.endLayout();
+        QVERIFY2(longer.lineAt(0).naturalTextWidth() > textArea(view), qPrintable(block.text()));
+    }
+    QCOMPARE(lines.text(), mixed);
+}
+
+void TestReceiveView::widthIsKnownBeforeTheWidgetIsShown() {
+    ReceiveView view;
+    view.setGeometry(0, 0, 558, 324);
+    const int hidden = view.lines().wrapWidth();
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCOMPARE(view.lines().wrapWidth(), hidden);
+    QCOMPARE(hidden, int(textArea(view) * 64));
+}
+
+void TestReceiveView::resizingWrapsAgain() {
+    ReceiveView view;
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.lines().append(QByteArray(200, 'x'));
+    const int narrow = view.lines().count();
+    view.resize(700, 200);
+    QTRY_VERIFY(view.lines().count() < narrow);
+    QTRY_COMPARE(view.document()->blockCount(), view.lines().count());
+    QCOMPARE(view.lines().text(), QByteArray(200, 'x'));
+}
+
+void TestReceiveView::typingGoesIntoTheLinesAndKeepsRawBytes() {
+    ReceiveView view;
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.lines().append("\xB7"); // a lead byte whose partner never came
+    view.lines().append("AB\xFF\x01");
+    view.showChanges();
+    QTextCursor cursor = view.textCursor();
+    cursor.setPosition(2); // after the lone lead byte and A
+    view.setTextCursor(cursor);
+    QTest::keyClicks(&view, QStringLiteral("xy"));
+    QTRY_COMPARE(view.lines().text(), QByteArray("\xB7"
+                                                 "AxyB\xFF\x01"));
+    QTRY_COMPARE(blocks(view), QStringList({"\uFFFDAxyB\uFFFD"}));
+    QCOMPARE(view.textCursor().position(), 4);
+
+    // Typing past the width wraps, in the lines and on screen.
+    const int fits = view.lines().wrapWidth() / (6 * 64);
+    view.showChanges();
+    cursor.movePosition(QTextCursor::End);
+    view.setTextCursor(cursor);
+    QTest::keyClicks(&view, QString(fits, 'z'));
+    QTRY_COMPARE(view.lines().count(), 2);
+    QTRY_COMPARE(view.document()->blockCount(), 2);
+    QCOMPARE(view.lines().text(), QByteArray("\xB7"
+                                             "AxyB\xFF\x01") +
+                                      QByteArray(fits, 'z'));
+}
+
+void TestReceiveView::enterSplitsALine() {
+    ReceiveView view;
+    view.lines().append("ABCD");
+    view.showChanges();
+    QTextCursor cursor = view.textCursor();
+    cursor.setPosition(2);
+    view.setTextCursor(cursor);
+    QTest::keyClick(&view, Qt::Key_Return);
+    QTRY_COMPARE(view.lines().count(), 2);
+    QCOMPARE(view.lines().text(), QByteArray("AB\r\nCD"));
+}
+
+void TestReceiveView::keepsShowingTheEnd() {
+    ReceiveView view;
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    for (int i = 0; i < 100; ++i) {
+        view.lines().append("line");
+        view.lines().addLine();
+    }
+    view.showChanges();
+    QScrollBar* bar = view.verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    view.lines().append("more");
+    view.lines().addLine();
+    view.showChanges();
+    QCOMPARE(bar->value(), bar->maximum());
+}
+
+void TestReceiveView::hidesTheReturnBeforeALineFeed_data() {
+    QTest::addColumn<QList<QByteArray>>("chunks"); // each shown before the next arrives
+    QTest::addColumn<QStringList>("result");
+    QTest::newRow("CR LF") << QList<QByteArray>{"A\r\nB"} << QStringList{"A", "B"};
+    QTest::newRow("CR inside a line") << QList<QByteArray>{"A\rB"} << QStringList{"A\u2190B"};
+    QTest::newRow("CR still waiting for its line feed")
+        << QList<QByteArray>{"A\r"} << QStringList{"A\u2190"};
+    QTest::newRow("line feed after the CR was shown")
+        << QList<QByteArray>{"A\r", "\nB"} << QStringList{"A", "B"};
+    QTest::newRow("CR before CR LF") << QList<QByteArray>{"\r\r\n"} << QStringList{"\u2190", ""};
+    QTest::newRow("CR at the start of a line")
+        << QList<QByteArray>{"A\n\rB"} << QStringList{"A", "\u2190B"};
+    QTest::newRow("CR as the partner of a lead byte")
+        << QList<QByteArray>{"\xB7\r\n"} << QStringList{"\uFFFD", ""};
+}
+
+void TestReceiveView::hidesTheReturnBeforeALineFeed() {
+    QFETCH(QList<QByteArray>, chunks);
+    QFETCH(QStringList, result);
+    ReceiveView view;
+    QByteArray stream;
+    for (const QByteArray& chunk : chunks) {
+        receive(view, chunk);
+        view.showChanges();
+        stream += chunk;
+    }
+    QCOMPARE(blocks(view), result);
+    // The CR stays in the lines and in the saved text.
+    QCOMPARE(view.lines().text(), stream.replace("\n", "\r\n"));
+}
+
+void TestReceiveView::returnAtTheEdgeTakesNoLineOfItsOwn() {
+    ReceiveView view;
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    const QFontMetricsF metrics(view.font());
+    const int fits =
+        view.lines().wrapWidth() / int(std::ceil(metrics.horizontalAdvance(QLatin1Char('x')) * 64));
+    const QByteArray full(fits, 'x');
+    receive(view, full + "\r\nB");
+    view.showChanges();
+    QCOMPARE(blocks(view), QStringList({full, "B"}));
+    QCOMPARE(view.lines().count(), 2);
+
+    // Followed by anything else, the CR is shown at the start of the next line.
+    view.clear();
+    receive(view, full + "\rB");
+    view.showChanges();
+    QCOMPARE(blocks(view), QStringList({full, "\u2190B"}));
+}
+
+void TestReceiveView::editsAroundAHiddenReturn_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QTestEventList>("events");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("result");
+    QTest::addColumn<int>("cursor");
+
+    // Before each edit the lines are "AB\r" and "CD", shown as "AB" and "CD".
+    QTestEventList type;
+    type.addKeyClicks(QStringLiteral("x"));
+    QTestEventList del;
+    del.addKeyClick(Qt::Key_Delete);
+    QTestEventList backspace;
+    backspace.addKeyClick(Qt::Key_Backspace);
+    QTest::newRow("type on the next line")
+        << 3 << type << QByteArray("AB\r\r\nxCD") << QStringList{"AB", "xCD"} << 4;
+    QTest::newRow("type at the end of the line, before its CR")
+        << 2 << type << QByteArray("ABx\r\r\nCD") << QStringList{"ABx", "CD"} << 3;
+    QTest::newRow("Delete at the end of the line joins the lines")
+        << 2 << del << QByteArray("ABCD") << QStringList{"ABCD"} << 2;
+    QTest::newRow("Backspace at the start of the next line joins them")
+        << 3 << backspace << QByteArray("ABCD") << QStringList{"ABCD"} << 2;
+}
+
+void TestReceiveView::editsAroundAHiddenReturn() {
+    QFETCH(int, position);
+    QFETCH(QTestEventList, events);
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, result);
+    QFETCH(int, cursor);
+    ReceiveView view;
+    view.resize(300, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    receive(view, "AB\r\nCD");
+    view.showChanges();
+    QTextCursor at = view.textCursor();
+    at.setPosition(position);
+    view.setTextCursor(at);
+    events.simulate(&view);
+    QCOMPARE(view.lines().text(), text);
+    // The edited lines are shown once the widget's own edit is done.
+    QTRY_COMPARE(view.lines().changedFrom(), INT_MAX);
+    QCOMPARE(blocks(view), result);
+    QCOMPARE(view.textCursor().position(), cursor);
+}
+
+QTEST_MAIN(TestReceiveView)
+#include "tst_receive_view.moc"

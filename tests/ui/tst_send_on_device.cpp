@@ -1,0 +1,107 @@
+#include "device_window.h"
+#include "ui/controls/memo.h"
+#include "ui/form1.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Runs the event loop freely, as the program does, until the file send has ended.
+bool waitUntilSendEnds(TForm1& form, int timeoutMs) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (!form.State.FileSending)
+            loop.quit();
+    });
+    check.start(2);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return !form.State.FileSending;
+}
+
+} // namespace
+
+// The send side on a real device: the serial control on a pseudo-terminal, the test reading
+// what arrives at the far end.
+class TestSendOnDevice : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup();
+    void manualSendArrivesByteExact();
+    void fileSendArrivesByteExactAtItsPace();
+
+  private:
+    std::unique_ptr<DeviceWindow> w;
+};
+
+void TestSendOnDevice::init() {
+    w = std::make_unique<DeviceWindow>();
+    QVERIFY(w->pty.isOpen());
+    QCOMPARE(w->platform.messages, QStringList()); // the port opened
+    QVERIFY(w->serial->portOpen());
+}
+
+void TestSendOnDevice::cleanup() {
+    w.reset();
+    qunsetenv("VELMORA_COM1");
+}
+
+void TestSendOnDevice::manualSendArrivesByteExact() {
+    w->form->Send_Box->setText(QString::fromUtf8("AB\n发送\tx\n\n~"));
+    w->form->Send_Button->click();
+
+    const QByteArray expected("AB\xb7\xa2\xcb\xcd\tx~");
+    QByteArray arrived = w->pty.readAtMaster(expected.size(), 5000);
+    QTest::qWait(20); // anything sent beyond the expected bytes would show up meanwhile
+    arrived += w->pty.readAtMaster();
+    QCOMPARE(arrived, expected);
+    QCOMPARE(w->form->State.TxCount, expected.size());
+    QCOMPARE(w->platform.exceptions, QStringList());
+}
+
+void TestSendOnDevice::fileSendArrivesByteExactAtItsPace() {
+    QByteArray file;
+    for (int line = 0; line < 10; ++line)
+        file += QByteArray("line ") + QByteArray::number(line) + " \xb7\xa2\xcb\xcd abcdefgh\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("small.txt");
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    QCOMPARE(out.write(file), file.size());
+    out.close();
+
+    w->platform.openAnswers.push_back(path);
+    w->form->Open_Filse->click();
+    QVERIFY(w->form->Send_Files->isEnabled());
+    QElapsedTimer clock;
+    clock.start();
+    w->form->Send_Files->click();
+    QVERIFY(waitUntilSendEnds(*w->form, 30000));
+    const qint64 elapsedMs = clock.elapsed();
+
+    QByteArray expected = file;
+    expected.replace("\n", "");
+    QByteArray arrived = w->pty.readAtMaster(expected.size(), 5000);
+    QTest::qWait(20);
+    arrived += w->pty.readAtMaster();
+    QCOMPARE(arrived, expected);
+    QCOMPARE(w->form->State.FilePos, 1);
+    QCOMPARE(w->form->State.TxCount, expected.size());
+    QCOMPARE(w->platform.exceptions, QStringList());
+
+    // One tick per position (a CR LF has two) and one more that ends the send.
+    const qsizetype ticks = file.size() + file.count('\n') + 1;
+    qInfo("file send pace: %lld ticks in %lld ms, %.2f ms a tick", qint64(ticks), elapsedMs,
+          double(elapsedMs) / double(ticks));
+}
+
+QTEST_MAIN(TestSendOnDevice)
+#include "tst_send_on_device.moc"

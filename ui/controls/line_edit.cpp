@@ -1,0 +1,5 @@
+#include "ui/controls/line_edit.h"
+
+LineEdit::LineEdit(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, &LineEdit::changed);
+}

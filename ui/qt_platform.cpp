@@ -1,0 +1,60 @@
+#include "ui/qt_platform.h"
+
+#include "ui/file_dialog_filter.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QThread>
+#include <QWindow>
+
+void QtPlatform::messageBox(const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+void QtPlatform::showException(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message,
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+bool QtPlatform::executeOpenDialog(FileDialogState& state) {
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(),
+                                                      state.fileName, qtFileFilter(state.filter));
+    if (path.isEmpty())
+        return false;
+    state.fileName = path;
+    return true;
+}
+
+bool QtPlatform::executeSaveDialog(FileDialogState& state) {
+    // Replacing an existing file asks nothing: saving rewrites the chosen file.
+    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
+                                                      state.fileName, qtFileFilter(state.filter),
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty())
+        return false;
+    state.fileName = path;
+    return true;
+}
+
+void QtPlatform::sleepMs(int ms) {
+    QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+void QtPlatform::setStayOnTop(QWidget& window, bool onTop) {
+    // QWidget::setWindowFlags would re-create the window hidden (and on X11 unmap it). Hand
+    // the new flags to the existing native window instead, so it keeps its place, size and
+    // visibility; a window not created yet takes them when it is first shown.
+    const Qt::WindowFlags flags = window.windowFlags().setFlag(Qt::WindowStaysOnTopHint, onTop);
+    window.overrideWindowFlags(flags);
+    if (QWindow* native = window.windowHandle())
+        native->setFlags(flags);
+}
+
+void QtPlatform::openUrl(const QUrl& url) {
+    QDesktopServices::openUrl(url);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/platform.h"
+
+// The desktop as Qt shows it: modal boxes and dialogs over the active window.
+class QtPlatform : public Platform {
+  public:
+    void messageBox(const QString& text, const QString& caption) override;
+    void showException(const QString& message) override;
+    bool executeOpenDialog(FileDialogState& state) override;
+    bool executeSaveDialog(FileDialogState& state) override;
+    void sleepMs(int ms) override;
+    void setStayOnTop(QWidget& window, bool onTop) override;
+    void openUrl(const QUrl& url) override;
+};
