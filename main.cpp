@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
     // sleep.
     QApplication::setCursorFlashTime(0);
     QtPlatform platform;
-    Guarded(platform, [&] {
+    runGuarded(platform, [&] {
         QtSerialControl serial;
         TForm1 form(platform, serial);
         form.guarded([&] { form.FormCreate(); });

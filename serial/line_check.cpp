@@ -6,13 +6,13 @@
 
 namespace {
 
-tcflag_t sizeFlag(QSerialPort::DataBits bits) {
-    switch (bits) {
-    case QSerialPort::Data5:
+tcflag_t sizeFlag(int dataBits) {
+    switch (dataBits) {
+    case 5:
         return CS5;
-    case QSerialPort::Data6:
+    case 6:
         return CS6;
-    case QSerialPort::Data7:
+    case 7:
         return CS7;
     default:
         return CS8;
@@ -20,30 +20,30 @@ tcflag_t sizeFlag(QSerialPort::DataBits bits) {
 }
 
 // PARENB, PARODD and CMSPAR as the parity needs them.
-tcflag_t parityFlags(QSerialPort::Parity parity) {
+tcflag_t parityFlags(Parity parity) {
     switch (parity) {
-    case QSerialPort::EvenParity:
+    case Parity::Even:
         return PARENB;
-    case QSerialPort::OddParity:
+    case Parity::Odd:
         return PARENB | PARODD;
-    case QSerialPort::SpaceParity:
+    case Parity::Space:
         return PARENB | CMSPAR;
-    case QSerialPort::MarkParity:
+    case Parity::Mark:
         return PARENB | CMSPAR | PARODD;
     default:
         return 0;
     }
 }
 
-QString parityName(QSerialPort::Parity parity) {
+QString parityName(Parity parity) {
     switch (parity) {
-    case QSerialPort::EvenParity:
+    case Parity::Even:
         return QStringLiteral("even parity");
-    case QSerialPort::OddParity:
+    case Parity::Odd:
         return QStringLiteral("odd parity");
-    case QSerialPort::SpaceParity:
+    case Parity::Space:
         return QStringLiteral("space parity");
-    case QSerialPort::MarkParity:
+    case Parity::Mark:
         return QStringLiteral("mark parity");
     default:
         return QStringLiteral("no parity");
@@ -54,13 +54,13 @@ QString parityName(QSerialPort::Parity parity) {
 
 QString unkeptLineSetting(const termios& line, const LineSettings& wanted) {
     if ((line.c_cflag & CSIZE) != sizeFlag(wanted.dataBits))
-        return QStringLiteral("%1 data bits").arg(static_cast<int>(wanted.dataBits));
+        return QStringLiteral("%1 data bits").arg(wanted.dataBits);
     const tcflag_t parity = parityFlags(wanted.parity);
     // Without parity, PARODD and CMSPAR mean nothing.
     const tcflag_t parityMask = parity != 0 ? PARENB | PARODD | CMSPAR : PARENB;
     if ((line.c_cflag & parityMask) != parity)
         return parityName(wanted.parity);
-    const bool twoStopBits = wanted.stopBits == QSerialPort::TwoStop;
+    const bool twoStopBits = wanted.stopBits == 2;
     if (((line.c_cflag & CSTOPB) != 0) != twoStopBits)
         return twoStopBits ? QStringLiteral("2 stop bits") : QStringLiteral("1 stop bit");
     return QString();

@@ -22,11 +22,27 @@ void requireSoundValue(bool sound, int value) {
         raise(QStringLiteral("Invalid property value: %1").arg(value));
 }
 
+QSerialPort::Parity qtParity(Parity parity) {
+    switch (parity) {
+    case Parity::Odd:
+        return QSerialPort::OddParity;
+    case Parity::Even:
+        return QSerialPort::EvenParity;
+    case Parity::Space:
+        return QSerialPort::SpaceParity;
+    case Parity::Mark:
+        return QSerialPort::MarkParity;
+    case Parity::None:
+        break;
+    }
+    return QSerialPort::NoParity;
+}
+
 void applyLineSettings(QSerialPort& port, const LineSettings& settings) {
     port.setBaudRate(settings.baudRate);
-    port.setDataBits(settings.dataBits);
-    port.setParity(settings.parity);
-    port.setStopBits(settings.stopBits);
+    port.setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits));
+    port.setParity(qtParity(settings.parity));
+    port.setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
     port.setFlowControl(QSerialPort::NoFlowControl);
 }
 
@@ -38,7 +54,7 @@ QString unkeptSetting(const QSerialPort& port, LineSettings settings) {
     if (::tcgetattr(port.handle(), &line) != 0)
         return QString();
     if (isPseudoTerminal(port.handle()))
-        settings.parity = QSerialPort::NoParity;
+        settings.parity = Parity::None;
     return unkeptLineSetting(line, settings);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/line_settings.h"
 #include "serial/device_lock.h"
-#include "serial/line_settings.h"
 #include "serial/serial_control.h"
 
 #include <QSerialPort>

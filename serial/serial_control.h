@@ -1,15 +1,11 @@
 #pragma once
 
+#include "serial/serial_port.h"
+
 #include <QObject>
 #include <QString>
 #include <cstdint>
 #include <stdexcept>
-
-// A failure of the serial control; the message (UTF-8) is shown to the user as it stands.
-class SerialError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 // The serial control the main window drives: the properties the handlers write and read,
 // and the two one-byte primitives. Every failure is a SerialError. Settings and CommPort

@@ -31,7 +31,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::guarded(const std::function<void()>& handler) {
-    Guarded(platform, handler);
+    runGuarded(platform, handler);
 }
 
 void TForm1::wireEvents() {

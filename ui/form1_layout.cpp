@@ -10,53 +10,11 @@
 #include "ui/controls/shape.h"
 #include "ui/form1.h"
 #include "ui/receive/receive_view.h"
+#include "ui/widget_factory.h"
 #include "ui/window_font.h"
 
 #include <QLabel>
 #include <QPushButton>
-
-namespace {
-
-template <typename W> W* place(W* widget, const char* name, int left, int top, int w, int h) {
-    widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(left, top, w, h);
-    return widget;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& caption, int left, int top) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(QLatin1String(name));
-    l->move(left, top);
-    l->adjustSize();
-    return l;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, int left, int top,
-                    int w, int h) {
-    // No accessible name of its own: the caption, which may change, is the button's name.
-    return place(new QPushButton(caption, parent), name, left, top, w, h);
-}
-
-ComboBox* combo(QWidget* parent, const char* name, const QStringList& items, int top,
-                const QString& accessibleName) {
-    auto* c = place(new ComboBox(parent), name, 48, top, 73, 21);
-    c->addItems(items);
-    c->setAccessibleName(accessibleName);
-    return c;
-}
-
-// A teal caption plate such as "接收区:".
-void captionPlate(QWidget* parent, const char* panelName, const char* labelName,
-                  const QString& caption, int left, int top) {
-    auto* plate =
-        place(new Panel(Colors::Teal, Panel::Bevel::Lowered, parent), panelName, left, top, 49, 25);
-    auto* l = new QLabel(caption, plate);
-    l->setObjectName(QLatin1String(labelName));
-    l->setGeometry(plate->rect());
-    l->setAlignment(Qt::AlignCenter);
-}
-
-} // namespace
 
 void TForm1::buildControls() {
     setObjectName("Form1");
@@ -65,89 +23,91 @@ void TForm1::buildControls() {
     setMinimumSize(687, 428);
     resize(687, 428);
 
-    auto* panel1 =
-        place(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, this), "Panel1", 0, 0, 129, 324);
+    auto* panel1 = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, this), "Panel1", 0,
+                               0, 129, 324);
     const QStringList captions{"串口:", "波特率:", "校验位:", "数据位:", "停止位:"};
     const int labelLefts[] = {16, 8, 8, 8, 8};
     for (int i = 0; i < 5; ++i)
-        label(panel1, qPrintable(QString("Label%1").arg(i + 1)), captions[i], labelLefts[i],
-              16 + 24 * i);
+        makeLabel(panel1, qPrintable(QString("Label%1").arg(i + 1)), captions[i], labelLefts[i],
+                  16 + 24 * i);
     QStringList ports;
     for (int n = 1; n <= 16; ++n)
         ports << QString("COM%1").arg(n);
-    U_Port = combo(panel1, "U_Port", ports, 8, "串口");
+    U_Port = makeSettingsBox(panel1, "U_Port", ports, 8, "串口");
     U_Port->setCurrentIndex(0); // shows "COM1"
-    U_Bond = combo(panel1, "U_Bond",
-                   {"110", "300", "600", "1200", "2400", "4800", "9600", "14400", "19200", "38400",
-                    "56000", "57600", "115200"},
-                   32, "波特率");
+    U_Bond = makeSettingsBox(panel1, "U_Bond",
+                             {"110", "300", "600", "1200", "2400", "4800", "9600", "14400", "19200",
+                              "38400", "56000", "57600", "115200"},
+                             32, "波特率");
     U_Bond->setCurrentIndex(6);
-    U_Check = combo(panel1, "U_Check", {"NONE", "ODD", "EVEN", "SPACE", "MARK"}, 56, "校验位");
+    U_Check =
+        makeSettingsBox(panel1, "U_Check", {"NONE", "ODD", "EVEN", "SPACE", "MARK"}, 56, "校验位");
     U_Check->setCurrentIndex(0); // shows "NONE"
-    U_Data = combo(panel1, "U_Data", {"5", "6", "7", "8"}, 80, "数据位");
+    U_Data = makeSettingsBox(panel1, "U_Data", {"5", "6", "7", "8"}, 80, "数据位");
     U_Data->setCurrentIndex(3); // shows "8"
-    U_Stop = combo(panel1, "U_Stop", {"1", "2"}, 104, "停止位");
+    U_Stop = makeSettingsBox(panel1, "U_Stop", {"1", "2"}, 104, "停止位");
     U_Stop->setCurrentIndex(0);
     connect(U_Port, &ComboBox::aboutToShowPopup, this, &TForm1::showPortDevices);
 
-    U_Status = place(new Shape(Colors::Red, Colors::Maroon, panel1), "U_Status", 14, 140, 25, 17);
+    U_Status =
+        placeWidget(new Shape(Colors::Red, Colors::Maroon, panel1), "U_Status", 14, 140, 25, 17);
     U_Status->setAccessibleName("串口状态");
-    U_OPEN = button(panel1, "U_OPEN", "关闭串口", 48, 136, 73, 25);
+    U_OPEN = makeButton(panel1, "U_OPEN", "关闭串口", 48, 136, 73, 25);
 
-    auto* panel3 =
-        place(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, panel1), "Panel3", 1, 163, 127, 160);
-    T_Clear = button(panel3, "T_Clear", "清空接收区", 8, 8, 65, 25);
-    T_Stop = button(panel3, "T_Stop", "停止显示", 8, 36, 65, 25);
-    captionPlate(panel3, "Panel4", "Label6", "接收区:", 76, 8);
-    T_AutoClear = place(new CheckBox("自动清空", panel3), "T_AutoClear", 12, 64, 73, 17);
+    auto* panel3 = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, panel1), "Panel3",
+                               1, 163, 127, 160);
+    T_Clear = makeButton(panel3, "T_Clear", "清空接收区", 8, 8, 65, 25);
+    T_Stop = makeButton(panel3, "T_Stop", "停止显示", 8, 36, 65, 25);
+    makeCaptionPlate(panel3, "Panel4", "Label6", "接收区:", 76, 8);
+    T_AutoClear = placeWidget(new CheckBox("自动清空", panel3), "T_AutoClear", 12, 64, 73, 17);
     T_AutoClear->setToolTip("当文件长度超过62行时自动清空");
-    auto* panel5 =
-        place(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, panel3), "Panel5", -1, 86, 129, 41);
-    T_TypeSet = place(new CheckBox("格式显示", panel5), "T_TypeSet", 12, 3, 73, 17);
+    auto* panel5 = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, panel3), "Panel5",
+                               -1, 86, 129, 41);
+    T_TypeSet = placeWidget(new CheckBox("格式显示", panel5), "T_TypeSet", 12, 3, 73, 17);
     T_TypeSet->setToolTip("选中将以规范的格式显示,否则将按国标码显示");
-    T_Type_Hex = place(new RadioButton("Hex", panel5), "T_Type_Hex", 11, 21, 44, 17);
+    T_Type_Hex = placeWidget(new RadioButton("Hex", panel5), "T_Type_Hex", 11, 21, 44, 17);
     T_Type_Hex->setToolTip("接收区以十六进制规范格式显示,如收到12,将显示为0C");
-    T_Type_Dec = place(new RadioButton("Dec", panel5), "T_Type_Dec", 75, 21, 113, 17);
+    T_Type_Dec = placeWidget(new RadioButton("Dec", panel5), "T_Type_Dec", 75, 21, 113, 17);
     T_Type_Dec->setToolTip("接收区以十进制规范格式显示,如收到12,将显示为012");
-    T_Save = button(panel3, "T_Save", "保存", 8, 132, 49, 25);
-    T_SaveAs = button(panel3, "T_SaveAs", "另存为", 67, 132, 54, 25);
+    T_Save = makeButton(panel3, "T_Save", "保存", 8, 132, 49, 25);
+    T_SaveAs = makeButton(panel3, "T_SaveAs", "另存为", 67, 132, 54, 25);
 
-    DISPLAY = place(new ReceiveView(this), "DISPLAY", 129, 0, 558, 324);
+    DISPLAY = placeWidget(new ReceiveView(this), "DISPLAY", 129, 0, 558, 324);
     DISPLAY->setAccessibleName("接收区");
 
-    auto* panel2 =
-        place(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, this), "Panel2", 0, 324, 687, 104);
-    auto* panel6 =
-        place(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, panel2), "Panel6", 1, 1, 168, 75);
-    S_Clear = button(panel6, "S_Clear", "清空发送区", 8, 5, 73, 25);
-    captionPlate(panel6, "Panel8", "Label7", "发送区:", 117, 3);
-    Auto_Send = place(new CheckBox("自动发送", panel6), "Auto_Send", 8, 33, 81, 17);
-    label(panel6, "Label8", "周期:         ", 6, 57);
-    AutoSend_Time = place(new LineEdit(panel6), "AutoSend_Time", 35, 52, 46, 21);
+    auto* panel2 = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, this), "Panel2", 0,
+                               324, 687, 104);
+    auto* panel6 = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, panel2), "Panel6",
+                               1, 1, 168, 75);
+    S_Clear = makeButton(panel6, "S_Clear", "清空发送区", 8, 5, 73, 25);
+    makeCaptionPlate(panel6, "Panel8", "Label7", "发送区:", 117, 3);
+    Auto_Send = placeWidget(new CheckBox("自动发送", panel6), "Auto_Send", 8, 33, 81, 17);
+    makeLabel(panel6, "Label8", "周期:         ", 6, 57);
+    AutoSend_Time = placeWidget(new LineEdit(panel6), "AutoSend_Time", 35, 52, 46, 21);
     AutoSend_Time->setText("AutoSend_Time");
     AutoSend_Time->setAccessibleName("周期 毫秒");
-    label(panel6, "Label9", "毫秒   ", 84, 57);
-    Send_Button = button(panel6, "Send_Button", "发送", 117, 31, 49, 41);
-    Send_Box = place(new Memo(panel2), "Send_Box", 169, 1, 517, 75);
+    makeLabel(panel6, "Label9", "毫秒   ", 84, 57);
+    Send_Button = makeButton(panel6, "Send_Button", "发送", 117, 31, 49, 41);
+    Send_Box = placeWidget(new Memo(panel2), "Send_Box", 169, 1, 517, 75);
     Send_Box->setPlainText("Send_Box");
     Send_Box->setAccessibleName("发送区");
 
-    auto* panel7 =
-        place(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, panel2), "PANEL7", 1, 76, 685, 27);
-    FrontShow = place(new Panel(Colors::LightCyan, Panel::Bevel::Raised, panel7), "FrontShow", 5, 7,
-                      25, 17);
+    auto* panel7 = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, panel2), "PANEL7",
+                               1, 76, 685, 27);
+    FrontShow = placeWidget(new Panel(Colors::LightCyan, Panel::Bevel::Raised, panel7), "FrontShow",
+                            5, 7, 25, 17);
     FrontShow->setCaption("TOP");
     FrontShow->setCaptionColor(Colors::Fuchsia);
     FrontShow->setToolTip("选择是否总在最前");
-    RXCount =
-        place(new Panel(Colors::SkyBlue, Panel::Bevel::Lowered, panel7), "RXCount", 36, 6, 77, 17);
+    RXCount = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Lowered, panel7), "RXCount", 36,
+                          6, 77, 17);
     RXCount->setCaption("RX:0");
-    TXCount =
-        place(new Panel(Colors::SkyBlue, Panel::Bevel::Lowered, panel7), "TXCount", 114, 6, 79, 17);
+    TXCount = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Lowered, panel7), "TXCount", 114,
+                          6, 79, 17);
     TXCount->setCaption("TX:0");
-    ClearTXRX = button(panel7, "ClearTXRX", "计数器清零", 198, 5, 72, 20);
-    Open_Filse = button(panel7, "Open_Filse", "打开文件", 276, 5, 60, 20);
-    Send_Files = button(panel7, "Send_Files", "发送文件", 342, 5, 60, 20);
+    ClearTXRX = makeButton(panel7, "ClearTXRX", "计数器清零", 198, 5, 72, 20);
+    Open_Filse = makeButton(panel7, "Open_Filse", "打开文件", 276, 5, 60, 20);
+    Send_Files = makeButton(panel7, "Send_Files", "发送文件", 342, 5, 60, 20);
     Label12 = new LinkLabel("联系我 ", Colors::Aqua, panel7);
     Label12->setObjectName("Label12");
     Label12->move(407, 8);
@@ -158,8 +118,8 @@ void TForm1::buildControls() {
     Label11->move(454, 8);
     Label11->adjustSize();
     Label11->setToolTip("点击进入升级网址");
-    Label10 = label(panel7, "Label10", "Halvorn制作V1.2     ", 512, 8);
-    Close_Uart = button(panel7, "Close_Uart", "关闭程序", 622, 5, 60, 20);
+    Label10 = makeLabel(panel7, "Label10", "Halvorn制作V1.2     ", 512, 8);
+    Close_Uart = makeButton(panel7, "Close_Uart", "关闭程序", 622, 5, 60, 20);
 
     OpenDialog1.filter = "Text Files(*.txt)|*.txt";
     SaveDialog1.filter = "Text File(*.txt)|*.txt";

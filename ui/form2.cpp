@@ -65,7 +65,7 @@ TForm2::TForm2(Platform& platform_, QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 
     connect(Button1, &QPushButton::clicked, this,
-            [this] { Guarded(platform, [this] { Button1Click(); }); });
+            [this] { runGuarded(platform, [this] { Button1Click(); }); });
 }
 
 // Closing only hides the window; its texts and on-top state stay.

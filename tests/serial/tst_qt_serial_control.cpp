@@ -166,7 +166,7 @@ void TestQtSerialControl::settingsNotKeptRefuseTheOpenWhenTheyCouldNotBeTried() 
         holder.setPortOpen(true);
         control.setSettings(QStringLiteral("9600,N,7,1"));
     }
-    QCOMPARE(control.lineSettings().dataBits, QSerialPort::Data7);
+    QCOMPARE(control.lineSettings().dataBits, 7);
     const QString error = errorOf([&] { control.setPortOpen(true); });
     QVERIFY2(error.contains(QStringLiteral("the device refuses 7 data bits")), qPrintable(error));
     QVERIFY(!control.portOpen());

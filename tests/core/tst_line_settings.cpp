@@ -1,6 +1,8 @@
-#include "serial/line_settings.h"
+#include "core/line_settings.h"
 
 #include <QTest>
+
+Q_DECLARE_METATYPE(Parity)
 
 class TestLineSettings : public QObject {
     Q_OBJECT
@@ -17,40 +19,29 @@ class TestLineSettings : public QObject {
 void TestLineSettings::acceptsSettings_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("baud");
-    QTest::addColumn<QSerialPort::Parity>("parity");
-    QTest::addColumn<QSerialPort::DataBits>("dataBits");
-    QTest::addColumn<QSerialPort::StopBits>("stopBits");
+    QTest::addColumn<Parity>("parity");
+    QTest::addColumn<int>("dataBits");
+    QTest::addColumn<int>("stopBits");
 
-    QTest::newRow("start-up settings") << "9600,N,8,1" << 9600 << QSerialPort::NoParity
-                                       << QSerialPort::Data8 << QSerialPort::OneStop;
-    QTest::newRow("odd parity") << "9600,O,8,1" << 9600 << QSerialPort::OddParity
-                                << QSerialPort::Data8 << QSerialPort::OneStop;
-    QTest::newRow("even parity") << "9600,E,8,1" << 9600 << QSerialPort::EvenParity
-                                 << QSerialPort::Data8 << QSerialPort::OneStop;
-    QTest::newRow("space parity") << "9600,S,8,1" << 9600 << QSerialPort::SpaceParity
-                                  << QSerialPort::Data8 << QSerialPort::OneStop;
-    QTest::newRow("mark parity") << "9600,M,8,1" << 9600 << QSerialPort::MarkParity
-                                 << QSerialPort::Data8 << QSerialPort::OneStop;
-    QTest::newRow("lower-case parity") << "9600,e,8,1" << 9600 << QSerialPort::EvenParity
-                                       << QSerialPort::Data8 << QSerialPort::OneStop;
-    QTest::newRow("5 data bits") << "110,N,5,1" << 110 << QSerialPort::NoParity
-                                 << QSerialPort::Data5 << QSerialPort::OneStop;
-    QTest::newRow("6 data bits") << "300,N,6,1" << 300 << QSerialPort::NoParity
-                                 << QSerialPort::Data6 << QSerialPort::OneStop;
-    QTest::newRow("7 data bits, even") << "4800,E,7,1" << 4800 << QSerialPort::EvenParity
-                                       << QSerialPort::Data7 << QSerialPort::OneStop;
-    QTest::newRow("2 stop bits") << "115200,N,8,2" << 115200 << QSerialPort::NoParity
-                                 << QSerialPort::Data8 << QSerialPort::TwoStop;
-    QTest::newRow("rate beyond the list") << "921600,N,8,1" << 921600 << QSerialPort::NoParity
-                                          << QSerialPort::Data8 << QSerialPort::OneStop;
+    QTest::newRow("start-up settings") << "9600,N,8,1" << 9600 << Parity::None << 8 << 1;
+    QTest::newRow("odd parity") << "9600,O,8,1" << 9600 << Parity::Odd << 8 << 1;
+    QTest::newRow("even parity") << "9600,E,8,1" << 9600 << Parity::Even << 8 << 1;
+    QTest::newRow("space parity") << "9600,S,8,1" << 9600 << Parity::Space << 8 << 1;
+    QTest::newRow("mark parity") << "9600,M,8,1" << 9600 << Parity::Mark << 8 << 1;
+    QTest::newRow("lower-case parity") << "9600,e,8,1" << 9600 << Parity::Even << 8 << 1;
+    QTest::newRow("5 data bits") << "110,N,5,1" << 110 << Parity::None << 5 << 1;
+    QTest::newRow("6 data bits") << "300,N,6,1" << 300 << Parity::None << 6 << 1;
+    QTest::newRow("7 data bits, even") << "4800,E,7,1" << 4800 << Parity::Even << 7 << 1;
+    QTest::newRow("2 stop bits") << "115200,N,8,2" << 115200 << Parity::None << 8 << 2;
+    QTest::newRow("rate beyond the list") << "921600,N,8,1" << 921600 << Parity::None << 8 << 1;
 }
 
 void TestLineSettings::acceptsSettings() {
     QFETCH(QString, text);
     QFETCH(int, baud);
-    QFETCH(QSerialPort::Parity, parity);
-    QFETCH(QSerialPort::DataBits, dataBits);
-    QFETCH(QSerialPort::StopBits, stopBits);
+    QFETCH(Parity, parity);
+    QFETCH(int, dataBits);
+    QFETCH(int, stopBits);
 
     const LineSettingsResult result = parseLineSettings(text);
     QVERIFY2(result.accepted(), qPrintable(result.error));

@@ -1,15 +1,16 @@
 #pragma once
 
-#include <QSerialPort>
 #include <QString>
 #include <optional>
+
+enum class Parity { None, Odd, Even, Space, Mark };
 
 // The line settings a settings text such as "9600,N,8,1" stands for.
 struct LineSettings {
     qint32 baudRate = 9600;
-    QSerialPort::Parity parity = QSerialPort::NoParity;
-    QSerialPort::DataBits dataBits = QSerialPort::Data8;
-    QSerialPort::StopBits stopBits = QSerialPort::OneStop;
+    Parity parity = Parity::None;
+    int dataBits = 8; // 5 to 8
+    int stopBits = 1; // 1 or 2
 
     friend bool operator==(const LineSettings&, const LineSettings&) = default;
 };

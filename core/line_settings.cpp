@@ -1,4 +1,4 @@
-#include "serial/line_settings.h"
+#include "core/line_settings.h"
 
 #include <QStringList>
 #include <limits>
@@ -22,20 +22,20 @@ std::optional<qint64> wholeNumber(const QString& field) {
     return value;
 }
 
-std::optional<QSerialPort::Parity> parityFromLetter(const QString& field) {
+std::optional<Parity> parityFromLetter(const QString& field) {
     if (field.size() != 1)
         return std::nullopt;
     switch (field.at(0).toUpper().unicode()) {
     case u'N':
-        return QSerialPort::NoParity;
+        return Parity::None;
     case u'O':
-        return QSerialPort::OddParity;
+        return Parity::Odd;
     case u'E':
-        return QSerialPort::EvenParity;
+        return Parity::Even;
     case u'S':
-        return QSerialPort::SpaceParity;
+        return Parity::Space;
     case u'M':
-        return QSerialPort::MarkParity;
+        return Parity::Mark;
     default:
         return std::nullopt;
     }
@@ -76,13 +76,13 @@ LineSettingsResult parseLineSettings(const QString& text) {
     const auto bits = wholeNumber(dataBits);
     if (!bits || *bits < 5 || *bits > 8)
         return refused(QStringLiteral("Data bits \"%1\" are not 5, 6, 7 or 8").arg(dataBits));
-    settings.dataBits = static_cast<QSerialPort::DataBits>(*bits);
+    settings.dataBits = int(*bits);
 
     // The line takes 1 or 2 stop bits; 1.5 has no setting on this system.
     if (stopBits == u"1")
-        settings.stopBits = QSerialPort::OneStop;
+        settings.stopBits = 1;
     else if (stopBits == u"2")
-        settings.stopBits = QSerialPort::TwoStop;
+        settings.stopBits = 2;
     else
         return refused(QStringLiteral("Stop bits \"%1\" are not 1 or 2").arg(stopBits));
 

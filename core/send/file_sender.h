@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/send/file_pace.h"
+
+#include <QByteArray>
+
+// A file loaded into the send area and sent one position per period. A position is one of the
+// loaded bytes (line breaks made CR LF beforehand); CR and LF use up their position and are
+// never sent. The position is kept across a stop, a new load and a cancel, so a send goes on
+// where the last one was left; only reaching the end sets it back to the first byte.
+class FileSender {
+  public:
+    enum class State {
+        Idle,    // no file: the send button is off
+        Loaded,  // a file waits to be sent
+        Sending, // positions are taken at the pace
+    };
+
+    // One position taken.
+    struct Step {
+        enum class Kind {
+            Send, // byte is to be sent
+            Skip, // a line break: nothing is sent
+            End,  // past the end: the send is over, the position is back at the first byte
+        };
+        Kind kind = Kind::End;
+        char byte = 0;
+    };
+
+    [[nodiscard]] State state() const { return m_state; }
+    // Holds the bytes and is Loaded, from any state; the position stays.
+    void load(const QByteArray& bytes);
+    // Loaded to Sending: positions are owed one per period from nowMs.
+    void start(qint64 nowMs, int periodMs);
+    // Sending to Loaded; the position stays.
+    void stop();
+    // To Idle: the bytes are dropped, the position stays.
+    void cancel();
+
+    // Counts the pace afresh from nowMs, at a period that may be new: nothing is owed for the
+    // time before (a pause, a failure, a new period).
+    void restartPace(qint64 nowMs, int periodMs) { m_pace.restart(nowMs, periodMs); }
+    // Positions owed at nowMs while Sending.
+    [[nodiscard]] qint64 owed(qint64 nowMs) const;
+    // Takes the position while Sending; an End leaves the sender Loaded.
+    Step takeStep();
+
+    // The 1-based position of the next byte to take.
+    [[nodiscard]] qint64 position() const { return m_position; }
+    [[nodiscard]] const QByteArray& bytes() const { return m_bytes; }
+
+  private:
+    State m_state = State::Idle;
+    QByteArray m_bytes;
+    qint64 m_position = 1;
+    FilePace m_pace;
+};

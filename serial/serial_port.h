@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/line_settings.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QObject>
+#include <QString>
+#include <stdexcept>
+
+// A failure of the port; the message (UTF-8) is shown to the user as it stands.
+class SerialError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The serial port the window drives: open COM<n> with line settings, close, write bytes, take
+// what is waiting. A call that fails throws a SerialError with a message for the user. A
+// failure found outside any call (the device went away) closes the port and is raised once as
+// failed().
+class SerialPort : public QObject {
+    Q_OBJECT
+  public:
+    using QObject::QObject;
+
+    // Whether the device of COM<port> keeps these settings: throws naming what it refuses.
+    // A device that cannot be opened now is left for open() to report.
+    virtual void checkSettings(int port, const LineSettings& settings) = 0;
+    // Opens COM<port> (1 to 16) with the settings; throws when the device is missing, held by
+    // another program, not permitted or refuses the settings. Opening an open port changes
+    // nothing.
+    virtual void open(int port, const LineSettings& settings) = 0;
+    // Closes the port, discarding what was received and not yet taken; closing a closed port
+    // does nothing.
+    virtual void close() = 0;
+    // Closes the open port and opens the same device again with the same settings.
+    virtual void reopen() = 0;
+    [[nodiscard]] virtual bool isOpen() const = 0;
+
+    // Hands the bytes to the output in order; throws when the port is closed.
+    virtual void write(QByteArrayView bytes) = 0;
+    // Bytes waiting to be taken; a closed port answers 0.
+    [[nodiscard]] virtual qint64 bytesWaiting() = 0;
+    // Takes up to maxBytes of the waiting bytes, oldest first; throws when the port is closed.
+    virtual QByteArray read(qint64 maxBytes) = 0;
+    // Waits up to ms milliseconds for bytes to arrive; true when some wait.
+    virtual bool waitForBytes(int ms) = 0;
+
+  signals:
+    // Bytes arrived: raised through the event loop, never from inside a call of this port.
+    void readyRead();
+    // The open port failed on its own (the device went away) and was closed.
+    void failed(const QString& message);
+};

@@ -1,0 +1,96 @@
+#include "fake_serial_port.h"
+
+namespace {
+const char kParityLetters[] = "NOESM";
+} // namespace
+
+QString FakeSerialPort::text(const LineSettings& s) {
+    return QStringLiteral("%1,%2,%3,%4")
+        .arg(s.baudRate)
+        .arg(QChar(kParityLetters[int(s.parity)]))
+        .arg(s.dataBits)
+        .arg(s.stopBits);
+}
+
+void FakeSerialPort::failIfScripted(const QString& key) {
+    auto it = failures.find(key);
+    if (it == failures.end() || it->remaining == 0)
+        return;
+    if (it->remaining > 0)
+        --it->remaining;
+    throw SerialError(it->message.toStdString());
+}
+
+void FakeSerialPort::checkSettings(int port_, const LineSettings& settings_) {
+    const QString entry = QStringLiteral("check COM%1 %2").arg(port_).arg(text(settings_));
+    log << entry;
+    failIfScripted(QStringLiteral("check"));
+    failIfScripted(entry);
+    if (refusedSettings.contains(text(settings_)))
+        throw SerialError("the device refuses the settings");
+}
+
+void FakeSerialPort::open(int port_, const LineSettings& settings_) {
+    if (opened)
+        return;
+    const QString entry = QStringLiteral("open COM%1 %2").arg(port_).arg(text(settings_));
+    log << entry;
+    failIfScripted(QStringLiteral("open"));
+    failIfScripted(entry);
+    if (!presentPorts.contains(port_))
+        throw SerialError("Port not found");
+    if (refusedSettings.contains(text(settings_)))
+        throw SerialError("the device refuses the settings");
+    port = port_;
+    settings = settings_;
+    opened = true;
+}
+
+void FakeSerialPort::close() {
+    if (!opened)
+        return;
+    log << QStringLiteral("close");
+    input.clear(); // closing discards what was received
+    opened = false;
+}
+
+void FakeSerialPort::reopen() {
+    close();
+    open(port, settings);
+}
+
+void FakeSerialPort::write(QByteArrayView bytes) {
+    failIfScripted(QStringLiteral("write"));
+    if (!opened)
+        throw SerialError("Operation valid only when the port is open");
+    output.append(bytes);
+}
+
+qint64 FakeSerialPort::bytesWaiting() {
+    failIfScripted(QStringLiteral("bytesWaiting"));
+    return opened ? input.size() : 0;
+}
+
+QByteArray FakeSerialPort::read(qint64 maxBytes) {
+    failIfScripted(QStringLiteral("read"));
+    if (!opened)
+        throw SerialError("Operation valid only when the port is open");
+    const QByteArray taken = input.left(maxBytes);
+    input.remove(0, taken.size());
+    return taken;
+}
+
+bool FakeSerialPort::waitForBytes(int) {
+    if (input.isEmpty() && opened) {
+        input += arriving;
+        arriving.clear();
+    }
+    return opened && !input.isEmpty();
+}
+
+void FakeSerialPort::receive(const QByteArray& bytes) {
+    if (!opened)
+        return;
+    input += bytes;
+    emit readyRead();
+}

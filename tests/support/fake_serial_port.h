@@ -1,0 +1,52 @@
+#pragma once
+
+#include "serial/serial_port.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+
+// A scripted serial port. It logs every open, close and settings check in order
+// ("check COM1 9600,N,8,1", "open COM1 9600,N,8,1", "close"), keeps received bytes in
+// `input`, sends to `output`, and fails where a test says so.
+class FakeSerialPort : public SerialPort {
+    Q_OBJECT
+  public:
+    void checkSettings(int port, const LineSettings& settings) override;
+    void open(int port, const LineSettings& settings) override;
+    void close() override;
+    void reopen() override;
+    [[nodiscard]] bool isOpen() const override { return opened; }
+    void write(QByteArrayView bytes) override;
+    [[nodiscard]] qint64 bytesWaiting() override;
+    QByteArray read(qint64 maxBytes) override;
+    bool waitForBytes(int ms) override;
+
+    // Bytes arrive at an open port (dropped while closed) and raise readyRead().
+    void receive(const QByteArray& bytes);
+
+    // A failure of an operation: its message, and how many more calls fail (-1: all).
+    struct Failure {
+        QString message;
+        int remaining = -1;
+    };
+    // Keys: "check", "open", "write", "read", "bytesWaiting", or a logged entry such as
+    // "open COM3 9600,N,8,1" for that call only.
+    QMap<QString, Failure> failures;
+    QSet<int> presentPorts{1};   // ports that open; others fail as missing
+    QStringList refusedSettings; // settings texts ("9600,N,7,1") the device refuses
+    QStringList log;             // opens, closes and checks in order
+    QByteArray input;            // bytes waiting to be read
+    QByteArray arriving;         // bytes that arrive while waitForBytes waits
+    QByteArray output;           // bytes written
+    int port = 0;                // the port of the last open
+    LineSettings settings;       // the settings of the last open
+    bool opened = false;
+
+    // "9600,N,8,1" for the settings.
+    [[nodiscard]] static QString text(const LineSettings& settings);
+
+  private:
+    void failIfScripted(const QString& key);
+};
