@@ -55,6 +55,8 @@ void FakeSerialPort::close() {
 }
 
 void FakeSerialPort::reopen() {
+    if (port == 0) // never opened: no device to open again
+        throw SerialError("Operation valid only when the port is open");
     close();
     open(port, settings);
 }
@@ -81,9 +83,10 @@ QByteArray FakeSerialPort::read(qint64 maxBytes) {
 }
 
 bool FakeSerialPort::waitForBytes(int) {
-    if (input.isEmpty() && opened) {
+    if (input.isEmpty() && opened && !arriving.isEmpty()) {
         input += arriving;
         arriving.clear();
+        raiseReadyRead();
     }
     return opened && !input.isEmpty();
 }
@@ -92,5 +95,20 @@ void FakeSerialPort::receive(const QByteArray& bytes) {
     if (!opened)
         return;
     input += bytes;
-    emit readyRead();
+    raiseReadyRead();
+}
+
+void FakeSerialPort::goAway(const QString& message) {
+    if (!opened)
+        return;
+    log << QStringLiteral("went away");
+    input.clear();
+    opened = false;
+    QMetaObject::invokeMethod(
+        this, [this, message] { emit failed(message); }, Qt::QueuedConnection);
+}
+
+void FakeSerialPort::raiseReadyRead() {
+    QMetaObject::invokeMethod(
+        this, [this] { emit readyRead(); }, Qt::QueuedConnection);
 }

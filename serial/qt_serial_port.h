@@ -1,0 +1,45 @@
+#pragma once
+
+#include "core/line_settings.h"
+#include "serial/device_lock.h"
+#include "serial/serial_port.h"
+
+#include <QSerialPort>
+
+// The serial port on a real device through QSerialPort. Port numbers become devices as
+// port_map.h says. A missing device, one the user may not open and one that another program
+// holds all fail to open alike. When the open device goes away (a resource, read or write
+// error), the port is closed and failed() is raised once.
+class QtSerialPort : public SerialPort {
+    Q_OBJECT
+  public:
+    explicit QtSerialPort(QObject* parent = nullptr);
+    ~QtSerialPort() override;
+
+    void checkSettings(int port, const LineSettings& settings) override;
+    void open(int port, const LineSettings& settings) override;
+    void close() override;
+    void reopen() override;
+    [[nodiscard]] bool isOpen() const override { return m_port.isOpen(); }
+
+    void write(QByteArrayView bytes) override;
+    [[nodiscard]] qint64 bytesWaiting() override;
+    QByteArray read(qint64 maxBytes) override;
+    bool waitForBytes(int ms) override;
+
+  private:
+    // Opens the device at path as COM<port>.
+    void openDevice(int port, const QString& path, const LineSettings& settings);
+    void onPortError(QSerialPort::SerialPortError error);
+    // Moves into the buffer what the system already holds for the port, without waiting.
+    void fetchWaiting();
+    void requireOpen() const;
+    [[nodiscard]] QString label() const;
+
+    QSerialPort m_port;
+    DeviceLock m_lock;
+    // The port of the last open that succeeded, its device and settings: what reopen() opens.
+    int m_portNumber = 0;
+    QString m_devicePath;
+    LineSettings m_settings;
+};

@@ -1,0 +1,107 @@
+#include "support/fake_serial_port.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+// The scripted port keeps the promises of the interface the windows' tests rely on.
+namespace {
+
+template <typename Call> QString errorOf(Call&& call) {
+    try {
+        call();
+    } catch (const SerialError& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
+const LineSettings StartUp;
+const QString NotOpen = QStringLiteral("Operation valid only when the port is open");
+
+} // namespace
+
+class TestFakeSerialPort : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void readyReadComesThroughTheEventLoop();
+    void bytesArrivingDuringAWaitRaiseReadyRead();
+    void closingDiscardsWhatWasNotTaken();
+    void goingAwayClosesThePortAndFailsOnce();
+    void reopenOpensTheLastPortAgain();
+    void reopenWithoutAnEarlierOpenIsRefused();
+};
+
+void TestFakeSerialPort::readyReadComesThroughTheEventLoop() {
+    FakeSerialPort port;
+    QSignalSpy readyRead(&port, &SerialPort::readyRead);
+    port.receive("dropped"); // closed: nothing arrives
+    port.open(1, StartUp);
+    port.receive("ab");
+    QCOMPARE(readyRead.count(), 0);
+    QVERIFY(readyRead.wait(10000));
+    QCOMPARE(readyRead.count(), 1);
+    QCOMPARE(port.bytesWaiting(), 2);
+    QCOMPARE(port.read(1), QByteArray("a"));
+    QCOMPARE(port.read(5), QByteArray("b"));
+}
+
+void TestFakeSerialPort::bytesArrivingDuringAWaitRaiseReadyRead() {
+    FakeSerialPort port;
+    QSignalSpy readyRead(&port, &SerialPort::readyRead);
+    port.open(1, StartUp);
+    QVERIFY(!port.waitForBytes(10));
+    port.arriving = "late";
+    QVERIFY(port.waitForBytes(10));
+    QCOMPARE(readyRead.count(), 0);
+    QVERIFY(readyRead.wait(10000));
+    QCOMPARE(port.read(10), QByteArray("late"));
+}
+
+void TestFakeSerialPort::closingDiscardsWhatWasNotTaken() {
+    FakeSerialPort port;
+    port.open(1, StartUp);
+    port.receive("abc");
+    port.close();
+    QCOMPARE(port.bytesWaiting(), 0);
+    QCOMPARE(errorOf([&] { port.read(1); }), NotOpen);
+    QCOMPARE(errorOf([&] { port.write("x"); }), NotOpen);
+    port.open(1, StartUp);
+    QCOMPARE(port.bytesWaiting(), 0);
+}
+
+void TestFakeSerialPort::goingAwayClosesThePortAndFailsOnce() {
+    FakeSerialPort port;
+    QSignalSpy failed(&port, &SerialPort::failed);
+    port.open(1, StartUp);
+    port.receive("abc");
+    port.goAway(QStringLiteral("COM1 (/dev/x): the device went away"));
+    QVERIFY(!port.isOpen());
+    QCOMPARE(port.bytesWaiting(), 0);
+    QCOMPARE(failed.count(), 0);
+    QVERIFY(failed.wait(10000));
+    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("COM1 (/dev/x): the device went away"));
+    port.goAway(QStringLiteral("again")); // closed already: nothing more
+    QVERIFY(!failed.wait(100));
+    QCOMPARE(port.log, QStringList({"open COM1 9600,N,8,1", "went away"}));
+}
+
+void TestFakeSerialPort::reopenOpensTheLastPortAgain() {
+    FakeSerialPort port;
+    port.presentPorts = {1, 3};
+    const LineSettings settings{115200, Parity::Even, 8, 2};
+    port.open(3, settings);
+    port.reopen();
+    QVERIFY(port.isOpen());
+    QCOMPARE(port.log, QStringList({"open COM3 115200,E,8,2", "close", "open COM3 115200,E,8,2"}));
+}
+
+void TestFakeSerialPort::reopenWithoutAnEarlierOpenIsRefused() {
+    FakeSerialPort port;
+    QCOMPARE(errorOf([&] { port.reopen(); }), NotOpen);
+    QVERIFY(!port.isOpen());
+    QVERIFY(port.log.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestFakeSerialPort)
+#include "tst_fake_serial_port.moc"

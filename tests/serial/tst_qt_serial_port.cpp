@@ -1,0 +1,548 @@
+#include "serial/port_map.h"
+#include "serial/qt_serial_port.h"
+#include "support/pty_pair.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// The message of the SerialError that call raises; a null text when it raises none.
+template <typename Call> QString errorOf(Call&& call) {
+    try {
+        call();
+    } catch (const SerialError& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return QString();
+}
+
+LineSettings settingsOf(const QString& text) {
+    return *parseLineSettings(text).settings;
+}
+
+const LineSettings StartUp = settingsOf(QStringLiteral("9600,N,8,1"));
+const QString NotOpen = QStringLiteral("Operation valid only when the port is open");
+const char* const MissingDevice = "/nonexistent/velmora-device";
+
+// Every byte value once, in order.
+QByteArray everyByte() {
+    QByteArray bytes;
+    for (int i = 0; i < 256; ++i)
+        bytes.append(static_cast<char>(i));
+    return bytes;
+}
+
+// Takes what the port receives, chunkSize bytes a call, until count bytes have come.
+QByteArray readInChunks(QtSerialPort& port, qsizetype count, qint64 chunkSize) {
+    QByteArray read;
+    while (read.size() < count && port.waitForBytes(10000))
+        read += port.read(chunkSize);
+    return read;
+}
+
+} // namespace
+
+class TestQtSerialPort : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void opensAndClosesTheDevice_data();
+    void opensAndClosesTheDevice();
+    void openingAnOpenPortChangesNothing();
+    void lineSettingsReachTheDevice_data();
+    void lineSettingsReachTheDevice();
+    void checkAcceptsWhatTheDeviceKeepsAndLeavesItAsItWas_data();
+    void checkAcceptsWhatTheDeviceKeepsAndLeavesItAsItWas();
+    void checkRefusesWhatTheDeviceDoesNotKeep_data();
+    void checkRefusesWhatTheDeviceDoesNotKeep();
+    void checkLeavesADeviceItCannotOpenToTheOpen();
+    void refusesPortNumbersOutsideTheList_data();
+    void refusesPortNumbersOutsideTheList();
+    void deviceThatCannotBeOpenedFailsToOpen_data();
+    void deviceThatCannotBeOpenedFailsToOpen();
+    void portWithoutADeviceFailsToOpen();
+    void closedPortAnswersAndRefuses();
+    void bytesReachTheDeviceInOneWrite();
+    void bytesFromTheDeviceRaiseReadyReadAndAreReadInOrder_data();
+    void bytesFromTheDeviceRaiseReadyReadAndAreReadInOrder();
+    void bytesWaitingFetchesWithoutTheEventLoop();
+    void waitForBytesWaitsForBytes();
+    void readBufferHoldsAtMost2048BytesWithoutLoss();
+    void closingDiscardsWhatWasNotTaken();
+    void reopenOpensTheSameDeviceWithTheSameSettings();
+    void reopenWithoutAnEarlierOpenIsRefused();
+    void secondOpenerIsRefused_data();
+    void secondOpenerIsRefused();
+    void deviceLockedByAnotherToolIsRefused();
+    void destroyingReleasesThePort();
+    void deviceGoingAwayClosesThePortOnce_data();
+    void deviceGoingAwayClosesThePortOnce();
+    void reopenAfterTheDeviceWentAwayFails();
+
+  private:
+    std::unique_ptr<PtyPair> m_pty;
+};
+
+void TestQtSerialPort::init() {
+    // The port gives Qt nothing to complain about (reading a closed device, say).
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    m_pty = std::make_unique<PtyPair>();
+    QVERIFY(m_pty->isOpen());
+    qputenv("VELMORA_COM1", m_pty->slavePath().toLocal8Bit());
+    qputenv("VELMORA_COM2", MissingDevice);
+}
+
+void TestQtSerialPort::cleanup() {
+    for (const char* name : {"VELMORA_COM1", "VELMORA_COM2", "VELMORA_COM3", "VELMORA_COM16"})
+        qunsetenv(name);
+    m_pty.reset();
+}
+
+void TestQtSerialPort::opensAndClosesTheDevice_data() {
+    QTest::addColumn<bool>("throughSymlink");
+    QTest::newRow("by its path") << false;
+    QTest::newRow("through a symlink") << true;
+}
+
+void TestQtSerialPort::opensAndClosesTheDevice() {
+    QFETCH(bool, throughSymlink);
+    qputenv("VELMORA_COM3",
+            (throughSymlink ? m_pty->symlinkPath() : m_pty->slavePath()).toLocal8Bit());
+
+    QtSerialPort port;
+    QVERIFY(!port.isOpen());
+    port.open(3, StartUp);
+    QVERIFY(port.isOpen());
+    port.write("o");
+    QCOMPARE(m_pty->readAtMaster(1, 10000), QByteArray("o"));
+    port.close();
+    QVERIFY(!port.isOpen());
+    port.close();
+    QVERIFY(!port.isOpen());
+}
+
+void TestQtSerialPort::openingAnOpenPortChangesNothing() {
+    QtSerialPort port;
+    port.open(1, settingsOf(QStringLiteral("115200,N,8,2")));
+    port.open(2, StartUp); // the missing device is not even tried
+    QVERIFY(port.isOpen());
+    const std::optional<TtyLine> line = m_pty->line();
+    QVERIFY(line);
+    QCOMPARE(line->outputSpeed, 115200u);
+    QVERIFY(line->twoStopBits);
+    port.write("s");
+    QCOMPARE(m_pty->readAtMaster(1, 10000), QByteArray("s"));
+}
+
+void TestQtSerialPort::lineSettingsReachTheDevice_data() {
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<uint>("baud");
+    QTest::addColumn<bool>("twoStopBits");
+
+    QTest::newRow("9600,N,8,1") << "9600,N,8,1" << 9600u << false;
+    QTest::newRow("115200,N,8,2") << "115200,N,8,2" << 115200u << true;
+    QTest::newRow("56000 is a custom rate") << "56000,N,8,1" << 56000u << false;
+    QTest::newRow("14400 is a custom rate") << "14400,N,8,1" << 14400u << false;
+    QTest::newRow("110,N,8,1") << "110,N,8,1" << 110u << false;
+    // A pseudo-terminal drops parity; every parity still opens on it.
+    QTest::newRow("mark parity") << "9600,M,8,1" << 9600u << false;
+    QTest::newRow("space parity") << "19200,S,8,2" << 19200u << true;
+    QTest::newRow("even parity") << "57600,E,8,1" << 57600u << false;
+    QTest::newRow("odd parity") << "38400,O,8,2" << 38400u << true;
+}
+
+void TestQtSerialPort::lineSettingsReachTheDevice() {
+    QFETCH(QString, settings);
+    QFETCH(uint, baud);
+    QFETCH(bool, twoStopBits);
+
+    QtSerialPort port;
+    port.open(1, settingsOf(settings));
+    const std::optional<TtyLine> line = m_pty->line();
+    QVERIFY(line);
+    QCOMPARE(line->inputSpeed, baud);
+    QCOMPARE(line->outputSpeed, baud);
+    QCOMPARE(line->twoStopBits, twoStopBits);
+}
+
+void TestQtSerialPort::checkAcceptsWhatTheDeviceKeepsAndLeavesItAsItWas_data() {
+    QTest::addColumn<QString>("settings");
+    QTest::newRow("9600,N,8,1") << "9600,N,8,1";
+    QTest::newRow("2 stop bits and a custom rate") << "56000,N,8,2";
+    QTest::newRow("parity, which a pseudo-terminal drops") << "9600,E,8,1";
+}
+
+void TestQtSerialPort::checkAcceptsWhatTheDeviceKeepsAndLeavesItAsItWas() {
+    QFETCH(QString, settings);
+
+    const std::optional<TtyLine> before = m_pty->line();
+    QVERIFY(before);
+    QtSerialPort port;
+    QCOMPARE(errorOf([&] { port.checkSettings(1, settingsOf(settings)); }), QString());
+    QVERIFY(!port.isOpen());
+    const std::optional<TtyLine> after = m_pty->line();
+    QVERIFY(after);
+    QCOMPARE(after->outputSpeed, before->outputSpeed);
+    QCOMPARE(after->twoStopBits, before->twoStopBits);
+
+    // The probe let go of the device.
+    port.open(1, settingsOf(settings));
+    QVERIFY(port.isOpen());
+}
+
+void TestQtSerialPort::checkRefusesWhatTheDeviceDoesNotKeep_data() {
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("7 data bits") << "9600,N,7,1"
+                                 << "7 data bits";
+    QTest::newRow("6 data bits, even parity") << "9600,E,6,1"
+                                              << "6 data bits";
+    QTest::newRow("5 data bits, 2 stop bits") << "300,N,5,2"
+                                              << "5 data bits";
+}
+
+void TestQtSerialPort::checkRefusesWhatTheDeviceDoesNotKeep() {
+    QFETCH(QString, settings);
+    QFETCH(QString, refused);
+
+    QtSerialPort port;
+    QCOMPARE(errorOf([&] { port.checkSettings(1, settingsOf(settings)); }),
+             QStringLiteral("COM1 (%1): the device refuses %2").arg(m_pty->slavePath(), refused));
+    QVERIFY(!port.isOpen());
+
+    // The device is left free and as it was: settings it keeps open it.
+    port.open(1, settingsOf(QStringLiteral("115200,N,8,2")));
+    const std::optional<TtyLine> line = m_pty->line();
+    QVERIFY(line);
+    QCOMPARE(line->outputSpeed, 115200u);
+    QVERIFY(line->twoStopBits);
+}
+
+void TestQtSerialPort::checkLeavesADeviceItCannotOpenToTheOpen() {
+    const LineSettings sevenBits = settingsOf(QStringLiteral("9600,N,7,1"));
+    QtSerialPort port;
+    {
+        QtSerialPort holder; // the device is busy during the check
+        holder.open(1, StartUp);
+        QCOMPARE(errorOf([&] { port.checkSettings(1, sevenBits); }), QString());
+    }
+    // A missing device is not probed either.
+    QCOMPARE(errorOf([&] { port.checkSettings(2, sevenBits); }), QString());
+
+    QCOMPARE(errorOf([&] { port.open(1, sevenBits); }),
+             QStringLiteral("COM1 (%1): the device refuses 7 data bits").arg(m_pty->slavePath()));
+    QVERIFY(!port.isOpen());
+    // The refused open let go of the device.
+    port.open(1, StartUp);
+    QVERIFY(port.isOpen());
+}
+
+void TestQtSerialPort::refusesPortNumbersOutsideTheList_data() {
+    QTest::addColumn<int>("number");
+    QTest::newRow("0, no item selected") << 0;
+    QTest::newRow("17") << 17;
+    QTest::newRow("negative") << -1;
+}
+
+void TestQtSerialPort::refusesPortNumbersOutsideTheList() {
+    QFETCH(int, number);
+
+    QtSerialPort port;
+    QCOMPARE(errorOf([&] { port.open(number, StartUp); }), QStringLiteral("Invalid port number"));
+    QVERIFY(!port.isOpen());
+    // No device stands behind such a number: there is nothing to check.
+    QCOMPARE(errorOf([&] { port.checkSettings(number, StartUp); }), QString());
+}
+
+void TestQtSerialPort::deviceThatCannotBeOpenedFailsToOpen_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("missing") << MissingDevice << "no such device";
+    QTest::newRow("not a terminal") << "/dev/null"
+                                    << "not a serial device";
+}
+
+void TestQtSerialPort::deviceThatCannotBeOpenedFailsToOpen() {
+    QFETCH(QString, path);
+    QFETCH(QString, why);
+    qputenv("VELMORA_COM3", path.toLocal8Bit());
+
+    QtSerialPort port;
+    QCOMPARE(errorOf([&] { port.open(3, StartUp); }),
+             QStringLiteral("COM3 (%1): %2").arg(path, why));
+    QVERIFY(!port.isOpen());
+}
+
+void TestQtSerialPort::portWithoutADeviceFailsToOpen() {
+    if (presentSerialDevices().size() >= LastComPort)
+        QSKIP("this machine has a device for every port");
+    QtSerialPort port;
+    QCOMPARE(errorOf([&] { port.open(LastComPort, StartUp); }),
+             QStringLiteral("COM16: no serial device for this port"));
+    QVERIFY(!port.isOpen());
+}
+
+void TestQtSerialPort::closedPortAnswersAndRefuses() {
+    QtSerialPort port;
+    QCOMPARE(port.bytesWaiting(), 0);
+    QVERIFY(!port.waitForBytes(0));
+    QCOMPARE(errorOf([&] { port.read(1); }), NotOpen);
+    QCOMPARE(errorOf([&] { port.write("A"); }), NotOpen);
+
+    // Bytes the device sends while the port is closed are not counted.
+    QCOMPARE(m_pty->writeAtMaster("abc"), 3);
+    QCOMPARE(port.bytesWaiting(), 0);
+
+    // Nor after an open and a close.
+    port.open(1, StartUp);
+    port.close();
+    QCOMPARE(errorOf([&] { port.write("A"); }), NotOpen);
+    QCOMPARE(errorOf([&] { port.read(1); }), NotOpen);
+}
+
+void TestQtSerialPort::bytesReachTheDeviceInOneWrite() {
+    QtSerialPort port;
+    port.open(1, StartUp);
+    const QByteArray bytes = everyByte().repeated(8);
+    port.write(bytes);
+    port.write(QByteArrayView()); // nothing to hand over is no failure
+    QCOMPARE(m_pty->readAtMaster(bytes.size(), 10000), bytes);
+}
+
+void TestQtSerialPort::bytesFromTheDeviceRaiseReadyReadAndAreReadInOrder_data() {
+    QTest::addColumn<qint64>("chunkSize");
+    QTest::newRow("one byte a call") << qint64(1);
+    QTest::newRow("7 bytes a call") << qint64(7);
+    QTest::newRow("everything at once") << qint64(4096);
+}
+
+void TestQtSerialPort::bytesFromTheDeviceRaiseReadyReadAndAreReadInOrder() {
+    QFETCH(qint64, chunkSize);
+
+    QtSerialPort port;
+    QSignalSpy readyRead(&port, &SerialPort::readyRead);
+    port.open(1, StartUp);
+    const QByteArray bytes = everyByte();
+    QCOMPARE(m_pty->writeAtMaster(bytes), bytes.size());
+
+    QTRY_VERIFY(readyRead.count() > 0);
+    QTRY_COMPARE(port.bytesWaiting(), bytes.size());
+    QByteArray read;
+    while (port.bytesWaiting() > 0) {
+        const QByteArray chunk = port.read(chunkSize);
+        QCOMPARE(chunk.size(), std::min<qint64>(chunkSize, bytes.size() - read.size()));
+        read += chunk;
+    }
+    QCOMPARE(read, bytes);
+    QCOMPARE(port.read(chunkSize), QByteArray());
+}
+
+void TestQtSerialPort::bytesWaitingFetchesWithoutTheEventLoop() {
+    // A second descriptor of the device, taken before the port makes it exclusive, shows when
+    // the system holds the bytes.
+    const int watcher = ::open(m_pty->slavePath().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY);
+    QVERIFY(watcher >= 0);
+    QtSerialPort port;
+    QSignalSpy readyRead(&port, &SerialPort::readyRead);
+    port.open(1, StartUp);
+    QCOMPARE(m_pty->writeAtMaster("hello"), 5);
+    pollfd arrived{watcher, POLLIN, 0};
+    const int ready = ::poll(&arrived, 1, 10000);
+    ::close(watcher);
+    QCOMPARE(ready, 1);
+
+    // No event is processed here: the count itself fetches what the system holds.
+    QCOMPARE(port.bytesWaiting(), 5);
+    // readyRead was not raised inside the call; it comes through the loop.
+    QCOMPARE(readyRead.count(), 0);
+    QTRY_VERIFY(readyRead.count() > 0);
+    QCOMPARE(port.read(5), QByteArray("hello"));
+}
+
+void TestQtSerialPort::waitForBytesWaitsForBytes() {
+    QtSerialPort port;
+    QSignalSpy readyRead(&port, &SerialPort::readyRead);
+    port.open(1, StartUp);
+    QVERIFY(!port.waitForBytes(1)); // nothing comes
+    QCOMPARE(m_pty->writeAtMaster("Z"), 1);
+    QVERIFY(port.waitForBytes(10000));
+    QVERIFY(port.waitForBytes(0)); // the byte still waits
+    QCOMPARE(readyRead.count(), 0);
+    QCOMPARE(port.read(1), QByteArray("Z"));
+    QVERIFY(readyRead.wait(10000));
+}
+
+void TestQtSerialPort::readBufferHoldsAtMost2048BytesWithoutLoss() {
+    QtSerialPort port;
+    port.open(1, StartUp);
+    const QByteArray bytes = everyByte().repeated(12); // 3072 bytes
+    QCOMPARE(m_pty->writeAtMaster(bytes), bytes.size());
+
+    // The rest stays with the system until the program takes some.
+    QTRY_COMPARE(port.bytesWaiting(), 2048);
+    QCOMPARE(readInChunks(port, bytes.size(), 500), bytes);
+}
+
+void TestQtSerialPort::closingDiscardsWhatWasNotTaken() {
+    QtSerialPort port;
+    port.open(1, StartUp);
+    QCOMPARE(m_pty->writeAtMaster("abc"), 3);
+    QTRY_COMPARE(port.bytesWaiting(), 3);
+    port.close();
+    QCOMPARE(port.bytesWaiting(), 0);
+
+    port.open(1, StartUp);
+    QCOMPARE(m_pty->writeAtMaster("d"), 1);
+    QVERIFY(port.waitForBytes(10000));
+    QCOMPARE(port.read(10), QByteArray("d"));
+}
+
+void TestQtSerialPort::reopenOpensTheSameDeviceWithTheSameSettings() {
+    QtSerialPort port;
+    port.open(1, settingsOf(QStringLiteral("56000,N,8,2")));
+    QCOMPARE(m_pty->writeAtMaster("old"), 3);
+    QTRY_COMPARE(port.bytesWaiting(), 3);
+    // The port number now names another device; reopening keeps to the one that is open.
+    qputenv("VELMORA_COM1", MissingDevice);
+
+    port.reopen();
+    QVERIFY(port.isOpen());
+    QCOMPARE(port.bytesWaiting(), 0);
+    const std::optional<TtyLine> line = m_pty->line();
+    QVERIFY(line);
+    QCOMPARE(line->outputSpeed, 56000u);
+    QVERIFY(line->twoStopBits);
+    port.write("out");
+    QCOMPARE(m_pty->readAtMaster(3, 10000), QByteArray("out"));
+    QCOMPARE(m_pty->writeAtMaster("in"), 2);
+    QCOMPARE(readInChunks(port, 2, 2), QByteArray("in"));
+}
+
+void TestQtSerialPort::reopenWithoutAnEarlierOpenIsRefused() {
+    QtSerialPort port;
+    QCOMPARE(errorOf([&] { port.reopen(); }), NotOpen);
+    QVERIFY(!port.isOpen());
+}
+
+void TestQtSerialPort::secondOpenerIsRefused_data() {
+    QTest::addColumn<bool>("throughSymlink");
+    QTest::newRow("same path") << false;
+    QTest::newRow("through a symlink") << true;
+}
+
+void TestQtSerialPort::secondOpenerIsRefused() {
+    QFETCH(bool, throughSymlink);
+    const QString path = throughSymlink ? m_pty->symlinkPath() : m_pty->slavePath();
+    qputenv("VELMORA_COM3", path.toLocal8Bit());
+
+    QtSerialPort first;
+    first.open(1, settingsOf(QStringLiteral("115200,N,8,2")));
+
+    QtSerialPort second;
+    // Busy: nothing to probe, so the check passes and the holder's line is not touched.
+    second.checkSettings(3, StartUp);
+    QCOMPARE(errorOf([&] { second.open(3, StartUp); }),
+             QStringLiteral("COM3 (%1): in use by another program").arg(path));
+    QVERIFY(!second.isOpen());
+
+    const std::optional<TtyLine> line = m_pty->line();
+    QVERIFY(line);
+    QCOMPARE(line->outputSpeed, 115200u);
+    QVERIFY(line->twoStopBits);
+    first.write("k");
+    QCOMPARE(m_pty->readAtMaster(1, 10000), QByteArray("k"));
+
+    // Once the holder lets go, the device is free.
+    first.close();
+    second.open(3, StartUp);
+    QVERIFY(second.isOpen());
+}
+
+void TestQtSerialPort::deviceLockedByAnotherToolIsRefused() {
+    const int fd = ::open(m_pty->slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
+    QVERIFY(fd >= 0);
+    QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+
+    QtSerialPort port;
+    const QString error = errorOf([&] { port.open(1, StartUp); });
+    ::close(fd);
+    QCOMPARE(error, QStringLiteral("COM1 (%1): in use by another program").arg(m_pty->slavePath()));
+    QVERIFY(!port.isOpen());
+}
+
+void TestQtSerialPort::destroyingReleasesThePort() {
+    {
+        QtSerialPort port;
+        port.open(1, StartUp);
+    }
+    QtSerialPort next;
+    next.open(1, StartUp);
+    QVERIFY(next.isOpen());
+}
+
+void TestQtSerialPort::deviceGoingAwayClosesThePortOnce_data() {
+    QTest::addColumn<QString>("activity"); // what the program does as the device goes
+    QTest::newRow("idle") << "idle";
+    QTest::newRow("writing") << "writing";
+    QTest::newRow("counting input") << "counting";
+    QTest::newRow("reading") << "reading";
+}
+
+void TestQtSerialPort::deviceGoingAwayClosesThePortOnce() {
+    QFETCH(QString, activity);
+
+    QtSerialPort port;
+    QSignalSpy failed(&port, &SerialPort::failed);
+    port.open(1, StartUp);
+    m_pty->closeMaster();
+    if (activity == u"writing")
+        port.write("w");
+    // Counting and reading look at the dead device themselves: the port closes inside the
+    // call, and the failure is raised later, through the event loop.
+    if (activity == u"counting") {
+        QCOMPARE(port.bytesWaiting(), 0);
+        QVERIFY(!port.isOpen());
+        QCOMPARE(failed.count(), 0);
+    }
+    if (activity == u"reading") {
+        QCOMPARE(port.read(16), QByteArray());
+        QVERIFY(!port.isOpen());
+        QCOMPARE(failed.count(), 0);
+    }
+
+    QTRY_VERIFY(!port.isOpen());
+    QTRY_COMPARE(failed.count(), 1);
+    QCOMPARE(failed.at(0).at(0).toString(),
+             QStringLiteral("COM1 (%1): the device went away").arg(m_pty->slavePath()));
+    // Nothing repeats while the program runs on, and the port stays closed.
+    QVERIFY(!failed.wait(300));
+    QVERIFY(!port.isOpen());
+    QCOMPARE(port.bytesWaiting(), 0);
+    QCOMPARE(errorOf([&] { port.write("x"); }), NotOpen);
+}
+
+void TestQtSerialPort::reopenAfterTheDeviceWentAwayFails() {
+    QtSerialPort port;
+    QSignalSpy failed(&port, &SerialPort::failed);
+    port.open(1, StartUp);
+    const QString path = m_pty->slavePath();
+    m_pty->closeMaster();
+    QVERIFY(failed.wait(10000));
+
+    QCOMPARE(errorOf([&] { port.reopen(); }),
+             QStringLiteral("COM1 (%1): no such device").arg(path));
+    QVERIFY(!port.isOpen());
+}
+
+QTEST_GUILESS_MAIN(TestQtSerialPort)
+#include "tst_qt_serial_port.moc"
