@@ -1,15 +1,16 @@
 #include "core/receive/format_received_byte.h"
 
+#include "core/receive/display_unit.h"
 #include "core/terminal_state.h"
 
 namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEF";
 constexpr uint8_t kLineFeed = 10;
-constexpr uint8_t kLastSingleByte = 128;
 
 ReceivedText hexItem(uint8_t b) {
     ReceivedText item;
+    item.item = true;
     item.bytes = {kDigits[b >> 4], kDigits[b & 0x0F], ' ', ' '};
     item.size = 4;
     return item;
@@ -17,17 +18,17 @@ ReceivedText hexItem(uint8_t b) {
 
 ReceivedText decimalItem(uint8_t b) {
     ReceivedText item;
+    item.item = true;
     item.bytes = {char('0' + b / 100), char('0' + b / 10 % 10), char('0' + b % 10), ' ', ' '};
     item.size = 5;
     return item;
 }
 
-ReceivedText textItem(uint8_t b, const std::function<uint8_t()>& takePartner) {
+ReceivedText textItem(uint8_t b, uint8_t partner) {
     ReceivedText item;
     if (b == kLineFeed) {
         item.newLine = true;
-    } else if (b > kLastSingleByte) {
-        const uint8_t partner = takePartner();
+    } else if (takesPartner(DisplayFormat::Text, b)) {
         item.bytes[0] = char(b);
         item.bytes[1] = char(partner);
         item.size = partner == 0 ? 1 : 2;
@@ -40,14 +41,26 @@ ReceivedText textItem(uint8_t b, const std::function<uint8_t()>& takePartner) {
 
 } // namespace
 
+bool takesPartner(DisplayFormat format, uint8_t byte) {
+    return format == DisplayFormat::Text && isLeadByte(byte);
+}
+
+ReceivedText formatReceivedByte(DisplayFormat format, uint8_t byte, uint8_t partner) {
+    switch (format) {
+    case DisplayFormat::Hex:
+        return hexItem(byte);
+    case DisplayFormat::Decimal:
+        return decimalItem(byte);
+    case DisplayFormat::Text:
+        break;
+    }
+    return textItem(byte, partner);
+}
+
 ReceivedText FormatReceivedByte(uint8_t format, uint8_t b,
                                 const std::function<uint8_t()>& takePartner) {
-    switch (format) {
-    case FmtHex:
-        return hexItem(b);
-    case FmtDec:
-        return decimalItem(b);
-    default:
-        return textItem(b, takePartner);
-    }
+    const DisplayFormat shown = format == FmtHex   ? DisplayFormat::Hex
+                                : format == FmtDec ? DisplayFormat::Decimal
+                                                   : DisplayFormat::Text;
+    return formatReceivedByte(shown, b, takesPartner(shown, b) ? takePartner() : 0);
 }

@@ -1,21 +1,34 @@
 #pragma once
 
+#include "core/receive/display_format.h"
+
 #include <QByteArrayView>
 #include <array>
 #include <cstdint>
 #include <functional>
 
-// What one received byte (or double-byte pair) does to the receive area: start a new line,
-// or append a short text, possibly empty. Held by value so the pump allocates nothing.
+// What one received byte (or lead byte with its partner) does to the receive area: start a
+// new line, or append a short text, possibly empty, either as text or as one item that is
+// never split by wrapping. Held by value so the pump allocates nothing.
 struct ReceivedText {
     bool newLine = false;
+    bool item = false;
     uint8_t size = 0;
     std::array<char, 5> bytes{};
 
     [[nodiscard]] QByteArrayView text() const { return {bytes.data(), size}; }
 };
 
-// Renders byte b by the display format (FmtText, FmtHex, FmtDec). In text display a byte
-// above 128 is a lead byte: takePartner gives the byte that goes with it, 0 when none came.
+// Whether the byte is shown together with the byte after it, its partner: a lead byte (above
+// 128) in the text display.
+[[nodiscard]] bool takesPartner(DisplayFormat format, uint8_t byte);
+
+// Renders a byte by the display format. A byte that takes a partner is shown with it; a zero
+// partner (none came, or the byte after it was zero) leaves it alone. Other bytes ignore the
+// partner.
+[[nodiscard]] ReceivedText formatReceivedByte(DisplayFormat format, uint8_t byte, uint8_t partner);
+
+// The same for the old main window's pump: the format as TerminalState::DisplayFormat, and
+// takePartner called for the partner only when the byte takes one.
 ReceivedText FormatReceivedByte(uint8_t format, uint8_t b,
                                 const std::function<uint8_t()>& takePartner);

@@ -1,5 +1,4 @@
 #include "core/receive/format_received_byte.h"
-#include "core/terminal_state.h"
 
 #include <QTest>
 
@@ -14,65 +13,65 @@ class TestFormatReceivedByte : public QObject {
 };
 
 void TestFormatReceivedByte::rendersByte_data() {
-    QTest::addColumn<int>("format");
+    QTest::addColumn<DisplayFormat>("format");
     QTest::addColumn<int>("byte");
     QTest::addColumn<bool>("newLine");
     QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("item");
     QTest::addColumn<bool>("partnerTaken");
 
     // The telling bytes: the zero byte, line feed, carriage return, 128 (a single byte), and
     // the lead bytes 129 and 255, whose partner here is 0xA2.
-    QTest::newRow("text 0 adds nothing") << int(FmtText) << 0 << false << QByteArray() << false;
-    QTest::newRow("text 10 starts a line") << int(FmtText) << 10 << true << QByteArray() << false;
+    const auto text = DisplayFormat::Text;
+    QTest::newRow("text 0 adds nothing") << text << 0 << false << QByteArray() << false << false;
+    QTest::newRow("text 10 starts a line") << text << 10 << true << QByteArray() << false << false;
     QTest::newRow("text 13 stays in the line")
-        << int(FmtText) << 13 << false << QByteArray("\r") << false;
+        << text << 13 << false << QByteArray("\r") << false << false;
     QTest::newRow("text 128 is a single byte")
-        << int(FmtText) << 128 << false << QByteArray("\x80") << false;
+        << text << 128 << false << QByteArray("\x80") << false << false;
     QTest::newRow("text 129 takes its partner")
-        << int(FmtText) << 129 << false << QByteArray("\x81\xA2") << true;
+        << text << 129 << false << QByteArray("\x81\xA2") << false << true;
     QTest::newRow("text 255 takes its partner")
-        << int(FmtText) << 255 << false << QByteArray("\xFF\xA2") << true;
-    QTest::newRow("text 65") << int(FmtText) << 65 << false << QByteArray("A") << false;
+        << text << 255 << false << QByteArray("\xFF\xA2") << false << true;
+    QTest::newRow("text 65") << text << 65 << false << QByteArray("A") << false << false;
 
     const QList<int> telling{0, 10, 13, 128, 129, 255, 99, 100};
     for (int byte : telling) {
         QTest::addRow("hex %d", byte)
-            << int(FmtHex) << byte << false
-            << QByteArray::number(byte, 16).toUpper().rightJustified(2, '0') + "  " << false;
+            << DisplayFormat::Hex << byte << false
+            << QByteArray::number(byte, 16).toUpper().rightJustified(2, '0') + "  " << true
+            << false;
     }
     const QList<QByteArray> decimal{"000  ", "010  ", "013  ", "128  ",
                                     "129  ", "255  ", "099  ", "100  "};
     for (int i = 0; i < telling.size(); ++i) {
         QTest::addRow("dec %d", telling[i])
-            << int(FmtDec) << telling[i] << false << decimal[i] << false;
+            << DisplayFormat::Decimal << telling[i] << false << decimal[i] << true << false;
     }
     const QList<QByteArray> hexSmall{"01", "02", "03", "04", "05", "06", "07", "08",
                                      "09", "0A", "0B", "0C", "0D", "0E", "0F"};
     for (int byte = 1; byte <= 15; ++byte) {
         QTest::addRow("hex small %d", byte)
-            << int(FmtHex) << byte << false << hexSmall[byte - 1] + "  " << false;
+            << DisplayFormat::Hex << byte << false << hexSmall[byte - 1] + "  " << true << false;
         QTest::addRow("dec small %d", byte)
-            << int(FmtDec) << byte << false
-            << (byte < 10 ? "00" : "0") + QByteArray::number(byte) + "  " << false;
+            << DisplayFormat::Decimal << byte << false
+            << (byte < 10 ? "00" : "0") + QByteArray::number(byte) + "  " << true << false;
     }
 }
 
 void TestFormatReceivedByte::rendersByte() {
-    QFETCH(int, format);
+    QFETCH(DisplayFormat, format);
     QFETCH(int, byte);
     QFETCH(bool, newLine);
     QFETCH(QByteArray, text);
+    QFETCH(bool, item);
     QFETCH(bool, partnerTaken);
 
-    int partnerCalls = 0;
-    const std::function<uint8_t()> partner = [&partnerCalls] {
-        ++partnerCalls;
-        return uint8_t(0xA2);
-    };
-    const ReceivedText result = FormatReceivedByte(uint8_t(format), uint8_t(byte), partner);
+    QCOMPARE(takesPartner(format, uint8_t(byte)), partnerTaken);
+    const ReceivedText result = formatReceivedByte(format, uint8_t(byte), 0xA2);
     QCOMPARE(result.newLine, newLine);
     QCOMPARE(result.text().toByteArray(), text);
-    QCOMPARE(partnerCalls, partnerTaken ? 1 : 0);
+    QCOMPARE(result.item, item);
 }
 
 void TestFormatReceivedByte::textLeadByteTakesItsPartner_data() {
@@ -86,9 +85,9 @@ void TestFormatReceivedByte::textLeadByteTakesItsPartner_data() {
 void TestFormatReceivedByte::textLeadByteTakesItsPartner() {
     QFETCH(int, partner);
     QFETCH(QByteArray, text);
-    const ReceivedText result =
-        FormatReceivedByte(FmtText, 0xB7, [partner] { return uint8_t(partner); });
+    const ReceivedText result = formatReceivedByte(DisplayFormat::Text, 0xB7, uint8_t(partner));
     QVERIFY(!result.newLine);
+    QVERIFY(!result.item);
     QCOMPARE(result.text().toByteArray(), text);
 }
 

@@ -1,10 +1,20 @@
 #pragma once
 
+#include "core/receive/display_format.h"
+#include "core/receive/receive_decoder.h"
+#include "core/tick_failure_filter.h"
+#include "ui/platform.h"
+
 #include <QObject>
 
-class Platform;
-class SerialPort;
+class CheckBox;
+class Panel;
+class QPushButton;
 class QWidget;
+class RadioButton;
+class ReceiveView;
+class SerialPort;
+class Timer;
 
 // The receive area and its controls: the area's displayed lines and the pump that takes
 // received bytes into them, stop and resume, clear, the display format, auto-clear and
@@ -13,6 +23,9 @@ class QWidget;
 class ReceivePanel : public QObject {
     Q_OBJECT
   public:
+    // The pump reads what is waiting in chunks of at most this many bytes.
+    static constexpr qint64 kChunkBytes = 4096;
+
     ReceivePanel(QWidget& column, QWidget& window, SerialPort& port, Platform& platform,
                  QObject* parent = nullptr);
     ~ReceivePanel() override;
@@ -24,9 +37,57 @@ class ReceivePanel : public QObject {
     // takes the rest of the upper part.
     void fit(int windowWidth, int upperHeight);
 
+    // Whether received bytes are shown ("停止显示" toggles it).
+    [[nodiscard]] bool displayOn() const { return m_displayOn; }
+    [[nodiscard]] DisplayFormat format() const { return m_decoder.format(); }
+
   public slots:
     // Whether the port is wanted open: while it is not, the pump takes nothing.
     void setPortWanted(bool wanted);
     // The port announced bytes: the pump wakes.
     void wake();
+
+  private:
+    void buildControls(QWidget& column, QWidget& window);
+    void wireEvents();
+
+    // "停止显示" / "继续显示".
+    void stopOrResume();
+    // "格式显示": the formatted display with the radix chosen, or text.
+    void followFormatting();
+    // "Hex" / "Dec".
+    void followRadix();
+    [[nodiscard]] DisplayFormat chosenRadix() const;
+    void clear();
+    void save();
+    void saveAs();
+    void writeFile();
+    // Timer1: takes the waiting bytes into the area.
+    void pump();
+    // Whether the partner of a lead byte waits or arrives within a short wait.
+    [[nodiscard]] bool partnerArrives();
+
+    SerialPort& m_port;
+    Platform& m_platform;
+
+    Panel* m_controls = nullptr;
+    QPushButton* m_clear = nullptr;
+    QPushButton* m_stop = nullptr;
+    CheckBox* m_autoClear = nullptr;
+    CheckBox* m_formatted = nullptr;
+    RadioButton* m_hex = nullptr;
+    RadioButton* m_decimal = nullptr;
+    QPushButton* m_save = nullptr;
+    QPushButton* m_saveAs = nullptr;
+    ReceiveView* m_view = nullptr;
+    Timer* m_timer = nullptr;
+
+    bool m_displayOn = true;
+    bool m_portWanted = true;
+    ReceiveDecoder m_decoder;
+    // A serial failure that repeats on every pump tick is shown once.
+    TickFailureFilter m_failures;
+    FileDialogState m_saveDialog{"Text File(*.txt)|*.txt", "txt", "RXData"};
+    // Save asks for a name only until one was chosen.
+    bool m_saveNamed = false;
 };

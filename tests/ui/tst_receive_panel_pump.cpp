@@ -1,0 +1,245 @@
+#include "core/cp936.h"
+#include "core/receive/line_limits.h"
+#include "receive_panel_fixture.h"
+#include "ui/controls/check_box.h"
+
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+using Fixture = ReceivePanelFixture<>;
+
+// A port whose read fails once right after a wait for bytes: the read of a lead byte's
+// partner that arrived during the wait.
+class PartnerReadFails : public FakeSerialPort {
+  public:
+    bool waitForBytes(int ms) override {
+        failures["read"] = {"Input failed", 1};
+        return FakeSerialPort::waitForBytes(ms);
+    }
+};
+
+} // namespace
+
+// The receive pump: Timer1 takes what waits at the port into the receive area.
+class TestReceivePanelPump : public QObject {
+    Q_OBJECT
+  private slots:
+    void receivedBytesMakeLines_data();
+    void receivedBytesMakeLines();
+    void tickTakesAWholeChunkAndTicksTakeEveryWaitingByte();
+    void leadBytePartner_data();
+    void leadBytePartner();
+    void failedPartnerReadLosesTheLeadByte();
+    void formatChoicesApplyToTheNextBytes();
+    void autoClearsAtThe63rdLineCheckedAfterEveryByte();
+    void hardLimitLeavesTheMessageAndTheNextByteJoinsIt();
+    void takesNothingWhileHeldButLimitsApply_data();
+    void takesNothingWhileHeldButLimitsApply();
+    void limitsWaitForInput();
+    void failureRepeatedOnEveryTickIsShownOnce();
+    void restsWhileNothingWaitsAndWakesWhenBytesArrive();
+};
+
+void TestReceivePanelPump::receivedBytesMakeLines_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QList<QByteArray>>("lines");
+    QTest::newRow("41 42 0A 43") << QByteArray("AB\nC") << QList<QByteArray>{"AB", "C"};
+    QTest::newRow("41 0D 0A 42") << QByteArray("A\r\nB") << QList<QByteArray>{"A\r", "B"};
+    QTest::newRow("line feed on an empty area") << QByteArray("\n") << QList<QByteArray>{""};
+    QTest::newRow("the next character goes into it") << QByteArray("\nx") << QList<QByteArray>{"x"};
+    QTest::newRow("zero byte adds nothing") << QByteArray("A\0B", 3) << QList<QByteArray>{"AB"};
+    QTest::newRow("GB characters arrive whole")
+        << toCp936("发送\n数据") << QList<QByteArray>{toCp936("发送"), toCp936("数据")};
+    QTest::newRow("128 is a single byte")
+        << QByteArray("\x80\x41") << QList<QByteArray>{"\x80\x41"};
+}
+
+void TestReceivePanelPump::receivedBytesMakeLines() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QList<QByteArray>, lines);
+    Fixture f;
+    f.receiveAll(bytes);
+    QCOMPARE(f.lineBytes(), lines);
+}
+
+void TestReceivePanelPump::tickTakesAWholeChunkAndTicksTakeEveryWaitingByte() {
+    Fixture f;
+    f.find<CheckBox>("T_AutoClear")->setChecked(false);
+    QByteArray many;
+    for (int i = 0; many.size() <= 2 * ReceivePanel::kChunkBytes; ++i) {
+        many += "line " + QByteArray::number(i) + '\n';
+    }
+    f.receiveAndTick(many);
+    QVERIFY(f.port.input.size() <= many.size() - ReceivePanel::kChunkBytes);
+    while (!f.port.input.isEmpty())
+        f.tick();
+    QCOMPARE(f.lines().text(), QByteArray(many).replace("\n", "\r\n"));
+}
+
+void TestReceivePanelPump::leadBytePartner_data() {
+    QTest::addColumn<QByteArray>("waiting");
+    QTest::addColumn<QByteArray>("arriving"); // while the pump waits for the partner
+    QTest::addColumn<QByteArray>("shown");
+    QTest::addColumn<bool>("alone");
+    const QByteArray fill(ReceivePanel::kChunkBytes - 1, 'A');
+    QTest::newRow("partner waiting")
+        << QByteArray("\xB7\xA2") << QByteArray() << toCp936("发") << false;
+    QTest::newRow("partner comes within the wait")
+        << QByteArray("\xB7") << QByteArray("\xA2") << toCp936("发") << false;
+    QTest::newRow("partner never comes")
+        << QByteArray("\xB7") << QByteArray() << QByteArray("\xB7") << true;
+    QTest::newRow("line feed as partner stays in the line")
+        << QByteArray("\xB7\nA") << QByteArray() << QByteArray("\xB7\nA") << false;
+    QTest::newRow("zero partner leaves the lead alone")
+        << QByteArray("\xB7\0A", 3) << QByteArray() << QByteArray("\xB7\x41") << true;
+    QTest::newRow("partner waiting in the next chunk")
+        << fill + "\xB7\xA2" << QByteArray() << fill + "\xB7\xA2" << false;
+    QTest::newRow("partner comes after a whole chunk")
+        << fill + "\xB7" << QByteArray("\xA2") << fill + "\xB7\xA2" << false;
+}
+
+// One tick shows the lead byte with its partner, or alone once the partner does not come.
+void TestReceivePanelPump::leadBytePartner() {
+    QFETCH(QByteArray, waiting);
+    QFETCH(QByteArray, arriving);
+    QFETCH(QByteArray, shown);
+    QFETCH(bool, alone);
+    Fixture f;
+    f.find<CheckBox>("T_AutoClear")->setChecked(false);
+    f.port.arriving = arriving;
+    f.receiveAndTick(waiting);
+    QCOMPARE(f.lines().text(), shown);
+    QCOMPARE(f.loneLeads(), alone ? 1 : 0);
+}
+
+void TestReceivePanelPump::failedPartnerReadLosesTheLeadByte() {
+    ReceivePanelFixture<PartnerReadFails> f;
+    f.port.arriving = "\xA2";
+    f.receiveAndTick("A\xB7");
+    QCOMPARE(f.platform.exceptions, QStringList{"Input failed"});
+    QCOMPARE(f.port.input, QByteArray("\xA2"));
+    // The partner, read by the next tick, is a lead byte of its own that nothing follows.
+    f.port.failures.clear();
+    f.tick();
+    QCOMPARE(f.lineBytes(), QList<QByteArray>{"A\xA2"});
+    QCOMPARE(f.loneLeads(), 1);
+}
+
+void TestReceivePanelPump::formatChoicesApplyToTheNextBytes() {
+    Fixture f;
+    f.receiveAndTick("AB");
+    f.find<CheckBox>("T_TypeSet")->setChecked(true);
+    f.receiveAndTick("C\n");
+    f.find<RadioButton>("T_Type_Dec")->setChecked(true);
+    f.receiveAndTick("\x0A");
+    f.find<CheckBox>("T_TypeSet")->setChecked(false);
+    f.receiveAndTick("D");
+    QCOMPARE(f.lineBytes(), QList<QByteArray>{"AB43  0A  010  D"});
+    QCOMPARE(f.lines().line(0).items.size(), size_t(3));
+}
+
+void TestReceivePanelPump::autoClearsAtThe63rdLineCheckedAfterEveryByte() {
+    Fixture f;
+    f.receiveAndTick(QByteArray(kAutoClearLines, '\n'));
+    QCOMPARE(f.lines().count(), 62);
+    // The 63rd line empties the area; the byte after it, in the same tick, starts afresh.
+    f.receiveAndTick("\nA");
+    QCOMPARE(f.lineBytes(), QList<QByteArray>{"A"});
+
+    f.find<CheckBox>("T_AutoClear")->setChecked(false);
+    f.receiveAll(QByteArray(100, '\n'));
+    QCOMPARE(f.lines().count(), 101);
+}
+
+void TestReceivePanelPump::hardLimitLeavesTheMessageAndTheNextByteJoinsIt() {
+    Fixture f;
+    f.find<CheckBox>("T_AutoClear")->setChecked(false);
+    f.receiveAll(QByteArray(kMaxLines, '\n'));
+    QCOMPARE(f.lines().count(), kMaxLines);
+    f.receiveAndTick("\nX");
+    QCOMPARE(f.lineBytes(), QList<QByteArray>{toCp936("Velmora提醒您,数据太长,自动清空!X")});
+    QVERIFY(f.platform.messages.isEmpty());
+    QVERIFY(f.platform.exceptions.isEmpty());
+}
+
+void TestReceivePanelPump::takesNothingWhileHeldButLimitsApply_data() {
+    QTest::addColumn<bool>("stopDisplay"); // otherwise the port is not wanted
+    QTest::newRow("display stopped") << true;
+    QTest::newRow("port not wanted") << false;
+}
+
+void TestReceivePanelPump::takesNothingWhileHeldButLimitsApply() {
+    QFETCH(bool, stopDisplay);
+    Fixture f;
+    const auto hold = [&](bool held) {
+        if (stopDisplay)
+            f.find<QPushButton>("T_Stop")->click();
+        else
+            f.panel->setPortWanted(!held);
+    };
+    f.find<CheckBox>("T_AutoClear")->setChecked(false);
+    f.receiveAll(QByteArray(70, '\n'));
+    f.find<CheckBox>("T_AutoClear")->setChecked(true);
+    hold(true);
+    f.receiveAndTick("AB");
+    QCOMPARE(f.lines().count(), 0);
+    f.tick();
+    QCOMPARE(f.port.input, QByteArray("AB"));
+    QVERIFY(f.timer()->enabled());
+
+    hold(false);
+    f.tick();
+    QCOMPARE(f.lineBytes(), QList<QByteArray>{"AB"});
+}
+
+void TestReceivePanelPump::limitsWaitForInput() {
+    Fixture f;
+    f.find<CheckBox>("T_AutoClear")->setChecked(false);
+    f.receiveAll(QByteArray(70, '\n'));
+    f.find<CheckBox>("T_AutoClear")->setChecked(true);
+    f.tick();
+    QCOMPARE(f.lines().count(), 70);
+    // The byte goes to the last line first; then the limit empties the area.
+    f.receiveAndTick("A");
+    QCOMPARE(f.lines().count(), 0);
+    f.receiveAndTick("B");
+    QCOMPARE(f.lineBytes(), QList<QByteArray>{"B"});
+}
+
+void TestReceivePanelPump::failureRepeatedOnEveryTickIsShownOnce() {
+    Fixture f;
+    f.port.failures["read"] = {"Input failed", 3};
+    f.receiveAndTick("A");
+    f.tick();
+    f.tick();
+    QCOMPARE(f.platform.exceptions, QStringList{"Input failed"});
+    QCOMPARE(f.lines().count(), 0);
+    f.tick();
+    QCOMPARE(f.lineBytes(), QList<QByteArray>{"A"});
+
+    // A different failure is shown, and the same one again once a tick worked in between.
+    f.port.failures["bytesWaiting"] = {"Device gone", 2};
+    f.tick();
+    f.tick();
+    QCOMPARE(f.platform.exceptions, QStringList({"Input failed", "Device gone"}));
+    f.tick();
+    f.port.failures["bytesWaiting"] = {"Device gone", 1};
+    f.tick();
+    QCOMPARE(f.platform.exceptions, QStringList({"Input failed", "Device gone", "Device gone"}));
+}
+
+void TestReceivePanelPump::restsWhileNothingWaitsAndWakesWhenBytesArrive() {
+    Fixture f;
+    QVERIFY(f.timer()->enabled());
+    f.tick();
+    QVERIFY(!f.timer()->enabled());
+    f.port.receive("hi");
+    QVERIFY(f.timer()->enabled());
+    QTRY_COMPARE(f.lineBytes(), QList<QByteArray>{"hi"});
+    QTRY_VERIFY(!f.timer()->enabled());
+}
+
+QTEST_MAIN(TestReceivePanelPump)
+#include "tst_receive_panel_pump.moc"

@@ -1,0 +1,237 @@
+#include "core/receive/received_text_file.h"
+#include "receive_panel_fixture.h"
+#include "ui/controls/check_box.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+using Fixture = ReceivePanelFixture<>;
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+void save(Fixture& f) {
+    f.find<QPushButton>("T_Save")->click();
+}
+
+void saveAs(Fixture& f) {
+    f.find<QPushButton>("T_SaveAs")->click();
+}
+
+// Caps the size of files this process writes, as a full disk would.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+
+  private:
+    rlimit saved_{};
+};
+
+} // namespace
+
+// Saving the receive area: one shared dialog, a remembered name, the bytes as received.
+class TestReceivePanelSave : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void defaultExtension_data();
+    void defaultExtension();
+    void cancelledFirstSaveWritesNothingAndAsksAgain();
+    void proposedNameIsSavedWithItsExtension();
+    void saveAsThenSaveRewritesTheSameFileWithoutAsking();
+    void cancelledSaveAsKeepsTheEarlierName();
+    void emptyAreaGivesAnEmptyFile();
+    void savesExactlyTheBytesReceived();
+    void missingFolderIsShownAndTriedAgainByTheNextSave();
+    void failedWriteLeavesTheOldFileWhole_data();
+    void failedWriteLeavesTheOldFileWhole();
+
+  private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString path(const QString& name) const { return dir_->filePath(name); }
+};
+
+void TestReceivePanelSave::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+}
+
+void TestReceivePanelSave::defaultExtension_data() {
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("no extension") << "RXData"
+                                  << "RXData.txt";
+    QTest::newRow("has one") << "log.dat"
+                             << "log.dat";
+    QTest::newRow("dot in a folder name only") << "a.b/RXData"
+                                               << "a.b/RXData.txt";
+    QTest::newRow("ends with a dot") << "RXData."
+                                     << "RXData.txt";
+}
+
+// The dialog's default extension "txt" goes onto a chosen name that has none.
+void TestReceivePanelSave::defaultExtension() {
+    QFETCH(QString, chosen);
+    QFETCH(QString, saved);
+    QVERIFY(QDir(dir_->path()).mkpath("a.b"));
+    Fixture f;
+    f.receiveAll("x");
+    f.platform.saveAnswers = {path(chosen)};
+    saveAs(f);
+    QVERIFY(f.platform.exceptions.isEmpty());
+    QCOMPARE(contents(path(saved)), QByteArray("x"));
+}
+
+void TestReceivePanelSave::cancelledFirstSaveWritesNothingAndAsksAgain() {
+    Fixture f;
+    f.receiveAll("data");
+    f.platform.saveAnswers = {std::nullopt};
+    save(f);
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
+
+    f.platform.saveAnswers = {path("first")};
+    save(f);
+    QCOMPARE(f.platform.dialogProposals.size(), 2);
+    QCOMPARE(contents(path("first.txt")), QByteArray("data"));
+    // Named now: the next save asks nothing.
+    save(f);
+    QCOMPARE(f.platform.dialogProposals.size(), 2);
+}
+
+void TestReceivePanelSave::proposedNameIsSavedWithItsExtension() {
+    Fixture f;
+    f.receiveAll("x");
+    f.platform.saveAnswers = {path("RXData")};
+    save(f);
+    QCOMPARE(f.platform.dialogProposals, QStringList{"RXData"});
+    QCOMPARE(contents(path("RXData.txt")), QByteArray("x"));
+}
+
+void TestReceivePanelSave::saveAsThenSaveRewritesTheSameFileWithoutAsking() {
+    Fixture f;
+    f.receiveAll("one");
+    f.platform.saveAnswers = {path("log.txt")};
+    saveAs(f);
+    QCOMPARE(contents(path("log.txt")), QByteArray("one"));
+    f.receiveAll("\ntwo");
+    save(f);
+    QCOMPARE(f.platform.dialogProposals.size(), 1);
+    QCOMPARE(contents(path("log.txt")), QByteArray("one\r\ntwo"));
+
+    // The next dialog proposes the name chosen last.
+    f.platform.saveAnswers = {std::nullopt};
+    saveAs(f);
+    QCOMPARE(f.platform.dialogProposals.last(), path("log.txt"));
+}
+
+void TestReceivePanelSave::cancelledSaveAsKeepsTheEarlierName() {
+    Fixture f;
+    f.receiveAll("abc");
+    f.platform.saveAnswers = {path("kept.txt"), std::nullopt};
+    saveAs(f);
+    saveAs(f);
+    QFile::remove(path("kept.txt"));
+    save(f);
+    QCOMPARE(contents(path("kept.txt")), QByteArray("abc"));
+}
+
+void TestReceivePanelSave::emptyAreaGivesAnEmptyFile() {
+    Fixture f;
+    writeFile(path("empty.txt"), "old content");
+    f.platform.saveAnswers = {path("empty.txt")};
+    saveAs(f);
+    QCOMPARE(contents(path("empty.txt")), QByteArray());
+}
+
+void TestReceivePanelSave::savesExactlyTheBytesReceived() {
+    Fixture f;
+    // A stray lead byte with a carriage return as its partner, binary noise that is no
+    // character, a GB character, a line longer than the area (wrapped on screen), and a lead
+    // byte at the end whose partner never comes.
+    const QByteArray longLine(300, 'L');
+    const QByteArray received =
+        QByteArray("AB\xB7\r\n\xFF\x01\x7F\xB7\xA2\n", 11) + longLine + QByteArray("\n\x81", 2);
+    f.receiveAll(received);
+    QVERIFY(f.lines().count() > 4);
+    f.platform.saveAnswers = {path("raw.txt")};
+    saveAs(f);
+    QVERIFY(f.platform.exceptions.isEmpty());
+    QCOMPARE(contents(path("raw.txt")), QByteArray(received).replace("\n", "\r\n"));
+}
+
+void TestReceivePanelSave::missingFolderIsShownAndTriedAgainByTheNextSave() {
+    Fixture f;
+    f.receiveAll("abc");
+    const QString missing = path("no/such/folder/out.txt");
+    f.platform.saveAnswers = {missing};
+    save(f);
+    QCOMPARE(f.platform.exceptions.size(), 1);
+    QVERIFY(f.platform.exceptions.front().contains(missing));
+    QVERIFY(!QFile::exists(missing));
+
+    save(f);
+    QCOMPARE(f.platform.dialogProposals.size(), 1);
+    QCOMPARE(f.platform.exceptions.size(), 2);
+    QVERIFY(f.platform.exceptions.back().contains(missing));
+}
+
+// A disk that fills up at any point of the save, with the first write, with the last one
+// (all of the text buffered, the final flush short), or after several writes went through.
+void TestReceivePanelSave::failedWriteLeavesTheOldFileWhole_data() {
+    QTest::addColumn<int>("areaBytes");
+    QTest::addColumn<int>("limit");
+    QTest::newRow("first write fails") << 4410 << 0;
+    QTest::newRow("final flush comes up short") << 4410 << 4096;
+    QTest::newRow("larger than the buffer, short early") << 20000 << 4096;
+    QTest::newRow("later write fails after several succeed") << 100000 << 65536;
+}
+
+void TestReceivePanelSave::failedWriteLeavesTheOldFileWhole() {
+    QFETCH(int, areaBytes);
+    QFETCH(int, limit);
+    Fixture f;
+    const QString target = path("big.txt");
+    writeFile(target, "old content");
+    f.find<CheckBox>("T_AutoClear")->setChecked(false);
+    f.receiveAll(QByteArray(areaBytes, 'z'));
+    QCOMPARE(f.lines().text().size(), areaBytes);
+    f.platform.saveAnswers = {target};
+    {
+        const FileSizeLimit full{rlim_t(limit)};
+        saveAs(f);
+    }
+    QCOMPARE(f.platform.exceptions.size(), 1);
+    QVERIFY(f.platform.exceptions.front().contains(target));
+    QCOMPARE(contents(target), QByteArray("old content"));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"big.txt"});
+    // The name was chosen all the same: the next save asks nothing.
+    save(f);
+    QCOMPARE(f.platform.dialogProposals.size(), 1);
+}
+
+QTEST_MAIN(TestReceivePanelSave)
+#include "tst_receive_panel_save.moc"

@@ -1,0 +1,197 @@
+#include "ui/receive/receive_panel.h"
+
+#include "core/receive/received_text_file.h"
+#include "serial/serial_port.h"
+#include "ui/colors.h"
+#include "ui/controls/check_box.h"
+#include "ui/controls/panel.h"
+#include "ui/controls/timer.h"
+#include "ui/guard.h"
+#include "ui/receive/receive_view.h"
+#include "ui/receive/save_received_text.h"
+#include "ui/widget_factory.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+
+namespace {
+
+// A tick hands the window back to the event loop after this long, so it stays responsive
+// however fast bytes come.
+constexpr qint64 kTickBudgetMs = 8;
+// How long a lead byte waits for its partner when it has not arrived yet.
+constexpr int kPartnerWaitMs = 2;
+// The pump looks for waiting bytes every millisecond while it is awake.
+constexpr int kPumpIntervalMs = 1;
+
+} // namespace
+
+ReceivePanel::ReceivePanel(QWidget& column, QWidget& window, SerialPort& port, Platform& platform,
+                           QObject* parent)
+    : QObject(parent), m_port(port), m_platform(platform) {
+    buildControls(column, window);
+    m_timer = new Timer(kPumpIntervalMs, true, this);
+    m_timer->setObjectName("Timer1");
+    wireEvents();
+}
+
+ReceivePanel::~ReceivePanel() = default;
+
+void ReceivePanel::buildControls(QWidget& column, QWidget& window) {
+    m_controls = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, &column), "Panel3", 1,
+                             163, 127, 160);
+    m_clear = makeButton(m_controls, "T_Clear", "清空接收区", 8, 8, 65, 25);
+    m_stop = makeButton(m_controls, "T_Stop", "停止显示", 8, 36, 65, 25);
+    makeCaptionPlate(m_controls, "Panel4", "Label6", "接收区:", 76, 8);
+    m_autoClear = placeWidget(new CheckBox("自动清空", m_controls), "T_AutoClear", 12, 64, 73, 17);
+    m_autoClear->setToolTip("当文件长度超过62行时自动清空");
+    auto* choices = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, m_controls),
+                                "Panel5", -1, 86, 129, 41);
+    m_formatted = placeWidget(new CheckBox("格式显示", choices), "T_TypeSet", 12, 3, 73, 17);
+    m_formatted->setToolTip("选中将以规范的格式显示,否则将按国标码显示");
+    m_hex = placeWidget(new RadioButton("Hex", choices), "T_Type_Hex", 11, 21, 44, 17);
+    m_hex->setToolTip("接收区以十六进制规范格式显示,如收到12,将显示为0C");
+    m_decimal = placeWidget(new RadioButton("Dec", choices), "T_Type_Dec", 75, 21, 113, 17);
+    m_decimal->setToolTip("接收区以十进制规范格式显示,如收到12,将显示为012");
+    m_save = makeButton(m_controls, "T_Save", "保存", 8, 132, 49, 25);
+    m_saveAs = makeButton(m_controls, "T_SaveAs", "另存为", 67, 132, 54, 25);
+
+    m_view = placeWidget(new ReceiveView(&window), "DISPLAY", 129, 0, 558, 324);
+    m_view->setAccessibleName("接收区");
+}
+
+void ReceivePanel::wireEvents() {
+    connectGuarded(m_platform, m_timer, &Timer::tick, this, &ReceivePanel::pump);
+    connectGuarded(m_platform, m_stop, &QPushButton::clicked, this, &ReceivePanel::stopOrResume);
+    connectGuarded(m_platform, m_formatted, &CheckBox::clickEvent, this,
+                   &ReceivePanel::followFormatting);
+    connectGuarded(m_platform, m_hex, &RadioButton::clickEvent, this, &ReceivePanel::followRadix);
+    connectGuarded(m_platform, m_decimal, &RadioButton::clickEvent, this,
+                   &ReceivePanel::followRadix);
+    connectGuarded(m_platform, m_clear, &QPushButton::clicked, this, &ReceivePanel::clear);
+    connectGuarded(m_platform, m_save, &QPushButton::clicked, this, &ReceivePanel::save);
+    connectGuarded(m_platform, m_saveAs, &QPushButton::clicked, this, &ReceivePanel::saveAs);
+}
+
+// The order is binding: checking Hex runs its click handler before the format is set back to
+// text.
+void ReceivePanel::start() {
+    m_hex->setChecked(true);
+    m_autoClear->setChecked(true);
+    m_hex->setEnabled(false);
+    m_decimal->setEnabled(false);
+    m_view->clear();
+    m_decoder.setFormat(DisplayFormat::Text);
+}
+
+void ReceivePanel::fit(int windowWidth, int upperHeight) {
+    m_controls->move(1, upperHeight - 161);
+    m_view->setGeometry(129, 0, windowWidth - 129, upperHeight);
+}
+
+void ReceivePanel::setPortWanted(bool wanted) {
+    m_portWanted = wanted;
+}
+
+void ReceivePanel::wake() {
+    m_timer->setEnabled(true);
+}
+
+// Stopping reopens an open port, which discards what it had received and not yet shown.
+void ReceivePanel::stopOrResume() {
+    if (m_displayOn) {
+        if (m_port.isOpen()) {
+            m_port.reopen();
+        }
+        m_displayOn = false;
+        m_stop->setText("继续显示");
+    } else {
+        m_displayOn = true;
+        m_stop->setText("停止显示");
+    }
+}
+
+void ReceivePanel::followFormatting() {
+    const bool formatted = m_formatted->isChecked();
+    m_hex->setEnabled(formatted);
+    m_decimal->setEnabled(formatted);
+    m_decoder.setFormat(formatted ? chosenRadix() : DisplayFormat::Text);
+}
+
+void ReceivePanel::followRadix() {
+    m_decoder.setFormat(chosenRadix());
+}
+
+// Both radio buttons look at Hex only.
+DisplayFormat ReceivePanel::chosenRadix() const {
+    return m_hex->isChecked() ? DisplayFormat::Hex : DisplayFormat::Decimal;
+}
+
+void ReceivePanel::clear() {
+    m_view->clear();
+}
+
+// Save asks for a name only until one was chosen; later saves rewrite that file.
+void ReceivePanel::save() {
+    if (!m_saveNamed) {
+        if (!chooseSaveFile(m_platform, m_saveDialog)) {
+            return;
+        }
+        m_saveNamed = true;
+    }
+    writeFile();
+}
+
+void ReceivePanel::saveAs() {
+    if (!chooseSaveFile(m_platform, m_saveDialog)) {
+        return;
+    }
+    m_saveNamed = true;
+    writeFile();
+}
+
+void ReceivePanel::writeFile() {
+    writeReceivedText(m_saveDialog.fileName, m_view->lines().text());
+}
+
+// The receive pump: takes the waiting bytes in chunks and shows them by the display format,
+// the line limits checked after every byte. A lead byte is never left waiting at the end of a
+// tick: its partner is read at once, even past the tick's budget.
+void ReceivePanel::pump() {
+    try {
+        if (m_port.bytesWaiting() == 0) {
+            // Nothing waits: rest until the port announces bytes.
+            m_timer->setEnabled(false);
+            m_failures.forget();
+            return;
+        }
+        // The view's lines follow the area's width before bytes go in.
+        ReceiveLines& lines = m_view->lines();
+        m_decoder.setAutoClear(m_autoClear->isChecked());
+        if (!m_displayOn || !m_portWanted) {
+            // Nothing is taken, but the limits still apply.
+            m_decoder.applyLimits(lines);
+            m_failures.forget();
+            return;
+        }
+        QElapsedTimer spent;
+        spent.start();
+        do {
+            m_decoder.feed(lines, m_port.read(kChunkBytes));
+            if (m_decoder.waitsForPartner() && !partnerArrives()) {
+                m_decoder.showLeadAlone(lines);
+            }
+        } while ((m_decoder.waitsForPartner() || !spent.hasExpired(kTickBudgetMs)) &&
+                 m_port.bytesWaiting() > 0);
+        m_failures.forget();
+    } catch (const SerialError& error) {
+        m_decoder.dropLead();
+        if (m_failures.shouldShow(QString::fromUtf8(error.what()))) {
+            throw;
+        }
+    }
+}
+
+bool ReceivePanel::partnerArrives() {
+    return m_port.bytesWaiting() > 0 || m_port.waitForBytes(kPartnerWaitMs);
+}
