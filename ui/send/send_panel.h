@@ -1,11 +1,17 @@
 #pragma once
 
 #include "core/send/file_sender.h"
+#include "core/tick_failure_filter.h"
+#include "ui/controls/timer.h"
+#include "ui/platform.h"
 
 #include <QObject>
 #include <functional>
 
-class Platform;
+class CheckBox;
+class LineEdit;
+class Memo;
+class QPushButton;
 class SerialPort;
 class QWidget;
 
@@ -39,4 +45,47 @@ class SendPanel : public QObject {
     void bytesSent(qint64 count);
     // The file send's state changed; the file send button shows it.
     void fileStateChanged(FileSender::State state);
+
+  private:
+    void buildControls(QWidget& band);
+    void connectEvents();
+
+    // The handlers of the controls' events and of Timer2.
+    void sendButtonClick();
+    void autoSendClick();
+    void periodChange();
+    void timer2Tick();
+    void sendAreaChange();
+    void clearClick();
+
+    // Reads the chosen file into the send area and the file sender.
+    void loadChosenFile();
+    void toggleFileSend();
+    // Leaves file mode, if a file is loaded: the area is emptied, the controls come back.
+    void cancelFileMode();
+    // The manual send: the whole area but its line breaks, in one write. Returns how many
+    // bytes were handed to the port.
+    qsizetype sendWholeArea();
+    // The positions the file send owes now. Returns true when a byte was handed to the port.
+    bool takeOwedFileSteps();
+    // Announces the file sender's state when it differs from the one last announced.
+    void showFileState();
+
+    SerialPort& m_port;
+    Platform& m_platform;
+
+    QPushButton* m_clear = nullptr;
+    CheckBox* m_autoSend = nullptr;
+    LineEdit* m_period = nullptr;
+    QPushButton* m_sendButton = nullptr;
+    Memo* m_sendBox = nullptr;
+
+    Timer m_timer2;
+    FileSender m_sender;
+    FileSender::State m_shownFileState = FileSender::State::Idle;
+    bool m_portWanted = true;
+    FileDialogState m_openDialog;
+    // Shows a serial failure that repeats on every tick of Timer2 only once.
+    TickFailureFilter m_tickFailures;
+    std::function<qint64()> m_nowMs;
 };

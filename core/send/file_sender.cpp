@@ -1,0 +1,47 @@
+#include "core/send/file_sender.h"
+
+void FileSender::load(const QByteArray& bytes) {
+    m_bytes = bytes;
+    m_state = State::Loaded;
+}
+
+void FileSender::start(qint64 nowMs, int periodMs) {
+    if (m_state != State::Loaded) {
+        return;
+    }
+    m_pace.restart(nowMs, periodMs);
+    m_state = State::Sending;
+}
+
+void FileSender::stop() {
+    if (m_state == State::Sending) {
+        m_state = State::Loaded;
+    }
+}
+
+void FileSender::cancel() {
+    m_bytes.clear();
+    m_state = State::Idle;
+}
+
+qint64 FileSender::owed(qint64 nowMs) const {
+    return m_state == State::Sending ? m_pace.owed(nowMs) : 0;
+}
+
+FileSender::Step FileSender::takeStep() {
+    Q_ASSERT(m_state == State::Sending);
+    // Taken from the pace before the byte is looked at: a byte whose send fails is not owed
+    // again.
+    m_pace.take();
+    if (m_position > m_bytes.size()) {
+        m_position = 1;
+        m_state = State::Loaded;
+        return {Step::Kind::End, 0};
+    }
+    const char byte = m_bytes[m_position - 1];
+    ++m_position; // moves on before the byte is sent: a byte that fails is not taken again
+    if (byte == '\r' || byte == '\n') {
+        return {Step::Kind::Skip, byte};
+    }
+    return {Step::Kind::Send, byte};
+}

@@ -1,0 +1,289 @@
+#include "ui/send/send_panel.h"
+
+#include "core/send/line_breaks.h"
+#include "core/send/period_field.h"
+#include "core/send/send_area_text.h"
+#include "serial/serial_port.h"
+#include "ui/colors.h"
+#include "ui/controls/check_box.h"
+#include "ui/controls/line_edit.h"
+#include "ui/controls/memo.h"
+#include "ui/controls/panel.h"
+#include "ui/guard.h"
+#include "ui/widget_factory.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <stdexcept>
+
+namespace {
+
+// Timer2's period whenever no auto-send or file send sets another one.
+constexpr int kResetPeriodMs = 1000;
+// A file send takes one position per millisecond.
+constexpr int kFileStepMs = 1;
+
+std::function<qint64()> steadyClock() {
+    QElapsedTimer clock;
+    clock.start();
+    return [clock] { return clock.elapsed(); };
+}
+
+[[noreturn]] void throwNotAnInteger(const QString& text) {
+    throw std::runtime_error(notAnIntegerMessage(text).toStdString());
+}
+
+// The whole content of a file, or the file error when it cannot be opened or read.
+QByteArray readWholeFile(const QString& name) {
+    QFile file(name);
+    if (file.open(QIODevice::ReadOnly)) {
+        QByteArray content = file.readAll();
+        if (file.error() == QFileDevice::NoError) {
+            return content;
+        }
+    }
+    throw std::runtime_error(QStringLiteral("Cannot open file %1").arg(name).toStdString());
+}
+
+} // namespace
+
+SendPanel::SendPanel(QWidget& band, SerialPort& port, Platform& platform, QObject* parent)
+    : QObject(parent), m_port(port), m_platform(platform), m_timer2(kResetPeriodMs, false, this),
+      m_nowMs(steadyClock()) {
+    m_timer2.setObjectName("Timer2");
+    m_openDialog.filter = "Text Files(*.txt)|*.txt";
+    buildControls(band);
+    connectEvents();
+}
+
+SendPanel::~SendPanel() = default;
+
+void SendPanel::buildControls(QWidget& band) {
+    auto* panel6 = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, &band), "Panel6", 1,
+                               1, 168, 75);
+    m_clear = makeButton(panel6, "S_Clear", "清空发送区", 8, 5, 73, 25);
+    makeCaptionPlate(panel6, "Panel8", "Label7", "发送区:", 117, 3);
+    m_autoSend = placeWidget(new CheckBox("自动发送", panel6), "Auto_Send", 8, 33, 81, 17);
+    makeLabel(panel6, "Label8", "周期:         ", 6, 57);
+    m_period = placeWidget(new LineEdit(panel6), "AutoSend_Time", 35, 52, 46, 21);
+    m_period->setText("AutoSend_Time");
+    m_period->setAccessibleName("周期 毫秒");
+    makeLabel(panel6, "Label9", "毫秒   ", 84, 57);
+    m_sendButton = makeButton(panel6, "Send_Button", "发送", 117, 31, 49, 41);
+    m_sendBox = placeWidget(new Memo(&band), "Send_Box", 169, 1, 517, 75);
+    m_sendBox->setPlainText("Send_Box");
+    m_sendBox->setAccessibleName("发送区");
+}
+
+void SendPanel::connectEvents() {
+    connectGuarded(m_platform, m_sendButton, &QPushButton::clicked, this,
+                   &SendPanel::sendButtonClick);
+    connectGuarded(m_platform, m_autoSend, &CheckBox::clickEvent, this, &SendPanel::autoSendClick);
+    connectGuarded(m_platform, m_period, &LineEdit::changed, this, &SendPanel::periodChange);
+    connectGuarded(m_platform, &m_timer2, &Timer::tick, this, &SendPanel::timer2Tick);
+    connectGuarded(m_platform, m_sendBox, &Memo::changed, this, &SendPanel::sendAreaChange);
+    connectGuarded(m_platform, m_clear, &QPushButton::clicked, this, &SendPanel::clearClick);
+}
+
+// The order is binding: setting the period field runs its change handler; emptying the area
+// raises no change event.
+void SendPanel::start() {
+    emit fileStateChanged(m_sender.state());
+    m_sendBox->Clear();
+    m_period->setText(QString::number(1000));
+}
+
+void SendPanel::fit(int windowWidth) {
+    m_sendBox->setGeometry(169, 1, windowWidth - 170, 75);
+}
+
+void SendPanel::setClock(std::function<qint64()> nowMs) {
+    m_nowMs = std::move(nowMs);
+}
+
+void SendPanel::setPortWanted(bool wanted) {
+    m_portWanted = wanted;
+}
+
+// Called by the status strip's buttons, outside the guards of this panel's own events.
+void SendPanel::openFile() {
+    runGuarded(m_platform, [this] { loadChosenFile(); });
+}
+
+void SendPanel::startOrStopFileSend() {
+    runGuarded(m_platform, [this] { toggleFileSend(); });
+}
+
+qsizetype SendPanel::sendWholeArea() {
+    if (!m_portWanted) {
+        return 0;
+    }
+    QByteArray bytes = sendAreaBytes(m_sendBox->text());
+    bytes.removeIf([](char b) { return b == '\r' || b == '\n'; }); // line breaks are never sent
+    if (bytes.isEmpty()) {
+        return 0;
+    }
+    m_port.write(bytes);
+    emit bytesSent(bytes.size());
+    return bytes.size();
+}
+
+void SendPanel::sendButtonClick() {
+    sendWholeArea();
+}
+
+void SendPanel::autoSendClick() {
+    if (!m_autoSend->isChecked()) {
+        m_timer2.setEnabled(false);
+        return;
+    }
+    m_tickFailures.forget();
+    // The timer starts before the period is read: a field the conversion refuses leaves it
+    // running at its previous period.
+    m_timer2.setEnabled(true);
+    const QString text = m_period->text();
+    const std::optional<int32_t> period = toInt32(text);
+    if (!period) {
+        throwNotAnInteger(text);
+    }
+    m_timer2.setInterval(*period);
+}
+
+void SendPanel::periodChange() {
+    const QString text = m_period->text();
+    const PeriodCheck check = checkPeriodText(text);
+    switch (check.verdict) {
+    case PeriodVerdict::NotADigit:
+        m_platform.messageBox("请输入数字!", "输入错误");
+        m_period->setText(QString::number(kResetPeriodMs)); // runs this handler again
+        return;
+    case PeriodVerdict::OutOfRange:
+        m_platform.messageBox("定时范围:1~65535(ms)", "数据溢出");
+        m_period->setText(QString::number(kResetPeriodMs));
+        return;
+    case PeriodVerdict::NotAnInteger:
+        throwNotAnInteger(text); // the field keeps its text, the period stays
+    case PeriodVerdict::Accepted:
+        m_timer2.setInterval(check.period);
+        if (m_sender.state() == FileSender::State::Sending)
+            m_sender.restartPace(m_nowMs(), check.period);
+        return;
+    }
+}
+
+void SendPanel::timer2Tick() {
+    const bool fileSending = m_sender.state() == FileSender::State::Sending;
+    if (fileSending && !m_portWanted) {
+        // A paused file send owes nothing for the time it waits for the port.
+        m_sender.restartPace(m_nowMs(), m_timer2.interval());
+    }
+    try {
+        const bool handedOver =
+            fileSending && m_portWanted ? takeOwedFileSteps() : sendWholeArea() > 0;
+        if (handedOver) {
+            m_tickFailures.forget(); // sending works again: the next failure is news
+        }
+    } catch (const SerialError& e) {
+        // A failure that repeats on every tick is shown once; the timer ticks on. The positions
+        // it kept from being taken are not owed later in one burst.
+        if (m_sender.state() == FileSender::State::Sending)
+            m_sender.restartPace(m_nowMs(), m_timer2.interval());
+        if (m_tickFailures.shouldShow(QString::fromUtf8(e.what()))) {
+            throw;
+        }
+    }
+}
+
+bool SendPanel::takeOwedFileSteps() {
+    bool handedOver = false;
+    for (qint64 owed = m_sender.owed(m_nowMs());
+         owed > 0 && m_sender.state() == FileSender::State::Sending; --owed) {
+        const FileSender::Step step = m_sender.takeStep();
+        switch (step.kind) {
+        case FileSender::Step::Kind::Send:
+            m_port.write(QByteArrayView(&step.byte, 1));
+            emit bytesSent(1);
+            handedOver = true;
+            break;
+        case FileSender::Step::Kind::Skip:
+            break; // a line break uses up its tick and is never sent
+        case FileSender::Step::Kind::End:
+            // The send is over; the file stays loaded and the next start begins at 1.
+            m_timer2.setEnabled(false);
+            m_timer2.setInterval(kResetPeriodMs);
+            showFileState();
+            break;
+        }
+    }
+    return handedOver;
+}
+
+void SendPanel::loadChosenFile() {
+    if (!m_platform.executeOpenDialog(m_openDialog)) {
+        return;
+    }
+    // Read before anything changes: a file that cannot be read leaves every control as it was.
+    const QByteArray bytes = withCrLfLineBreaks(readWholeFile(m_openDialog.fileName));
+    // Out of file mode first, so the change event of the new text finds no file to cancel; the
+    // file is held only once the controls are set for it.
+    m_sender.cancel();
+    showFileState();
+    m_sendBox->setText(shownSendAreaText(bytes));
+    m_sendButton->setEnabled(false);
+    m_autoSend->setChecked(false); // runs autoSendClick when it was checked
+    m_autoSend->setEnabled(false);
+    m_timer2.setEnabled(false);
+    m_timer2.setInterval(kResetPeriodMs);
+    m_sender.load(bytes);
+    showFileState();
+}
+
+void SendPanel::toggleFileSend() {
+    switch (m_sender.state()) {
+    case FileSender::State::Idle:
+        return; // no file: the button is disabled
+    case FileSender::State::Sending:
+        m_timer2.setInterval(kResetPeriodMs);
+        m_timer2.setEnabled(false);
+        m_sender.stop();
+        break;
+    case FileSender::State::Loaded:
+        m_tickFailures.forget();
+        m_sender.start(m_nowMs(), kFileStepMs);
+        m_timer2.setInterval(kFileStepMs);
+        m_timer2.setEnabled(true);
+        break;
+    }
+    showFileState();
+}
+
+void SendPanel::sendAreaChange() {
+    cancelFileMode();
+}
+
+void SendPanel::clearClick() {
+    cancelFileMode();
+    m_sendBox->Clear();
+}
+
+void SendPanel::cancelFileMode() {
+    if (m_sender.state() == FileSender::State::Idle) {
+        return; // no file loaded
+    }
+    m_sendButton->setEnabled(true);
+    m_autoSend->setEnabled(true);
+    m_timer2.setInterval(kResetPeriodMs);
+    m_timer2.setEnabled(false);
+    m_sender.cancel();
+    showFileState();
+    m_sendBox->Clear();
+}
+
+void SendPanel::showFileState() {
+    if (m_sender.state() == m_shownFileState) {
+        return;
+    }
+    m_shownFileState = m_sender.state();
+    emit fileStateChanged(m_shownFileState);
+}
