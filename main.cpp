@@ -1,9 +1,9 @@
-// Velmora: start-up. The settings texts start with the terminal state's values; the main
-// window programs the serial control and opens port 1 before it is first shown.
-#include "serial/qt_serial_control.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
+// Velmora: start-up. The main window opens COM1 before it is first shown; the contact window
+// is created hidden.
+#include "serial/qt_serial_port.h"
+#include "ui/contact_window.h"
 #include "ui/guard.h"
+#include "ui/main_window.h"
 #include "ui/qt_platform.h"
 
 #include <QApplication>
@@ -16,14 +16,14 @@ int main(int argc, char* argv[]) {
     QApplication::setCursorFlashTime(0);
     QtPlatform platform;
     runGuarded(platform, [&] {
-        QtSerialControl serial;
-        TForm1 form(platform, serial);
-        form.guarded([&] { form.FormCreate(); });
-        TForm2 contact(platform);
-        form.Form2 = &contact;
-        const QRect screen = form.screen()->availableGeometry();
-        form.move(screen.center() - form.rect().center());
-        form.show();
+        QtSerialPort port;
+        MainWindow window(port, platform);
+        runGuarded(platform, [&] { window.start(); });
+        ContactWindow contact;
+        window.setContactWindow(&contact);
+        const QRect screen = window.screen()->availableGeometry();
+        window.move(screen.center() - window.rect().center());
+        window.show();
         QApplication::exec();
     });
     return 0;

@@ -1,13 +1,14 @@
 // Receive throughput, responsiveness during a flood, and idle cost, measured
-// through a real pseudo-terminal and the real serial control. Run from a
+// through a real pseudo-terminal and the real port. Run from a
 // Release build; prints figures and their ratios to the line rate, to one byte
 // per millisecond and to the performance targets.
 #include "pty_pair.h"
-#include "serial/qt_serial_control.h"
+#include "serial/qt_serial_port.h"
 #include "test_platform.h"
 #include "ui/controls/check_box.h"
-#include "ui/form1.h"
-#include "ui/receive/receive_view.h"
+#include "ui/main_window.h"
+
+#include <QPushButton>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -38,35 +39,29 @@ constexpr double kTargetResponseMs = 50.0;
 constexpr double kTargetIdleCpuPercent = 0.05;
 constexpr double kTargetIdleWakeups = 5.0;
 
-// The real serial control, counting and hashing the bytes the pump takes.
-class CountingSerialControl : public SerialControl {
+// The real port, counting and hashing the bytes the receive area takes.
+class CountingSerialPort : public SerialPort {
   public:
-    explicit CountingSerialControl(SerialControl& inner) : inner_(inner) {
-        connect(&inner_, &SerialControl::comm, this, &SerialControl::comm);
-        connect(&inner_, &SerialControl::failure, this, &SerialControl::failure);
+    explicit CountingSerialPort(SerialPort& inner) : inner_(inner) {
+        connect(&inner_, &SerialPort::readyRead, this, &SerialPort::readyRead);
+        connect(&inner_, &SerialPort::failed, this, &SerialPort::failed);
     }
-    void setInputLen(int16_t v) override { inner_.setInputLen(v); }
-    void setInBufferSize(int16_t v) override { inner_.setInBufferSize(v); }
-    void setInBufferCount(int16_t v) override { inner_.setInBufferCount(v); }
-    int16_t inBufferCount() override { return inner_.inBufferCount(); }
-    void setOutBufferSize(int16_t v) override { inner_.setOutBufferSize(v); }
-    void setOutBufferCount(int16_t v) override { inner_.setOutBufferCount(v); }
-    void setCommPort(int16_t v) override { inner_.setCommPort(v); }
-    void setInputMode(int32_t v) override { inner_.setInputMode(v); }
-    void setRThreshold(int16_t v) override { inner_.setRThreshold(v); }
-    void setSThreshold(int16_t v) override { inner_.setSThreshold(v); }
-    void setSettings(const QString& v) override { inner_.setSettings(v); }
-    bool portOpen() override { return inner_.portOpen(); }
-    void setPortOpen(bool v) override { inner_.setPortOpen(v); }
-    void SendOneByte(uint8_t b) override { inner_.SendOneByte(b); }
-    bool waitForInput(int ms) override { return inner_.waitForInput(ms); }
-    uint8_t ReadOneByte() override {
-        const uint8_t byte = inner_.ReadOneByte();
-        hash = (hash ^ byte) * 1099511628211ull;
-        if (++taken == expected) {
+    void checkSettings(int port, const LineSettings& s) override { inner_.checkSettings(port, s); }
+    void open(int port, const LineSettings& s) override { inner_.open(port, s); }
+    void close() override { inner_.close(); }
+    void reopen() override { inner_.reopen(); }
+    [[nodiscard]] bool isOpen() const override { return inner_.isOpen(); }
+    void write(QByteArrayView bytes) override { inner_.write(bytes); }
+    [[nodiscard]] qint64 bytesWaiting() override { return inner_.bytesWaiting(); }
+    bool waitForBytes(int ms) override { return inner_.waitForBytes(ms); }
+    QByteArray read(qint64 maxBytes) override {
+        const QByteArray bytes = inner_.read(maxBytes);
+        for (const char byte : bytes)
+            hash = (hash ^ uint8_t(byte)) * 1099511628211ull;
+        taken += bytes.size();
+        if (taken >= expected && doneNs < 0)
             doneNs = clock.nsecsElapsed();
-        }
-        return byte;
+        return bytes;
     }
 
     void expect(qint64 bytes) {
@@ -84,7 +79,7 @@ class CountingSerialControl : public SerialControl {
     QElapsedTimer clock;
 
   private:
-    SerialControl& inner_;
+    SerialPort& inner_;
 };
 
 uint64_t fnv(const QByteArray& bytes) {
@@ -176,14 +171,17 @@ struct FloodResult {
 struct Window {
     PtyPair pty;
     TestPlatform platform;
-    QtSerialControl serial;
-    CountingSerialControl counting{serial};
-    std::unique_ptr<TForm1> form;
+    QtSerialPort port;
+    CountingSerialPort counting{port};
+    std::unique_ptr<MainWindow> window;
     Window() {
         qputenv("VELMORA_COM1", pty.slavePath().toLocal8Bit());
-        form = std::make_unique<TForm1>(platform, counting);
-        form->FormCreate();
-        form->show();
+        window = std::make_unique<MainWindow>(counting, platform);
+        window->start();
+        window->show();
+    }
+    template <typename W> [[nodiscard]] W* find(const char* name) const {
+        return window->findChild<W*>(QLatin1String(name));
     }
     ~Window() {
         for (const QString& shown : platform.messages + platform.exceptions)
@@ -192,8 +190,8 @@ struct Window {
 };
 
 FloodResult flood(Window& window, const QByteArray& data, bool hex, double bytesPerSecond) {
-    window.form->T_TypeSet->setChecked(hex);
-    window.form->T_ClearClick();
+    window.find<CheckBox>("T_TypeSet")->setChecked(hex);
+    window.find<QPushButton>("T_Clear")->click();
     window.counting.expect(data.size());
     Probe probe(window.counting.clock);
     std::atomic<bool> writing{true};
@@ -304,7 +302,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Window window;
-    if (!window.serial.portOpen()) {
+    if (!window.port.isOpen()) {
         std::fprintf(stderr, "the pseudo-terminal did not open\n");
         return 1;
     }

@@ -5,7 +5,7 @@
 //    bare 1 ms timer gets over the same time.
 #include "device_window.h"
 #include "ui/controls/memo.h"
-#include "ui/form1.h"
+#include "ui/controls/panel.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,25 +63,25 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     DeviceWindow window;
-    TForm1& form = *window.form;
-    QtSerialControl& serial = *window.serial;
+    QtSerialPort& port = *window.port;
     FarEnd far(window.pty.masterFd());
-    if (!serial.portOpen()) {
+    if (!port.isOpen()) {
         std::fprintf(stderr, "the port did not open\n");
         return 1;
     }
 
     // 1. A 1 MB send area: 16,384 lines of 60 letters, one double-byte character and CR LF.
     const QString line = QString(60, u'x') + QString::fromUtf8("发") + u'\n';
-    form.Send_Box->setText(line.repeated(16384));
+    window.find<Memo>("Send_Box")->setText(line.repeated(16384));
     const qint64 areaBytes = 16384 * 64;
     const qint64 sentBytes = 16384 * 62;
 
     QElapsedTimer clock;
     clock.start();
-    form.Send_Button->click();
+    window.find<QPushButton>("Send_Button")->click();
     const double handOver = clock.nsecsElapsed() / 1e9;
-    if (form.State.TxCount != sentBytes || !waitForArrival(far, sentBytes, 60000)) {
+    if (window.find<Panel>("TXCount")->caption() != QStringLiteral("TX:%1").arg(sentBytes) ||
+        !waitForArrival(far, sentBytes, 60000)) {
         std::fprintf(stderr, "the send area did not arrive whole (%lld of %lld bytes)\n",
                      far.received, sentBytes);
         return 1;
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
 
     clock.restart();
     for (qint64 i = 0; i < sentBytes; ++i)
-        serial.SendOneByte('x');
+        port.write("x");
     const double bare = clock.nsecsElapsed() / 1e9;
     if (!waitForArrival(far, 2 * sentBytes, 60000)) {
         std::fprintf(stderr, "the bare writes did not arrive whole\n");
@@ -121,15 +121,16 @@ int main(int argc, char** argv) {
         return 1;
     file.close();
     window.platform.openAnswers.push_back(path);
-    form.Open_Filse->click();
+    window.find<QPushButton>("Open_Filse")->click();
     const qint64 before = far.received;
-    form.Send_Files->click();
+    window.find<QPushButton>("Send_Files")->click();
     clock.restart();
     runEventLoopFor(spanMs);
+    window.find<QPushButton>("Send_Files")->click();
     const double seconds = clock.nsecsElapsed() / 1e9;
-    const qint64 positions = form.State.FilePos - 1;
-    form.Send_Files->click();
-    waitForArrival(far, before + positions, 5000);
+    // The file has no line breaks: every position is a byte at the device.
+    runEventLoopFor(100);
+    const qint64 positions = far.received - before;
 
     const double pace = positions / seconds;
     std::printf("file send: %lld bytes in %.2f s, %.0f bytes/s, %lld at the device\n", positions,

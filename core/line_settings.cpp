@@ -88,3 +88,29 @@ LineSettingsResult parseLineSettings(const QString& text) {
 
     return {settings, QString()};
 }
+
+QString formatSettingsText(const QString& baudRate, const QString& parity, const QString& dataBits,
+                           const QString& stopBits) {
+    return baudRate + u',' + parity.left(1) + u',' + dataBits + u',' + stopBits;
+}
+
+const QStringList& baudRateItems() {
+    static const QStringList items{"110",   "300",   "600",   "1200",  "2400",  "4800",  "9600",
+                                   "14400", "19200", "38400", "56000", "57600", "115200"};
+    return items;
+}
+
+const QStringList& parityItems() {
+    static const QStringList items{"NONE", "ODD", "EVEN", "SPACE", "MARK"};
+    return items;
+}
+
+const QStringList& dataBitsItems() {
+    static const QStringList items{"5", "6", "7", "8"};
+    return items;
+}
+
+const QStringList& stopBitsItems() {
+    static const QStringList items{"1", "2"};
+    return items;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 enum class Parity { None, Odd, Even, Space, Mark };
@@ -26,3 +27,15 @@ struct LineSettingsResult {
 // Reads "baud,parity,data bits,stop bits": a positive whole baud rate, a parity letter
 // N, O, E, S or M (either case), 5 to 8 data bits and 1 or 2 stop bits, with no spaces.
 [[nodiscard]] LineSettingsResult parseLineSettings(const QString& text);
+
+// The settings text of the four texts the settings boxes show: the baud rate, the first letter
+// of the parity, the data bits and the stop bits, joined by commas ("9600,N,8,1"). An empty
+// text leaves its place between the commas empty, for the parse to refuse.
+[[nodiscard]] QString formatSettingsText(const QString& baudRate, const QString& parity,
+                                         const QString& dataBits, const QString& stopBits);
+
+// The items the settings boxes offer, in order.
+[[nodiscard]] const QStringList& baudRateItems();
+[[nodiscard]] const QStringList& parityItems();
+[[nodiscard]] const QStringList& dataBitsItems();
+[[nodiscard]] const QStringList& stopBitsItems();

@@ -1,7 +1,6 @@
 #include "core/receive/format_received_byte.h"
 
 #include "core/receive/display_unit.h"
-#include "core/terminal_state.h"
 
 namespace {
 
@@ -55,12 +54,4 @@ ReceivedText formatReceivedByte(DisplayFormat format, uint8_t byte, uint8_t part
         break;
     }
     return textItem(byte, partner);
-}
-
-ReceivedText FormatReceivedByte(uint8_t format, uint8_t b,
-                                const std::function<uint8_t()>& takePartner) {
-    const DisplayFormat shown = format == FmtHex   ? DisplayFormat::Hex
-                                : format == FmtDec ? DisplayFormat::Decimal
-                                                   : DisplayFormat::Text;
-    return formatReceivedByte(shown, b, takesPartner(shown, b) ? takePartner() : 0);
 }

@@ -5,7 +5,6 @@
 #include <QByteArrayView>
 #include <array>
 #include <cstdint>
-#include <functional>
 
 // What one received byte (or lead byte with its partner) does to the receive area: start a
 // new line, or append a short text, possibly empty, either as text or as one item that is
@@ -27,8 +26,3 @@ struct ReceivedText {
 // partner (none came, or the byte after it was zero) leaves it alone. Other bytes ignore the
 // partner.
 [[nodiscard]] ReceivedText formatReceivedByte(DisplayFormat format, uint8_t byte, uint8_t partner);
-
-// The same for the old main window's pump: the format as TerminalState::DisplayFormat, and
-// takePartner called for the partner only when the byte takes one.
-ReceivedText FormatReceivedByte(uint8_t format, uint8_t b,
-                                const std::function<uint8_t()>& takePartner);

@@ -14,6 +14,9 @@ class TestLineSettings : public QObject {
     void acceptsEveryListedBaudRate();
     void refusesSettings_data();
     void refusesSettings();
+    void formatsTheBoxesTexts_data();
+    void formatsTheBoxesTexts();
+    void boxesOfferTheirItems();
 };
 
 void TestLineSettings::acceptsSettings_data() {
@@ -123,6 +126,84 @@ void TestLineSettings::refusesSettings() {
     const LineSettingsResult result = parseLineSettings(text);
     QVERIFY(!result.accepted());
     QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+}
+
+// The settings text of the four boxes' texts: the parity gives its first letter, an empty text
+// leaves its place empty for the parse to refuse.
+void TestLineSettings::formatsTheBoxesTexts_data() {
+    QTest::addColumn<QString>("baud");
+    QTest::addColumn<QString>("parity");
+    QTest::addColumn<QString>("dataBits");
+    QTest::addColumn<QString>("stopBits");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("defaults") << "9600"
+                              << "NONE"
+                              << "8"
+                              << "1"
+                              << "9600,N,8,1";
+    QTest::newRow("odd") << "9600"
+                         << "ODD"
+                         << "8"
+                         << "1"
+                         << "9600,O,8,1";
+    QTest::newRow("even") << "9600"
+                          << "EVEN"
+                          << "8"
+                          << "1"
+                          << "9600,E,8,1";
+    QTest::newRow("space") << "9600"
+                           << "SPACE"
+                           << "8"
+                           << "1"
+                           << "9600,S,8,1";
+    QTest::newRow("mark") << "115200"
+                          << "MARK"
+                          << "7"
+                          << "2"
+                          << "115200,M,7,2";
+    QTest::newRow("empty baud") << ""
+                                << "NONE"
+                                << "8"
+                                << "1"
+                                << ",N,8,1";
+    QTest::newRow("empty parity") << "9600"
+                                  << ""
+                                  << "8"
+                                  << "1"
+                                  << "9600,,8,1";
+    QTest::newRow("empty data and stop") << "9600"
+                                         << "NONE"
+                                         << ""
+                                         << ""
+                                         << "9600,N,,";
+    QTest::newRow("all empty") << ""
+                               << ""
+                               << ""
+                               << ""
+                               << ",,,";
+}
+
+void TestLineSettings::formatsTheBoxesTexts() {
+    QFETCH(QString, baud);
+    QFETCH(QString, parity);
+    QFETCH(QString, dataBits);
+    QFETCH(QString, stopBits);
+    QFETCH(QString, expected);
+    QCOMPARE(formatSettingsText(baud, parity, dataBits, stopBits), expected);
+}
+
+// Every combination the boxes offer is a settings text the parse accepts.
+void TestLineSettings::boxesOfferTheirItems() {
+    QCOMPARE(baudRateItems().size(), 13);
+    QCOMPARE(parityItems(), QStringList({"NONE", "ODD", "EVEN", "SPACE", "MARK"}));
+    QCOMPARE(dataBitsItems(), QStringList({"5", "6", "7", "8"}));
+    QCOMPARE(stopBitsItems(), QStringList({"1", "2"}));
+    for (const QString& baud : baudRateItems())
+        for (const QString& parity : parityItems())
+            for (const QString& dataBits : dataBitsItems())
+                for (const QString& stopBits : stopBitsItems())
+                    QVERIFY(parseLineSettings(formatSettingsText(baud, parity, dataBits, stopBits))
+                                .accepted());
 }
 
 QTEST_APPLESS_MAIN(TestLineSettings)

@@ -1,6 +1,5 @@
 #include "core/receive/format_received_byte.h"
 #include "core/receive/receive_lines.h"
-#include "core/terminal_state.h"
 
 #include <QTest>
 
@@ -49,10 +48,10 @@ void receive(ReceiveLines& lines, const QByteArray& stream) {
 
 // Appends each byte as the pump shows it in hex or decimal, one item each; returns the
 // items' bytes.
-QByteArray appendItems(ReceiveLines& lines, uint8_t format, const QByteArray& bytes) {
+QByteArray appendItems(ReceiveLines& lines, DisplayFormat format, const QByteArray& bytes) {
     QByteArray appended;
     for (char byte : bytes) {
-        const ReceivedText item = FormatReceivedByte(format, uint8_t(byte), {});
+        const ReceivedText item = formatReceivedByte(format, uint8_t(byte), 0);
         lines.appendItem(item.text());
         appended += item.text().toByteArray();
     }
@@ -283,46 +282,49 @@ void TestReceiveLines::reportsWhereLinesChanged() {
 void TestReceiveLines::itemsStayWhole_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<QByteArray>("text"); // appended before the items
-    QTest::addColumn<int>("format");
+    QTest::addColumn<DisplayFormat>("format");
     QTest::addColumn<QByteArray>("bytes"); // each shown as one item
     QTest::addColumn<QStringList>("result");
 
     const QByteArray three("\x1B\x1C\x1D");
     QTest::newRow("hex, width a multiple of the item")
-        << 8 << QByteArray() << int(FmtHex) << three << QStringList{"1B  1C  ", "1D  "};
+        << 8 << QByteArray() << DisplayFormat::Hex << three << QStringList{"1B  1C  ", "1D  "};
     QTest::newRow("hex, an item would straddle the edge")
-        << 10 << QByteArray() << int(FmtHex) << three << QStringList{"1B  1C  ", "1D  "};
+        << 10 << QByteArray() << DisplayFormat::Hex << three << QStringList{"1B  1C  ", "1D  "};
     QTest::newRow("hex, one column short of an item")
-        << 7 << QByteArray() << int(FmtHex) << three << QStringList{"1B  ", "1C  ", "1D  "};
+        << 7 << QByteArray() << DisplayFormat::Hex << three << QStringList{"1B  ", "1C  ", "1D  "};
     QTest::newRow("decimal, width a multiple of the item")
-        << 10 << QByteArray() << int(FmtDec) << three << QStringList{"027  028  ", "029  "};
+        << 10 << QByteArray() << DisplayFormat::Decimal << three
+        << QStringList{"027  028  ", "029  "};
     QTest::newRow("decimal, an item would straddle the edge")
-        << 13 << QByteArray() << int(FmtDec) << three << QStringList{"027  028  ", "029  "};
-    QTest::newRow("text then items on one line")
-        << 9 << QByteArray("AB") << int(FmtHex) << three.first(2) << QStringList{"AB1B  ", "1C  "};
+        << 13 << QByteArray() << DisplayFormat::Decimal << three
+        << QStringList{"027  028  ", "029  "};
+    QTest::newRow("text then items on one line") << 9 << QByteArray("AB") << DisplayFormat::Hex
+                                                 << three.first(2) << QStringList{"AB1B  ", "1C  "};
     QTest::newRow("text wraps by character, items after it whole")
-        << 8 << QByteArray("ABCDEF\xB7\xA2") << int(FmtHex) << three.first(2)
+        << 8 << QByteArray("ABCDEF\xB7\xA2") << DisplayFormat::Hex << three.first(2)
         << QStringList{"ABCDEF发", "1B  1C  "};
     QTest::newRow("item wider than the width wraps by unit")
-        << 3 << QByteArray() << int(FmtHex) << three.first(2) << QStringList{"1B ", " 1C", "  "};
+        << 3 << QByteArray() << DisplayFormat::Hex << three.first(2)
+        << QStringList{"1B ", " 1C", "  "};
     // A carriage return is two columns wide here (its symbol).
     QTest::newRow("carriage return at the edge moves on before an item")
-        << 6 << QByteArray("ABCDEF\r") << int(FmtHex) << three.first(1)
+        << 6 << QByteArray("ABCDEF\r") << DisplayFormat::Hex << three.first(1)
         << QStringList{"ABCDEF", "\u21901B  "};
     QTest::newRow("item fits neither beside the moved carriage return")
-        << 5 << QByteArray("ABCDE\r") << int(FmtHex) << three.first(1)
+        << 5 << QByteArray("ABCDE\r") << DisplayFormat::Hex << three.first(1)
         << QStringList{"ABCDE", "\u2190", "1B  "};
 }
 
 void TestReceiveLines::itemsStayWhole() {
     QFETCH(int, width);
     QFETCH(QByteArray, text);
-    QFETCH(int, format);
+    QFETCH(DisplayFormat, format);
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, result);
     ReceiveLines lines(columns(), width);
     lines.append(text);
-    const QByteArray items = appendItems(lines, uint8_t(format), bytes);
+    const QByteArray items = appendItems(lines, format, bytes);
     QCOMPARE(shown(lines), result);
     for (int i = 0; i < lines.count(); ++i) {
         QCOMPARE(lines.line(i).wrapped, i + 1 < lines.count());
@@ -352,9 +354,9 @@ void TestReceiveLines::itemsStayWholeWhenWrappedAgain() {
     QFETCH(QStringList, result);
     ReceiveLines lines(columns(), 10);
     lines.append("AB");
-    appendItems(lines, FmtHex, QByteArray("\x00\x01\x02\x03\x04\x05\x06", 7));
+    appendItems(lines, DisplayFormat::Hex, QByteArray("\x00\x01\x02\x03\x04\x05\x06", 7));
     lines.addLine();
-    appendItems(lines, FmtDec, QByteArray("\x00\x01", 2));
+    appendItems(lines, DisplayFormat::Decimal, QByteArray("\x00\x01", 2));
     const QByteArray text = lines.text();
     for (int width : widths) {
         lines.setWrapWidth(width);
@@ -392,7 +394,7 @@ void TestReceiveLines::editsKeepTheItemsTheyDoNotCut() {
     QFETCH(QStringList, result);
     QFETCH(QByteArray, text);
     ReceiveLines lines(columns(), 10);
-    appendItems(lines, FmtHex, QByteArray("\x00\x01\x02\x03\x04", 5));
+    appendItems(lines, DisplayFormat::Hex, QByteArray("\x00\x01\x02\x03\x04", 5));
     lines.replace(from, to, pieces);
     QCOMPARE(shown(lines), result);
     QCOMPARE(lines.text(), text);

@@ -1,10 +1,10 @@
 // Keeping the windows on top on a real X server. The test starts itself again under
 // xvfb-run (no window manager there), so the X server sees every window change.
-#include "support/fake_serial_control.h"
+#include "support/fake_serial_port.h"
+#include "ui/contact_window.h"
 #include "ui/controls/link_label.h"
 #include "ui/controls/panel.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
+#include "ui/main_window.h"
 #include "ui/qt_platform.h"
 
 #include <QApplication>
@@ -60,15 +60,20 @@ class HideCounter : public QObject {
 
 struct RealWindows {
     QtPlatform platform;
-    FakeSerialControl serial;
-    TForm1 form{platform, serial};
-    TForm2 contact{platform};
+    FakeSerialPort port;
+    MainWindow form{port, platform};
+    ContactWindow contact;
 
     RealWindows() {
-        form.FormCreate();
-        form.Form2 = &contact;
+        form.start();
+        form.setContactWindow(&contact);
         form.move(10, 20);
         form.show();
+    }
+    [[nodiscard]] Panel* onTop() const { return form.findChild<Panel*>("FrontShow"); }
+    [[nodiscard]] LinkLabel* contactLink() const { return form.findChild<LinkLabel*>("Label12"); }
+    [[nodiscard]] QPushButton* contactOk() const {
+        return contact.findChild<QPushButton*>("Button1");
     }
 };
 
@@ -89,7 +94,7 @@ void StayOnTopX11::initTestCase() {
 
 void StayOnTopX11::topKeepsWindowsInPlace() {
     RealWindows w;
-    QTest::mouseClick(w.form.Label12, Qt::LeftButton);
+    QTest::mouseClick(w.contactLink(), Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
     QVERIFY(QTest::qWaitForWindowExposed(&w.contact));
     QWidget* const windows[] = {&w.form, &w.contact};
@@ -103,8 +108,8 @@ void StayOnTopX11::topKeepsWindowsInPlace() {
     HideCounter contactHides(w.contact);
 
     for (const bool onTop : {true, false}) {
-        QTest::mouseClick(w.form.FrontShow, Qt::LeftButton);
-        QCOMPARE(w.form.FrontShow->caption(), onTop ? "OFF" : "TOP");
+        QTest::mouseClick(w.onTop(), Qt::LeftButton);
+        QCOMPARE(w.onTop()->caption(), onTop ? "OFF" : "TOP");
         QCoreApplication::processEvents();
         for (int i = 0; i < 2; ++i) {
             QWidget& window = *windows[i];
@@ -137,16 +142,16 @@ void StayOnTopX11::hiddenContactWindowOpensWithState() {
     RealWindows w;
     QVERIFY(QTest::qWaitForWindowExposed(&w.form));
     if (shownBefore) {
-        QTest::mouseClick(w.form.Label12, Qt::LeftButton);
+        QTest::mouseClick(w.contactLink(), Qt::LeftButton);
         QVERIFY(QTest::qWaitForWindowExposed(&w.contact));
-        QTest::mouseClick(w.contact.Button1, Qt::LeftButton);
+        QTest::mouseClick(w.contactOk(), Qt::LeftButton);
         QTRY_VERIFY(!mappedOnServer(w.contact));
     }
     for (int i = 0; i < topClicks; ++i)
-        QTest::mouseClick(w.form.FrontShow, Qt::LeftButton);
+        QTest::mouseClick(w.onTop(), Qt::LeftButton);
     QVERIFY(!w.contact.isVisible());
 
-    QTest::mouseClick(w.form.Label12, Qt::LeftButton);
+    QTest::mouseClick(w.contactLink(), Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowExposed(&w.contact));
     QVERIFY(mappedOnServer(w.contact));
     const bool onTop = topClicks % 2 == 1;

@@ -1,24 +1,32 @@
 #pragma once
 
 #include "pty_pair.h"
-#include "serial/qt_serial_control.h"
+#include "serial/qt_serial_port.h"
 #include "test_platform.h"
-#include "ui/form1.h"
+#include "ui/main_window.h"
 
 #include <memory>
 
-// A main window on the real serial control with COM1 on a fresh pseudo-terminal pair, and
-// FormCreate run. Destroyed window first, device last.
+// The main window on the real port with COM1 on a fresh pseudo-terminal pair, started as at
+// start-up. Destroyed window first, device last.
 struct DeviceWindow {
     PtyPair pty;
     TestPlatform platform;
-    std::unique_ptr<QtSerialControl> serial;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<QtSerialPort> port;
+    std::unique_ptr<MainWindow> window;
 
     DeviceWindow() {
         qputenv("VELMORA_COM1", pty.slavePath().toLocal8Bit());
-        serial = std::make_unique<QtSerialControl>();
-        form = std::make_unique<TForm1>(platform, *serial);
-        form->FormCreate();
+        port = std::make_unique<QtSerialPort>();
+        window = std::make_unique<MainWindow>(*port, platform);
+        window->start();
+    }
+
+    // The window's control of that name; a test without it stops at once.
+    template <typename W = QWidget> [[nodiscard]] W* find(const char* name) const {
+        W* widget = window->findChild<W*>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
     }
 };

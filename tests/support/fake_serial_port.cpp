@@ -50,6 +50,7 @@ void FakeSerialPort::close() {
     if (!opened)
         return;
     log << QStringLiteral("close");
+    failIfScripted(QStringLiteral("close"));
     input.clear(); // closing discards what was received
     opened = false;
 }

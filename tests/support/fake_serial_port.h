@@ -36,7 +36,7 @@ class FakeSerialPort : public SerialPort {
         QString message;
         int remaining = -1;
     };
-    // Keys: "check", "open", "write", "read", "bytesWaiting", or a logged entry such as
+    // Keys: "check", "open", "close", "write", "read", "bytesWaiting", or a logged entry such as
     // "open COM3 9600,N,8,1" for that call only.
     QMap<QString, Failure> failures;
     QSet<int> presentPorts{1};   // ports that open; others fail as missing

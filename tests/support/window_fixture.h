@@ -1,27 +1,35 @@
 #pragma once
 
-#include "fake_serial_control.h"
+#include "fake_serial_port.h"
 #include "test_platform.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
+#include "ui/contact_window.h"
+#include "ui/main_window.h"
 
 #include <memory>
 
-// A main window on the test platform and the scripted serial control, with FormCreate run.
-// With contactWindow, the hidden contact window is created after FormCreate, as at start-up.
+// The main window on the test platform and the scripted port, started as at start-up. With
+// contactWindow, the hidden contact window is created after the start, as at start-up.
 struct WindowFixture {
     TestPlatform platform;
-    FakeSerialControl serial;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<TForm2> contact;
+    FakeSerialPort port;
+    std::unique_ptr<MainWindow> window;
+    std::unique_ptr<ContactWindow> contact;
 
-    explicit WindowFixture(bool create = true, bool contactWindow = false) {
-        form = std::make_unique<TForm1>(platform, serial);
-        if (create)
-            form->FormCreate();
+    explicit WindowFixture(bool start = true, bool contactWindow = false) {
+        window = std::make_unique<MainWindow>(port, platform);
+        if (start)
+            window->start();
         if (contactWindow) {
-            contact = std::make_unique<TForm2>(platform);
-            form->Form2 = contact.get();
+            contact = std::make_unique<ContactWindow>();
+            window->setContactWindow(contact.get());
         }
+    }
+
+    // The window's control of that name; a test without it stops at once.
+    template <typename W = QWidget> [[nodiscard]] W* find(const char* name) const {
+        W* widget = window->findChild<W*>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
     }
 };

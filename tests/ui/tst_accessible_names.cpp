@@ -1,12 +1,14 @@
 // Screen readers and UI automation name every control by what it shows at that moment.
-#include "send_fixture.h"
-#include "support/accessible_name.h"
+#include "accessible_name.h"
+#include "ui/controls/memo.h"
 #include "ui/controls/panel.h"
-#include "ui/form1.h"
-#include "ui/form2.h"
+#include "window_fixture.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -42,47 +44,58 @@ class TestAccessibleNames : public QObject {
 };
 
 void TestAccessibleNames::namesFollowEveryCaptionChange() {
-    SendFixture f;
-    TForm2 contact(f.platform);
-    f.form->Form2 = &contact;
+    WindowFixture f(true, true);
+    QTemporaryDir dir;
     const auto namesFollow = [&](const char* step) {
         const QStringList wrong =
-            namesNotFollowingCaptions(*f.form) + namesNotFollowingCaptions(contact);
+            namesNotFollowingCaptions(*f.window) + namesNotFollowingCaptions(*f.contact);
         QVERIFY2(wrong.isEmpty(), qPrintable(QString("%1: %2").arg(step, wrong.join("; "))));
     };
     namesFollow("at start");
 
-    f.form->T_Stop->click();
-    QCOMPARE(f.form->T_Stop->text(), "继续显示");
+    auto* stop = f.find<QPushButton>("T_Stop");
+    stop->click();
+    QCOMPARE(stop->text(), "继续显示");
     namesFollow("display stopped");
-    f.form->T_Stop->click();
+    stop->click();
     namesFollow("display resumed");
 
-    f.form->U_OPEN->click();
-    QCOMPARE(f.form->U_OPEN->text(), "打开串口");
+    auto* open = f.find<QPushButton>("U_OPEN");
+    open->click();
+    QCOMPARE(open->text(), "打开串口");
     namesFollow("port closed");
-    f.form->U_OPEN->click();
+    open->click();
     namesFollow("port opened");
 
-    f.load("AB");
-    f.form->Send_Files->click();
-    QCOMPARE(f.form->Send_Files->text(), "终止发送");
+    const QString path = dir.filePath("file.txt");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(100000, 'f'));
+    file.close();
+    f.platform.openAnswers.push_back(path);
+    f.find<QPushButton>("Open_Filse")->click();
+    auto* sendFile = f.find<QPushButton>("Send_Files");
+    sendFile->click();
+    QCOMPARE(sendFile->text(), "终止发送");
     namesFollow("file sending");
-    f.tick();
-    f.form->Send_Files->click();
-    QCOMPARE(f.form->Send_Files->text(), "发送文件");
+    sendFile->click();
+    QCOMPARE(sendFile->text(), "发送文件");
     namesFollow("file send stopped");
 
-    f.serial.receive("x");
-    QCOMPARE(f.form->RXCount->caption(), "RX:1");
-    QCOMPARE(f.form->TXCount->caption(), "TX:1");
+    f.find<QPushButton>("S_Clear")->click();
+    f.find<Memo>("Send_Box")->setText("abc");
+    f.find<QPushButton>("Send_Button")->click();
+    QCOMPARE(f.find<Panel>("TXCount")->caption(), "TX:3");
+    f.port.receive("x");
+    QTRY_COMPARE(f.find<Panel>("RXCount")->caption(), "RX:1");
     namesFollow("counters");
 
-    QTest::mouseClick(f.form->FrontShow, Qt::LeftButton);
-    QCOMPARE(f.form->FrontShow->caption(), "OFF");
+    QTest::mouseClick(f.find<Panel>("FrontShow"), Qt::LeftButton);
+    QCOMPARE(f.find<Panel>("FrontShow")->caption(), "OFF");
     namesFollow("kept on top");
 
-    f.form->Label12Click();
+    QTest::mouseClick(f.find<QLabel>("Label12"), Qt::LeftButton);
+    QVERIFY(f.contact->isVisible());
     namesFollow("contact window opened");
 }
 

@@ -3,6 +3,7 @@
 #include "ui/controls/check_box.h"
 #include "ui/receive/receive_view.h"
 
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
 #include <atomic>
@@ -75,7 +76,7 @@ QByteArray streamPiece(QRandomGenerator& random, int bytes) {
 
 } // namespace
 
-// The receive side on a real serial control, with a pseudo-terminal as the device.
+// The receive side on the real port, with a pseudo-terminal as the device.
 class TestReceiveDevice : public QObject {
     Q_OBJECT
   private slots:
@@ -91,7 +92,7 @@ class TestReceiveDevice : public QObject {
 void TestReceiveDevice::init() {
     w_ = std::make_unique<DeviceWindow>();
     QVERIFY(w_->pty.isOpen());
-    QVERIFY(w_->serial->portOpen());
+    QVERIFY(w_->port->isOpen());
     QVERIFY(w_->platform.messages.isEmpty());
 }
 
@@ -103,7 +104,8 @@ void TestReceiveDevice::cleanup() {
 void TestReceiveDevice::floodArrivesInOrderWithNothingLost() {
     // 1 MB in pieces small enough for the area's line limit; each piece is written at full
     // speed, and saved and cleared once it is all shown.
-    w_->form->T_AutoClear->setChecked(false);
+    w_->find<CheckBox>("T_AutoClear")->setChecked(false);
+    ReceiveView* area = w_->find<ReceiveView>("DISPLAY");
     QRandomGenerator random(936);
     QByteArray stream;
     QByteArray saved;
@@ -111,12 +113,11 @@ void TestReceiveDevice::floodArrivesInOrderWithNothingLost() {
         const QByteArray piece = streamPiece(random, 64 * 1024);
         const QByteArray expected = savedTextOf(piece);
         std::thread writer([this, &piece] { writeAll(w_->pty, piece); });
-        QTRY_VERIFY_WITH_TIMEOUT(w_->form->DISPLAY->lines().text().size() >= expected.size(),
-                                 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(area->lines().text().size() >= expected.size(), 60000);
         writer.join();
-        QCOMPARE(w_->serial->inBufferCount(), 0);
-        saved += w_->form->DISPLAY->lines().text();
-        w_->form->T_ClearClick();
+        QCOMPARE(w_->port->bytesWaiting(), 0);
+        saved += area->lines().text();
+        w_->find<QPushButton>("T_Clear")->click();
         stream += piece;
     }
     QVERIFY(w_->platform.exceptions.isEmpty());
@@ -132,9 +133,10 @@ void TestReceiveDevice::characterSplitAcrossWritesArrivesWhole() {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    QTRY_COMPARE(w_->form->DISPLAY->lines().text(), text);
+    ReceiveView* area = w_->find<ReceiveView>("DISPLAY");
+    QTRY_COMPARE(area->lines().text(), text);
     writer.join();
-    QCOMPARE(w_->form->DISPLAY->lines().count(), 1);
+    QCOMPARE(area->lines().count(), 1);
 }
 
 QTEST_MAIN(TestReceiveDevice)

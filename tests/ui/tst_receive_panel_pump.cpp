@@ -4,6 +4,7 @@
 #include "ui/controls/check_box.h"
 
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -235,7 +236,9 @@ void TestReceivePanelPump::restsWhileNothingWaitsAndWakesWhenBytesArrive() {
     QVERIFY(f.timer()->enabled());
     f.tick();
     QVERIFY(!f.timer()->enabled());
+    QSignalSpy announced(&f.port, &SerialPort::readyRead);
     f.port.receive("hi");
+    QVERIFY(announced.wait());
     QVERIFY(f.timer()->enabled());
     QTRY_COMPARE(f.lineBytes(), QList<QByteArray>{"hi"});
     QTRY_VERIFY(!f.timer()->enabled());

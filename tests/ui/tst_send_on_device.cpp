@@ -1,6 +1,6 @@
 #include "device_window.h"
 #include "ui/controls/memo.h"
-#include "ui/form1.h"
+#include "ui/controls/panel.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -12,23 +12,25 @@
 
 namespace {
 
-// Runs the event loop freely, as the program does, until the file send has ended.
-bool waitUntilSendEnds(TForm1& form, int timeoutMs) {
+// Runs the event loop freely, as the program does, until the file send has ended: its
+// button no longer offers to stop it.
+bool waitUntilSendEnds(const QPushButton& sendFile, int timeoutMs) {
+    const auto sending = [&sendFile] { return sendFile.text() == QStringLiteral("终止发送"); };
     QEventLoop loop;
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (!form.State.FileSending)
+        if (!sending())
             loop.quit();
     });
     check.start(2);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     loop.exec();
-    return !form.State.FileSending;
+    return !sending();
 }
 
 } // namespace
 
-// The send side on a real device: the serial control on a pseudo-terminal, the test reading
+// The send side on a real device: the port on a pseudo-terminal, the test reading
 // what arrives at the far end.
 class TestSendOnDevice : public QObject {
     Q_OBJECT
@@ -46,7 +48,7 @@ void TestSendOnDevice::init() {
     w = std::make_unique<DeviceWindow>();
     QVERIFY(w->pty.isOpen());
     QCOMPARE(w->platform.messages, QStringList()); // the port opened
-    QVERIFY(w->serial->portOpen());
+    QVERIFY(w->port->isOpen());
 }
 
 void TestSendOnDevice::cleanup() {
@@ -55,15 +57,15 @@ void TestSendOnDevice::cleanup() {
 }
 
 void TestSendOnDevice::manualSendArrivesByteExact() {
-    w->form->Send_Box->setText(QString::fromUtf8("AB\n发送\tx\n\n~"));
-    w->form->Send_Button->click();
+    w->find<Memo>("Send_Box")->setText(QString::fromUtf8("AB\n发送\tx\n\n~"));
+    w->find<QPushButton>("Send_Button")->click();
 
     const QByteArray expected("AB\xb7\xa2\xcb\xcd\tx~");
     QByteArray arrived = w->pty.readAtMaster(expected.size(), 5000);
     QTest::qWait(20); // anything sent beyond the expected bytes would show up meanwhile
     arrived += w->pty.readAtMaster();
     QCOMPARE(arrived, expected);
-    QCOMPARE(w->form->State.TxCount, expected.size());
+    QCOMPARE(w->find<Panel>("TXCount")->caption(), QStringLiteral("TX:%1").arg(expected.size()));
     QCOMPARE(w->platform.exceptions, QStringList());
 }
 
@@ -79,12 +81,13 @@ void TestSendOnDevice::fileSendArrivesByteExactAtItsPace() {
     out.close();
 
     w->platform.openAnswers.push_back(path);
-    w->form->Open_Filse->click();
-    QVERIFY(w->form->Send_Files->isEnabled());
+    w->find<QPushButton>("Open_Filse")->click();
+    auto* sendFile = w->find<QPushButton>("Send_Files");
+    QVERIFY(sendFile->isEnabled());
     QElapsedTimer clock;
     clock.start();
-    w->form->Send_Files->click();
-    QVERIFY(waitUntilSendEnds(*w->form, 30000));
+    sendFile->click();
+    QVERIFY(waitUntilSendEnds(*sendFile, 30000));
     const qint64 elapsedMs = clock.elapsed();
 
     QByteArray expected = file;
@@ -93,14 +96,13 @@ void TestSendOnDevice::fileSendArrivesByteExactAtItsPace() {
     QTest::qWait(20);
     arrived += w->pty.readAtMaster();
     QCOMPARE(arrived, expected);
-    QCOMPARE(w->form->State.FilePos, 1);
-    QCOMPARE(w->form->State.TxCount, expected.size());
+    QCOMPARE(w->find<Panel>("TXCount")->caption(), QStringLiteral("TX:%1").arg(expected.size()));
     QCOMPARE(w->platform.exceptions, QStringList());
 
-    // One tick per position (a CR LF has two) and one more that ends the send.
-    const qsizetype ticks = file.size() + file.count('\n') + 1;
-    qInfo("file send pace: %lld ticks in %lld ms, %.2f ms a tick", qint64(ticks), elapsedMs,
-          double(elapsedMs) / double(ticks));
+    // One millisecond per position (a CR LF has two) and one more that ends the send.
+    const qsizetype positions = file.size() + file.count('\n') + 1;
+    qInfo("file send pace: %lld positions in %lld ms, %.2f ms a position", qint64(positions),
+          elapsedMs, double(elapsedMs) / double(positions));
 }
 
 QTEST_MAIN(TestSendOnDevice)

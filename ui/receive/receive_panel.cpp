@@ -8,7 +8,6 @@
 #include "ui/controls/timer.h"
 #include "ui/guard.h"
 #include "ui/receive/receive_view.h"
-#include "ui/receive/save_received_text.h"
 #include "ui/widget_factory.h"
 
 #include <QElapsedTimer>
@@ -134,7 +133,7 @@ void ReceivePanel::clear() {
 // Save asks for a name only until one was chosen; later saves rewrite that file.
 void ReceivePanel::save() {
     if (!m_saveNamed) {
-        if (!chooseSaveFile(m_platform, m_saveDialog)) {
+        if (!chooseFile()) {
             return;
         }
         m_saveNamed = true;
@@ -143,11 +142,20 @@ void ReceivePanel::save() {
 }
 
 void ReceivePanel::saveAs() {
-    if (!chooseSaveFile(m_platform, m_saveDialog)) {
+    if (!chooseFile()) {
         return;
     }
     m_saveNamed = true;
     writeFile();
+}
+
+bool ReceivePanel::chooseFile() {
+    if (!m_platform.executeSaveDialog(m_saveDialog)) {
+        return false;
+    }
+    m_saveDialog.fileName =
+        withDefaultExtension(m_saveDialog.fileName, m_saveDialog.defaultExtension);
+    return true;
 }
 
 void ReceivePanel::writeFile() {

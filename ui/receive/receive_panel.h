@@ -61,6 +61,9 @@ class ReceivePanel : public QObject {
     void clear();
     void save();
     void saveAs();
+    // Opens the save dialog; on confirmation the dialog's file name is the chosen path, with
+    // the default extension when the name had none. False when the user cancelled.
+    [[nodiscard]] bool chooseFile();
     void writeFile();
     // Timer1: takes the waiting bytes into the area.
     void pump();

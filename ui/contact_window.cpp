@@ -1,7 +1,6 @@
-#include "ui/form2.h"
+#include "ui/contact_window.h"
 
 #include "ui/colors.h"
-#include "ui/guard.h"
 #include "ui/window_font.h"
 
 #include <QGuiApplication>
@@ -31,10 +30,9 @@ QLabel* contactLine(QWidget* parent, const char* name, const QString& caption, i
 
 } // namespace
 
-TForm2::TForm2(Platform& platform_, QWidget* parent)
+ContactWindow::ContactWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      platform(platform_) {
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName("Form2");
     setWindowTitle("Velmora");
     setFont(windowFont());
@@ -46,29 +44,30 @@ TForm2::TForm2(Platform& platform_, QWidget* parent)
     // Only the main window's closing ends the program, whether this one is open or not.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    Button1 = new QPushButton("确定", this);
-    Button1->setObjectName("Button1");
-    Button1->setGeometry(96, 88, 49, 21);
+    // Closing only hides the window; its texts and on-top state stay.
+    auto* ok = new QPushButton("确定", this);
+    ok->setObjectName("Button1");
+    ok->setGeometry(96, 88, 49, 21);
+    connect(ok, &QPushButton::clicked, this, &QWidget::close);
 
     QFont large = windowFont();
     large.setPixelSize(16);
-    Label1 = label(this, "Label1", "VelmoraV1.2        ", large);
-    Label1->setGeometry(48, 8, 161, 20);
-    Label2 = label(this, "Label2", "Halvorn制作    ", windowFont());
-    Label2->move(76, 32);
-    Label2->adjustSize();
-    Label3 = contactLine(this, "Label3", "github.com/velmora-terminal/velmora/issues", 48);
-    Label4 = contactLine(this, "Label4", "velmora-terminal@users.noreply.github.com", 64);
+    m_title = label(this, "Label1", "VelmoraV1.2        ", large);
+    m_title->setGeometry(48, 8, 161, 20);
+    auto* maker = label(this, "Label2", "Halvorn制作    ", windowFont());
+    maker->move(76, 32);
+    maker->adjustSize();
+    contactLine(this, "Label3", "github.com/velmora-terminal/velmora/issues", 48);
+    contactLine(this, "Label4", "velmora-terminal@users.noreply.github.com", 64);
 
     // Centred on the screen the first time it is shown; later it reopens where it was left.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-
-    connect(Button1, &QPushButton::clicked, this,
-            [this] { runGuarded(platform, [this] { Button1Click(); }); });
 }
 
-// Closing only hides the window; its texts and on-top state stay.
-void TForm2::Button1Click() {
-    close();
+void ContactWindow::showWithTitle(const QString& title) {
+    show();
+    raise();
+    activateWindow();
+    m_title->setText(title);
 }

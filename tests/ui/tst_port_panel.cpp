@@ -1,0 +1,327 @@
+// The port column: the settings boxes, the lamp and the open/close button, on the scripted
+// port.
+#include "fake_serial_port.h"
+#include "test_platform.h"
+#include "ui/colors.h"
+#include "ui/controls/combo_box.h"
+#include "ui/controls/shape.h"
+#include "ui/port/port_panel.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+const QString PortMissing = "系统错误|该串口不存在或串口被占用!请检查...";
+const QString SettingsRefused = "系统错误|设置不正确!请检查...";
+const QStringList StartUp{"check COM1 9600,N,8,1", "open COM1 9600,N,8,1", "close",
+                          "open COM1 9600,N,8,1"};
+
+// The port column on a plain widget, started as at start-up.
+struct Column {
+    TestPlatform platform;
+    FakeSerialPort port;
+    QWidget column;
+    PortPanel panel{column, port, platform};
+
+    explicit Column(bool start = true) {
+        column.resize(129, 324);
+        if (start)
+            panel.start();
+    }
+    template <typename W> [[nodiscard]] W* find(const char* name) {
+        W* widget = column.findChild<W*>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    [[nodiscard]] QColor lamp() { return find<Shape>("U_Status")->fill(); }
+    [[nodiscard]] QString openCaption() { return find<QPushButton>("U_OPEN")->text(); }
+    void clickOpen() { find<QPushButton>("U_OPEN")->click(); }
+    // Picks an item as the user does from the drop-down list.
+    void pick(const char* box, const QString& item) {
+        ComboBox* combo = find<ComboBox>(box);
+        const int index = combo->findText(item);
+        QVERIFY(index >= 0);
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+    }
+    void eraseLastCharacter(const char* box) {
+        QLineEdit* edit = find<ComboBox>(box)->lineEdit();
+        edit->setFocus();
+        edit->end(false);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+    }
+};
+} // namespace
+
+class TestPortPanel : public QObject {
+    Q_OBJECT
+  private slots:
+    void startOpensPortOneWithTheDefaultSettings();
+    void missingPortOneShowsOneMessageAndStartsClosed();
+    void startsWithTheDefaultItems();
+    void settingsChangeWhileOpenReopensWithTheNewText();
+    void eachSettingsBoxStoresItsItem_data();
+    void eachSettingsBoxStoresItsItem();
+    void settingsChangeWhileClosedEndsClosed();
+    void missingPortWhileOpenFallsToClosedAndOpenRetriesIt();
+    void openClickedTwiceReturnsToOpen();
+    void refusedSettingsShowTheMessageAndGoOn_data();
+    void refusedSettingsShowTheMessageAndGoOn();
+    void textMatchingNoItemStoresPortZeroOrAnEmptyText();
+    void typingTheStartOfAnItemSelectsIt();
+    void leavingABoxAppliesNothingMore();
+    void portItemsNameTheirDevicesWhenTheListOpens();
+    void otherPortFailuresReachTheExceptionDisplay();
+    void deviceGoneIsShownOnce();
+};
+
+void TestPortPanel::startOpensPortOneWithTheDefaultSettings() {
+    Column c(false);
+    QSignalSpy wanted(&c.panel, &PortPanel::portWantedChanged);
+    c.panel.start();
+    QCOMPARE(c.port.log, StartUp);
+    QVERIFY(c.port.opened);
+    QCOMPARE(c.platform.sleeps, QList<int>{10});
+    QVERIFY(c.platform.messages.isEmpty());
+    QVERIFY(c.platform.exceptions.isEmpty());
+    QVERIFY(c.panel.portWanted());
+    QCOMPARE(wanted.count(), 0);
+    QCOMPARE(c.lamp(), Colors::Red);
+    QCOMPARE(c.openCaption(), "关闭串口");
+}
+
+void TestPortPanel::missingPortOneShowsOneMessageAndStartsClosed() {
+    Column c(false);
+    c.port.presentPorts.clear();
+    QSignalSpy wanted(&c.panel, &PortPanel::portWantedChanged);
+    c.panel.start();
+    QCOMPARE(c.platform.messages, QStringList{PortMissing});
+    QVERIFY(c.platform.exceptions.isEmpty());
+    QCOMPARE(c.port.log, StartUp.mid(0, 2)); // ends at the failed open
+    QVERIFY(!c.port.opened);
+    QVERIFY(!c.panel.portWanted());
+    QCOMPARE(wanted.count(), 1);
+    QCOMPARE(wanted.at(0).at(0).toBool(), false);
+    QCOMPARE(c.lamp(), Colors::Black);
+    QCOMPARE(c.openCaption(), "打开串口");
+}
+
+void TestPortPanel::startsWithTheDefaultItems() {
+    Column c;
+    QCOMPARE(c.find<ComboBox>("U_Port")->currentText(), "COM1");
+    QCOMPARE(c.find<ComboBox>("U_Port")->count(), 16);
+    QCOMPARE(c.find<ComboBox>("U_Bond")->currentText(), "9600");
+    QCOMPARE(c.find<ComboBox>("U_Bond")->count(), 13);
+    QCOMPARE(c.find<ComboBox>("U_Check")->currentText(), "NONE");
+    QCOMPARE(c.find<ComboBox>("U_Data")->currentText(), "8");
+    QCOMPARE(c.find<ComboBox>("U_Stop")->currentText(), "1");
+}
+
+void TestPortPanel::settingsChangeWhileOpenReopensWithTheNewText() {
+    Column c;
+    c.port.log.clear();
+    c.pick("U_Check", "EVEN");
+    QCOMPARE(c.port.log, (QStringList{"close", "check COM1 9600,E,8,1", "open COM1 9600,E,8,1",
+                                      "close", "open COM1 9600,E,8,1"}));
+    QVERIFY(c.port.opened);
+    QCOMPARE(c.lamp(), Colors::Red);
+    QCOMPARE(c.openCaption(), "关闭串口");
+    QVERIFY(c.platform.messages.isEmpty());
+}
+
+void TestPortPanel::eachSettingsBoxStoresItsItem_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("settings");
+    QTest::newRow("baud") << "U_Bond"
+                          << "115200"
+                          << "115200,N,8,1";
+    QTest::newRow("data bits") << "U_Data"
+                               << "7"
+                               << "9600,N,7,1";
+    QTest::newRow("stop bits") << "U_Stop"
+                               << "2"
+                               << "9600,N,8,2";
+    QTest::newRow("parity mark") << "U_Check"
+                                 << "MARK"
+                                 << "9600,M,8,1";
+    QTest::newRow("parity odd") << "U_Check"
+                                << "ODD"
+                                << "9600,O,8,1";
+    QTest::newRow("parity space") << "U_Check"
+                                  << "SPACE"
+                                  << "9600,S,8,1";
+}
+
+void TestPortPanel::eachSettingsBoxStoresItsItem() {
+    QFETCH(QString, box);
+    QFETCH(QString, item);
+    QFETCH(QString, settings);
+    Column c;
+    c.pick(qPrintable(box), item);
+    QCOMPARE(FakeSerialPort::text(c.port.settings), settings);
+    QVERIFY(c.port.opened);
+}
+
+void TestPortPanel::settingsChangeWhileClosedEndsClosed() {
+    Column c;
+    c.clickOpen();
+    QVERIFY(!c.port.opened);
+    c.port.log.clear();
+    c.pick("U_Bond", "115200");
+    QCOMPARE(c.port.log, (QStringList{"check COM1 115200,N,8,1", "open COM1 115200,N,8,1", "close",
+                                      "open COM1 115200,N,8,1", "close"}));
+    QVERIFY(!c.port.opened);
+    QCOMPARE(c.lamp(), Colors::Black);
+    QCOMPARE(c.openCaption(), "打开串口");
+}
+
+void TestPortPanel::missingPortWhileOpenFallsToClosedAndOpenRetriesIt() {
+    Column c;
+    c.pick("U_Port", "COM16");
+    QCOMPARE(c.platform.messages, QStringList{PortMissing});
+    QVERIFY(!c.port.opened);
+    QVERIFY(!c.panel.portWanted());
+    QCOMPARE(c.lamp(), Colors::Black);
+    QCOMPARE(c.openCaption(), "打开串口");
+
+    c.clickOpen();
+    QCOMPARE(c.platform.messages, (QStringList{PortMissing, PortMissing}));
+    QCOMPARE(c.port.log.last(), "open COM16 9600,N,8,1");
+    QVERIFY(!c.panel.portWanted());
+    QCOMPARE(c.openCaption(), "打开串口");
+
+    // An existing port chosen now opens only for a moment: the user still wants it closed.
+    c.port.presentPorts.insert(2);
+    c.pick("U_Port", "COM2");
+    QVERIFY(!c.port.opened);
+    QCOMPARE(c.port.port, 2);
+    QCOMPARE(c.lamp(), Colors::Black);
+    c.clickOpen();
+    QVERIFY(c.port.opened);
+    QCOMPARE(c.lamp(), Colors::Red);
+}
+
+void TestPortPanel::openClickedTwiceReturnsToOpen() {
+    Column c;
+    QSignalSpy wanted(&c.panel, &PortPanel::portWantedChanged);
+    c.port.log.clear();
+    c.clickOpen();
+    QCOMPARE(c.port.log, QStringList{"close"});
+    QVERIFY(!c.panel.portWanted());
+    QCOMPARE(c.lamp(), Colors::Black);
+    c.clickOpen();
+    QCOMPARE(c.port.log, QStringList{"close"} + StartUp);
+    QVERIFY(c.port.opened);
+    QVERIFY(c.panel.portWanted());
+    QCOMPARE(wanted.count(), 2);
+    QCOMPARE(c.lamp(), Colors::Red);
+    QCOMPARE(c.openCaption(), "关闭串口");
+    QVERIFY(c.platform.messages.isEmpty());
+}
+
+// A settings text that the parse or the device refuses shows the message; the port keeps the
+// last settings it accepted and opens with them.
+void TestPortPanel::refusedSettingsShowTheMessageAndGoOn_data() {
+    QTest::addColumn<bool>("deviceRefuses");
+    QTest::newRow("the device refuses") << true;
+    QTest::newRow("the check fails") << false;
+}
+
+void TestPortPanel::refusedSettingsShowTheMessageAndGoOn() {
+    QFETCH(bool, deviceRefuses);
+    Column c;
+    if (deviceRefuses)
+        c.port.refusedSettings << "9600,N,7,1";
+    else
+        c.port.failures["check"] = {"COM1 (/dev/x): the device refuses 7 data bits", 1};
+    c.pick("U_Data", "7");
+    QCOMPARE(c.platform.messages, QStringList{SettingsRefused});
+    QCOMPARE(FakeSerialPort::text(c.port.settings), "9600,N,8,1");
+    QVERIFY(c.port.opened);
+    QCOMPARE(c.lamp(), Colors::Red);
+}
+
+// A typed text that matches no item selects nothing: the panel keeps port 0 and empty texts;
+// port 0 reaches the default exception display, an empty field the settings message.
+void TestPortPanel::textMatchingNoItemStoresPortZeroOrAnEmptyText() {
+    Column c;
+    c.column.show();
+    c.port.log.clear();
+    c.eraseLastCharacter("U_Bond"); // "960" names no item
+    QCOMPARE(c.platform.messages, QStringList{SettingsRefused});
+    QCOMPARE(c.port.log.first(), "close");
+    QVERIFY(!c.port.log.join('|').contains("check")); // the text itself is refused
+    QVERIFY(c.port.opened);
+    QCOMPARE(FakeSerialPort::text(c.port.settings), "9600,N,8,1");
+
+    c.eraseLastCharacter("U_Port"); // "COM"
+    QCOMPARE(c.platform.exceptions, QStringList{"Invalid port number"});
+    // The refused port number leaves the port closed while the lamp still shows open.
+    QVERIFY(!c.port.opened);
+    QVERIFY(c.panel.portWanted());
+    QCOMPARE(c.lamp(), Colors::Red);
+}
+
+void TestPortPanel::typingTheStartOfAnItemSelectsIt() {
+    Column c;
+    c.column.show();
+    QLineEdit* edit = c.find<ComboBox>("U_Bond")->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "1152");
+    QCOMPARE(c.find<ComboBox>("U_Bond")->currentText(), "115200");
+    QCOMPARE(c.find<ComboBox>("U_Bond")->selectedIndex(), 12);
+    QCOMPARE(FakeSerialPort::text(c.port.settings), "115200,N,8,1");
+}
+
+void TestPortPanel::leavingABoxAppliesNothingMore() {
+    Column c;
+    c.column.show();
+    QVERIFY(QTest::qWaitForWindowActive(&c.column));
+    c.port.log.clear();
+    QLineEdit* parity = c.find<ComboBox>("U_Check")->lineEdit();
+    parity->setFocus();
+    c.find<ComboBox>("U_Data")->lineEdit()->setFocus(); // leave it untouched
+    QCOMPARE(c.port.log, QStringList());
+    parity->setFocus();
+    parity->selectAll();
+    QTest::keyClicks(parity, "EV");
+    QCOMPARE(FakeSerialPort::text(c.port.settings), "9600,E,8,1");
+    const QStringList applied = c.port.log;
+    c.find<ComboBox>("U_Bond")->lineEdit()->setFocus(); // leave it after typing
+    QCOMPARE(c.port.log, applied);
+}
+
+void TestPortPanel::portItemsNameTheirDevicesWhenTheListOpens() {
+    qputenv("VELMORA_COM3", "/dev/ttyTEST3");
+    Column c;
+    c.column.show();
+    ComboBox* ports = c.find<ComboBox>("U_Port");
+    ports->showPopup();
+    QCOMPARE(ports->itemData(2, Qt::ToolTipRole).toString(), "COM3: /dev/ttyTEST3");
+    ports->hidePopup();
+    qunsetenv("VELMORA_COM3");
+}
+
+void TestPortPanel::otherPortFailuresReachTheExceptionDisplay() {
+    Column c;
+    c.port.failures["close"] = {"Device I/O error", 1};
+    c.pick("U_Stop", "2");
+    QCOMPARE(c.platform.exceptions, QStringList{"Device I/O error"});
+    QCOMPARE(c.port.log.last(), "close"); // stopped at the first step
+    QVERIFY(c.panel.portWanted());
+}
+
+void TestPortPanel::deviceGoneIsShownOnce() {
+    Column c;
+    c.port.goAway("COM1 (/dev/x): the device went away");
+    QTRY_COMPARE(c.platform.exceptions, QStringList{"COM1 (/dev/x): the device went away"});
+    QVERIFY(c.platform.messages.isEmpty());
+}
+
+QTEST_MAIN(TestPortPanel)
+#include "tst_port_panel.moc"

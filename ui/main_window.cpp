@@ -1,0 +1,87 @@
+#include "ui/main_window.h"
+
+#include "serial/serial_port.h"
+#include "ui/colors.h"
+#include "ui/contact_window.h"
+#include "ui/controls/panel.h"
+#include "ui/platform.h"
+#include "ui/port/port_panel.h"
+#include "ui/receive/receive_panel.h"
+#include "ui/send/send_panel.h"
+#include "ui/status/status_strip.h"
+#include "ui/widget_factory.h"
+#include "ui/window_font.h"
+
+#include <QResizeEvent>
+
+namespace {
+constexpr int kColumnWidth = 129;
+constexpr int kBandHeight = 104;
+} // namespace
+
+MainWindow::MainWindow(SerialPort& port, Platform& platform, QWidget* parent)
+    : QWidget(parent), m_platform(platform) {
+    setObjectName("Form1");
+    setWindowTitle("VelmoraV1.2");
+    setFont(windowFont());
+    setMinimumSize(687, 428);
+    resize(687, 428);
+
+    m_column = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, this), "Panel1", 0, 0,
+                           kColumnWidth, 324);
+    m_portPanel = new PortPanel(*m_column, port, platform, this);
+    m_receivePanel = new ReceivePanel(*m_column, *this, port, platform, this);
+    m_band = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, this), "Panel2", 0, 324,
+                         687, kBandHeight);
+    m_sendPanel = new SendPanel(*m_band, port, platform, this);
+    m_statusStrip = new StatusStrip(*m_band, platform, this);
+
+    connect(&port, &SerialPort::readyRead, m_receivePanel, &ReceivePanel::wake);
+    connect(&port, &SerialPort::readyRead, m_statusStrip, &StatusStrip::countReceiveEvent);
+    connect(m_portPanel, &PortPanel::portWantedChanged, m_receivePanel,
+            &ReceivePanel::setPortWanted);
+    connect(m_portPanel, &PortPanel::portWantedChanged, m_sendPanel, &SendPanel::setPortWanted);
+    connect(m_sendPanel, &SendPanel::bytesSent, m_statusStrip, &StatusStrip::countSent);
+    connect(m_sendPanel, &SendPanel::fileStateChanged, m_statusStrip, &StatusStrip::showFileState);
+    connect(m_statusStrip, &StatusStrip::openFileClicked, m_sendPanel, &SendPanel::openFile);
+    connect(m_statusStrip, &StatusStrip::fileSendClicked, m_sendPanel,
+            &SendPanel::startOrStopFileSend);
+    connect(m_statusStrip, &StatusStrip::stayOnTopChanged, this, &MainWindow::keepOnTop);
+    connect(m_statusStrip, &StatusStrip::contactRequested, this, &MainWindow::showContact);
+    connect(m_statusStrip, &StatusStrip::closeRequested, this, &QWidget::close);
+}
+
+// Children destroyed after this point must not reach a handler: losing focus, a combo box
+// would otherwise raise its change event on a half-destroyed window.
+MainWindow::~MainWindow() {
+    for (QObject* child : findChildren<QObject*>())
+        child->blockSignals(true);
+}
+
+void MainWindow::start() {
+    m_portPanel->start();
+    m_receivePanel->start();
+    m_statusStrip->start();
+    m_sendPanel->start();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int upper = height() - kBandHeight;
+    m_column->setGeometry(0, 0, kColumnWidth, upper);
+    m_receivePanel->fit(width(), upper);
+    m_band->setGeometry(0, upper, width(), kBandHeight);
+    m_sendPanel->fit(width());
+    m_statusStrip->fit(width());
+}
+
+void MainWindow::keepOnTop(bool onTop) {
+    m_platform.setStayOnTop(*this, onTop);
+    if (m_contact)
+        m_platform.setStayOnTop(*m_contact, onTop);
+}
+
+void MainWindow::showContact(const QString& title) {
+    if (m_contact)
+        m_contact->showWithTitle(title);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+class ContactWindow;
+class Panel;
+class Platform;
+class PortPanel;
+class ReceivePanel;
+class SendPanel;
+class SerialPort;
+class StatusStrip;
+
+// The main window: the port column and the bottom band, the areas built into them, and the
+// connections between the areas. It holds no state of the terminal's own.
+class MainWindow : public QWidget {
+    Q_OBJECT
+  public:
+    MainWindow(SerialPort& port, Platform& platform, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Opens the port and sets the controls' start-up states, before the window is first shown.
+    void start();
+    // The contact window that the contact link opens and keep-on-top holds with this one.
+    void setContactWindow(ContactWindow* contact) { m_contact = contact; }
+
+  protected:
+    // When maximized, the left column keeps its width and the bottom band its height.
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void keepOnTop(bool onTop);
+    void showContact(const QString& title);
+
+    Platform& m_platform;
+    Panel* m_column;
+    Panel* m_band;
+    PortPanel* m_portPanel;
+    ReceivePanel* m_receivePanel;
+    SendPanel* m_sendPanel;
+    StatusStrip* m_statusStrip;
+    ContactWindow* m_contact = nullptr;
+};

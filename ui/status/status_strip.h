@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/send/file_sender.h"
+
+#include <QObject>
+#include <QString>
+
+class LinkLabel;
+class Panel;
+class Platform;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// The status strip along the bottom of the window: keep-on-top, the receive and transmit
+// counters and their clear button, the file buttons, the contact and update links, the
+// maker's line and the close button. It owns its widgets (PANEL7 inside the bottom band) and
+// the counters and the keep-on-top choice.
+class StatusStrip : public QObject {
+    Q_OBJECT
+  public:
+    StatusStrip(QWidget& band, Platform& platform, QObject* parent = nullptr);
+
+    // The start-up states: the maker's line, no file to send.
+    void start();
+    // Follows the window's width.
+    void fit(int windowWidth);
+
+  public slots:
+    // The port announced received bytes: one more event, however many bytes it brings.
+    void countReceiveEvent();
+    // Bytes handed to the port.
+    void countSent(qint64 bytes);
+    // The file send button shows the file send's state.
+    void showFileState(FileSender::State state);
+
+  signals:
+    // The windows are to stay above all others, or no longer.
+    void stayOnTopChanged(bool onTop);
+    void openFileClicked();
+    void fileSendClicked();
+    // The contact window is to show, with the maker's line.
+    void contactRequested(const QString& makerLine);
+    void closeRequested();
+
+  private:
+    void onTopClicked();
+    void onClearCountersClicked();
+    void onUpdateClicked();
+    void onContactClicked();
+    void showCounters();
+
+    Platform& m_platform;
+    Panel* m_strip;
+    Panel* m_onTop;
+    Panel* m_receiveCount;
+    Panel* m_transmitCount;
+    QPushButton* m_sendFileButton;
+    QLabel* m_makerLine;
+
+    bool m_stayOnTop = false;
+    uint32_t m_receiveEvents = 0;
+    int32_t m_transmitted = 0;
+};
