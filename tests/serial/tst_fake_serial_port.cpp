@@ -1,3 +1,4 @@
+#include "error_of.h"
 #include "support/fake_serial_port.h"
 
 #include <QSignalSpy>
@@ -5,15 +6,6 @@
 
 // The scripted port keeps the promises of the interface the windows' tests rely on.
 namespace {
-
-template <typename Call> QString errorOf(Call&& call) {
-    try {
-        call();
-    } catch (const SerialError& e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QString();
-}
 
 const LineSettings StartUp;
 const QString NotOpen = QStringLiteral("Operation valid only when the port is open");

@@ -1,3 +1,4 @@
+#include "error_of.h"
 #include "serial/port_map.h"
 #include "serial/qt_serial_port.h"
 #include "support/pty_pair.h"
@@ -12,16 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The message of the SerialError that call raises; a null text when it raises none.
-template <typename Call> QString errorOf(Call&& call) {
-    try {
-        call();
-    } catch (const SerialError& e) {
-        return QString::fromUtf8(e.what());
-    }
-    return QString();
-}
 
 LineSettings settingsOf(const QString& text) {
     return *parseLineSettings(text).settings;

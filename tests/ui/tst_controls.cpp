@@ -67,7 +67,7 @@ class ControlsTest : public QObject {
         QCOMPARE(changes.size(), 1);
         memo.setText("abc");
         QCOMPARE(changes.size(), 1);
-        memo.Clear();
+        memo.clearSilently();
         QCOMPARE(changes.size(), 1);
         QCOMPARE(memo.text(), QString());
         memo.show();

@@ -78,14 +78,9 @@ void TestMainWindow::startsWithPortOneOpenAndTheControlsInTheirStartUpStates() {
     QCOMPARE(f.find<Shape>("U_Status")->fill(), Colors::Red);
     QCOMPARE(f.find<QPushButton>("U_OPEN")->text(), "关闭串口");
 
+    // Each area is started (their own tests check every start-up state).
     QVERIFY(f.find<RadioButton>("T_Type_Hex")->isChecked());
-    QVERIFY(!f.find<RadioButton>("T_Type_Hex")->isEnabled());
-    QVERIFY(!f.find<RadioButton>("T_Type_Dec")->isChecked());
-    QVERIFY(!f.find<RadioButton>("T_Type_Dec")->isEnabled());
-    QVERIFY(!f.find<CheckBox>("T_TypeSet")->isChecked());
     QVERIFY(f.find<CheckBox>("T_AutoClear")->isChecked());
-    QCOMPARE(f.find<QPushButton>("T_Stop")->text(), "停止显示");
-    QCOMPARE(f.find<ReceiveView>("DISPLAY")->toPlainText(), QString());
     QVERIFY(!f.find<QPushButton>("Send_Files")->isEnabled());
     QVERIFY(!f.find<CheckBox>("Auto_Send")->isChecked());
     QCOMPARE(f.find<QLabel>("Label10")->text(), "Halvorn制作V1.2        ");

@@ -11,7 +11,7 @@ Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
     });
 }
 
-void Memo::Clear() {
+void Memo::clearSilently() {
     quiet_ = true;
     clear();
     quiet_ = false;

@@ -49,9 +49,9 @@ QByteArray readWholeFile(const QString& name) {
 } // namespace
 
 SendPanel::SendPanel(QWidget& band, SerialPort& port, Platform& platform, QObject* parent)
-    : QObject(parent), m_port(port), m_platform(platform), m_timer2(kResetPeriodMs, false, this),
+    : QObject(parent), m_port(port), m_platform(platform), m_timer(kResetPeriodMs, false, this),
       m_nowMs(steadyClock()) {
-    m_timer2.setObjectName("Timer2");
+    m_timer.setObjectName("Timer2");
     m_openDialog.filter = "Text Files(*.txt)|*.txt";
     buildControls(band);
     connectEvents();
@@ -78,19 +78,20 @@ void SendPanel::buildControls(QWidget& band) {
 
 void SendPanel::connectEvents() {
     connectGuarded(m_platform, m_sendButton, &QPushButton::clicked, this,
-                   &SendPanel::sendButtonClick);
-    connectGuarded(m_platform, m_autoSend, &CheckBox::clickEvent, this, &SendPanel::autoSendClick);
-    connectGuarded(m_platform, m_period, &LineEdit::changed, this, &SendPanel::periodChange);
-    connectGuarded(m_platform, &m_timer2, &Timer::tick, this, &SendPanel::timer2Tick);
-    connectGuarded(m_platform, m_sendBox, &Memo::changed, this, &SendPanel::sendAreaChange);
-    connectGuarded(m_platform, m_clear, &QPushButton::clicked, this, &SendPanel::clearClick);
+                   &SendPanel::onSendClicked);
+    connectGuarded(m_platform, m_autoSend, &CheckBox::clickEvent, this,
+                   &SendPanel::onAutoSendClicked);
+    connectGuarded(m_platform, m_period, &LineEdit::changed, this, &SendPanel::onPeriodChanged);
+    connectGuarded(m_platform, &m_timer, &Timer::tick, this, &SendPanel::onTimerTick);
+    connectGuarded(m_platform, m_sendBox, &Memo::changed, this, &SendPanel::onSendAreaChanged);
+    connectGuarded(m_platform, m_clear, &QPushButton::clicked, this, &SendPanel::onClearClicked);
 }
 
 // The order is binding: setting the period field runs its change handler; emptying the area
 // raises no change event.
 void SendPanel::start() {
     emit fileStateChanged(m_sender.state());
-    m_sendBox->Clear();
+    m_sendBox->clearSilently();
     m_period->setText(QString::number(1000));
 }
 
@@ -129,28 +130,28 @@ qsizetype SendPanel::sendWholeArea() {
     return bytes.size();
 }
 
-void SendPanel::sendButtonClick() {
+void SendPanel::onSendClicked() {
     sendWholeArea();
 }
 
-void SendPanel::autoSendClick() {
+void SendPanel::onAutoSendClicked() {
     if (!m_autoSend->isChecked()) {
-        m_timer2.setEnabled(false);
+        m_timer.setEnabled(false);
         return;
     }
     m_tickFailures.forget();
     // The timer starts before the period is read: a field the conversion refuses leaves it
     // running at its previous period.
-    m_timer2.setEnabled(true);
+    m_timer.setEnabled(true);
     const QString text = m_period->text();
     const std::optional<int32_t> period = toInt32(text);
     if (!period) {
         throwNotAnInteger(text);
     }
-    m_timer2.setInterval(*period);
+    m_timer.setInterval(*period);
 }
 
-void SendPanel::periodChange() {
+void SendPanel::onPeriodChanged() {
     const QString text = m_period->text();
     const PeriodCheck check = checkPeriodText(text);
     switch (check.verdict) {
@@ -165,18 +166,18 @@ void SendPanel::periodChange() {
     case PeriodVerdict::NotAnInteger:
         throwNotAnInteger(text); // the field keeps its text, the period stays
     case PeriodVerdict::Accepted:
-        m_timer2.setInterval(check.period);
+        m_timer.setInterval(check.period);
         if (m_sender.state() == FileSender::State::Sending)
             m_sender.restartPace(m_nowMs(), check.period);
         return;
     }
 }
 
-void SendPanel::timer2Tick() {
+void SendPanel::onTimerTick() {
     const bool fileSending = m_sender.state() == FileSender::State::Sending;
     if (fileSending && !m_portWanted) {
         // A paused file send owes nothing for the time it waits for the port.
-        m_sender.restartPace(m_nowMs(), m_timer2.interval());
+        m_sender.restartPace(m_nowMs(), m_timer.interval());
     }
     try {
         const bool handedOver =
@@ -188,7 +189,7 @@ void SendPanel::timer2Tick() {
         // A failure that repeats on every tick is shown once; the timer ticks on. The positions
         // it kept from being taken are not owed later in one burst.
         if (m_sender.state() == FileSender::State::Sending)
-            m_sender.restartPace(m_nowMs(), m_timer2.interval());
+            m_sender.restartPace(m_nowMs(), m_timer.interval());
         if (m_tickFailures.shouldShow(QString::fromUtf8(e.what()))) {
             throw;
         }
@@ -210,8 +211,8 @@ bool SendPanel::takeOwedFileSteps() {
             break; // a line break uses up its tick and is never sent
         case FileSender::Step::Kind::End:
             // The send is over; the file stays loaded and the next start begins at 1.
-            m_timer2.setEnabled(false);
-            m_timer2.setInterval(kResetPeriodMs);
+            m_timer.setEnabled(false);
+            m_timer.setInterval(kResetPeriodMs);
             showFileState();
             break;
         }
@@ -231,10 +232,10 @@ void SendPanel::loadChosenFile() {
     showFileState();
     m_sendBox->setText(shownSendAreaText(bytes));
     m_sendButton->setEnabled(false);
-    m_autoSend->setChecked(false); // runs autoSendClick when it was checked
+    m_autoSend->setChecked(false); // runs onAutoSendClicked when it was checked
     m_autoSend->setEnabled(false);
-    m_timer2.setEnabled(false);
-    m_timer2.setInterval(kResetPeriodMs);
+    m_timer.setEnabled(false);
+    m_timer.setInterval(kResetPeriodMs);
     m_sender.load(bytes);
     showFileState();
 }
@@ -244,27 +245,27 @@ void SendPanel::toggleFileSend() {
     case FileSender::State::Idle:
         return; // no file: the button is disabled
     case FileSender::State::Sending:
-        m_timer2.setInterval(kResetPeriodMs);
-        m_timer2.setEnabled(false);
+        m_timer.setInterval(kResetPeriodMs);
+        m_timer.setEnabled(false);
         m_sender.stop();
         break;
     case FileSender::State::Loaded:
         m_tickFailures.forget();
         m_sender.start(m_nowMs(), kFileStepMs);
-        m_timer2.setInterval(kFileStepMs);
-        m_timer2.setEnabled(true);
+        m_timer.setInterval(kFileStepMs);
+        m_timer.setEnabled(true);
         break;
     }
     showFileState();
 }
 
-void SendPanel::sendAreaChange() {
+void SendPanel::onSendAreaChanged() {
     cancelFileMode();
 }
 
-void SendPanel::clearClick() {
+void SendPanel::onClearClicked() {
     cancelFileMode();
-    m_sendBox->Clear();
+    m_sendBox->clearSilently();
 }
 
 void SendPanel::cancelFileMode() {
@@ -273,11 +274,11 @@ void SendPanel::cancelFileMode() {
     }
     m_sendButton->setEnabled(true);
     m_autoSend->setEnabled(true);
-    m_timer2.setInterval(kResetPeriodMs);
-    m_timer2.setEnabled(false);
+    m_timer.setInterval(kResetPeriodMs);
+    m_timer.setEnabled(false);
     m_sender.cancel();
     showFileState();
-    m_sendBox->Clear();
+    m_sendBox->clearSilently();
 }
 
 void SendPanel::showFileState() {

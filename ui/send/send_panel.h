@@ -51,12 +51,12 @@ class SendPanel : public QObject {
     void connectEvents();
 
     // The handlers of the controls' events and of Timer2.
-    void sendButtonClick();
-    void autoSendClick();
-    void periodChange();
-    void timer2Tick();
-    void sendAreaChange();
-    void clearClick();
+    void onSendClicked();
+    void onAutoSendClicked();
+    void onPeriodChanged();
+    void onTimerTick();
+    void onSendAreaChanged();
+    void onClearClicked();
 
     // Reads the chosen file into the send area and the file sender.
     void loadChosenFile();
@@ -80,7 +80,7 @@ class SendPanel : public QObject {
     QPushButton* m_sendButton = nullptr;
     Memo* m_sendBox = nullptr;
 
-    Timer m_timer2;
+    Timer m_timer;
     FileSender m_sender;
     FileSender::State m_shownFileState = FileSender::State::Idle;
     bool m_portWanted = true;
