@@ -8,7 +8,7 @@ QByteArray hardLimitMessage() {
     return message;
 }
 
-void ApplyLineLimits(ReceiveLines& lines, bool autoClear) {
+void applyLineLimits(ReceiveLines& lines, bool autoClear) {
     if (autoClear && lines.count() > kAutoClearLines) {
         lines.clear();
     }

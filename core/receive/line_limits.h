@@ -10,4 +10,4 @@ constexpr int kAutoClearLines = 62;
 constexpr int kMaxLines = 4096;
 QByteArray hardLimitMessage();
 
-void ApplyLineLimits(ReceiveLines& lines, bool autoClear);
+void applyLineLimits(ReceiveLines& lines, bool autoClear);

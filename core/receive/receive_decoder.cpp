@@ -32,7 +32,7 @@ void ReceiveDecoder::showLeadAlone(ReceiveLines& lines) {
 }
 
 void ReceiveDecoder::applyLimits(ReceiveLines& lines) const {
-    ApplyLineLimits(lines, m_autoClear);
+    applyLineLimits(lines, m_autoClear);
 }
 
 void ReceiveDecoder::show(ReceiveLines& lines, DisplayFormat format, uint8_t byte,
