@@ -3,6 +3,7 @@
 #include "send_panel_fixture.h"
 
 #include <QTest>
+#include <sys/stat.h>
 
 using State = FileSender::State;
 
@@ -47,6 +48,8 @@ class TestSendPanelFileSend : public QObject {
     void lineBreaksHeldAsCrLf();
     void cancelledDialogChangesNothing();
     void fileThatCannotBeOpenedChangesNothing();
+    void onlyRegularFilesUpToTheLimitLoad_data();
+    void onlyRegularFilesUpToTheLimitLoad();
     void binaryFileIsSentAsItsBytes();
     void emptyFileEndsAtTheFirstTick();
     void startWithoutAFileDoesNothing();
@@ -366,10 +369,50 @@ void TestSendPanelFileSend::fileThatCannotBeOpenedChangesNothing() {
     f.platform.openAnswers.push_back(f.dir.path());
     f.panel.openFile();
     QCOMPARE(f.platform.exceptions.size(), 2);
-    QCOMPARE(f.platform.exceptions.last(), "Cannot open file " + f.dir.path());
+    QCOMPARE(f.platform.exceptions.last(),
+             "Cannot open file " + f.dir.path() + ": not a regular file");
 
     f.tick();
     QCOMPARE(f.port.output, QByteArray("AB"));
+}
+
+// Files that would hang the window (a FIFO waits for a writer, a device never ends) or that no
+// send could finish are refused with the reason; the largest file a send takes loads.
+void TestSendPanelFileSend::onlyRegularFilesUpToTheLimitLoad_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why"); // empty: the file loads
+    QTest::newRow("FIFO") << "fifo"
+                          << "not a regular file";
+    QTest::newRow("endless device") << "/dev/zero"
+                                    << "not a regular file";
+    QTest::newRow("one byte over the limit")
+        << "over"
+        << "larger than 1048576 bytes, the most a file send takes";
+    QTest::newRow("exactly the limit") << "limit" << QString();
+}
+
+void TestSendPanelFileSend::onlyRegularFilesUpToTheLimitLoad() {
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    SendPanelFixture f;
+    QString path = kind;
+    if (kind == "fifo") {
+        path = f.dir.filePath("fifo");
+        QCOMPARE(::mkfifo(qPrintable(path), 0600), 0);
+    } else if (kind == "over" || kind == "limit") {
+        path = f.writeFile(QByteArray(1024 * 1024 + (kind == "over" ? 1 : 0), 'x'));
+    }
+    f.platform.openAnswers.push_back(path);
+    f.panel.openFile();
+    if (why.isEmpty()) {
+        QVERIFY(f.platform.exceptions.isEmpty());
+        QCOMPARE(f.fileState(), State::Loaded);
+        QCOMPARE(f.sendBox.text().size(), 1024 * 1024);
+    } else {
+        QCOMPARE(f.platform.exceptions, QStringList{"Cannot open file " + path + ": " + why});
+        QCOMPARE(f.fileState(), State::Idle);
+        QCOMPARE(f.sendBox.text(), QString());
+    }
 }
 
 void TestSendPanelFileSend::binaryFileIsSentAsItsBytes() {

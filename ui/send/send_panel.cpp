@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <stdexcept>
 
@@ -34,16 +35,37 @@ std::function<qint64()> steadyClock() {
     throw std::runtime_error(notAnIntegerMessage(text).toStdString());
 }
 
-// The whole content of a file, or the file error when it cannot be opened or read.
+// The most a file send takes: at one byte a millisecond, 1 MiB is about 17 minutes of sending.
+constexpr qint64 kMaxFileBytes = 1024 * 1024;
+
+[[noreturn]] void throwCannotOpen(const QString& name, const QString& why = QString()) {
+    const QString message = QStringLiteral("Cannot open file %1").arg(name);
+    throw std::runtime_error(
+        (why.isEmpty() ? message : message + QStringLiteral(": ") + why).toStdString());
+}
+
+// The whole content of a file, or the file error when it cannot be opened or read. Only a
+// regular file is read: a FIFO would block the window until a writer comes, and a device such
+// as /dev/zero never ends. A file larger than a send can take is refused before it is read.
 QByteArray readWholeFile(const QString& name) {
+    const QFileInfo info(name);
+    if (info.exists() && !info.isFile())
+        throwCannotOpen(name, QStringLiteral("not a regular file"));
+    const QString tooLarge =
+        QStringLiteral("larger than %1 bytes, the most a file send takes").arg(kMaxFileBytes);
+    if (info.size() > kMaxFileBytes)
+        throwCannotOpen(name, tooLarge);
     QFile file(name);
-    if (file.open(QIODevice::ReadOnly)) {
-        QByteArray content = file.readAll();
-        if (file.error() == QFileDevice::NoError) {
-            return content;
-        }
-    }
-    throw std::runtime_error(QStringLiteral("Cannot open file %1").arg(name).toStdString());
+    if (!file.open(QIODevice::ReadOnly))
+        throwCannotOpen(name);
+    // Read one byte past the limit: a file that grows meanwhile, or one whose size the system
+    // does not tell, is refused all the same.
+    QByteArray content = file.read(kMaxFileBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        throwCannotOpen(name);
+    if (content.size() > kMaxFileBytes)
+        throwCannotOpen(name, tooLarge);
+    return content;
 }
 
 } // namespace
