@@ -140,7 +140,7 @@ QByteArray QtSerialPort::read(qint64 maxBytes) {
     requireOpen();
     if (m_port.bytesAvailable() == 0)
         fetchWaiting();
-    // The fetch finds a device that went away: the port is closed then, and failed() follows.
+    // The fetch finds a device that went away: the port is closed then, and failed() raised.
     return m_port.isOpen() ? m_port.read(maxBytes) : QByteArray();
 }
 
@@ -184,15 +184,15 @@ void QtSerialPort::openDevice(int port, const QString& path, const LineSettings&
 void QtSerialPort::onPortError(QSerialPort::SerialPortError error) {
     // A device that goes away shows as a resource error (EIO) or, when its far end hangs up,
     // as a read error (read gives EOF). Left open, QSerialPort retries the dead descriptor in
-    // a busy loop: close at the first such error, and report it once, through the event loop.
+    // a busy loop: close at the first such error, and report it once, at once, so that nothing
+    // uses the closed port before its users know.
     const bool wentAway = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
                           error == QSerialPort::WriteError;
     if (!wentAway || !m_port.isOpen())
         return;
     const QString message = label() + QStringLiteral(": the device went away");
     close();
-    QMetaObject::invokeMethod(
-        this, [this, message] { emit failed(message); }, Qt::QueuedConnection);
+    emit failed(message);
 }
 
 void QtSerialPort::fetchWaiting() {

@@ -16,8 +16,9 @@ class SerialError : public std::runtime_error {
 
 // The serial port the window drives: open COM<n> with line settings, close, write bytes, take
 // what is waiting. A call that fails throws a SerialError with a message for the user. A
-// failure found outside any call (the device went away) closes the port and is raised once as
-// failed().
+// failure the port finds on its own (the device went away) closes the port and is raised once
+// as failed(), at once, wherever it is found (inside one of the port's calls too): a receiver
+// must not block in it.
 class SerialPort : public QObject {
     Q_OBJECT
   public:
@@ -49,6 +50,6 @@ class SerialPort : public QObject {
   signals:
     // Bytes arrived: raised through the event loop, never from inside a call of this port.
     void readyRead();
-    // The open port failed on its own (the device went away) and was closed.
+    // The open port failed on its own (the device went away) and was closed; raised at once.
     void failed(const QString& message);
 };

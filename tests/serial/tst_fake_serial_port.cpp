@@ -70,8 +70,7 @@ void TestFakeSerialPort::goingAwayClosesThePortAndFailsOnce() {
     port.goAway(QStringLiteral("COM1 (/dev/x): the device went away"));
     QVERIFY(!port.isOpen());
     QCOMPARE(port.bytesWaiting(), 0);
-    QCOMPARE(failed.count(), 0);
-    QVERIFY(failed.wait(10000));
+    QCOMPARE(failed.count(), 1);
     QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("COM1 (/dev/x): the device went away"));
     port.goAway(QStringLiteral("again")); // closed already: nothing more
     QVERIFY(!failed.wait(100));

@@ -499,16 +499,16 @@ void TestQtSerialPort::deviceGoingAwayClosesThePortOnce() {
     if (activity == u"writing")
         port.write("w");
     // Counting and reading look at the dead device themselves: the port closes inside the
-    // call, and the failure is raised later, through the event loop.
+    // call, and the failure is raised there, before the call returns.
     if (activity == u"counting") {
         QCOMPARE(port.bytesWaiting(), 0);
         QVERIFY(!port.isOpen());
-        QCOMPARE(failed.count(), 0);
+        QCOMPARE(failed.count(), 1);
     }
     if (activity == u"reading") {
         QCOMPARE(port.read(16), QByteArray());
         QVERIFY(!port.isOpen());
-        QCOMPARE(failed.count(), 0);
+        QCOMPARE(failed.count(), 1);
     }
 
     QTRY_VERIFY(!port.isOpen());

@@ -105,8 +105,7 @@ void FakeSerialPort::goAway(const QString& message) {
     log << QStringLiteral("went away");
     input.clear();
     opened = false;
-    QMetaObject::invokeMethod(
-        this, [this, message] { emit failed(message); }, Qt::QueuedConnection);
+    emit failed(message);
 }
 
 void FakeSerialPort::raiseReadyRead() {

@@ -10,7 +10,7 @@
 // A scripted serial port. It logs every open, close and settings check in order
 // ("check COM1 9600,N,8,1", "open COM1 9600,N,8,1", "close"), keeps received bytes in
 // `input`, sends to `output`, and fails where a test says so. Like the real port, it raises
-// readyRead() and failed() through the event loop: a test waits for them (QTRY_*, a spy).
+// readyRead() through the event loop (a test waits for it: QTRY_*, a spy) and failed() at once.
 class FakeSerialPort : public SerialPort {
     Q_OBJECT
   public:
@@ -28,7 +28,7 @@ class FakeSerialPort : public SerialPort {
     // event loop, as a real port does.
     void receive(const QByteArray& bytes);
     // The device of the open port goes away: the port closes (logged "went away") and
-    // failed(message) follows through the event loop. A closed port is left as it is.
+    // failed(message) is raised. A closed port is left as it is.
     void goAway(const QString& message);
 
     // A failure of an operation: its message, and how many more calls fail (-1: all).

@@ -75,7 +75,7 @@ class TestPortPanel : public QObject {
     void leavingABoxAppliesNothingMore();
     void portItemsNameTheirDevicesWhenTheListOpens();
     void otherPortFailuresReachTheExceptionDisplay();
-    void deviceGoneIsShownOnce();
+    void deviceGoneIsShownOnceAndOpenTriesAgain();
 };
 
 void TestPortPanel::startOpensPortOneWithTheDefaultSettings() {
@@ -316,11 +316,23 @@ void TestPortPanel::otherPortFailuresReachTheExceptionDisplay() {
     QVERIFY(c.panel.portWanted());
 }
 
-void TestPortPanel::deviceGoneIsShownOnce() {
+// The device going away closes the port: shown once, the lamp and the button say the port is
+// closed, and opening it again works once the device is back.
+void TestPortPanel::deviceGoneIsShownOnceAndOpenTriesAgain() {
     Column c;
+    QSignalSpy wanted(&c.panel, &PortPanel::portWantedChanged);
     c.port.goAway("COM1 (/dev/x): the device went away");
     QTRY_COMPARE(c.platform.exceptions, QStringList{"COM1 (/dev/x): the device went away"});
     QVERIFY(c.platform.messages.isEmpty());
+    QVERIFY(!c.panel.portWanted());
+    QCOMPARE(wanted.count(), 1);
+    QCOMPARE(c.lamp(), Colors::Black);
+    QCOMPARE(c.openCaption(), "打开串口");
+
+    c.clickOpen();
+    QVERIFY(c.port.opened);
+    QCOMPARE(c.lamp(), Colors::Red);
+    QCOMPARE(c.platform.exceptions.size(), 1);
 }
 
 QTEST_MAIN(TestPortPanel)

@@ -49,9 +49,7 @@ PortPanel::PortPanel(QWidget& column, SerialPort& port, Platform& platform, QObj
     connectGuarded(platform, m_stopBitsBox, &ComboBox::changed, this,
                    &PortPanel::onStopBitsChanged);
     connectGuarded(platform, m_openButton, &QPushButton::clicked, this, &PortPanel::onOpenClicked);
-    // A failure the port finds on its own (the device went away) is shown like any other.
-    connect(&port, &SerialPort::failed, this,
-            [this](const QString& message) { m_platform.showException(message); });
+    connect(&port, &SerialPort::failed, this, &PortPanel::onPortFailed);
 }
 
 void PortPanel::start() {
@@ -88,6 +86,16 @@ void PortPanel::applySettings() {
     m_port.open(m_portNumber, m_settings);
     if (!m_wanted)
         m_port.close();
+}
+
+// The port failed on its own (the device went away) and is closed: the lamp and the button
+// say so, the areas stop using it, and the failure is shown once. "打开串口" opens it again.
+void PortPanel::onPortFailed(const QString& message) {
+    setWanted(false);
+    showWanted(false);
+    // Shown from the event loop: the port may find the failure inside one of its own calls.
+    QMetaObject::invokeMethod(
+        this, [this, message] { m_platform.showException(message); }, Qt::QueuedConnection);
 }
 
 void PortPanel::onOpenClicked() {

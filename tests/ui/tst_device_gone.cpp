@@ -1,0 +1,105 @@
+// The device going away (the far end of a pseudo-terminal closed, as a pulled USB adapter
+// does) while the window receives, sends by hand, auto-sends or sends a file: one message, the
+// port closed and the lamp saying so, no busy loop; opening again works once a device is back.
+#include "device_window.h"
+#include "ui/colors.h"
+#include "ui/controls/check_box.h"
+#include "ui/controls/memo.h"
+#include "ui/controls/shape.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/resource.h>
+
+namespace {
+
+// Processor time this process has used, in seconds.
+double cpuSeconds() {
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    return double(self.ru_utime.tv_sec + self.ru_stime.tv_sec) +
+           double(self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1e6;
+}
+
+} // namespace
+
+class TestDeviceGone : public QObject {
+    Q_OBJECT
+  private slots:
+    void cleanup() { qunsetenv("VELMORA_COM1"); }
+    void goneWhile_data();
+    void goneWhile();
+};
+
+void TestDeviceGone::goneWhile_data() {
+    QTest::addColumn<QString>("activity");
+    QTest::newRow("receiving") << "receive";
+    QTest::newRow("sending by hand") << "manual";
+    QTest::newRow("auto-sending") << "auto";
+    QTest::newRow("sending a file") << "file";
+}
+
+void TestDeviceGone::goneWhile() {
+    QFETCH(QString, activity);
+    DeviceWindow w;
+    QVERIFY(w.port->isOpen());
+    QTemporaryDir dir;
+    auto* sendBox = w.find<Memo>("Send_Box");
+    if (activity == "receive") {
+        w.pty.writeAtMaster(QByteArray(1000, 'r'));
+    } else if (activity == "manual") {
+        sendBox->setText(QString(2000, u'm'));
+        w.find<QPushButton>("Send_Button")->click();
+    } else if (activity == "auto") {
+        sendBox->setText("ping");
+        w.find<QLineEdit>("AutoSend_Time")->setText("5");
+        w.find<CheckBox>("Auto_Send")->setChecked(true);
+    } else {
+        const QString path = dir.filePath("file.txt");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(100000, 'f'));
+        file.close();
+        w.platform.openAnswers.push_back(path);
+        w.find<QPushButton>("Open_Filse")->click();
+        w.find<QPushButton>("Send_Files")->click();
+    }
+    QTest::qWait(50); // the activity runs for a moment
+    w.pty.closeMaster();
+
+    QTRY_COMPARE(w.platform.exceptions.size(), 1);
+    QVERIFY2(w.platform.exceptions.front().contains("went away"),
+             qPrintable(w.platform.exceptions.front()));
+    QVERIFY(!w.port->isOpen());
+    QCOMPARE(w.find<Shape>("U_Status")->fill(), Colors::Black);
+    QCOMPARE(w.find<QPushButton>("U_OPEN")->text(), "打开串口");
+    // Nothing repeats and nothing spins: a busy loop would take a whole core.
+    const double before = cpuSeconds();
+    QElapsedTimer clock;
+    clock.start();
+    QTest::qWait(1000);
+    const double share = (cpuSeconds() - before) / (double(clock.elapsed()) / 1000.0);
+    QVERIFY2(share < 0.5, qPrintable(QString("%1 of a core").arg(share)));
+    QCOMPARE(w.platform.exceptions.size(), 1);
+    QVERIFY(w.platform.messages.isEmpty());
+
+    // A device is back: opening again works and bytes cross.
+    PtyPair back;
+    qputenv("VELMORA_COM1", back.slavePath().toLocal8Bit());
+    w.find<QPushButton>("U_OPEN")->click();
+    QVERIFY(w.port->isOpen());
+    QCOMPARE(w.find<Shape>("U_Status")->fill(), Colors::Red);
+    w.find<CheckBox>("Auto_Send")->setChecked(false);
+    if (w.find<QPushButton>("S_Clear")->isEnabled())
+        w.find<QPushButton>("S_Clear")->click();
+    sendBox->setText("back");
+    w.find<QPushButton>("Send_Button")->click();
+    QCOMPARE(back.readAtMaster(4, 5000), QByteArray("back"));
+}
+
+QTEST_MAIN(TestDeviceGone)
+#include "tst_device_gone.moc"
