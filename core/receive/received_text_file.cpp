@@ -20,6 +20,12 @@ QString withDefaultExtension(const QString& fileName, const QString& extension) 
 }
 
 void writeReceivedText(const QString& path, const QByteArray& bytes) {
+    // The file is written beside the target and renamed onto it: onto a device, a FIFO or a
+    // socket that would put a plain file in its place (run as root, /dev/full or a serial
+    // device itself would be gone). Only a regular file is replaced.
+    if (const QFileInfo target(path); target.exists() && !target.isFile() && !target.isDir()) {
+        fail(QStringLiteral("Cannot create file \"%1\". It is not a regular file").arg(path));
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         fail(QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));

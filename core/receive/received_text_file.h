@@ -7,5 +7,6 @@
 [[nodiscard]] QString withDefaultExtension(const QString& fileName, const QString& extension);
 
 // Writes the bytes as the whole file, replacing any file of that name. A file is replaced
-// only once every byte is written; a failure throws with a message naming the path.
+// only once every byte is written, and only a regular file is; a failure throws with a
+// message naming the path.
 void writeReceivedText(const QString& path, const QByteArray& bytes);

@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -68,6 +70,8 @@ class TestReceivePanelSave : public QObject {
     void emptyAreaGivesAnEmptyFile();
     void savesExactlyTheBytesReceived();
     void missingFolderIsShownAndTriedAgainByTheNextSave();
+    void onlyARegularFileIsReplaced_data();
+    void onlyARegularFileIsReplaced();
     void failedWriteLeavesTheOldFileWhole_data();
     void failedWriteLeavesTheOldFileWhole();
 
@@ -197,6 +201,41 @@ void TestReceivePanelSave::missingFolderIsShownAndTriedAgainByTheNextSave() {
     QCOMPARE(f.platform.dialogProposals.size(), 1);
     QCOMPARE(f.platform.exceptions.size(), 2);
     QVERIFY(f.platform.exceptions.back().contains(missing));
+}
+
+// A save onto something that is no regular file shows the error and leaves it as it was: a
+// folder, a FIFO (standing in for a device, which a save run as root would otherwise replace
+// with a plain file).
+void TestReceivePanelSave::onlyARegularFileIsReplaced_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a folder") << "folder"
+                              << "Filename refers to a directory";
+    QTest::newRow("a FIFO") << "fifo"
+                            << "It is not a regular file";
+}
+
+void TestReceivePanelSave::onlyARegularFileIsReplaced() {
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    Fixture f;
+    f.receiveAll("abc");
+    const QString name = kind + ".txt"; // a name the default extension leaves as it is
+    const QString target = path(name);
+    if (kind == "folder")
+        QVERIFY(QDir(dir_->path()).mkdir(name));
+    else
+        QCOMPARE(::mkfifo(qPrintable(target), 0600), 0);
+    f.platform.saveAnswers = {target};
+    saveAs(f);
+    QCOMPARE(f.platform.exceptions.size(), 1);
+    QVERIFY2(f.platform.exceptions.front().contains(target) &&
+                 f.platform.exceptions.front().contains(why),
+             qPrintable(f.platform.exceptions.front()));
+    const QFileInfo info(target);
+    QVERIFY(kind == "folder" ? info.isDir() : !info.isFile() && info.exists());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{name});
 }
 
 // A disk that fills up at any point of the save, with the first write, with the last one
