@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +42,13 @@ QString DeviceLock::acquire(const QString& path) {
         const int error = errno;
         ::close(fd);
         return error == EWOULDBLOCK ? describeOpenError(EBUSY) : describeOpenError(error);
+    }
+    // A program that holds the line in exclusive mode (TIOCEXCL) keeps others out, but not
+    // root, whose open succeeds all the same: ask the line itself.
+    int exclusive = 0;
+    if (::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
+        ::close(fd);
+        return describeOpenError(EBUSY);
     }
     m_fd = fd;
     return QString();

@@ -3,9 +3,10 @@
 #include <QString>
 
 // Holds a serial device for this program alone: an open descriptor of the device with
-// flock(LOCK_EX). Taken before QSerialPort opens the device, it keeps a second opener, this
-// program or another tool, from reconfiguring and flushing a line that someone else holds.
-// (QSerialPort's own lock file and TIOCEXCL do not stop root reaching it through a symlink.)
+// flock(LOCK_EX), refused while another program holds the device's flock or exclusive mode. Taken
+// before QSerialPort opens the device, it keeps a second opener, this program or another tool, from
+// reconfiguring and flushing a line that someone else holds. (QSerialPort's own lock file and
+// TIOCEXCL do not stop root reaching it through a symlink.)
 class DeviceLock {
   public:
     DeviceLock() = default;
