@@ -1,21 +1,24 @@
 // Receive throughput, responsiveness during a flood, and idle cost, measured
-// through a real pseudo-terminal and the real port. Run from a
-// Release build; prints figures and their ratios to the line rate, to one byte
-// per millisecond and to the performance targets.
+// through a real pseudo-terminal and the real port. Run from a Release build. Each flood runs
+// three times through the window and three times through a bare QSerialPort reader on a pty of
+// its own, taking turns; the figures are the medians, and Velmora's rate is given as a ratio
+// to the bare reader's.
 #include "pty_pair.h"
 #include "serial/qt_serial_port.h"
 #include "test_platform.h"
 #include "ui/controls/check_box.h"
+#include "ui/controls/panel.h"
 #include "ui/main_window.h"
-
-#include <QPushButton>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
-#include <QThread>
+#include <QSerialPort>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -23,6 +26,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <poll.h>
 #include <sys/resource.h>
 #include <thread>
@@ -33,11 +37,40 @@ namespace {
 
 constexpr double kLineRate = 115200.0 / 10.0; // bytes a second at 115200 baud, 8N1
 constexpr double kOneBytePerMs = 1000.0;
-constexpr double kTargetTextMBps = 44.0;
-constexpr double kTargetHexMBps = 16.0;
-constexpr double kTargetResponseMs = 50.0;
+constexpr double kTargetTextRatio = 0.5;
+constexpr double kTargetHexRatio = 0.35;
+constexpr double kTargetResponseMs = 20.0;
+constexpr double kTargetUpdateGapMs = 100.0; // at least ten updates a second
 constexpr double kTargetIdleCpuPercent = 0.05;
 constexpr double kTargetIdleWakeups = 5.0;
+constexpr double kTargetMemoryMB = 40.0;
+constexpr qsizetype kTextBytes = 10'000'000;
+constexpr qsizetype kHexBytes = 5'000'000;
+constexpr int kRuns = 3;
+
+// What a reader took of a flood: how much, a hash of it in order, and when the last byte came.
+struct Tally {
+    void expect(qint64 bytes) {
+        taken = 0;
+        expected = bytes;
+        hash = 14695981039346656037ull;
+        doneNs = -1;
+        clock.start();
+    }
+    void add(QByteArrayView bytes) {
+        for (const char byte : bytes)
+            hash = (hash ^ uint8_t(byte)) * 1099511628211ull;
+        taken += bytes.size();
+        if (taken >= expected && doneNs < 0)
+            doneNs = clock.nsecsElapsed();
+    }
+
+    qint64 taken = 0;
+    qint64 expected = 0;
+    uint64_t hash = 0;
+    qint64 doneNs = -1;
+    QElapsedTimer clock;
+};
 
 // The real port, counting and hashing the bytes the receive area takes.
 class CountingSerialPort : public SerialPort {
@@ -55,40 +88,43 @@ class CountingSerialPort : public SerialPort {
     [[nodiscard]] qint64 bytesWaiting() override { return inner_.bytesWaiting(); }
     bool waitForBytes(int ms) override { return inner_.waitForBytes(ms); }
     QByteArray read(qint64 maxBytes) override {
-        const QByteArray bytes = inner_.read(maxBytes);
-        for (const char byte : bytes)
-            hash = (hash ^ uint8_t(byte)) * 1099511628211ull;
-        taken += bytes.size();
-        if (taken >= expected && doneNs < 0)
-            doneNs = clock.nsecsElapsed();
+        QByteArray bytes = inner_.read(maxBytes);
+        tally.add(bytes);
         return bytes;
     }
 
-    void expect(qint64 bytes) {
-        taken = 0;
-        expected = bytes;
-        hash = 14695981039346656037ull;
-        doneNs = -1;
-        clock.start();
-    }
-
-    qint64 taken = 0;
-    qint64 expected = 0;
-    uint64_t hash = 0;
-    qint64 doneNs = -1;
-    QElapsedTimer clock;
+    Tally tally;
 
   private:
     SerialPort& inner_;
 };
 
 uint64_t fnv(const QByteArray& bytes) {
-    uint64_t hash = 14695981039346656037ull;
-    for (char byte : bytes) {
-        hash = (hash ^ uint8_t(byte)) * 1099511628211ull;
-    }
-    return hash;
+    Tally tally;
+    tally.expect(bytes.size());
+    tally.add(bytes);
+    return tally.hash;
 }
+
+// The bare reader: a QSerialPort with the read buffer the program uses, on a pty of its own,
+// taking everything in readyRead and discarding it.
+class BareReader {
+  public:
+    BareReader() {
+        m_port.setPortName(m_pty.slavePath());
+        m_port.setReadBufferSize(2048);
+        m_port.open(QIODevice::ReadWrite);
+        QObject::connect(&m_port, &QSerialPort::readyRead, [this] { tally.add(m_port.readAll()); });
+    }
+    [[nodiscard]] bool isOpen() const { return m_port.isOpen(); }
+    [[nodiscard]] int masterFd() const { return m_pty.masterFd(); }
+
+    Tally tally;
+
+  private:
+    PtyPair m_pty;
+    QSerialPort m_port;
+};
 
 // Records how long posted events wait before the GUI thread handles them.
 class Probe : public QObject {
@@ -108,6 +144,38 @@ class Probe : public QObject {
         return true;
     }
     std::vector<double> delays;
+
+  private:
+    const QElapsedTimer& clock_;
+};
+
+// Records when a widget paints while a flood runs, to find the longest time without an update.
+class PaintWatch : public QObject {
+  public:
+    PaintWatch(QWidget& widget, const QElapsedTimer& clock) : clock_(clock) {
+        widget.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            paintsNs.push_back(clock_.nsecsElapsed());
+        }
+        return false;
+    }
+    // The longest time between two paints, or between the ends of the span and the paints
+    // nearest them, within [fromNs, toNs].
+    [[nodiscard]] double longestGapMs(qint64 fromNs, qint64 toNs) const {
+        qint64 last = fromNs;
+        qint64 longest = 0;
+        for (const qint64 at : paintsNs) {
+            if (at < fromNs || at > toNs) {
+                continue;
+            }
+            longest = std::max(longest, at - last);
+            last = at;
+        }
+        return double(std::max(longest, toNs - last)) / 1e6;
+    }
+    std::vector<qint64> paintsNs;
 
   private:
     const QElapsedTimer& clock_;
@@ -166,7 +234,62 @@ struct FloodResult {
     bool inOrder = false;
     double worstResponseMs = 0;
     double medianResponseMs = 0;
+    double areaGapMs = 0;    // longest time without the area painting while bytes flowed
+    double counterGapMs = 0; // the same for the receive counter
 };
+
+// Pushes the data in at the device's end of a pty while the event loop runs, until the
+// reader has taken every byte or nothing more came for two seconds.
+FloodResult flood(int master, Tally& tally, const QByteArray& data, double bytesPerSecond) {
+    tally.expect(data.size());
+    Probe probe(tally.clock);
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        writeAtDevice(master, data, bytesPerSecond);
+        writing = false;
+    });
+    std::thread poster([&] {
+        while (writing) {
+            QCoreApplication::postEvent(&probe, new Probe::Stamp(tally.clock.nsecsElapsed()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    qint64 lastTaken = -1;
+    QElapsedTimer quiet;
+    quiet.start();
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (tally.taken != lastTaken) {
+            lastTaken = tally.taken;
+            quiet.restart();
+        }
+        if (tally.doneNs >= 0 || (!writing && quiet.elapsed() >= 2000)) {
+            loop.quit();
+        }
+    });
+    check.start(20);
+    loop.exec();
+    writer.join();
+    poster.join();
+    // Right after the flood, the window answers too.
+    QCoreApplication::postEvent(&probe, new Probe::Stamp(tally.clock.nsecsElapsed()));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+
+    FloodResult result;
+    const double seconds =
+        double(tally.doneNs >= 0 ? tally.doneNs : tally.clock.nsecsElapsed()) / 1e9;
+    result.bytesPerSecond = double(tally.taken) / seconds;
+    result.lost = data.size() - tally.taken;
+    result.inOrder = result.lost == 0 && tally.hash == fnv(data);
+    std::sort(probe.delays.begin(), probe.delays.end());
+    if (!probe.delays.empty()) {
+        result.worstResponseMs = probe.delays.back();
+        result.medianResponseMs = probe.delays[probe.delays.size() / 2];
+    }
+    return result;
+}
 
 struct Window {
     PtyPair pty;
@@ -189,74 +312,79 @@ struct Window {
     }
 };
 
-FloodResult flood(Window& window, const QByteArray& data, bool hex, double bytesPerSecond) {
+FloodResult floodWindow(Window& window, const QByteArray& data, bool hex, double bytesPerSecond) {
     window.find<CheckBox>("T_TypeSet")->setChecked(hex);
     window.find<QPushButton>("T_Clear")->click();
-    window.counting.expect(data.size());
-    Probe probe(window.counting.clock);
-    std::atomic<bool> writing{true};
-    std::thread writer([&] {
-        writeAtDevice(window.pty.masterFd(), data, bytesPerSecond);
-        writing = false;
-    });
-    std::thread poster([&] {
-        while (writing) {
-            QCoreApplication::postEvent(&probe,
-                                        new Probe::Stamp(window.counting.clock.nsecsElapsed()));
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
-    // Run until every byte is taken, or nothing more comes for two seconds.
-    qint64 lastTaken = -1;
-    QElapsedTimer quiet;
-    quiet.start();
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (window.counting.taken != lastTaken) {
-            lastTaken = window.counting.taken;
-            quiet.restart();
-        }
-        if (window.counting.doneNs >= 0 || (!writing && quiet.elapsed() >= 2000)) {
-            loop.quit();
-        }
-    });
-    check.start(20);
-    loop.exec();
-    writer.join();
-    poster.join();
-    // Right after the flood, the window answers too.
-    QCoreApplication::postEvent(&probe, new Probe::Stamp(window.counting.clock.nsecsElapsed()));
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-
-    FloodResult result;
-    const double seconds =
-        double(window.counting.doneNs >= 0 ? window.counting.doneNs
-                                           : window.counting.clock.nsecsElapsed()) /
-        1e9;
-    result.bytesPerSecond = double(window.counting.taken) / seconds;
-    result.lost = data.size() - window.counting.taken;
-    result.inOrder = result.lost == 0 && window.counting.hash == fnv(data);
-    std::sort(probe.delays.begin(), probe.delays.end());
-    if (!probe.delays.empty()) {
-        result.worstResponseMs = probe.delays.back();
-        result.medianResponseMs = probe.delays[probe.delays.size() / 2];
-    }
+    Tally& tally = window.counting.tally;
+    PaintWatch area(*window.find<QPlainTextEdit>("DISPLAY")->viewport(), tally.clock);
+    PaintWatch counter(*window.find<Panel>("RXCount"), tally.clock);
+    FloodResult result = flood(window.pty.masterFd(), tally, data, bytesPerSecond);
+    const qint64 endNs = tally.doneNs >= 0 ? tally.doneNs : tally.clock.nsecsElapsed();
+    result.areaGapMs = area.longestGapMs(0, endNs);
+    result.counterGapMs = counter.longestGapMs(0, endNs);
     return result;
 }
 
-void report(const char* name, const FloodResult& r, double targetMBps) {
+void report(const char* name, const FloodResult& r) {
     std::printf("%-30s %10.3f MB/s  lost %lld  %s\n", name, r.bytesPerSecond / 1e6,
                 static_cast<long long>(r.lost), r.inOrder ? "in order" : "NOT IN ORDER");
-    std::printf("%-30s x%.1f line rate, x%.1f one byte/ms", "", r.bytesPerSecond / kLineRate,
+    std::printf("%-30s x%.1f line rate, x%.1f one byte/ms\n", "", r.bytesPerSecond / kLineRate,
                 r.bytesPerSecond / kOneBytePerMs);
-    if (targetMBps > 0) {
-        std::printf(", x%.2f target %.0f MB/s", r.bytesPerSecond / 1e6 / targetMBps, targetMBps);
-    }
-    std::printf("\n%-30s response median %.1f ms, worst %.1f ms (x%.2f target %.0f ms)\n", "",
+    std::printf("%-30s response median %.1f ms, worst %.1f ms (x%.2f target %.0f ms)\n", "",
                 r.medianResponseMs, r.worstResponseMs, r.worstResponseMs / kTargetResponseMs,
                 kTargetResponseMs);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+template <typename Field>
+double medianOf(const std::vector<FloodResult>& runs, Field FloodResult::*field) {
+    std::vector<double> values;
+    for (const FloodResult& run : runs) {
+        values.push_back(double(run.*field));
+    }
+    return median(values);
+}
+
+// Runs the flood through the window and through the bare reader in turns, and prints each run
+// and the medians side by side.
+void compare(const char* name, Window& window, BareReader& bare, const QByteArray& data, bool hex,
+             double targetRatio) {
+    std::vector<FloodResult> ours;
+    std::vector<FloodResult> bares;
+    for (int run = 0; run < kRuns; ++run) {
+        ours.push_back(floodWindow(window, data, hex, 0));
+        bares.push_back(flood(bare.masterFd(), bare.tally, data, 0));
+        std::printf("  %s run %d: Velmora %.2f MB/s (worst response %.1f ms, area gap %.0f ms, "
+                    "counter gap %.0f ms), bare reader %.2f MB/s\n",
+                    name, run + 1, ours.back().bytesPerSecond / 1e6, ours.back().worstResponseMs,
+                    ours.back().areaGapMs, ours.back().counterGapMs,
+                    bares.back().bytesPerSecond / 1e6);
+    }
+    qint64 lost = 0;
+    qint64 bareLost = 0;
+    bool inOrder = true;
+    for (int run = 0; run < kRuns; ++run) {
+        lost = std::max(lost, ours[size_t(run)].lost);
+        bareLost = std::max(bareLost, bares[size_t(run)].lost);
+        inOrder = inOrder && ours[size_t(run)].inOrder && bares[size_t(run)].inOrder;
+    }
+    const double velmora = medianOf(ours, &FloodResult::bytesPerSecond);
+    const double bareRate = medianOf(bares, &FloodResult::bytesPerSecond);
+    const double worst = medianOf(ours, &FloodResult::worstResponseMs);
+    const double areaGap = medianOf(ours, &FloodResult::areaGapMs);
+    const double counterGap = medianOf(ours, &FloodResult::counterGapMs);
+    std::printf("%-30s Velmora %.2f MB/s, bare reader %.2f MB/s, ratio %.2f (target %.2f)\n", name,
+                velmora / 1e6, bareRate / 1e6, velmora / bareRate, targetRatio);
+    std::printf("%-30s lost %lld (bare reader %lld), %s\n", "", static_cast<long long>(lost),
+                static_cast<long long>(bareLost), inOrder ? "in order" : "NOT IN ORDER");
+    std::printf("%-30s worst response %.1f ms (target %.0f ms), bare reader %.1f ms\n", "", worst,
+                kTargetResponseMs, medianOf(bares, &FloodResult::worstResponseMs));
+    std::printf("%-30s longest without an update: area %.0f ms, counter %.0f ms (target %.0f ms)\n",
+                "", areaGap, counterGap, kTargetUpdateGapMs);
 }
 
 struct Usage {
@@ -293,6 +421,20 @@ void idleReport(const char* name) {
                 wakeups / kTargetIdleWakeups, kTargetIdleWakeups);
 }
 
+// Resident memory of this process in MB.
+double residentMB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) {
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -302,21 +444,22 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Window window;
-    if (!window.port.isOpen()) {
-        std::fprintf(stderr, "the pseudo-terminal did not open\n");
+    BareReader bare;
+    if (!window.port.isOpen() || !bare.isOpen()) {
+        std::fprintf(stderr, "a pseudo-terminal did not open\n");
         return 1;
     }
     std::printf("Receive benchmark (MB = 10^6 bytes; line rate 115200 baud = "
-                "%.0f bytes/s)\n",
-                kLineRate);
-    report("text, 2 MB, full speed", flood(window, textLines(2'000'000), false, 0),
-           kTargetTextMBps);
-    report("hex, 1 MB random, full speed", flood(window, randomBytes(1'000'000), true, 0),
-           kTargetHexMBps);
+                "%.0f bytes/s; medians of %d runs)\n",
+                kLineRate, kRuns);
+    compare("text, 10 MB of lines", window, bare, textLines(kTextBytes), false, kTargetTextRatio);
+    compare("hex, 5 MB random", window, bare, randomBytes(kHexBytes), true, kTargetHexRatio);
+    std::printf("%-30s %.1f MB resident after the floods (target under %.0f MB)\n", "memory",
+                residentMB(), kTargetMemoryMB);
     report("text at 115200 baud, 3 s",
-           flood(window, textLines(qsizetype(kLineRate * 3)), false, kLineRate), 0);
+           floodWindow(window, textLines(qsizetype(kLineRate * 3)), false, kLineRate));
     report("hex at 115200 baud, 3 s",
-           flood(window, randomBytes(qsizetype(kLineRate * 3)), true, kLineRate), 0);
+           floodWindow(window, randomBytes(qsizetype(kLineRate * 3)), true, kLineRate));
 
     // Idle with the port open: let the window settle, then measure, once with the
     // caret blinking in the focused editable combo box and once with the steady caret

@@ -33,6 +33,11 @@ class UnitWidths {
         }
         return known;
     }
+    // The width of a one-byte unit.
+    [[nodiscard]] int singleWidth(uint8_t byte) {
+        const int known = known_[byte];
+        return known < 0 ? width(QByteArrayView(reinterpret_cast<const char*>(&byte), 1)) : known;
+    }
 
   private:
     Measure measure_;

@@ -2,24 +2,66 @@
 
 #include "core/receive/display_unit.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr char kDigits[] = "0123456789ABCDEF";
 constexpr uint8_t kLineFeed = 10;
 
+constexpr void writeHexItem(uint8_t b, char* out) {
+    out[0] = kDigits[b >> 4];
+    out[1] = kDigits[b & 0x0F];
+    out[2] = ' ';
+    out[3] = ' ';
+}
+
+constexpr void writeDecimalItem(uint8_t b, char* out) {
+    out[0] = char('0' + b / 100);
+    out[1] = char('0' + b / 10 % 10);
+    out[2] = char('0' + b % 10);
+    out[3] = ' ';
+    out[4] = ' ';
+}
+
+// Every byte's item, rendered once when the program is built: a run of items is then copied.
+struct ItemTables {
+    std::array<char, 256 * kHexItemSize> hex;
+    std::array<char, 256 * kDecimalItemSize> decimal;
+};
+
+constexpr ItemTables makeItemTables() {
+    ItemTables tables{};
+    for (int b = 0; b < 256; ++b) {
+        writeHexItem(uint8_t(b), &tables.hex[size_t(b * kHexItemSize)]);
+        writeDecimalItem(uint8_t(b), &tables.decimal[size_t(b * kDecimalItemSize)]);
+    }
+    return tables;
+}
+
+constexpr ItemTables kItems = makeItemTables();
+
+template <int Size>
+void copyItems(const std::array<char, 256 * Size>& table, QByteArrayView bytes, char* out) {
+    for (const char byte : bytes) {
+        std::memcpy(out, &table[size_t(uint8_t(byte)) * Size], Size);
+        out += Size;
+    }
+}
+
 ReceivedText hexItem(uint8_t b) {
     ReceivedText item;
     item.item = true;
-    item.bytes = {kDigits[b >> 4], kDigits[b & 0x0F], ' ', ' '};
-    item.size = 4;
+    writeHexItem(b, item.bytes.data());
+    item.size = kHexItemSize;
     return item;
 }
 
 ReceivedText decimalItem(uint8_t b) {
     ReceivedText item;
     item.item = true;
-    item.bytes = {char('0' + b / 100), char('0' + b / 10 % 10), char('0' + b % 10), ' ', ' '};
-    item.size = 5;
+    writeDecimalItem(b, item.bytes.data());
+    item.size = kDecimalItemSize;
     return item;
 }
 
@@ -54,4 +96,12 @@ ReceivedText formatReceivedByte(DisplayFormat format, uint8_t byte, uint8_t part
         break;
     }
     return textItem(byte, partner);
+}
+
+void renderItems(DisplayFormat format, QByteArrayView bytes, char* out) {
+    if (format == DisplayFormat::Decimal) {
+        copyItems<kDecimalItemSize>(kItems.decimal, bytes, out);
+    } else {
+        copyItems<kHexItemSize>(kItems.hex, bytes, out);
+    }
 }

@@ -26,3 +26,13 @@ struct ReceivedText {
 // partner (none came, or the byte after it was zero) leaves it alone. Other bytes ignore the
 // partner.
 [[nodiscard]] ReceivedText formatReceivedByte(DisplayFormat format, uint8_t byte, uint8_t partner);
+
+// The bytes of one item in the hexadecimal ("0C  ") or decimal ("012  ") display.
+constexpr int kHexItemSize = 4;
+constexpr int kDecimalItemSize = 5;
+[[nodiscard]] constexpr int itemSize(DisplayFormat format) {
+    return format == DisplayFormat::Decimal ? kDecimalItemSize : kHexItemSize;
+}
+// Renders bytes as the items of the hexadecimal or decimal display, one after another, into
+// out: itemSize(format) bytes each, as formatReceivedByte renders them one at a time.
+void renderItems(DisplayFormat format, QByteArrayView bytes, char* out);

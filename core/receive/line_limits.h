@@ -10,4 +10,9 @@ constexpr int kAutoClearLines = 62;
 constexpr int kMaxLines = 4096;
 QByteArray hardLimitMessage();
 
+// Whether a count of lines passes a limit: only then does applyLineLimits change the lines.
+[[nodiscard]] constexpr bool passesLineLimit(int count, bool autoClear) {
+    return count > (autoClear ? kAutoClearLines : kMaxLines);
+}
+
 void applyLineLimits(ReceiveLines& lines, bool autoClear);

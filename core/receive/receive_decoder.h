@@ -33,6 +33,11 @@ class ReceiveDecoder {
     void applyLimits(ReceiveLines& lines) const;
 
   private:
+    void feedText(ReceiveLines& lines, QByteArrayView chunk, qsizetype next);
+    void feedItems(ReceiveLines& lines, QByteArrayView chunk, qsizetype next);
+    // Shows the byte at next, with its partner when it takes one, or keeps a lead byte at the
+    // end waiting; gives where the next byte is.
+    qsizetype showOne(ReceiveLines& lines, QByteArrayView chunk, qsizetype next);
     void show(ReceiveLines& lines, DisplayFormat format, uint8_t byte, uint8_t partner) const;
 
     DisplayFormat m_format = DisplayFormat::Text;

@@ -1,5 +1,7 @@
 #include "core/receive/receive_lines.h"
 
+#include "core/receive/format_received_byte.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -75,10 +77,14 @@ int unitsBeforeOffset(const DisplayLine& line, int byteOffset) {
 } // namespace
 
 ReceiveLines::ReceiveLines(UnitWidths widths, int wrapWidth)
-    : widths_(std::move(widths)), wrapWidth_(wrapWidth) {}
+    : widths_(std::move(widths)), wrapWidth_(wrapWidth) {
+    for (auto& table : itemWidths_) {
+        table.fill(-1);
+    }
+}
 
 void ReceiveLines::addLine() {
-    lines_.emplace_back();
+    newLine(lines_);
     // The line before now ends with a line feed, which hides a carriage return at its end.
     markChanged(std::max(count() - 2, 0));
 }
@@ -98,7 +104,7 @@ void ReceiveLines::appendItem(QByteArrayView item) {
         return;
     }
     if (lines_.empty()) {
-        lines_.emplace_back();
+        newLine(lines_);
     }
     int changed = startItem(lines_, width);
     DisplayLine& line = lines_.back();
@@ -110,9 +116,83 @@ void ReceiveLines::appendItem(QByteArrayView item) {
     markChanged(changed);
 }
 
+qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
+    if (lines_.empty()) {
+        return 0;
+    }
+    DisplayLine& line = lines_.back();
+    const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
+    const qsizetype size = text.size();
+    int width = line.width;
+    qsizetype taken = 0;
+    for (; taken < size; ++taken) {
+        const uint8_t byte = bytes[taken];
+        if (byte == 0 || isLeadByte(byte)) {
+            break;
+        }
+        const int unitWidth = widths_.singleWidth(byte);
+        // The first unit of a line fits whatever its width.
+        if (width + unitWidth > wrapWidth_ && line.units + taken > 0) {
+            break;
+        }
+        width += unitWidth;
+    }
+    if (taken > 0) {
+        line.bytes.append(text.data(), size_t(taken));
+        line.width = width;
+        line.units += int(taken);
+        markChanged(count() - 1);
+    }
+    return taken;
+}
+
+qsizetype ReceiveLines::appendItemsWhileFitting(DisplayFormat format, QByteArrayView bytes) {
+    if (lines_.empty()) {
+        return 0;
+    }
+    DisplayLine& line = lines_.back();
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    int width = line.width;
+    qsizetype taken = 0;
+    for (; taken < bytes.size(); ++taken) {
+        const int item = itemWidth(format, data[taken]);
+        if (width + item > wrapWidth_) {
+            break;
+        }
+        width += item;
+    }
+    if (taken == 0) {
+        return 0;
+    }
+    const int size = itemSize(format);
+    const int start = int(line.bytes.size());
+    line.bytes.resize(line.bytes.size() + size_t(taken * size));
+    renderItems(format, bytes.first(taken), line.bytes.data() + start);
+    for (qsizetype i = 0; i < taken; ++i) {
+        const int itemStart = start + int(i) * size;
+        line.items.push_back({itemStart, itemStart + size, itemWidth(format, data[i])});
+    }
+    line.width = width;
+    line.units += int(taken) * size;
+    markChanged(count() - 1);
+    return taken;
+}
+
+// Items are made of digits and spaces: one-byte units.
+int ReceiveLines::measureItem(DisplayFormat format, uint8_t byte) {
+    std::array<char, kDecimalItemSize> item{};
+    renderItems(format, QByteArrayView(reinterpret_cast<const char*>(&byte), 1), item.data());
+    int width = 0;
+    for (int i = 0; i < itemSize(format); ++i) {
+        width += widths_.singleWidth(uint8_t(item[size_t(i)]));
+    }
+    itemWidths_[format == DisplayFormat::Decimal ? 1 : 0][byte] = width;
+    return width;
+}
+
 void ReceiveLines::place(QByteArrayView unit, bool lone) {
     if (lines_.empty()) {
-        lines_.emplace_back();
+        newLine(lines_);
     }
     markChanged(placeUnit(lines_, unit, lone));
 }
@@ -148,7 +228,7 @@ int ReceiveLines::placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit
 int ReceiveLines::startLine(std::vector<DisplayLine>& lines) {
     const size_t full = lines.size() - 1;
     lines[full].wrapped = true;
-    lines.emplace_back();
+    newLine(lines);
     DisplayLine& before = lines[full];
     if (!returnPastWidth(before, wrapWidth_)) {
         return int(full) + 1;
@@ -177,8 +257,26 @@ int ReceiveLines::startItem(std::vector<DisplayLine>& lines, int itemWidth) {
 }
 
 void ReceiveLines::clear() {
+    for (DisplayLine& line : lines_) {
+        spare_.push_back(std::move(line));
+    }
     lines_.clear();
     markChanged(0);
+}
+
+DisplayLine& ReceiveLines::newLine(std::vector<DisplayLine>& lines) {
+    if (spare_.empty()) {
+        return lines.emplace_back();
+    }
+    DisplayLine& line = lines.emplace_back(std::move(spare_.back()));
+    spare_.pop_back();
+    line.bytes.clear();
+    line.loneLeads.clear();
+    line.items.clear();
+    line.width = 0;
+    line.units = 0;
+    line.wrapped = false;
+    return line;
 }
 
 QByteArray ReceiveLines::text() const {
@@ -229,7 +327,7 @@ void ReceiveLines::setWrapWidth(int wrapWidth) {
 UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
                                    const QList<QByteArray>& pieces) {
     if (lines_.empty()) {
-        lines_.emplace_back();
+        newLine(lines_);
     }
     int first = from.line;
     while (first > 0 && lines_[size_t(first - 1)].wrapped) {
@@ -334,7 +432,7 @@ ReceiveLines::TextLine ReceiveLines::joinedTextLine(int first, int last) const {
 }
 
 void ReceiveLines::wrapInto(const TextLine& textLine, std::vector<DisplayLine>& out) {
-    out.emplace_back();
+    newLine(out);
     DisplayLine whole;
     whole.bytes = textLine.bytes;
     whole.loneLeads = textLine.loneLeads;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/receive/display_format.h"
 #include "core/receive/display_unit.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <array>
 #include <climits>
 #include <functional>
 #include <string>
@@ -64,6 +66,15 @@ class ReceiveLines {
     // a displayed line of its own, and it stays whole through later wraps. An item wider than
     // the whole width wraps by unit.
     void appendItem(QByteArrayView item);
+    // Appends the text's leading one-byte units (bytes 1 to 128) as long as each fits on the
+    // last line, and gives how many bytes it took. It takes nothing on an empty area and stops
+    // at the first byte that would start a displayed line, pair with the byte after it or be
+    // dropped, so the count of lines stays as it was. Costs next to nothing per byte.
+    qsizetype appendWhileFitting(QByteArrayView text);
+    // Appends the bytes' items in the hexadecimal or decimal display, each as appendItem()
+    // appends it, as long as each fits on the last line, and gives how many bytes it took. It
+    // takes nothing on an empty area, so the count of lines stays as it was.
+    qsizetype appendItemsWhileFitting(DisplayFormat format, QByteArrayView bytes);
     // Empties the area: 0 lines.
     void clear();
 
@@ -98,7 +109,16 @@ class ReceiveLines {
         std::vector<ItemSpan> items;
     };
 
+    // The width of the byte's item in the hexadecimal or decimal display (format).
+    int itemWidth(DisplayFormat format, uint8_t byte) {
+        const int known = itemWidths_[format == DisplayFormat::Decimal ? 1 : 0][byte];
+        return known < 0 ? measureItem(format, byte) : known;
+    }
+    int measureItem(DisplayFormat format, uint8_t byte);
     void place(QByteArrayView unit, bool lone);
+    // Adds an empty line at the end of lines, on the storage of a line that clear() emptied
+    // when there is one: a stream that fills and empties the area allocates nothing per line.
+    DisplayLine& newLine(std::vector<DisplayLine>& lines);
     int placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit, bool lone);
     int startLine(std::vector<DisplayLine>& lines);
     int startItem(std::vector<DisplayLine>& lines, int itemWidth);
@@ -109,6 +129,10 @@ class ReceiveLines {
     UnitWidths widths_;
     int wrapWidth_;
     std::vector<DisplayLine> lines_;
+    std::vector<DisplayLine> spare_; // emptied lines, kept for their storage
+    // Widths of the items of every byte in the hexadecimal and the decimal display, each
+    // measured when first needed; -1 until then.
+    std::array<std::array<int, 256>, 2> itemWidths_;
     int changedFrom_ = INT_MAX;
     std::function<void()> listener_;
 };

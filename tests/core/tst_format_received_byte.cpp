@@ -10,6 +10,8 @@ class TestFormatReceivedByte : public QObject {
     void rendersByte();
     void textLeadByteTakesItsPartner_data();
     void textLeadByteTakesItsPartner();
+    void rendersItemsOneAfterAnother_data();
+    void rendersItemsOneAfterAnother();
 };
 
 void TestFormatReceivedByte::rendersByte_data() {
@@ -89,6 +91,29 @@ void TestFormatReceivedByte::textLeadByteTakesItsPartner() {
     QVERIFY(!result.newLine);
     QVERIFY(!result.item);
     QCOMPARE(result.text().toByteArray(), text);
+}
+
+void TestFormatReceivedByte::rendersItemsOneAfterAnother_data() {
+    QTest::addColumn<DisplayFormat>("format");
+    QTest::addColumn<int>("size");
+    QTest::newRow("hex") << DisplayFormat::Hex << 4;
+    QTest::newRow("decimal") << DisplayFormat::Decimal << 5;
+}
+
+// Every byte's item, as formatReceivedByte renders it, at its place in the run.
+void TestFormatReceivedByte::rendersItemsOneAfterAnother() {
+    QFETCH(DisplayFormat, format);
+    QFETCH(int, size);
+    QCOMPARE(itemSize(format), size);
+    QByteArray bytes;
+    QByteArray expected;
+    for (int byte = 255; byte >= 0; --byte) {
+        bytes += char(byte);
+        expected += formatReceivedByte(format, uint8_t(byte), 0).text().toByteArray();
+    }
+    QByteArray items(bytes.size() * size, '?');
+    renderItems(format, bytes, items.data());
+    QCOMPARE(items, expected);
 }
 
 QTEST_APPLESS_MAIN(TestFormatReceivedByte)

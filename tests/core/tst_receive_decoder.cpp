@@ -1,8 +1,11 @@
+#include "core/receive/format_received_byte.h"
 #include "core/receive/line_limits.h"
 #include "core/receive/receive_decoder.h"
 #include "core/receive/receive_lines.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +44,54 @@ QList<QByteArray> repeated(const QByteArray& line, int count) {
     return QList<QByteArray>(count, line);
 }
 
+// Lines 10 columns wide in which the symbols of control bytes take two columns and a tab
+// three, so that runs meet the edge at every kind of unit.
+ReceiveLines narrowLines() {
+    return ReceiveLines(UnitWidths([](char16_t character) {
+                            if (character == u'\u2192') {
+                                return 3 * 64;
+                            }
+                            return character < 0x80 ? 64 : 2 * 64;
+                        }),
+                        10 * 64);
+}
+
+// The rule itself, one byte (or lead byte with its partner) at a time: its rendering goes onto
+// the lines and the limits apply after it.
+void showEachByte(ReceiveLines& lines, DisplayFormat format, bool autoClear,
+                  const QByteArray& stream) {
+    for (qsizetype i = 0; i < stream.size(); ++i) {
+        const auto byte = uint8_t(stream[i]);
+        const bool paired = takesPartner(format, byte) && i + 1 < stream.size();
+        const ReceivedText shown =
+            formatReceivedByte(format, byte, paired ? uint8_t(stream[++i]) : uint8_t(0));
+        if (shown.newLine) {
+            lines.addLine();
+        } else if (shown.item) {
+            lines.appendItem(shown.text());
+        } else {
+            lines.append(shown.text());
+        }
+        applyLineLimits(lines, autoClear);
+    }
+}
+
+// Text with long and short lines, carriage returns, tabs, zero bytes, GB pairs, the single
+// byte 128 and bytes above 128 next to zero bytes.
+QByteArray mixedStream(qsizetype size) {
+    static const QList<QByteArray> pieces = {"line",     "\n",       "a longer stretch of text",
+                                             "\r\n",     "\r",       "\t",
+                                             {"\0", 1},  "\x80",     "\x1B",
+                                             "\xB7\xA2", "\xCA\xFD", {"\xB7\0A", 3},
+                                             "x"};
+    QRandomGenerator random(936);
+    QByteArray stream;
+    while (stream.size() < size) {
+        stream += pieces[random.bounded(int(pieces.size()))];
+    }
+    return stream;
+}
+
 } // namespace
 
 // Received bytes fed in chunks, as the pump reads them, shown by the display format.
@@ -55,6 +106,10 @@ class TestReceiveDecoder : public QObject {
     void waitingLeadPairsAsTextAfterAFormatSwitch();
     void limitsApplyWithoutBytes_data();
     void limitsApplyWithoutBytes();
+    void chunksShowAsTheirBytesOneAtATime_data();
+    void chunksShowAsTheirBytesOneAtATime();
+    void limitPassedBeforeAChunkAppliesAfterItsFirstByte_data();
+    void limitPassedBeforeAChunkAppliesAfterItsFirstByte();
 };
 
 void TestReceiveDecoder::showsChunks_data() {
@@ -223,6 +278,75 @@ void TestReceiveDecoder::limitsApplyWithoutBytes() {
     ReceiveDecoder decoder;
     decoder.setAutoClear(autoClear);
     decoder.applyLimits(shown);
+    QCOMPARE(lineBytes(shown), lines);
+}
+
+void TestReceiveDecoder::chunksShowAsTheirBytesOneAtATime_data() {
+    QTest::addColumn<DisplayFormat>("format");
+    QTest::addColumn<bool>("autoClear");
+    QTest::addColumn<QByteArray>("stream");
+
+    // Without auto-clear the stream passes the hard limit several times.
+    const QByteArray text = mixedStream(100'000);
+    QRandomGenerator random(115200);
+    QByteArray binary(20'000, Qt::Uninitialized);
+    for (char& byte : binary) {
+        byte = char(random.bounded(256));
+    }
+    QTest::newRow("text, auto-clear") << DisplayFormat::Text << true << text;
+    QTest::newRow("text, hard limit") << DisplayFormat::Text << false << text;
+    QTest::newRow("random bytes as text") << DisplayFormat::Text << true << binary;
+    QTest::newRow("hex, auto-clear") << DisplayFormat::Hex << true << binary;
+    QTest::newRow("hex, hard limit") << DisplayFormat::Hex << false << binary;
+    QTest::newRow("decimal, auto-clear") << DisplayFormat::Decimal << true << binary;
+}
+
+// However a stream is cut into chunks, the lines are those its bytes make one at a time, with
+// the limits applied after each.
+void TestReceiveDecoder::chunksShowAsTheirBytesOneAtATime() {
+    QFETCH(DisplayFormat, format);
+    QFETCH(bool, autoClear);
+    QFETCH(QByteArray, stream);
+
+    ReceiveLines expected = narrowLines();
+    showEachByte(expected, format, autoClear, stream);
+    for (const qsizetype chunkSize : {qsizetype(1), qsizetype(7), qsizetype(2048), stream.size()}) {
+        ReceiveLines shown = narrowLines();
+        ReceiveDecoder decoder;
+        decoder.setFormat(format);
+        decoder.setAutoClear(autoClear);
+        for (qsizetype at = 0; at < stream.size(); at += chunkSize) {
+            decoder.feed(
+                shown, QByteArrayView(stream).sliced(at, std::min(chunkSize, stream.size() - at)));
+        }
+        decoder.showLeadAlone(shown);
+        QCOMPARE(shown.count(), expected.count());
+        for (int i = 0; i < expected.count(); ++i) {
+            QVERIFY2(shown.line(i) == expected.line(i),
+                     qPrintable(QStringLiteral("chunks of %1, line %2").arg(chunkSize).arg(i)));
+        }
+    }
+}
+
+void TestReceiveDecoder::limitPassedBeforeAChunkAppliesAfterItsFirstByte_data() {
+    QTest::addColumn<DisplayFormat>("format");
+    QTest::addColumn<QList<QByteArray>>("lines");
+    QTest::newRow("text") << DisplayFormat::Text << QList<QByteArray>{"BC"};
+    QTest::newRow("hex") << DisplayFormat::Hex << QList<QByteArray>{"42  43  "};
+}
+
+// Auto-clear turned on while the lines are past its limit: the first byte still goes onto the
+// last line, then the area empties and the rest starts afresh.
+void TestReceiveDecoder::limitPassedBeforeAChunkAppliesAfterItsFirstByte() {
+    QFETCH(DisplayFormat, format);
+    QFETCH(QList<QByteArray>, lines);
+    ReceiveLines shown = makeLines();
+    ReceiveDecoder decoder;
+    decoder.feed(shown, QByteArray(70, '\n'));
+    QCOMPARE(shown.count(), 70);
+    decoder.setFormat(format);
+    decoder.setAutoClear(true);
+    decoder.feed(shown, "ABC");
     QCOMPARE(lineBytes(shown), lines);
 }
 

@@ -88,6 +88,11 @@ class TestReceiveLines : public QObject {
     void returnStaysAtTheEndOfAFullLine();
     void findsCrLfLineEnds_data();
     void findsCrLfLineEnds();
+    void runsTakeWhatStaysOnTheLastLine_data();
+    void runsTakeWhatStaysOnTheLastLine();
+    void itemRunsTakeWhatStaysOnTheLastLine_data();
+    void itemRunsTakeWhatStaysOnTheLastLine();
+    void clearedLinesStartAfresh();
 };
 
 void TestReceiveLines::lineFeedsAndAppends() {
@@ -450,6 +455,118 @@ void TestReceiveLines::findsCrLfLineEnds() {
     for (int i = 0; i < lines.count(); ++i) {
         QCOMPARE(lines.endsWithCrLf(i), ends[i]);
     }
+}
+
+// A run takes one-byte units onto the last line as long as they fit there: the count of
+// lines stays, and what it leaves is for append().
+void TestReceiveLines::runsTakeWhatStaysOnTheLastLine_data() {
+    QTest::addColumn<QByteArray>("before"); // received first
+    QTest::addColumn<QByteArray>("run");
+    QTest::addColumn<int>("taken");
+    QTest::addColumn<QStringList>("result");
+
+    // Five columns; control bytes and carriage returns show as two-column symbols.
+    QTest::newRow("nothing on an empty area")
+        << QByteArray() << QByteArray("abc") << 0 << QStringList{};
+    QTest::newRow("all that fits")
+        << QByteArray("a") << QByteArray("bcd") << 3 << QStringList{"abcd"};
+    QTest::newRow("up to the edge")
+        << QByteArray("ab") << QByteArray("cdefg") << 3 << QStringList{"abcde"};
+    QTest::newRow("up to a zero byte")
+        << QByteArray("a") << QByteArray("b\0c", 3) << 1 << QStringList{"ab"};
+    QTest::newRow("up to a lead byte")
+        << QByteArray("a") << QByteArray("b\xB7\xA2") << 1 << QStringList{"ab"};
+    QTest::newRow("a wide symbol that no longer fits")
+        << QByteArray("abc") << QByteArray("\x01\x01") << 1 << QStringList{"abc\u25A1"};
+    QTest::newRow("the line feed as a unit of its own")
+        << QByteArray("a") << QByteArray("\nb") << 2 << QStringList{"a\u25A1b"};
+    QTest::newRow("a carriage return past the edge")
+        << QByteArray("abcde") << QByteArray("\r") << 0 << QStringList{"abcde"};
+    QTest::newRow("128 is a single byte")
+        << QByteArray("a") << QByteArray("\x80") << 1 << QStringList{"a\u20AC"};
+}
+
+void TestReceiveLines::runsTakeWhatStaysOnTheLastLine() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, run);
+    QFETCH(int, taken);
+    QFETCH(QStringList, result);
+    ReceiveLines lines(columns(), 5);
+    receive(lines, before);
+    ReceiveLines appended(columns(), 5);
+    receive(appended, before);
+    appended.append(run.first(taken));
+
+    QCOMPARE(lines.appendWhileFitting(run), qsizetype(taken));
+    QCOMPARE(shown(lines), result);
+    QCOMPARE(lines.count(), appended.count());
+    for (int i = 0; i < lines.count(); ++i) {
+        QVERIFY(lines.line(i) == appended.line(i));
+    }
+}
+
+// An item run takes the items of bytes onto the last line as long as they fit there, each
+// kept whole as appendItem() keeps it.
+void TestReceiveLines::itemRunsTakeWhatStaysOnTheLastLine_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QByteArray>("before"); // received first
+    QTest::addColumn<DisplayFormat>("format");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("taken");
+
+    const QByteArray three("\x1B\x1C\x1D");
+    const auto hex = DisplayFormat::Hex;
+    QTest::newRow("nothing on an empty area") << 20 << QByteArray() << hex << three << 0;
+    QTest::newRow("all that fit") << 20 << QByteArray("a") << hex << three << 3;
+    QTest::newRow("whole items only") << 10 << QByteArray("a") << hex << three << 2;
+    QTest::newRow("none beside a full line") << 10 << QByteArray("abcdefgh") << hex << three << 0;
+    QTest::newRow("decimal items") << 12 << QByteArray("a") << DisplayFormat::Decimal << three << 2;
+    QTest::newRow("an item wider than the whole width on an empty line")
+        << 3 << QByteArray("\n") << hex << three << 0;
+}
+
+void TestReceiveLines::itemRunsTakeWhatStaysOnTheLastLine() {
+    QFETCH(int, width);
+    QFETCH(QByteArray, before);
+    QFETCH(DisplayFormat, format);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, taken);
+    ReceiveLines lines(columns(), width);
+    receive(lines, before);
+    ReceiveLines appended(columns(), width);
+    receive(appended, before);
+    appendItems(appended, format, bytes.first(taken));
+
+    QCOMPARE(lines.appendItemsWhileFitting(format, bytes), qsizetype(taken));
+    QCOMPARE(lines.count(), appended.count());
+    for (int i = 0; i < lines.count(); ++i) {
+        QVERIFY(lines.line(i) == appended.line(i));
+    }
+}
+
+// The lines after a clear keep nothing of the lines before it: no lone lead bytes, items,
+// width or wrap.
+void TestReceiveLines::clearedLinesStartAfresh() {
+    ReceiveLines lines(columns(), 4);
+    lines.append("ab\xB7");
+    lines.appendItem("1B  ");
+    lines.append("cdefgh\xCA");
+    lines.addLine();
+    lines.appendItem("1C  ");
+    const int before = lines.count();
+    QVERIFY(before > 3);
+    lines.clear();
+    receive(lines, QByteArray("x\n").repeated(before));
+
+    DisplayLine x;
+    x.bytes = "x";
+    x.width = 1;
+    x.units = 1;
+    QCOMPARE(lines.count(), before + 1);
+    for (int i = 0; i < before; ++i) {
+        QVERIFY(lines.line(i) == x);
+    }
+    QVERIFY(lines.line(before) == DisplayLine());
 }
 
 QTEST_APPLESS_MAIN(TestReceiveLines)

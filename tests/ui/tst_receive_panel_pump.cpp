@@ -41,6 +41,8 @@ class TestReceivePanelPump : public QObject {
     void limitsWaitForInput();
     void failureRepeatedOnEveryTickIsShownOnce();
     void restsWhileNothingWaitsAndWakesWhenBytesArrive();
+    void announcedBytesAreTakenWithoutWaitingForATick();
+    void tickLeavesAnnouncedBytesToThePassOnItsWay();
 };
 
 void TestReceivePanelPump::receivedBytesMakeLines_data() {
@@ -242,6 +244,28 @@ void TestReceivePanelPump::restsWhileNothingWaitsAndWakesWhenBytesArrive() {
     QVERIFY(f.timer()->enabled());
     QTRY_COMPARE(f.lineBytes(), QList<QByteArray>{"hi"});
     QTRY_VERIFY(!f.timer()->enabled());
+}
+
+void TestReceivePanelPump::announcedBytesAreTakenWithoutWaitingForATick() {
+    Fixture f;
+    f.tick();
+    QVERIFY(!f.timer()->enabled());
+    // Timer1 ticks no more: only the port's announcement can bring the bytes in.
+    f.timer()->blockSignals(true);
+    f.port.receive("hi");
+    QTRY_COMPARE(f.lineBytes(), QList<QByteArray>{"hi"});
+    QVERIFY(f.timer()->enabled());
+}
+
+// One pass a turn of the event loop, so that the window answers between passes.
+void TestReceivePanelPump::tickLeavesAnnouncedBytesToThePassOnItsWay() {
+    Fixture f;
+    f.tick();
+    f.port.receive("AB");
+    QCoreApplication::sendPostedEvents(&f.port, QEvent::MetaCall); // the announcement
+    f.tick();
+    QCOMPARE(f.port.input, QByteArray("AB"));
+    QTRY_COMPARE(f.lineBytes(), QList<QByteArray>{"AB"});
 }
 
 QTEST_MAIN(TestReceivePanelPump)

@@ -15,9 +15,9 @@
 
 namespace {
 
-// A tick hands the window back to the event loop after this long, so it stays responsive
-// however fast bytes come.
-constexpr qint64 kTickBudgetMs = 8;
+// A pass of the pump hands the window back to the event loop after this long, so it stays
+// responsive however fast bytes come.
+constexpr qint64 kPassBudgetMs = 4;
 // How long a lead byte waits for its partner when it has not arrived yet.
 constexpr int kPartnerWaitMs = 2;
 // The pump looks for waiting bytes every millisecond while it is awake.
@@ -31,6 +31,8 @@ ReceivePanel::ReceivePanel(QWidget& column, QWidget& window, SerialPort& port, P
     buildControls(column, window);
     m_timer = new Timer(kPumpIntervalMs, true, this);
     m_timer->setObjectName("Timer1");
+    m_prompt.setSingleShot(true);
+    m_prompt.setInterval(0);
     wireEvents();
 }
 
@@ -60,7 +62,8 @@ void ReceivePanel::buildControls(QWidget& column, QWidget& window) {
 }
 
 void ReceivePanel::wireEvents() {
-    connectGuarded(m_platform, m_timer, &Timer::tick, this, &ReceivePanel::pump);
+    connectGuarded(m_platform, m_timer, &Timer::tick, this, &ReceivePanel::onTick);
+    connectGuarded(m_platform, &m_prompt, &QTimer::timeout, this, &ReceivePanel::pump);
     connectGuarded(m_platform, m_stop, &QPushButton::clicked, this, &ReceivePanel::stopOrResume);
     connectGuarded(m_platform, m_formatted, &CheckBox::clickEvent, this,
                    &ReceivePanel::followFormatting);
@@ -94,6 +97,9 @@ void ReceivePanel::setPortWanted(bool wanted) {
 
 void ReceivePanel::wake() {
     m_timer->setEnabled(true);
+    if (!m_prompt.isActive()) {
+        m_prompt.start();
+    }
 }
 
 // Stopping reopens an open port, which discards what it had received and not yet shown.
@@ -162,9 +168,17 @@ void ReceivePanel::writeFile() {
     writeReceivedText(m_saveDialog.fileName, m_view->lines().text());
 }
 
+// A pass prompted by the port is on its way: the tick leaves the bytes to it, so that the
+// window gets its turn between two passes.
+void ReceivePanel::onTick() {
+    if (!m_prompt.isActive()) {
+        pump();
+    }
+}
+
 // The receive pump: takes the waiting bytes in chunks and shows them by the display format,
 // the line limits checked after every byte. A lead byte is never left waiting at the end of a
-// tick: its partner is read at once, even past the tick's budget.
+// pass: its partner is read at once, even past the pass's budget.
 void ReceivePanel::pump() {
     try {
         if (m_port.bytesWaiting() == 0) {
@@ -189,7 +203,7 @@ void ReceivePanel::pump() {
             if (m_decoder.waitsForPartner() && !partnerArrives()) {
                 m_decoder.showLeadAlone(lines);
             }
-        } while ((m_decoder.waitsForPartner() || !spent.hasExpired(kTickBudgetMs)) &&
+        } while ((m_decoder.waitsForPartner() || !spent.hasExpired(kPassBudgetMs)) &&
                  m_port.bytesWaiting() > 0);
         m_failures.forget();
     } catch (const SerialError& error) {

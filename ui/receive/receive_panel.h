@@ -6,6 +6,7 @@
 #include "ui/platform.h"
 
 #include <QObject>
+#include <QTimer>
 
 class CheckBox;
 class Panel;
@@ -44,7 +45,8 @@ class ReceivePanel : public QObject {
   public slots:
     // Whether the port is wanted open: while it is not, the pump takes nothing.
     void setPortWanted(bool wanted);
-    // The port announced bytes: the pump wakes.
+    // The port announced bytes: a pass of the pump takes them at once, and Timer1 ticks until
+    // none wait.
     void wake();
 
   private:
@@ -65,7 +67,9 @@ class ReceivePanel : public QObject {
     // the default extension when the name had none. False when the user cancelled.
     [[nodiscard]] bool chooseFile();
     void writeFile();
-    // Timer1: takes the waiting bytes into the area.
+    // Timer1: a pass of the pump.
+    void onTick();
+    // A pass of the pump: takes the waiting bytes into the area.
     void pump();
     // Whether the partner of a lead byte waits or arrives within a short wait.
     [[nodiscard]] bool partnerArrives();
@@ -84,6 +88,11 @@ class ReceivePanel : public QObject {
     QPushButton* m_saveAs = nullptr;
     ReceiveView* m_view = nullptr;
     Timer* m_timer = nullptr;
+    // A pass of the pump due at once after the port announced bytes. A timer rather than a
+    // queued call: the event loop delivers posted events before it lets the port take what the
+    // system announced, and a pass there could take those bytes first, which the port would
+    // then take for a device that went away.
+    QTimer m_prompt;
 
     bool m_displayOn = true;
     bool m_portWanted = true;
