@@ -2,7 +2,8 @@
 // through a real pseudo-terminal and the real port. Run from a Release build. Each flood runs
 // three times through the window and three times through a bare QSerialPort reader on a pty of
 // its own, taking turns; the figures are the medians, and Velmora's rate is given as a ratio
-// to the bare reader's.
+// to the bare reader's. The hex and decimal displays are held to the same ratio.
+#include "core/receive/display_format.h"
 #include "pty_pair.h"
 #include "serial/qt_serial_port.h"
 #include "test_platform.h"
@@ -38,14 +39,14 @@ namespace {
 constexpr double kLineRate = 115200.0 / 10.0; // bytes a second at 115200 baud, 8N1
 constexpr double kOneBytePerMs = 1000.0;
 constexpr double kTargetTextRatio = 0.5;
-constexpr double kTargetHexRatio = 0.35;
+constexpr double kTargetHexRatio = 0.35; // hex and decimal
 constexpr double kTargetResponseMs = 20.0;
 constexpr double kTargetUpdateGapMs = 100.0; // at least ten updates a second
 constexpr double kTargetIdleCpuPercent = 0.05;
 constexpr double kTargetIdleWakeups = 5.0;
 constexpr double kTargetMemoryMB = 40.0;
 constexpr qsizetype kTextBytes = 10'000'000;
-constexpr qsizetype kHexBytes = 5'000'000;
+constexpr qsizetype kHexBytes = 5'000'000; // random bytes for the hex and the decimal display
 constexpr int kRuns = 3;
 
 // What a reader took of a flood: how much, a hash of it in order, and when the last byte came.
@@ -312,8 +313,13 @@ struct Window {
     }
 };
 
-FloodResult floodWindow(Window& window, const QByteArray& data, bool hex, double bytesPerSecond) {
-    window.find<CheckBox>("T_TypeSet")->setChecked(hex);
+FloodResult floodWindow(Window& window, const QByteArray& data, DisplayFormat format,
+                        double bytesPerSecond) {
+    window.find<CheckBox>("T_TypeSet")->setChecked(format != DisplayFormat::Text);
+    if (format != DisplayFormat::Text) {
+        window.find<RadioButton>(format == DisplayFormat::Hex ? "T_Type_Hex" : "T_Type_Dec")
+            ->setChecked(true);
+    }
     window.find<QPushButton>("T_Clear")->click();
     Tally& tally = window.counting.tally;
     PaintWatch area(*window.find<QPlainTextEdit>("DISPLAY")->viewport(), tally.clock);
@@ -351,12 +357,12 @@ double medianOf(const std::vector<FloodResult>& runs, Field FloodResult::*field)
 
 // Runs the flood through the window and through the bare reader in turns, and prints each run
 // and the medians side by side.
-void compare(const char* name, Window& window, BareReader& bare, const QByteArray& data, bool hex,
-             double targetRatio) {
+void compare(const char* name, Window& window, BareReader& bare, const QByteArray& data,
+             DisplayFormat format, double targetRatio) {
     std::vector<FloodResult> ours;
     std::vector<FloodResult> bares;
     for (int run = 0; run < kRuns; ++run) {
-        ours.push_back(floodWindow(window, data, hex, 0));
+        ours.push_back(floodWindow(window, data, format, 0));
         bares.push_back(flood(bare.masterFd(), bare.tally, data, 0));
         std::printf("  %s run %d: Velmora %.2f MB/s (worst response %.1f ms, area gap %.0f ms, "
                     "counter gap %.0f ms), bare reader %.2f MB/s\n",
@@ -452,14 +458,18 @@ int main(int argc, char** argv) {
     std::printf("Receive benchmark (MB = 10^6 bytes; line rate 115200 baud = "
                 "%.0f bytes/s; medians of %d runs)\n",
                 kLineRate, kRuns);
-    compare("text, 10 MB of lines", window, bare, textLines(kTextBytes), false, kTargetTextRatio);
-    compare("hex, 5 MB random", window, bare, randomBytes(kHexBytes), true, kTargetHexRatio);
+    compare("text, 10 MB of lines", window, bare, textLines(kTextBytes), DisplayFormat::Text,
+            kTargetTextRatio);
+    compare("hex, 5 MB random", window, bare, randomBytes(kHexBytes), DisplayFormat::Hex,
+            kTargetHexRatio);
+    compare("decimal, 5 MB random", window, bare, randomBytes(kHexBytes), DisplayFormat::Decimal,
+            kTargetHexRatio);
     std::printf("%-30s %.1f MB resident after the floods (target under %.0f MB)\n", "memory",
                 residentMB(), kTargetMemoryMB);
-    report("text at 115200 baud, 3 s",
-           floodWindow(window, textLines(qsizetype(kLineRate * 3)), false, kLineRate));
-    report("hex at 115200 baud, 3 s",
-           floodWindow(window, randomBytes(qsizetype(kLineRate * 3)), true, kLineRate));
+    report("text at 115200 baud, 3 s", floodWindow(window, textLines(qsizetype(kLineRate * 3)),
+                                                   DisplayFormat::Text, kLineRate));
+    report("hex at 115200 baud, 3 s", floodWindow(window, randomBytes(qsizetype(kLineRate * 3)),
+                                                  DisplayFormat::Hex, kLineRate));
 
     // Idle with the port open: let the window settle, then measure, once with the
     // caret blinking in the focused editable combo box and once with the steady caret
