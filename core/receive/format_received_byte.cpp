@@ -49,19 +49,12 @@ void copyItems(const std::array<char, 256 * Size>& table, QByteArrayView bytes, 
     }
 }
 
-ReceivedText hexItem(uint8_t b) {
+// A hexadecimal or decimal item: the byte written by its format's writer, size bytes long.
+ReceivedText formattedItem(uint8_t b, void (*write)(uint8_t, char*), uint8_t size) {
     ReceivedText item;
     item.item = true;
-    writeHexItem(b, item.bytes.data());
-    item.size = kHexItemSize;
-    return item;
-}
-
-ReceivedText decimalItem(uint8_t b) {
-    ReceivedText item;
-    item.item = true;
-    writeDecimalItem(b, item.bytes.data());
-    item.size = kDecimalItemSize;
+    write(b, item.bytes.data());
+    item.size = size;
     return item;
 }
 
@@ -89,9 +82,9 @@ bool takesPartner(DisplayFormat format, uint8_t byte) {
 ReceivedText formatReceivedByte(DisplayFormat format, uint8_t byte, uint8_t partner) {
     switch (format) {
     case DisplayFormat::Hex:
-        return hexItem(byte);
+        return formattedItem(byte, writeHexItem, kHexItemSize);
     case DisplayFormat::Decimal:
-        return decimalItem(byte);
+        return formattedItem(byte, writeDecimalItem, kDecimalItemSize);
     case DisplayFormat::Text:
         break;
     }

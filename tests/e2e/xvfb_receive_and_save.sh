@@ -9,15 +9,14 @@ out=${2:-.}
 source "$(dirname "$0")/../../scripts/xvfb-session.sh"
 VELMORA_COM1=$work/com1 "$binary" &
 pids+=($!)
+# The port is open before the window is first shown; bytes written now wait in the device.
 main=$(window '^VelmoraV1.2$') || fail "main window did not appear"
-sleep 0.5
 
 printf 'AB\n\xb7\xa2\xff\x01\r\nend' >"$work/board"
 
 # 保存 sits at 8,132 in the receive controls, whose panel starts at 1,163 in the window.
 xdotool mousemove --window "$main" 33 307 click 1
 dialog=$(window '^Save') || fail "the save dialog did not appear"
-sleep 0.5
 xdotool windowfocus --sync "$dialog"
 xdotool key ctrl+a
 xdotool type "$work/saved"
