@@ -11,6 +11,9 @@
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // Where the choices remembered between runs are kept (~/.config/velmora/velmora.conf).
+    QApplication::setOrganizationName(QStringLiteral("velmora"));
+    QApplication::setApplicationName(QStringLiteral("velmora"));
     // A blinking caret wakes the program twice a second; a steady one lets an idle terminal
     // sleep.
     QApplication::setCursorFlashTime(0);

@@ -8,6 +8,8 @@ work=$(mktemp -d)
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 0700 "$XDG_RUNTIME_DIR"
+# Each session starts as a first run: no choices remembered from an earlier one.
+export XDG_CONFIG_HOME=$work/config
 pids=()
 cleanup() {
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
