@@ -6,9 +6,20 @@ void FileSender::load(const QByteArray& bytes) {
 }
 
 void FileSender::start(qint64 nowMs, int periodMs) {
+    begin(nowMs, periodMs, m_bytes, true);
+}
+
+void FileSender::startAs(qint64 nowMs, int periodMs, const QByteArray& outgoing) {
+    begin(nowMs, periodMs, outgoing, false);
+}
+
+void FileSender::begin(qint64 nowMs, int periodMs, const QByteArray& outgoing,
+                       bool passesOverLineBreaks) {
     if (m_state != State::Loaded) {
         return;
     }
+    m_outgoing = outgoing;
+    m_passesOverLineBreaks = passesOverLineBreaks;
     m_pace.restart(nowMs, periodMs);
     m_state = State::Sending;
 }
@@ -21,6 +32,7 @@ void FileSender::stop() {
 
 void FileSender::cancel() {
     m_bytes.clear();
+    m_outgoing.clear();
     m_state = State::Idle;
 }
 
@@ -33,14 +45,14 @@ FileSender::Step FileSender::takeStep() {
     // Taken from the pace before the byte is looked at: a byte whose send fails is not owed
     // again.
     m_pace.take();
-    if (m_position > m_bytes.size()) {
+    if (m_position > m_outgoing.size()) {
         m_position = 1;
         m_state = State::Loaded;
         return {Step::Kind::End, 0};
     }
-    const char byte = m_bytes[m_position - 1];
+    const char byte = m_outgoing[m_position - 1];
     ++m_position; // moves on before the byte is sent: a byte that fails is not taken again
-    if (byte == '\r' || byte == '\n') {
+    if (m_passesOverLineBreaks && (byte == '\r' || byte == '\n')) {
         return {Step::Kind::Skip, byte};
     }
     return {Step::Kind::Send, byte};

@@ -6,8 +6,10 @@
 
 // A file loaded into the send area and sent one position per period. A position is one of the
 // loaded bytes (line breaks made CR LF beforehand); CR and LF use up their position and are
-// never sent. The position is kept across a stop, a new load and a cancel, so a send goes on
-// where the last one was left; only reaching the end sets it back to the first byte.
+// never sent. A send may instead take its positions from another form of the text (with a line
+// ending, or read as hex), every byte of which is sent. The position is kept across a stop, a new
+// load and a cancel, so a send goes on where the last one was left; only reaching the end sets it
+// back to the first byte.
 class FileSender {
   public:
     enum class State {
@@ -32,6 +34,8 @@ class FileSender {
     void load(const QByteArray& bytes);
     // Loaded to Sending: positions are owed one per period from nowMs.
     void start(qint64 nowMs, int periodMs);
+    // As start, with the positions taken from these bytes, line breaks included.
+    void startAs(qint64 nowMs, int periodMs, const QByteArray& outgoing);
     // Sending to Loaded; the position stays.
     void stop();
     // To Idle: the bytes are dropped, the position stays.
@@ -50,8 +54,13 @@ class FileSender {
     [[nodiscard]] const QByteArray& bytes() const { return m_bytes; }
 
   private:
+    void begin(qint64 nowMs, int periodMs, const QByteArray& outgoing, bool passesOverLineBreaks);
+
     State m_state = State::Idle;
     QByteArray m_bytes;
+    // What the running send takes its positions from, and whether CR and LF are passed over.
+    QByteArray m_outgoing;
+    bool m_passesOverLineBreaks = true;
     qint64 m_position = 1;
     FilePace m_pace;
 };

@@ -1,14 +1,13 @@
 #include "core/send/send_area_text.h"
 
-#include "core/cp936.h"
 #include "core/send/line_breaks.h"
 
-QByteArray sendAreaBytes(const QString& shownText) {
-    return withCrLfLineBreaks(toCp936(shownText));
+QByteArray sendAreaBytes(const QString& shownText, TextEncoding encoding) {
+    return withCrLfLineBreaks(encodeText(encoding, shownText));
 }
 
-QString shownSendAreaText(const QByteArray& bytes) {
-    QString text = fromCp936(bytes);
+QString shownSendAreaText(const QByteArray& bytes, TextEncoding encoding) {
+    QString text = decodeText(encoding, bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return text;
 }

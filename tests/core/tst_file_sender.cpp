@@ -59,17 +59,26 @@ void TestFileSender::takesEachPositionInTurn_data() {
     QTest::addColumn<QByteArray>("kinds"); // one letter per step, the end included
     QTest::addColumn<QByteArray>("sent");
     QTest::addColumn<QList<qint64>>("positions"); // after each step
+    QTest::addColumn<QByteArray>("outgoing");     // another form to send; null: the loaded bytes
 
     QTest::newRow("two bytes") << QByteArray("AB") << QByteArray("SSE") << QByteArray("AB")
-                               << QList<qint64>{2, 3, 1};
-    QTest::newRow("CR LF between") << QByteArray("A\r\nB") << QByteArray("SKKSE")
-                                   << QByteArray("AB") << QList<qint64>{2, 3, 4, 5, 1};
-    QTest::newRow("line breaks only")
-        << QByteArray("\n\r") << QByteArray("KKE") << QByteArray() << QList<qint64>{2, 3, 1};
-    QTest::newRow("empty") << QByteArray() << QByteArray("E") << QByteArray() << QList<qint64>{1};
+                               << QList<qint64>{2, 3, 1} << QByteArray();
+    QTest::newRow("CR LF between")
+        << QByteArray("A\r\nB") << QByteArray("SKKSE") << QByteArray("AB")
+        << QList<qint64>{2, 3, 4, 5, 1} << QByteArray();
+    QTest::newRow("line breaks only") << QByteArray("\n\r") << QByteArray("KKE") << QByteArray()
+                                      << QList<qint64>{2, 3, 1} << QByteArray();
+    QTest::newRow("empty") << QByteArray() << QByteArray("E") << QByteArray() << QList<qint64>{1}
+                           << QByteArray();
     QTest::newRow("any other byte is sent")
         << QByteArray("\0\t\xff\xb7", 4) << QByteArray("SSSSE") << QByteArray("\0\t\xff\xb7", 4)
-        << QList<qint64>{2, 3, 4, 5, 1};
+        << QList<qint64>{2, 3, 4, 5, 1} << QByteArray();
+    QTest::newRow("another form: its line breaks are sent")
+        << QByteArray("A\r\nB") << QByteArray("SSSSE") << QByteArray("A\rB\r")
+        << QList<qint64>{2, 3, 4, 5, 1} << QByteArray("A\rB\r");
+    QTest::newRow("another form that is empty")
+        << QByteArray("zz") << QByteArray("E") << QByteArray() << QList<qint64>{1}
+        << QByteArray("");
 }
 
 void TestFileSender::takesEachPositionInTurn() {
@@ -77,9 +86,15 @@ void TestFileSender::takesEachPositionInTurn() {
     QFETCH(QByteArray, kinds);
     QFETCH(QByteArray, sent);
     QFETCH(QList<qint64>, positions);
+    QFETCH(QByteArray, outgoing);
 
     FileSender sender;
-    startSending(sender, bytes);
+    if (outgoing.isNull()) {
+        startSending(sender, bytes);
+    } else {
+        sender.load(bytes);
+        sender.startAs(0, 1, outgoing);
+    }
     QCOMPARE(sender.position(), 1);
     QByteArray takenKinds;
     QByteArray takenBytes;

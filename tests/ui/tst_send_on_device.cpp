@@ -2,10 +2,12 @@
 #include "ui/controls/memo.h"
 #include "ui/controls/panel.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -39,12 +41,15 @@ class TestSendOnDevice : public QObject {
     void cleanup();
     void manualSendArrivesByteExact();
     void fileSendArrivesByteExactAtItsPace();
+    void lineEndingAndHexArriveByteExact_data();
+    void lineEndingAndHexArriveByteExact();
 
   private:
     std::unique_ptr<DeviceWindow> w;
 };
 
 void TestSendOnDevice::init() {
+    QSettings().clear();
     w = std::make_unique<DeviceWindow>();
     QVERIFY(w->pty.isOpen());
     QCOMPARE(w->platform.messages, QStringList()); // the port opened
@@ -103,6 +108,40 @@ void TestSendOnDevice::fileSendArrivesByteExactAtItsPace() {
     const qsizetype positions = file.size() + file.count('\n') + 1;
     qInfo("file send pace: %lld positions in %lld ms, %.2f ms a position", qint64(positions),
           elapsedMs, double(elapsedMs) / double(positions));
+}
+
+void TestSendOnDevice::lineEndingAndHexArriveByteExact_data() {
+    QTest::addColumn<QString>("choices"); // the menu's actions to trigger
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("AT with CR LF") << "lineEnding_crlf"
+                                   << "AT" << QByteArray("AT\r\n");
+    QTest::newRow("two lines with CR") << "lineEnding_cr"
+                                       << "AT\nATI" << QByteArray("AT\rATI\r");
+    // Line breaks, zero, XON, XOFF and all bits set: the tty passes each byte as it is.
+    QTest::newRow("hex frame") << "hexSend"
+                               << "01 03 00 0D 0A,0x11 0x13 7F FF C5CD"
+                               << QByteArray("\x01\x03\x00\r\n\x11\x13\x7f\xff\xc5\xcd", 11);
+}
+
+void TestSendOnDevice::lineEndingAndHexArriveByteExact() {
+    QFETCH(QString, choices);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, expected);
+
+    for (const QString& name : choices.split(' '))
+        w->find<QAction>(qPrintable(name))->trigger();
+    w->find<Memo>("Send_Box")->setText(text);
+    w->find<QPushButton>("Send_Button")->click();
+
+    QByteArray arrived = w->pty.readAtMaster(expected.size(), 5000);
+    QTest::qWait(20); // anything sent beyond the expected bytes would show up meanwhile
+    arrived += w->pty.readAtMaster();
+    QCOMPARE(arrived, expected);
+    QCOMPARE(w->find<Panel>("TXCount")->caption(), QStringLiteral("TX:%1").arg(expected.size()));
+    QCOMPARE(w->platform.messages, QStringList());
+    QCOMPARE(w->platform.exceptions, QStringList());
 }
 
 QTEST_MAIN(TestSendOnDevice)

@@ -1,6 +1,8 @@
 #include "ui/send/send_panel.h"
 
+#include "core/send/hex_text.h"
 #include "core/send/line_breaks.h"
+#include "core/send/line_ending.h"
 #include "core/send/period_field.h"
 #include "core/send/send_area_text.h"
 #include "serial/serial_port.h"
@@ -10,11 +12,13 @@
 #include "ui/controls/memo.h"
 #include "ui/controls/panel.h"
 #include "ui/guard.h"
+#include "ui/send/send_menu.h"
 #include "ui/widget_factory.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPushButton>
 #include <stdexcept>
 
@@ -71,8 +75,8 @@ QByteArray readWholeFile(const QString& name) {
 } // namespace
 
 SendPanel::SendPanel(QWidget& band, SerialPort& port, Platform& platform, QObject* parent)
-    : QObject(parent), m_port(port), m_platform(platform), m_timer(kResetPeriodMs, false, this),
-      m_nowMs(steadyClock()) {
+    : QObject(parent), m_port(port), m_platform(platform), m_menu(new SendMenu(this)),
+      m_timer(kResetPeriodMs, false, this), m_nowMs(steadyClock()) {
     m_timer.setObjectName("Timer2");
     m_openDialog.filter = "Text Files(*.txt)|*.txt";
     buildControls(band);
@@ -96,6 +100,9 @@ void SendPanel::buildControls(QWidget& band) {
     m_sendBox = placeWidget(new Memo(&band), "Send_Box", 169, 1, 517, 75);
     m_sendBox->setPlainText("Send_Box");
     m_sendBox->setAccessibleName("发送区");
+    m_sendBox->setToolTip(tr("右键菜单: 行尾、十六进制发送、历史记录"));
+    m_sendBox->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_sendButton->setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void SendPanel::connectEvents() {
@@ -107,6 +114,17 @@ void SendPanel::connectEvents() {
     connectGuarded(m_platform, &m_timer, &Timer::tick, this, &SendPanel::onTimerTick);
     connectGuarded(m_platform, m_sendBox, &Memo::changed, this, &SendPanel::onSendAreaChanged);
     connectGuarded(m_platform, m_clear, &QPushButton::clicked, this, &SendPanel::onClearClicked);
+    // The area's menu keeps the edit entries (cut, copy, paste) and adds the send entries; the
+    // area reports positions in its viewport.
+    connect(m_sendBox, &Memo::customContextMenuRequested, this, [this](const QPoint& pos) {
+        showMenu(m_sendBox->createStandardContextMenu(), m_sendBox->viewport()->mapToGlobal(pos));
+    });
+    connect(m_sendButton, &QPushButton::customContextMenuRequested, this,
+            [this](const QPoint& pos) {
+                showMenu(new QMenu(m_sendButton), m_sendButton->mapToGlobal(pos));
+            });
+    connect(m_menu, &SendMenu::historyChosen, this,
+            [this](const QString& text) { runGuarded(m_platform, [&] { putBack(text); }); });
 }
 
 // The order is binding: setting the period field runs its change handler; emptying the area
@@ -129,6 +147,10 @@ void SendPanel::setPortWanted(bool wanted) {
     m_portWanted = wanted;
 }
 
+void SendPanel::setTextEncoding(TextEncoding encoding) {
+    m_encoding = encoding;
+}
+
 // Called by the status strip's buttons, outside the guards of this panel's own events.
 void SendPanel::openFile() {
     runGuarded(m_platform, [this] { loadChosenFile(); });
@@ -142,18 +164,33 @@ qsizetype SendPanel::sendWholeArea() {
     if (!m_portWanted) {
         return 0;
     }
-    QByteArray bytes = sendAreaBytes(m_sendBox->text());
-    bytes.removeIf([](char b) { return b == '\r' || b == '\n'; }); // line breaks are never sent
-    if (bytes.isEmpty()) {
+    const std::optional<QByteArray> bytes =
+        m_menu->hexSend() ? hexBytes()
+                          : withLineEnding(sendAreaBytes(m_sendBox->text(), m_encoding),
+                                           m_menu->lineEnding().bytes);
+    if (!bytes || bytes->isEmpty()) {
         return 0;
     }
-    m_port.write(bytes);
-    emit bytesSent(bytes.size());
-    return bytes.size();
+    m_port.write(*bytes);
+    emit bytesSent(bytes->size());
+    return bytes->size();
+}
+
+std::optional<QByteArray> SendPanel::hexBytes() {
+    const HexVerdict verdict = parseHexText(m_sendBox->text());
+    if (verdict.valid) {
+        return verdict.bytes;
+    }
+    m_autoSend->setChecked(false); // runs onAutoSendClicked, which stops Timer2
+    m_platform.messageBox(hexErrorMessage(verdict), hexErrorCaption());
+    return std::nullopt;
 }
 
 void SendPanel::onSendClicked() {
-    sendWholeArea();
+    const QString text = m_sendBox->text();
+    if (sendWholeArea() > 0) {
+        m_menu->addToHistory(text);
+    }
 }
 
 void SendPanel::onAutoSendClicked() {
@@ -252,7 +289,7 @@ void SendPanel::loadChosenFile() {
     // file is held only once the controls are set for it.
     m_sender.cancel();
     showFileState();
-    m_sendBox->setText(shownSendAreaText(bytes));
+    m_sendBox->setText(shownSendAreaText(bytes, m_encoding));
     m_sendButton->setEnabled(false);
     m_autoSend->setChecked(false); // runs onAutoSendClicked when it was checked
     m_autoSend->setEnabled(false);
@@ -272,8 +309,20 @@ void SendPanel::toggleFileSend() {
         m_sender.stop();
         break;
     case FileSender::State::Loaded:
+        // With an ending or hex chosen, every byte of that form of the text is sent; without,
+        // the loaded text's line breaks use up their positions unsent.
+        if (m_menu->hexSend()) {
+            const std::optional<QByteArray> bytes = hexBytes();
+            if (!bytes) {
+                return;
+            }
+            m_sender.startAs(m_nowMs(), kFileStepMs, *bytes);
+        } else if (const QByteArrayView ending = m_menu->lineEnding().bytes; !ending.isEmpty()) {
+            m_sender.startAs(m_nowMs(), kFileStepMs, withLineEnding(m_sender.bytes(), ending));
+        } else {
+            m_sender.start(m_nowMs(), kFileStepMs);
+        }
         m_tickFailures.forget();
-        m_sender.start(m_nowMs(), kFileStepMs);
         m_timer.setInterval(kFileStepMs);
         m_timer.setEnabled(true);
         break;
@@ -309,4 +358,20 @@ void SendPanel::showFileState() {
     }
     m_shownFileState = m_sender.state();
     emit fileStateChanged(m_shownFileState);
+}
+
+void SendPanel::showMenu(QMenu* menu, const QPoint& globalPos) {
+    if (!menu->isEmpty()) {
+        menu->addSeparator();
+    }
+    m_menu->fill(*menu, m_sender.state() == FileSender::State::Sending);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
+void SendPanel::putBack(const QString& text) {
+    cancelFileMode(); // the file goes as it would for any change of the area
+    m_sendBox->setText(text);
+    m_sendBox->moveCursor(QTextCursor::End);
+    m_sendBox->setFocus();
 }

@@ -1,24 +1,30 @@
 #pragma once
 
 #include "core/send/file_sender.h"
+#include "core/text_encoding.h"
 #include "core/tick_failure_filter.h"
 #include "ui/controls/timer.h"
 #include "ui/platform.h"
 
 #include <QObject>
 #include <functional>
+#include <optional>
 
 class CheckBox;
 class LineEdit;
 class Memo;
 class QPushButton;
+class SendMenu;
 class SerialPort;
+class QMenu;
+class QPoint;
 class QWidget;
 
 // The send area and its controls: the manual send, the periodic auto-send with its period
 // field, and the file send (loaded into the send area, sent one position per millisecond).
 // It owns its widgets (Panel6 and Send_Box inside the bottom band) and the timer the
-// auto-send and the file send share (Timer2).
+// auto-send and the file send share (Timer2). The right-click menu of the area and the send
+// button holds the line ending, hex send and the texts last sent by hand.
 class SendPanel : public QObject {
     Q_OBJECT
   public:
@@ -39,6 +45,8 @@ class SendPanel : public QObject {
     void openFile();
     // "发送文件" / "终止发送": starts or stops the file send.
     void startOrStopFileSend();
+    // The encoding the send area's text is sent in, and a loaded file is shown in.
+    void setTextEncoding(TextEncoding encoding);
 
   signals:
     // Bytes handed to the port, for the transmit counter.
@@ -57,15 +65,23 @@ class SendPanel : public QObject {
     void onTimerTick();
     void onSendAreaChanged();
     void onClearClicked();
+    // Adds the send entries to a new menu of the area or the send button and shows it; it
+    // deletes itself when closed.
+    void showMenu(QMenu* menu, const QPoint& globalPos);
+    // Puts a text of the history back into the send area, leaving file mode first.
+    void putBack(const QString& text);
 
     // Reads the chosen file into the send area and the file sender.
     void loadChosenFile();
     void toggleFileSend();
     // Leaves file mode, if a file is loaded: the area is emptied, the controls come back.
     void cancelFileMode();
-    // The manual send: the whole area but its line breaks, in one write. Returns how many
-    // bytes were handed to the port.
+    // The manual send: the whole area in one write, its line breaks as the chosen ending, or
+    // the bytes it writes in hex. Returns how many bytes were handed to the port.
     qsizetype sendWholeArea();
+    // The area's text read as hex; a malformed item is shown once, after a running auto-send
+    // has been stopped.
+    std::optional<QByteArray> hexBytes();
     // The positions the file send owes now. Returns true when a byte was handed to the port.
     bool takeOwedFileSteps();
     // Announces the file sender's state when it differs from the one last announced.
@@ -79,11 +95,13 @@ class SendPanel : public QObject {
     LineEdit* m_period = nullptr;
     QPushButton* m_sendButton = nullptr;
     Memo* m_sendBox = nullptr;
+    SendMenu* m_menu = nullptr;
 
     Timer m_timer;
     FileSender m_sender;
     FileSender::State m_shownFileState = FileSender::State::Idle;
     bool m_portWanted = true;
+    TextEncoding m_encoding = TextEncoding::Gb;
     FileDialogState m_openDialog;
     // Shows a serial failure that repeats on every tick of Timer2 only once.
     TickFailureFilter m_tickFailures;

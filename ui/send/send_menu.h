@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/send/line_ending.h"
+#include "core/send/send_history.h"
+
+#include <QObject>
+
+class QAction;
+class QActionGroup;
+class QMenu;
+
+// The right-click menu of the send area and the send button: the line ending a send puts out,
+// hex send, and the texts last sent by hand. Its choices are remembered between runs.
+class SendMenu : public QObject {
+    Q_OBJECT
+  public:
+    explicit SendMenu(QObject* parent = nullptr);
+
+    [[nodiscard]] const LineEnding& lineEnding() const;
+    [[nodiscard]] bool hexSend() const;
+    [[nodiscard]] const QStringList& history() const { return m_history.texts(); }
+    // A text the user sent by hand; it becomes the newest entry.
+    void addToHistory(const QString& text);
+
+    // Adds the entries to a menu about to be shown. While a file send runs, the line ending and
+    // hex send stay as they are; with hex send, the text holds its line breaks itself.
+    void fill(QMenu& menu, bool fileSending);
+
+  signals:
+    // An entry of the history was chosen.
+    void historyChosen(const QString& text);
+
+  private:
+    void addHistoryMenu(QMenu& menu);
+    void saveHistory() const;
+
+    QActionGroup* m_endings = nullptr;
+    QAction* m_hex = nullptr;
+    SendHistory m_history;
+};
