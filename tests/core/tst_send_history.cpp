@@ -36,6 +36,9 @@ void TestSendHistory::adding_data() {
         << QStringList{"a", "b", "c", "a"} << QStringList{"a", "c", "b"};
     QTest::newRow("same twice kept once") << QStringList{"a", "a"} << QStringList{"a"};
     QTest::newRow("empty not kept") << QStringList{"a", ""} << QStringList{"a"};
+    QTest::newRow("longest kept") << QStringList{QString(4096, u'x')}
+                                  << QStringList{QString(4096, u'x')};
+    QTest::newRow("longer not kept") << QStringList{"a", QString(4097, u'x')} << QStringList{"a"};
     QTest::newRow("case and spaces count")
         << QStringList{"AT", "at", "AT "} << QStringList{"AT ", "at", "AT"};
     QTest::newRow("twenty kept") << numbered(1, 20) << reversed(numbered(1, 20));
@@ -63,6 +66,7 @@ void TestSendHistory::rememberedTextsCleaned_data() {
     QTest::newRow("repeats and empties dropped")
         << QStringList{"b", "", "a", "b"} << QStringList{"b", "a"};
     QTest::newRow("no more than twenty") << numbered(1, 30) << numbered(1, 20);
+    QTest::newRow("too long dropped") << QStringList{QString(5000, u'x'), "a"} << QStringList{"a"};
 }
 
 void TestSendHistory::rememberedTextsCleaned() {

@@ -14,6 +14,15 @@ const QString kEndings = QString::fromUtf8("行尾");
 const QString kHex = QString::fromUtf8("十六进制发送");
 const QString kHistory = QString::fromUtf8("历史记录");
 
+// The offscreen platform warns on every popup that it cannot raise it or grab the keyboard;
+// those two notes are dropped, every other message goes on.
+QtMessageHandler g_nextHandler = nullptr;
+void dropPopupNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    g_nextHandler(type, context, message);
+}
+
 // The menu a right-click on the widget opens.
 QMenu* openMenu(QWidget& widget) {
     emit widget.customContextMenuRequested(QPoint(4, 4));
@@ -77,6 +86,7 @@ QStringList shownHistory(QWidget& widget) {
 class TestSendPanelMenu : public QObject {
     Q_OBJECT
   private slots:
+    void initTestCase() { g_nextHandler = qInstallMessageHandler(dropPopupNotes); }
     void init();
 
     void menuOnAreaAndButton();
