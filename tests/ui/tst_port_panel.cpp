@@ -64,6 +64,8 @@ class TestPortPanel : public QObject {
     void startOpensPortOneWithTheDefaultSettings();
     void missingPortOneShowsOneMessageAndStartsClosed();
     void startsWithTheDefaultItems();
+    void startsWithAnotherPortAndSettings_data();
+    void startsWithAnotherPortAndSettings();
     void settingsChangeWhileOpenReopensWithTheNewText();
     void eachSettingsBoxStoresItsItem_data();
     void eachSettingsBoxStoresItsItem();
@@ -122,6 +124,40 @@ void TestPortPanel::startsWithTheDefaultItems() {
     QCOMPARE(c.find<ComboBox>("U_Check")->currentText(), "NONE");
     QCOMPARE(c.find<ComboBox>("U_Data")->currentText(), "8");
     QCOMPARE(c.find<ComboBox>("U_Stop")->currentText(), "1");
+}
+
+// The port and settings given at start replace COM1 and 9600,N,8,1 for this run: the boxes show
+// them (a rate beyond the list as typed text) and the port opens with them.
+void TestPortPanel::startsWithAnotherPortAndSettings_data() {
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QStringList>("boxes"); // port, baud, parity, data bits, stop bits
+    QTest::newRow("COM3, listed rate") << 3 << "115200,E,7,2"
+                                       << QStringList{"COM3", "115200", "EVEN", "7", "2"};
+    QTest::newRow("COM1, rate beyond the list")
+        << 1 << "250000,M,8,1" << QStringList{"COM1", "250000", "MARK", "8", "1"};
+}
+
+void TestPortPanel::startsWithAnotherPortAndSettings() {
+    QFETCH(int, port);
+    QFETCH(QString, settings);
+    QFETCH(QStringList, boxes);
+    Column c(false);
+    c.port.presentPorts.insert(port);
+    c.panel.setStartPort(port, *parseLineSettings(settings).settings);
+    c.panel.start();
+    const QString open = QStringLiteral("open COM%1 %2").arg(port).arg(settings);
+    QCOMPARE(c.port.log, (QStringList{QStringLiteral("check COM%1 %2").arg(port).arg(settings),
+                                      open, "close", open}));
+    QVERIFY(c.platform.messages.isEmpty());
+    QStringList shown;
+    for (const char* box : {"U_Port", "U_Bond", "U_Check", "U_Data", "U_Stop"})
+        shown << c.find<ComboBox>(box)->currentText();
+    QCOMPARE(shown, boxes);
+
+    // A later change starts from them.
+    c.pick("U_Stop", "1");
+    QCOMPARE(FakeSerialPort::text(c.port.settings), settings.left(settings.size() - 1) + "1");
 }
 
 void TestPortPanel::settingsChangeWhileOpenReopensWithTheNewText() {
