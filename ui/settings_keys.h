@@ -15,4 +15,4 @@ inline constexpr QLatin1StringView FlowControl("port/flowControl"); // none, rts
 inline constexpr QLatin1StringView Reconnect("port/reconnect");
 } // namespace Port
 
-}
+} // namespace SettingsKeys

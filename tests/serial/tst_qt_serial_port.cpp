@@ -582,10 +582,14 @@ void TestQtSerialPort::modemLinesRefusedByAPseudoTerminalLeaveThePortAsItWas() {
     port.open(1, StartUp);
     const QString refusal =
         QStringLiteral("COM1 (%1): the device refuses %2 (Inappropriate ioctl for device)");
-    QCOMPARE(errorOf([&] { port.setLineControls({false, true, FlowControl::None}); }),
+    QCOMPARE(errorOf([&] {
+                 port.setLineControls({false, true, FlowControl::None});
+             }),
              refusal.arg(m_pty->slavePath(), "DTR"));
     // Flow control and RTS together: the flow control it took is put back.
-    QCOMPARE(errorOf([&] { port.setLineControls({true, false, FlowControl::XonXoff}); }),
+    QCOMPARE(errorOf([&] {
+                 port.setLineControls({true, false, FlowControl::XonXoff});
+             }),
              refusal.arg(m_pty->slavePath(), "RTS"));
     QCOMPARE(errorOf([&] { (void)port.modemLines(); }),
              refusal.arg(m_pty->slavePath(), "its modem lines"));

@@ -53,9 +53,9 @@ class FakeSerialPort : public SerialPort {
     int port = 0;                // the port of the last open
     LineSettings settings;       // the settings of the last open
     bool opened = false;
-    LineControls controls;  // as set, open or closed
-    ModemLines inputLines;  // what modemLines() reports while open
-    int breaks = 0;         // breaks sent
+    LineControls controls; // as set, open or closed
+    ModemLines inputLines; // what modemLines() reports while open
+    int breaks = 0;        // breaks sent
 
     // "9600,N,8,1" for the settings.
     [[nodiscard]] static QString text(const LineSettings& settings);

@@ -37,6 +37,8 @@ double cpuSeconds() {
 class TestDeviceGone : public QObject {
     Q_OBJECT
   private slots:
+    // A remembered reconnect would reopen a device these tests expect to stay closed.
+    void init() { QSettings().clear(); }
     void cleanup() { qunsetenv("VELMORA_COM1"); }
     void goneWhile_data();
     void goneWhile();
@@ -129,7 +131,6 @@ QAction* portMenuItem(const MainWindow& window, const QString& caption) {
 // COM1 is a symlink to a pseudo-terminal. Its far end closes; a new one appears at the same path
 // (the symlink repointed); the port opens again with the same settings and bytes flow.
 void TestDeviceGone::reconnectsWhenTheDeviceIsBackAtItsPath() {
-    QSettings().clear();
     QTemporaryDir dir;
     const QString link = dir.filePath("com1");
     auto first = std::make_unique<PtyPair>();
@@ -173,7 +174,6 @@ void TestDeviceGone::reconnectsWhenTheDeviceIsBackAtItsPath() {
 // A pseudo-terminal has no DTR: choosing it off shows one message and leaves the port open
 // with DTR still shown on.
 void TestDeviceGone::modemLineRefusedByTheDeviceGivesOneMessage() {
-    QSettings().clear();
     DeviceWindow w;
     portMenuItem(*w.window, "DTR (数据终端就绪)")->trigger();
     QCOMPARE(w.platform.messages.size(), 1);

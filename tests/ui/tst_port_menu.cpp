@@ -167,7 +167,8 @@ void TestPortMenu::breakGoesToTheOpenPort() {
     c.port.failures["break"] = {"COM1 (/dev/x): the device refuses a break (I/O)", 1};
     c.item("发送中断信号 (Break)")->trigger();
     QCOMPARE(c.platform.messages,
-             QStringList{"系统错误|无法发送中断信号。\nCOM1 (/dev/x): the device refuses a break (I/O)"});
+             QStringList{
+                 "系统错误|无法发送中断信号。\nCOM1 (/dev/x): the device refuses a break (I/O)"});
     QVERIFY(c.port.opened);
 
     c.find<QPushButton>("U_OPEN")->click();

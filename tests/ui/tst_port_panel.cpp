@@ -132,8 +132,8 @@ void TestPortPanel::startsWithAnotherPortAndSettings_data() {
     QTest::addColumn<int>("port");
     QTest::addColumn<QString>("settings");
     QTest::addColumn<QStringList>("boxes"); // port, baud, parity, data bits, stop bits
-    QTest::newRow("COM3, listed rate") << 3 << "115200,E,7,2"
-                                       << QStringList{"COM3", "115200", "EVEN", "7", "2"};
+    QTest::newRow("COM3, listed rate")
+        << 3 << "115200,E,7,2" << QStringList{"COM3", "115200", "EVEN", "7", "2"};
     QTest::newRow("COM1, rate beyond the list")
         << 1 << "250000,M,8,1" << QStringList{"COM1", "250000", "MARK", "8", "1"};
 }

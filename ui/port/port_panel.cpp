@@ -292,9 +292,9 @@ void PortPanel::onControlsChosen(const LineControls& controls) {
     try {
         m_port.setLineControls(controls);
     } catch (const SerialError& refusal) {
-        m_platform.messageBox(tr("设备不接受这项设置, 串口保持原样。\n%1")
-                                  .arg(QString::fromUtf8(refusal.what())),
-                              kSystemError);
+        m_platform.messageBox(
+            tr("设备不接受这项设置, 串口保持原样。\n%1").arg(QString::fromUtf8(refusal.what())),
+            kSystemError);
         return;
     }
     rememberControls(controls);
@@ -304,8 +304,8 @@ void PortPanel::onBreakChosen() {
     try {
         m_port.sendBreak();
     } catch (const SerialError& refusal) {
-        m_platform.messageBox(
-            tr("无法发送中断信号。\n%1").arg(QString::fromUtf8(refusal.what())), kSystemError);
+        m_platform.messageBox(tr("无法发送中断信号。\n%1").arg(QString::fromUtf8(refusal.what())),
+                              kSystemError);
     }
 }
 
