@@ -88,6 +88,10 @@ class CountingSerialPort : public SerialPort {
     void write(QByteArrayView bytes) override { inner_.write(bytes); }
     [[nodiscard]] qint64 bytesWaiting() override { return inner_.bytesWaiting(); }
     bool waitForBytes(int ms) override { return inner_.waitForBytes(ms); }
+    void setLineControls(const LineControls& c) override { inner_.setLineControls(c); }
+    [[nodiscard]] LineControls lineControls() const override { return inner_.lineControls(); }
+    void sendBreak() override { inner_.sendBreak(); }
+    [[nodiscard]] ModemLines modemLines() override { return inner_.modemLines(); }
     QByteArray read(qint64 maxBytes) override {
         QByteArray bytes = inner_.read(maxBytes);
         tally.add(bytes);

@@ -1,7 +1,6 @@
 #include "core/line_settings.h"
 
 #include <QStringList>
-#include <limits>
 
 namespace {
 
@@ -64,8 +63,11 @@ LineSettingsResult parseLineSettings(const QString& text) {
 
     LineSettings settings;
     const auto rate = wholeNumber(baud);
-    if (!rate || *rate <= 0 || *rate > std::numeric_limits<qint32>::max())
-        return refused(QStringLiteral("Baud rate \"%1\" is not a positive whole number").arg(baud));
+    if (!rate || *rate < MinBaudRate || *rate > MaxBaudRate)
+        return refused(QStringLiteral("Baud rate \"%1\" is not a whole number from %2 to %3")
+                           .arg(baud)
+                           .arg(MinBaudRate)
+                           .arg(MaxBaudRate));
     settings.baudRate = static_cast<qint32>(*rate);
 
     const auto parityValue = parityFromLetter(parity);
@@ -92,6 +94,11 @@ LineSettingsResult parseLineSettings(const QString& text) {
 QString formatSettingsText(const QString& baudRate, const QString& parity, const QString& dataBits,
                            const QString& stopBits) {
     return baudRate + u',' + parity.left(1) + u',' + dataBits + u',' + stopBits;
+}
+
+QStringList settingsBoxTexts(const LineSettings& settings) {
+    return {QString::number(settings.baudRate), parityItems().at(int(settings.parity)),
+            QString::number(settings.dataBits), QString::number(settings.stopBits)};
 }
 
 const QStringList& baudRateItems() {

@@ -6,6 +6,10 @@
 
 enum class Parity { None, Odd, Even, Space, Mark };
 
+// The baud rates a device is asked for: any whole number in this range, listed or not.
+inline constexpr qint32 MinBaudRate = 50;
+inline constexpr qint32 MaxBaudRate = 4'000'000;
+
 // The line settings a settings text such as "9600,N,8,1" stands for.
 struct LineSettings {
     qint32 baudRate = 9600;
@@ -24,7 +28,7 @@ struct LineSettingsResult {
     [[nodiscard]] bool accepted() const { return settings.has_value(); }
 };
 
-// Reads "baud,parity,data bits,stop bits": a positive whole baud rate, a parity letter
+// Reads "baud,parity,data bits,stop bits": a whole baud rate from 50 to 4,000,000, a parity letter
 // N, O, E, S or M (either case), 5 to 8 data bits and 1 or 2 stop bits, with no spaces.
 [[nodiscard]] LineSettingsResult parseLineSettings(const QString& text);
 
@@ -33,6 +37,10 @@ struct LineSettingsResult {
 // text leaves its place between the commas empty, for the parse to refuse.
 [[nodiscard]] QString formatSettingsText(const QString& baudRate, const QString& parity,
                                          const QString& dataBits, const QString& stopBits);
+
+// The texts the four settings boxes show for the settings, in the order baud rate, parity
+// item ("EVEN"), data bits, stop bits.
+[[nodiscard]] QStringList settingsBoxTexts(const LineSettings& settings);
 
 // The items the settings boxes offer, in order.
 [[nodiscard]] const QStringList& baudRateItems();

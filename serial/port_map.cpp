@@ -1,5 +1,6 @@
 #include "serial/port_map.h"
 
+#include <QFileInfo>
 #include <QSerialPortInfo>
 #include <algorithm>
 
@@ -99,4 +100,17 @@ QStringList comPortDevicePaths() {
     for (int port = FirstComPort; port <= LastComPort; ++port)
         paths.append(devicePathForPort(port, present));
     return paths;
+}
+
+int assignComPort(const QString& path) {
+    // Names are compared as the files they lead to: a symlink names its device.
+    if (const QString device = QFileInfo(path).canonicalFilePath(); !device.isEmpty()) {
+        const QStringList paths = comPortDevicePaths();
+        for (int i = 0; i < paths.size(); ++i) {
+            if (!paths[i].isEmpty() && QFileInfo(paths[i]).canonicalFilePath() == device)
+                return FirstComPort + i;
+        }
+    }
+    qputenv("VELMORA_COM1", path.toLocal8Bit());
+    return FirstComPort;
 }

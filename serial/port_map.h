@@ -31,3 +31,7 @@ struct SerialDevice {
 
 // The devices of COM1 to COM16 in order (empty where none), for the port list's tooltips.
 [[nodiscard]] QStringList comPortDevicePaths();
+
+// The COM port that stands for the device at path: the port whose device it already is, or
+// else COM1, made to stand for it for the rest of this run (as VELMORA_COM1 does).
+[[nodiscard]] int assignComPort(const QString& path);

@@ -39,13 +39,29 @@ QSerialPort::Parity qtParity(Parity parity) {
     return QSerialPort::NoParity;
 }
 
-void applyLineSettings(QSerialPort& port, const LineSettings& settings) {
+QSerialPort::FlowControl qtFlowControl(FlowControl flow) {
+    switch (flow) {
+    case FlowControl::RtsCts:
+        return QSerialPort::HardwareControl;
+    case FlowControl::XonXoff:
+        return QSerialPort::SoftwareControl;
+    case FlowControl::None:
+        break;
+    }
+    return QSerialPort::NoFlowControl;
+}
+
+// A custom rate (250000, say) reaches the device exactly: QSerialPort sets it with BOTHER.
+void applyLineSettings(QSerialPort& port, const LineSettings& settings, FlowControl flow) {
     port.setBaudRate(settings.baudRate);
     port.setDataBits(static_cast<QSerialPort::DataBits>(settings.dataBits));
     port.setParity(qtParity(settings.parity));
     port.setStopBits(settings.stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
-    port.setFlowControl(QSerialPort::NoFlowControl);
+    port.setFlowControl(qtFlowControl(flow));
 }
+
+// A quarter of a second, as tcsendbreak gives.
+constexpr int BreakMs = 250;
 
 // What the device of the open port did not keep of the settings; empty when it kept them all.
 // A pseudo-terminal carries bytes, not framed characters: a parity it drops changes nothing
@@ -68,7 +84,7 @@ QString deviceRefusal(const QString& path, const LineSettings& settings) {
         return QString();
     QSerialPort probe;
     probe.setPortName(path);
-    applyLineSettings(probe, settings);
+    applyLineSettings(probe, settings, FlowControl::None);
     if (probe.open(QIODevice::ReadWrite)) {
         const QString unkept = unkeptSetting(probe, settings);
         return unkept.isEmpty() ? QString() : QStringLiteral("the device refuses ") + unkept;
@@ -86,6 +102,12 @@ QtSerialPort::QtSerialPort(QObject* parent) : SerialPort(parent) {
     // the port (waitForReadyRead emits readyRead at once).
     connect(&m_port, &QSerialPort::readyRead, this, &SerialPort::readyRead, Qt::QueuedConnection);
     connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialPort::onPortError);
+    m_breakEnd.setSingleShot(true);
+    m_breakEnd.setInterval(BreakMs);
+    connect(&m_breakEnd, &QTimer::timeout, this, [this] {
+        if (m_port.isOpen())
+            m_port.setBreakEnabled(false);
+    });
 }
 
 QtSerialPort::~QtSerialPort() {
@@ -110,8 +132,12 @@ void QtSerialPort::open(int port, const LineSettings& settings) {
 }
 
 void QtSerialPort::close() {
-    if (m_port.isOpen())
+    m_breakEnd.stop();
+    if (m_port.isOpen()) {
+        if (m_port.isBreakEnabled())
+            m_port.setBreakEnabled(false);
         m_port.close();
+    }
     m_lock.release();
 }
 
@@ -153,13 +179,72 @@ bool QtSerialPort::waitForBytes(int ms) {
     return m_port.isOpen() && m_port.bytesAvailable() > 0;
 }
 
+void QtSerialPort::setLineControls(const LineControls& controls) {
+    if (m_port.isOpen()) {
+        LineControls now = m_controls;
+        if (const QString refused = changeControls(now, controls); !refused.isEmpty()) {
+            const QString why = m_port.errorString();
+            changeControls(now, m_controls); // put back what had changed
+            raiseRefusal(refused, why);
+        }
+    }
+    m_controls = controls;
+}
+
+void QtSerialPort::sendBreak() {
+    requireOpen();
+    if (!m_port.setBreakEnabled(true))
+        raiseRefusal(QStringLiteral("a break"), m_port.errorString());
+    m_breakEnd.start();
+}
+
+ModemLines QtSerialPort::modemLines() {
+    requireOpen();
+    m_port.clearError();
+    const QSerialPort::PinoutSignals pins = m_port.pinoutSignals();
+    requireOpen(); // the device may have gone away meanwhile
+    if (m_port.error() != QSerialPort::NoError)
+        raiseRefusal(QStringLiteral("its modem lines"), m_port.errorString());
+    return {pins.testFlag(QSerialPort::ClearToSendSignal),
+            pins.testFlag(QSerialPort::DataSetReadySignal),
+            pins.testFlag(QSerialPort::DataCarrierDetectSignal),
+            pins.testFlag(QSerialPort::RingIndicatorSignal)};
+}
+
+QString QtSerialPort::changeControls(LineControls& now, const LineControls& to) {
+    if (to.flowControl != now.flowControl) {
+        if (!m_port.setFlowControl(qtFlowControl(to.flowControl)))
+            return QStringLiteral("the flow control");
+        // Leaving RTS/CTS, the line is as the flow control left it: take it as raised.
+        if (now.flowControl == FlowControl::RtsCts)
+            now.requestToSend = true;
+        now.flowControl = to.flowControl;
+    }
+    if (to.dataTerminalReady != now.dataTerminalReady) {
+        if (!m_port.setDataTerminalReady(to.dataTerminalReady))
+            return QStringLiteral("DTR");
+        now.dataTerminalReady = to.dataTerminalReady;
+    }
+    if (to.requestToSend != now.requestToSend && to.flowControl != FlowControl::RtsCts) {
+        if (!m_port.setRequestToSend(to.requestToSend))
+            return QStringLiteral("RTS");
+        now.requestToSend = to.requestToSend;
+    }
+    return QString();
+}
+
+void QtSerialPort::raiseRefusal(const QString& what, const QString& why) {
+    m_port.clearError();
+    raise(label() + QStringLiteral(": the device refuses %1 (%2)").arg(what, why));
+}
+
 void QtSerialPort::openDevice(int port, const QString& path, const LineSettings& settings) {
     const QString label = portLabel(port, path);
     if (const QString why = m_lock.acquire(path); !why.isEmpty())
         raise(label + QStringLiteral(": ") + why);
 
     m_port.setPortName(path);
-    applyLineSettings(m_port, settings);
+    applyLineSettings(m_port, settings, m_controls.flowControl);
     if (!m_port.open(QIODevice::ReadWrite)) {
         m_lock.release();
         switch (m_port.error()) {
@@ -179,6 +264,11 @@ void QtSerialPort::openDevice(int port, const QString& path, const LineSettings&
     m_portNumber = port;
     m_devicePath = path;
     m_settings = settings;
+    // Opening raised DTR and RTS; those set off are lowered now. A device without the lines (a
+    // pseudo-terminal) keeps what opening left, and still opens.
+    LineControls opened{true, true, m_controls.flowControl};
+    changeControls(opened, m_controls);
+    m_port.clearError();
 }
 
 void QtSerialPort::onPortError(QSerialPort::SerialPortError error) {

@@ -5,6 +5,7 @@
 #include "serial/serial_port.h"
 
 #include <QSerialPort>
+#include <QTimer>
 
 // The serial port on a real device through QSerialPort. Port numbers become devices as
 // port_map.h says. A missing device, one the user may not open and one that another program
@@ -27,10 +28,20 @@ class QtSerialPort : public SerialPort {
     QByteArray read(qint64 maxBytes) override;
     bool waitForBytes(int ms) override;
 
+    void setLineControls(const LineControls& controls) override;
+    [[nodiscard]] LineControls lineControls() const override { return m_controls; }
+    void sendBreak() override;
+    [[nodiscard]] ModemLines modemLines() override;
+
   private:
     // Opens the device at path as COM<port>.
     void openDevice(int port, const QString& path, const LineSettings& settings);
     void onPortError(QSerialPort::SerialPortError error);
+    // Changes the open device's controls from now towards to, one at a time, keeping now on
+    // what the device holds; gives the first control the device refuses, empty when none.
+    QString changeControls(LineControls& now, const LineControls& to);
+    // Raises the device's refusal of what was asked, with the system's reason.
+    [[noreturn]] void raiseRefusal(const QString& what, const QString& why);
     // Moves into the buffer what the system already holds for the port, without waiting.
     void fetchWaiting();
     void requireOpen() const;
@@ -42,4 +53,6 @@ class QtSerialPort : public SerialPort {
     int m_portNumber = 0;
     QString m_devicePath;
     LineSettings m_settings;
+    LineControls m_controls;
+    QTimer m_breakEnd; // ends a break
 };

@@ -14,6 +14,29 @@ class SerialError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// How the two ends hold back each other's bytes.
+enum class FlowControl { None, RtsCts, XonXoff };
+
+// The output lines and the flow control, kept by the port across closes: applied at every open
+// and at once while open. Opening a device raises DTR and RTS; those set off are lowered after.
+struct LineControls {
+    bool dataTerminalReady = true;
+    bool requestToSend = true; // driven by the flow control itself under RTS/CTS
+    FlowControl flowControl = FlowControl::None;
+
+    friend bool operator==(const LineControls&, const LineControls&) = default;
+};
+
+// The modem's input lines as the device reports them.
+struct ModemLines {
+    bool clearToSend = false;
+    bool dataSetReady = false;
+    bool carrierDetect = false;
+    bool ringIndicator = false;
+
+    friend bool operator==(const ModemLines&, const ModemLines&) = default;
+};
+
 // The serial port the window drives: open COM<n> with line settings, close, write bytes, take
 // what is waiting. A call that fails throws a SerialError with a message for the user. A
 // failure the port finds on its own (the device went away) closes the port and is raised once
@@ -46,6 +69,18 @@ class SerialPort : public QObject {
     virtual QByteArray read(qint64 maxBytes) = 0;
     // Waits up to ms milliseconds for bytes to arrive; true when some wait.
     virtual bool waitForBytes(int ms) = 0;
+
+    // Sets the output lines and the flow control. While open they reach the device at once;
+    // one the device refuses throws, and the port keeps the controls it had. While closed they
+    // are kept for the next open, where a line the device has not (a pseudo-terminal) is
+    // left as opening leaves it.
+    virtual void setLineControls(const LineControls& controls) = 0;
+    [[nodiscard]] virtual LineControls lineControls() const = 0;
+    // Holds the output in the break condition for a quarter of a second, without blocking;
+    // throws when the port is closed or the device refuses.
+    virtual void sendBreak() = 0;
+    // The input lines now; throws when the port is closed or the device has no modem lines.
+    [[nodiscard]] virtual ModemLines modemLines() = 0;
 
   signals:
     // Bytes arrived: raised through the event loop, never from inside a call of this port.

@@ -49,6 +49,7 @@ MainWindow::MainWindow(SerialPort& port, Platform& platform, QWidget* parent)
     connect(m_statusStrip, &StatusStrip::stayOnTopChanged, this, &MainWindow::keepOnTop);
     connect(m_statusStrip, &StatusStrip::contactRequested, this, &MainWindow::showContact);
     connect(m_statusStrip, &StatusStrip::closeRequested, this, &QWidget::close);
+    connect(m_portPanel, &PortPanel::noteChanged, m_statusStrip, &StatusStrip::showNote);
 }
 
 // Children destroyed after this point must not reach a handler: losing focus, a combo box
@@ -56,6 +57,10 @@ MainWindow::MainWindow(SerialPort& port, Platform& platform, QWidget* parent)
 MainWindow::~MainWindow() {
     for (QObject* child : findChildren<QObject*>())
         child->blockSignals(true);
+}
+
+void MainWindow::setStartPort(int port, const LineSettings& settings) {
+    m_portPanel->setStartPort(port, settings);
 }
 
 void MainWindow::start() {

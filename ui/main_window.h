@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+struct LineSettings;
+
 class ContactWindow;
 class Panel;
 class Platform;
@@ -19,6 +21,8 @@ class MainWindow : public QWidget {
     MainWindow(SerialPort& port, Platform& platform, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // Starts with this port and these settings instead of COM1 at 9600,N,8,1; before start().
+    void setStartPort(int port, const LineSettings& settings);
     // Opens the port and sets the controls' start-up states, before the window is first shown.
     void start();
     // The contact window that the contact link opens and keep-on-top holds with this one.

@@ -5,11 +5,17 @@
 // The keys under which the window's extras remember the user's choices between runs
 // (QSettings, ~/.config/velmora/velmora.conf), one group per area. The specified controls are
 // never remembered: they start as specified.
-namespace SettingsKeys {}
-
 // The send area's menu: the line ending, hex send and the texts last sent by hand.
 namespace SettingsKeys::Send {
 inline constexpr QLatin1StringView LineEnding{"send/lineEnding"};
 inline constexpr QLatin1StringView HexSend{"send/hexSend"};
 inline constexpr QLatin1StringView History{"send/history"};
 } // namespace SettingsKeys::Send
+
+// The port column's menu.
+namespace SettingsKeys::Port {
+inline constexpr QLatin1StringView DataTerminalReady{"port/dataTerminalReady"};
+inline constexpr QLatin1StringView RequestToSend{"port/requestToSend"};
+inline constexpr QLatin1StringView FlowControl{"port/flowControl"}; // none, rtscts, xonxoff
+inline constexpr QLatin1StringView Reconnect{"port/reconnect"};
+} // namespace SettingsKeys::Port

@@ -37,6 +37,8 @@ void TestLineSettings::acceptsSettings_data() {
     QTest::newRow("7 data bits, even") << "4800,E,7,1" << 4800 << Parity::Even << 7 << 1;
     QTest::newRow("2 stop bits") << "115200,N,8,2" << 115200 << Parity::None << 8 << 2;
     QTest::newRow("rate beyond the list") << "921600,N,8,1" << 921600 << Parity::None << 8 << 1;
+    QTest::newRow("lowest rate") << "50,N,8,1" << 50 << Parity::None << 8 << 1;
+    QTest::newRow("highest rate") << "4000000,O,8,2" << 4000000 << Parity::Odd << 8 << 2;
 }
 
 void TestLineSettings::acceptsSettings() {
@@ -53,6 +55,11 @@ void TestLineSettings::acceptsSettings() {
     QCOMPARE(result.settings->parity, parity);
     QCOMPARE(result.settings->dataBits, dataBits);
     QCOMPARE(result.settings->stopBits, stopBits);
+
+    // The boxes' texts for the settings give the same settings back.
+    const QStringList boxes = settingsBoxTexts(*result.settings);
+    QCOMPARE(parseLineSettings(formatSettingsText(boxes[0], boxes[1], boxes[2], boxes[3])).settings,
+             result.settings);
 }
 
 void TestLineSettings::acceptsEveryListedBaudRate_data() {
@@ -97,6 +104,10 @@ void TestLineSettings::refusesSettings_data() {
                                    << "Baud rate \"-9600\"";
     QTest::newRow("fractional baud") << "9600.5,N,8,1"
                                      << "Baud rate \"9600.5\"";
+    QTest::newRow("rate below 50") << "49,N,8,1"
+                                   << "Baud rate \"49\" is not a whole number from 50 to 4000000";
+    QTest::newRow("rate above 4,000,000") << "4000001,N,8,1"
+                                          << "Baud rate \"4000001\"";
     QTest::newRow("baud beyond 32 bits") << "4294967296,N,8,1"
                                          << "Baud rate \"4294967296\"";
     QTest::newRow("space before baud") << " 9600,N,8,1"

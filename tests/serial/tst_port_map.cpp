@@ -1,5 +1,7 @@
 #include "serial/port_map.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -31,6 +33,7 @@ class TestPortMap : public QObject {
     void mapsPortNumbers_data();
     void mapsPortNumbers();
     void listsSixteenPortsForTooltips();
+    void assignsADeviceItsComPort();
 };
 
 void TestPortMap::cleanup() {
@@ -118,6 +121,31 @@ void TestPortMap::listsSixteenPortsForTooltips() {
     QCOMPARE(paths[0], present.isEmpty() ? QString() : present[0].systemLocation);
     for (int port : {1, 2, 4, 5, 15})
         QCOMPARE(paths[port - 1], devicePathForPort(port));
+}
+
+// A device named at start is the COM port that already stands for it, by any of its names;
+// any other device becomes COM1.
+void TestPortMap::assignsADeviceItsComPort() {
+    QTemporaryDir dir;
+    const QString device = dir.filePath("device");
+    const QString link = dir.filePath("link");
+    const QString other = dir.filePath("other");
+    for (const QString& path : {device, other}) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(QFile::link(device, link));
+    qputenv("VELMORA_COM5", device.toLocal8Bit());
+
+    QCOMPARE(assignComPort(link), 5);
+    QCOMPARE(assignComPort(device), 5);
+    QVERIFY(qEnvironmentVariableIsEmpty("VELMORA_COM1"));
+
+    QCOMPARE(assignComPort(other), 1);
+    QCOMPARE(devicePathForPort(1), other);
+    const QString missing = dir.filePath("missing");
+    QCOMPARE(assignComPort(missing), 1);
+    QCOMPARE(devicePathForPort(1), missing);
 }
 
 QTEST_APPLESS_MAIN(TestPortMap)

@@ -79,6 +79,11 @@ class TestQtSerialPort : public QObject {
     void deviceGoingAwayClosesThePortOnce_data();
     void deviceGoingAwayClosesThePortOnce();
     void reopenAfterTheDeviceWentAwayFails();
+    void flowControlReachesTheDevice_data();
+    void flowControlReachesTheDevice();
+    void modemLinesRefusedByAPseudoTerminalLeaveThePortAsItWas();
+    void controlsSetWhileClosedDoNotStopTheOpen();
+    void breakNeedsAnOpenPort();
 
   private:
     std::unique_ptr<PtyPair> m_pty;
@@ -144,6 +149,9 @@ void TestQtSerialPort::lineSettingsReachTheDevice_data() {
     QTest::newRow("115200,N,8,2") << "115200,N,8,2" << 115200u << true;
     QTest::newRow("56000 is a custom rate") << "56000,N,8,1" << 56000u << false;
     QTest::newRow("14400 is a custom rate") << "14400,N,8,1" << 14400u << false;
+    QTest::newRow("250000, a rate beyond the list") << "250000,N,8,1" << 250000u << false;
+    QTest::newRow("the lowest rate") << "50,N,8,2" << 50u << true;
+    QTest::newRow("the highest rate") << "4000000,N,8,1" << 4000000u << false;
     QTest::newRow("110,N,8,1") << "110,N,8,1" << 110u << false;
     // A pseudo-terminal drops parity; every parity still opens on it.
     QTest::newRow("mark parity") << "9600,M,8,1" << 9600u << false;
@@ -533,6 +541,91 @@ void TestQtSerialPort::reopenAfterTheDeviceWentAwayFails() {
     QCOMPARE(errorOf([&] { port.reopen(); }),
              QStringLiteral("COM1 (%1): no such device").arg(path));
     QVERIFY(!port.isOpen());
+}
+
+void TestQtSerialPort::flowControlReachesTheDevice_data() {
+    QTest::addColumn<bool>("whileOpen"); // set on the open port, or before the open
+    QTest::newRow("set while open") << true;
+    QTest::newRow("set before the open") << false;
+}
+
+void TestQtSerialPort::flowControlReachesTheDevice() {
+    QFETCH(bool, whileOpen);
+    QtSerialPort port;
+    if (whileOpen)
+        port.open(1, StartUp);
+    port.setLineControls({true, true, FlowControl::RtsCts});
+    port.open(1, StartUp);
+    std::optional<TtyLine> line = m_pty->line();
+    QVERIFY(line);
+    QVERIFY(line->rtsCts);
+    QVERIFY(!line->xonXoff);
+
+    port.setLineControls({true, true, FlowControl::XonXoff});
+    line = m_pty->line();
+    QVERIFY(line);
+    QVERIFY(!line->rtsCts);
+    QVERIFY(line->xonXoff);
+
+    port.setLineControls({});
+    line = m_pty->line();
+    QVERIFY(line);
+    QVERIFY(!line->rtsCts);
+    QVERIFY(!line->xonXoff);
+    QCOMPARE(port.lineControls(), LineControls{});
+}
+
+// A pseudo-terminal has no modem lines: setting DTR or RTS, or reading the input lines, is
+// refused with the reason, and the port stays open with the controls it had.
+void TestQtSerialPort::modemLinesRefusedByAPseudoTerminalLeaveThePortAsItWas() {
+    QtSerialPort port;
+    port.open(1, StartUp);
+    const QString refusal =
+        QStringLiteral("COM1 (%1): the device refuses %2 (Inappropriate ioctl for device)");
+    QCOMPARE(errorOf([&] {
+                 port.setLineControls({false, true, FlowControl::None});
+             }),
+             refusal.arg(m_pty->slavePath(), "DTR"));
+    // Flow control and RTS together: the flow control it took is put back.
+    QCOMPARE(errorOf([&] {
+                 port.setLineControls({true, false, FlowControl::XonXoff});
+             }),
+             refusal.arg(m_pty->slavePath(), "RTS"));
+    QCOMPARE(errorOf([&] { (void)port.modemLines(); }),
+             refusal.arg(m_pty->slavePath(), "its modem lines"));
+    QCOMPARE(port.lineControls(), LineControls{});
+    const std::optional<TtyLine> line = m_pty->line();
+    QVERIFY(line);
+    QVERIFY(!line->xonXoff);
+
+    QVERIFY(port.isOpen());
+    port.write("still");
+    QCOMPARE(m_pty->readAtMaster(5, 10000), QByteArray("still"));
+}
+
+// Lines kept for the next open that the device has not: the open goes on without them.
+void TestQtSerialPort::controlsSetWhileClosedDoNotStopTheOpen() {
+    QtSerialPort port;
+    const LineControls lowered{false, false, FlowControl::None};
+    port.setLineControls(lowered);
+    port.open(1, StartUp);
+    QVERIFY(port.isOpen());
+    QCOMPARE(port.lineControls(), lowered);
+    QCOMPARE(m_pty->writeAtMaster("in"), 2);
+    QCOMPARE(readInChunks(port, 2, 2), QByteArray("in"));
+}
+
+void TestQtSerialPort::breakNeedsAnOpenPort() {
+    QtSerialPort port;
+    QCOMPARE(errorOf([&] { port.sendBreak(); }), NotOpen);
+    port.open(1, StartUp);
+    port.sendBreak();
+    port.write("after");
+    QCOMPARE(m_pty->readAtMaster(5, 10000), QByteArray("after"));
+    port.close(); // during the break
+    port.open(1, StartUp);
+    port.write("again");
+    QCOMPARE(m_pty->readAtMaster(5, 10000), QByteArray("again"));
 }
 
 QTEST_GUILESS_MAIN(TestQtSerialPort)

@@ -92,6 +92,26 @@ bool FakeSerialPort::waitForBytes(int) {
     return opened && !input.isEmpty();
 }
 
+void FakeSerialPort::setLineControls(const LineControls& controls_) {
+    if (opened)
+        failIfScripted(QStringLiteral("controls"));
+    controls = controls_;
+}
+
+void FakeSerialPort::sendBreak() {
+    failIfScripted(QStringLiteral("break"));
+    if (!opened)
+        throw SerialError("Operation valid only when the port is open");
+    ++breaks;
+}
+
+ModemLines FakeSerialPort::modemLines() {
+    failIfScripted(QStringLiteral("modemLines"));
+    if (!opened)
+        throw SerialError("Operation valid only when the port is open");
+    return inputLines;
+}
+
 void FakeSerialPort::receive(const QByteArray& bytes) {
     if (!opened)
         return;

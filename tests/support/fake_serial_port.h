@@ -23,6 +23,10 @@ class FakeSerialPort : public SerialPort {
     [[nodiscard]] qint64 bytesWaiting() override;
     QByteArray read(qint64 maxBytes) override;
     bool waitForBytes(int ms) override;
+    void setLineControls(const LineControls& controls) override;
+    [[nodiscard]] LineControls lineControls() const override { return controls; }
+    void sendBreak() override;
+    [[nodiscard]] ModemLines modemLines() override;
 
     // Bytes arrive at an open port (dropped while closed) and raise readyRead() through the
     // event loop, as a real port does.
@@ -36,7 +40,8 @@ class FakeSerialPort : public SerialPort {
         QString message;
         int remaining = -1;
     };
-    // Keys: "check", "open", "close", "write", "read", "bytesWaiting", or a logged entry such as
+    // Keys: "check", "open", "close", "write", "read", "bytesWaiting", "controls" (a change of
+    // the line controls while open), "break", "modemLines", or a logged entry such as
     // "open COM3 9600,N,8,1" for that call only.
     QMap<QString, Failure> failures;
     QSet<int> presentPorts{1};   // ports that open; others fail as missing
@@ -48,6 +53,9 @@ class FakeSerialPort : public SerialPort {
     int port = 0;                // the port of the last open
     LineSettings settings;       // the settings of the last open
     bool opened = false;
+    LineControls controls; // as set, open or closed
+    ModemLines inputLines; // what modemLines() reports while open
+    int breaks = 0;        // breaks sent
 
     // "9600,N,8,1" for the settings.
     [[nodiscard]] static QString text(const LineSettings& settings);

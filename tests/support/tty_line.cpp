@@ -9,5 +9,7 @@ std::optional<TtyLine> readTtyLine(int fd) {
     termios2 line{};
     if (::ioctl(fd, TCGETS2, &line) != 0)
         return std::nullopt;
-    return TtyLine{line.c_ispeed, line.c_ospeed, (line.c_cflag & CSTOPB) != 0};
+    return TtyLine{line.c_ispeed, line.c_ospeed, (line.c_cflag & CSTOPB) != 0,
+                   (line.c_cflag & CRTSCTS) != 0,
+                   (line.c_iflag & (IXON | IXOFF)) == (IXON | IXOFF)};
 }

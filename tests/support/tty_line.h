@@ -7,6 +7,8 @@ struct TtyLine {
     unsigned inputSpeed = 0;
     unsigned outputSpeed = 0;
     bool twoStopBits = false;
+    bool rtsCts = false;  // CRTSCTS
+    bool xonXoff = false; // IXON and IXOFF
 };
 
 // Reads the line of the tty behind fd; on a pty master, that of its slave. Nothing on failure.

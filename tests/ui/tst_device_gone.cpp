@@ -6,11 +6,18 @@
 #include "ui/controls/check_box.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/shape.h"
+#include "ui/port/port_menu.h"
+#include "ui/receive/receive_view.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/resource.h>
@@ -30,9 +37,13 @@ double cpuSeconds() {
 class TestDeviceGone : public QObject {
     Q_OBJECT
   private slots:
+    // A remembered reconnect would reopen a device these tests expect to stay closed.
+    void init() { QSettings().clear(); }
     void cleanup() { qunsetenv("VELMORA_COM1"); }
     void goneWhile_data();
     void goneWhile();
+    void reconnectsWhenTheDeviceIsBackAtItsPath();
+    void modemLineRefusedByTheDeviceGivesOneMessage();
 };
 
 void TestDeviceGone::goneWhile_data() {
@@ -99,6 +110,81 @@ void TestDeviceGone::goneWhile() {
     sendBox->setText("back");
     w.find<QPushButton>("Send_Button")->click();
     QCOMPARE(back.readAtMaster(4, 5000), QByteArray("back"));
+}
+
+namespace {
+// Right-clicks the open button, as the user does, and gives the item of the port menu that
+// opens with this caption.
+QAction* portMenuItem(const MainWindow& window, const QString& caption) {
+    auto* button = window.findChild<QPushButton*>("U_OPEN");
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2),
+                            button->mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(button, &click);
+    for (QAction* action : window.findChild<PortMenu*>()->findChildren<QAction*>()) {
+        if (action->text() == caption)
+            return action;
+    }
+    qFatal("no menu item %s", qPrintable(caption));
+}
+} // namespace
+
+// COM1 is a symlink to a pseudo-terminal. Its far end closes; a new one appears at the same path
+// (the symlink repointed); the port opens again with the same settings and bytes flow.
+void TestDeviceGone::reconnectsWhenTheDeviceIsBackAtItsPath() {
+    QTemporaryDir dir;
+    const QString link = dir.filePath("com1");
+    auto first = std::make_unique<PtyPair>();
+    QVERIFY(QFile::link(first->slavePath(), link));
+    qputenv("VELMORA_COM1", link.toLocal8Bit());
+    TestPlatform platform;
+    QtSerialPort port;
+    MainWindow window(port, platform);
+    window.setStartPort(1, *parseLineSettings("250000,N,8,2").settings);
+    window.start();
+    QVERIFY(port.isOpen());
+    portMenuItem(window, "设备断开后自动重连")->trigger();
+
+    first->closeMaster();
+    QTRY_COMPARE(platform.exceptions.size(), 1);
+    QVERIFY(platform.exceptions.front().contains("went away"));
+    QVERIFY(!port.isOpen());
+    first.reset();
+
+    PtyPair second;
+    QVERIFY(QFile::remove(link));
+    QVERIFY(QFile::link(second.slavePath(), link));
+    QTRY_VERIFY_WITH_TIMEOUT(port.isOpen(), 5000);
+    QCOMPARE(window.findChild<Shape*>("U_Status")->fill(), Colors::Red);
+    QCOMPARE(window.findChild<QPushButton*>("U_OPEN")->text(), "关闭串口");
+    QCOMPARE(window.findChild<QLabel*>("StatusNote")->text(), "COM1 已重新连接");
+    const std::optional<TtyLine> line = second.line();
+    QVERIFY(line);
+    QCOMPARE(line->outputSpeed, 250000u);
+    QVERIFY(line->twoStopBits);
+
+    window.findChild<Memo*>("Send_Box")->setText("back");
+    window.findChild<QPushButton*>("Send_Button")->click();
+    QCOMPARE(second.readAtMaster(4, 5000), QByteArray("back"));
+    QCOMPARE(second.writeAtMaster("in"), 2);
+    QTRY_VERIFY(window.findChild<ReceiveView*>("DISPLAY")->lines().text().contains("in"));
+    QCOMPARE(platform.exceptions.size(), 1);
+    QVERIFY(platform.messages.isEmpty());
+}
+
+// A pseudo-terminal has no DTR: choosing it off shows one message and leaves the port open
+// with DTR still shown on.
+void TestDeviceGone::modemLineRefusedByTheDeviceGivesOneMessage() {
+    DeviceWindow w;
+    portMenuItem(*w.window, "DTR (数据终端就绪)")->trigger();
+    QCOMPARE(w.platform.messages.size(), 1);
+    QVERIFY2(w.platform.messages.front().contains("Inappropriate ioctl for device"),
+             qPrintable(w.platform.messages.front()));
+    QVERIFY(w.platform.exceptions.isEmpty());
+    QVERIFY(w.port->isOpen());
+    QVERIFY(w.port->lineControls().dataTerminalReady);
+    QCOMPARE(w.find<Shape>("U_Status")->fill(), Colors::Red);
+    w.port->write("ok");
+    QCOMPARE(w.pty.readAtMaster(2, 5000), QByteArray("ok"));
 }
 
 QTEST_MAIN(TestDeviceGone)

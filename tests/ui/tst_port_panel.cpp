@@ -7,6 +7,8 @@
 #include "ui/controls/shape.h"
 #include "ui/port/port_panel.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -62,6 +64,8 @@ class TestPortPanel : public QObject {
     void startOpensPortOneWithTheDefaultSettings();
     void missingPortOneShowsOneMessageAndStartsClosed();
     void startsWithTheDefaultItems();
+    void startsWithAnotherPortAndSettings_data();
+    void startsWithAnotherPortAndSettings();
     void settingsChangeWhileOpenReopensWithTheNewText();
     void eachSettingsBoxStoresItsItem_data();
     void eachSettingsBoxStoresItsItem();
@@ -71,6 +75,8 @@ class TestPortPanel : public QObject {
     void refusedSettingsShowTheMessageAndGoOn_data();
     void refusedSettingsShowTheMessageAndGoOn();
     void textMatchingNoItemStoresPortZeroOrAnEmptyText();
+    void typedBaudRate_data();
+    void typedBaudRate();
     void typingTheStartOfAnItemSelectsIt();
     void leavingABoxAppliesNothingMore();
     void portItemsNameTheirDevicesWhenTheListOpens();
@@ -118,6 +124,40 @@ void TestPortPanel::startsWithTheDefaultItems() {
     QCOMPARE(c.find<ComboBox>("U_Check")->currentText(), "NONE");
     QCOMPARE(c.find<ComboBox>("U_Data")->currentText(), "8");
     QCOMPARE(c.find<ComboBox>("U_Stop")->currentText(), "1");
+}
+
+// The port and settings given at start replace COM1 and 9600,N,8,1 for this run: the boxes show
+// them (a rate beyond the list as typed text) and the port opens with them.
+void TestPortPanel::startsWithAnotherPortAndSettings_data() {
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QStringList>("boxes"); // port, baud, parity, data bits, stop bits
+    QTest::newRow("COM3, listed rate")
+        << 3 << "115200,E,7,2" << QStringList{"COM3", "115200", "EVEN", "7", "2"};
+    QTest::newRow("COM1, rate beyond the list")
+        << 1 << "250000,M,8,1" << QStringList{"COM1", "250000", "MARK", "8", "1"};
+}
+
+void TestPortPanel::startsWithAnotherPortAndSettings() {
+    QFETCH(int, port);
+    QFETCH(QString, settings);
+    QFETCH(QStringList, boxes);
+    Column c(false);
+    c.port.presentPorts.insert(port);
+    c.panel.setStartPort(port, *parseLineSettings(settings).settings);
+    c.panel.start();
+    const QString open = QStringLiteral("open COM%1 %2").arg(port).arg(settings);
+    QCOMPARE(c.port.log, (QStringList{QStringLiteral("check COM%1 %2").arg(port).arg(settings),
+                                      open, "close", open}));
+    QVERIFY(c.platform.messages.isEmpty());
+    QStringList shown;
+    for (const char* box : {"U_Port", "U_Bond", "U_Check", "U_Data", "U_Stop"})
+        shown << c.find<ComboBox>(box)->currentText();
+    QCOMPARE(shown, boxes);
+
+    // A later change starts from them.
+    c.pick("U_Stop", "1");
+    QCOMPARE(FakeSerialPort::text(c.port.settings), settings.left(settings.size() - 1) + "1");
 }
 
 void TestPortPanel::settingsChangeWhileOpenReopensWithTheNewText() {
@@ -251,7 +291,7 @@ void TestPortPanel::textMatchingNoItemStoresPortZeroOrAnEmptyText() {
     Column c;
     c.column.show();
     c.port.log.clear();
-    c.eraseLastCharacter("U_Bond"); // "960" names no item
+    c.eraseLastCharacter("U_Check"); // "NON" names no item
     QCOMPARE(c.platform.messages, QStringList{SettingsRefused});
     QCOMPARE(c.port.log.first(), "close");
     QVERIFY(!c.port.log.join('|').contains("check")); // the text itself is refused
@@ -264,6 +304,49 @@ void TestPortPanel::textMatchingNoItemStoresPortZeroOrAnEmptyText() {
     QVERIFY(!c.port.opened);
     QVERIFY(c.panel.portWanted());
     QCOMPARE(c.lamp(), Colors::Red);
+}
+
+// The baud box takes any whole rate from 50 to 4,000,000 typed (here pasted) into it; any other
+// text is refused with the settings message, and the port keeps the last rate accepted.
+void TestPortPanel::typedBaudRate_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("settings"); // what the port opens with
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("250000") << "250000"
+                            << "250000,N,8,1" << false;
+    QTest::newRow("the lowest, 50") << "50"
+                                    << "50,N,8,1" << false;
+    QTest::newRow("the highest, 4000000") << "4000000"
+                                          << "4000000,N,8,1" << false;
+    QTest::newRow("1000000") << "1000000"
+                             << "1000000,N,8,1" << false;
+    QTest::newRow("49") << "49"
+                        << "9600,N,8,1" << true;
+    QTest::newRow("4000001") << "4000001"
+                             << "9600,N,8,1" << true;
+    QTest::newRow("not a number") << "96k"
+                                  << "9600,N,8,1" << true;
+    QTest::newRow("a space after") << "250000 "
+                                   << "9600,N,8,1" << true;
+    QTest::newRow("a comma inside") << "9600,E"
+                                    << "9600,N,8,1" << true;
+}
+
+void TestPortPanel::typedBaudRate() {
+    QFETCH(QString, typed);
+    QFETCH(QString, settings);
+    QFETCH(bool, refused);
+    Column c;
+    c.column.show();
+    QLineEdit* edit = c.find<ComboBox>("U_Bond")->lineEdit();
+    edit->setFocus();
+    edit->selectAll();
+    QGuiApplication::clipboard()->setText(typed);
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE(c.platform.messages, refused ? QStringList{SettingsRefused} : QStringList());
+    QCOMPARE(FakeSerialPort::text(c.port.settings), settings);
+    QVERIFY(c.port.opened);
 }
 
 void TestPortPanel::typingTheStartOfAnItemSelectsIt() {

@@ -46,6 +46,7 @@ class TestStatusStrip : public QObject {
     void updatePageOpensInBrowser();
     void contactAsksForTheWindowWithTheMakerLine();
     void closeAsksToEndTheProgram();
+    void noteStandsInForTheMakerLineWhileShown();
 };
 
 void TestStatusStrip::startsWithZeroCountsAndNoFileToSend() {
@@ -154,6 +155,25 @@ void TestStatusStrip::closeAsksToEndTheProgram() {
     QSignalSpy close(&s.strip, &StatusStrip::closeRequested);
     s.find<QPushButton>("Close_Uart")->click();
     QCOMPARE(close.count(), 1);
+}
+
+// The contact window still gets the maker's line while a note is shown.
+void TestStatusStrip::noteStandsInForTheMakerLineWhileShown() {
+    Strip s;
+    s.band.show();
+    auto* note = s.find<QLabel>("StatusNote");
+    auto* maker = s.find<QLabel>("Label10");
+    QVERIFY(!note->isVisible());
+    s.strip.showNote("COM1 已重新连接");
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), "COM1 已重新连接");
+    QVERIFY(!maker->isVisible());
+    QSignalSpy contact(&s.strip, &StatusStrip::contactRequested);
+    QTest::mouseClick(s.find<LinkLabel>("Label12"), Qt::LeftButton);
+    QCOMPARE(contact.at(0).at(0).toString(), "Halvorn制作V1.2        ");
+    s.strip.showNote(QString());
+    QVERIFY(!note->isVisible());
+    QVERIFY(maker->isVisible());
 }
 
 QTEST_MAIN(TestStatusStrip)

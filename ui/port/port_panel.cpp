@@ -6,21 +6,56 @@
 #include "ui/controls/combo_box.h"
 #include "ui/controls/shape.h"
 #include "ui/guard.h"
+#include "ui/port/port_menu.h"
+#include "ui/settings_keys.h"
 #include "ui/widget_factory.h"
 
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QLabel>
 #include <QPushButton>
+#include <QSettings>
+#include <QToolTip>
 
 namespace {
 const QString kSystemError = QStringLiteral("系统错误");
+// How often a device that went away is looked for, and how long the reconnect note stays.
+constexpr int ReconnectCheckMs = 500;
+constexpr int NoteMs = 5000;
+
+const QStringList& flowControlNames() {
+    static const QStringList names{"none", "rtscts", "xonxoff"};
+    return names;
+}
+
+LineControls rememberedControls() {
+    const QSettings settings;
+    LineControls controls;
+    controls.dataTerminalReady =
+        settings.value(SettingsKeys::Port::DataTerminalReady, true).toBool();
+    controls.requestToSend = settings.value(SettingsKeys::Port::RequestToSend, true).toBool();
+    const qsizetype flow =
+        flowControlNames().indexOf(settings.value(SettingsKeys::Port::FlowControl).toString());
+    controls.flowControl = flow > 0 ? static_cast<FlowControl>(flow) : FlowControl::None;
+    return controls;
+}
+
+void rememberControls(const LineControls& controls) {
+    QSettings settings;
+    settings.setValue(SettingsKeys::Port::DataTerminalReady, controls.dataTerminalReady);
+    settings.setValue(SettingsKeys::Port::RequestToSend, controls.requestToSend);
+    settings.setValue(SettingsKeys::Port::FlowControl,
+                      flowControlNames().at(int(controls.flowControl)));
+}
 } // namespace
 
 PortPanel::PortPanel(QWidget& column, SerialPort& port, Platform& platform, QObject* parent)
-    : QObject(parent), m_port(port), m_platform(platform) {
+    : QObject(parent), m_column(column), m_port(port), m_platform(platform) {
     const QStringList captions{"串口:", "波特率:", "校验位:", "数据位:", "停止位:"};
     const int labelLefts[] = {16, 8, 8, 8, 8};
     for (int i = 0; i < captions.size(); ++i)
-        makeLabel(&column, qPrintable(QStringLiteral("Label%1").arg(i + 1)), captions[i],
-                  labelLefts[i], 16 + 24 * i);
+        m_widgets << makeLabel(&column, qPrintable(QStringLiteral("Label%1").arg(i + 1)),
+                               captions[i], labelLefts[i], 16 + 24 * i);
     QStringList ports;
     for (int n = FirstComPort; n <= LastComPort; ++n)
         ports << QStringLiteral("COM%1").arg(n);
@@ -38,6 +73,23 @@ PortPanel::PortPanel(QWidget& column, SerialPort& port, Platform& platform, QObj
         placeWidget(new Shape(Colors::Red, Colors::Maroon, &column), "U_Status", 14, 140, 25, 17);
     m_lamp->setAccessibleName("串口状态");
     m_openButton = makeButton(&column, "U_OPEN", "关闭串口", 48, 136, 73, 25);
+    m_widgets << m_portBox << m_baudRateBox << m_parityBox << m_dataBitsBox << m_stopBitsBox
+              << m_lamp << m_openButton;
+
+    m_menu = new PortMenu(&column);
+    m_port.setLineControls(rememberedControls());
+    m_reconnect = QSettings().value(SettingsKeys::Port::Reconnect, false).toBool();
+    column.installEventFilter(this);
+    m_reconnectCheck.setInterval(ReconnectCheckMs);
+    m_noteEnd.setSingleShot(true);
+    m_noteEnd.setInterval(NoteMs);
+    connect(&m_noteEnd, &QTimer::timeout, this, [this] { emit noteChanged(QString()); });
+    connectGuarded(platform, &m_reconnectCheck, &QTimer::timeout, this, &PortPanel::tryReconnect);
+    connect(m_menu, &PortMenu::controlsChosen, this, [this](const LineControls& controls) {
+        runGuarded(m_platform, [&] { onControlsChosen(controls); });
+    });
+    connectGuarded(platform, m_menu, &PortMenu::breakChosen, this, &PortPanel::onBreakChosen);
+    connect(m_menu, &PortMenu::reconnectChosen, this, &PortPanel::onReconnectChosen);
 
     connect(m_portBox, &ComboBox::aboutToShowPopup, this, &PortPanel::showPortDevices);
     connectGuarded(platform, m_portBox, &ComboBox::changed, this, &PortPanel::onPortChanged);
@@ -52,11 +104,31 @@ PortPanel::PortPanel(QWidget& column, SerialPort& port, Platform& platform, QObj
     connect(&port, &SerialPort::failed, this, &PortPanel::onPortFailed);
 }
 
+void PortPanel::setStartPort(int port, const LineSettings& settings) {
+    m_portNumber = port;
+    m_portBox->setCurrentIndex(port - FirstComPort);
+    const QStringList texts = settingsBoxTexts(settings);
+    m_baudRate = texts[0];
+    m_parity = texts[1];
+    m_dataBits = texts[2];
+    m_stopBits = texts[3];
+    // A rate beyond the list shows as typed text.
+    const qsizetype listed = baudRateItems().indexOf(m_baudRate);
+    if (listed >= 0)
+        m_baudRateBox->setCurrentIndex(int(listed));
+    else
+        m_baudRateBox->setEditText(m_baudRate);
+    m_parityBox->setCurrentIndex(int(parityItems().indexOf(m_parity)));
+    m_dataBitsBox->setCurrentIndex(int(dataBitsItems().indexOf(m_dataBits)));
+    m_stopBitsBox->setCurrentIndex(int(stopBitsItems().indexOf(m_stopBits)));
+}
+
 void PortPanel::start() {
     applySettings();
 }
 
 void PortPanel::applySettings() {
+    stopWaiting(); // the user's own choice of port or settings ends any wait for a device
     m_port.close();
     const LineSettingsResult parsed =
         parseLineSettings(formatSettingsText(m_baudRate, m_parity, m_dataBits, m_stopBits));
@@ -93,12 +165,15 @@ void PortPanel::applySettings() {
 void PortPanel::onPortFailed(const QString& message) {
     setWanted(false);
     showWanted(false);
+    if (m_reconnect)
+        startWaiting();
     // Shown from the event loop: the port may find the failure inside one of its own calls.
     QMetaObject::invokeMethod(
         this, [this, message] { m_platform.showException(message); }, Qt::QueuedConnection);
 }
 
 void PortPanel::onOpenClicked() {
+    stopWaiting();
     if (m_wanted) {
         setWanted(false);
         showWanted(false);
@@ -116,8 +191,11 @@ void PortPanel::onPortChanged() {
     applySettings();
 }
 
+// A rate typed that names no item is taken as it stands: any whole number the parse accepts
+// (50 to 4,000,000) reaches the device; anything else is refused with the settings message.
 void PortPanel::onBaudRateChanged() {
-    m_baudRate = m_baudRateBox->itemTextOrEmpty(m_baudRateBox->selectedIndex());
+    const int selected = m_baudRateBox->selectedIndex();
+    m_baudRate = selected >= 0 ? m_baudRateBox->itemText(selected) : m_baudRateBox->currentText();
     applySettings();
 }
 
@@ -155,4 +233,112 @@ void PortPanel::showPortDevices() {
         m_portBox->setItemData(i, QStringLiteral("%1: %2").arg(m_portBox->itemText(i), device),
                                Qt::ToolTipRole);
     }
+}
+
+bool PortPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &m_column)
+        return false;
+    // A child that has no menu or tooltip of its own passes the event on to the column, with
+    // the point in the column's coordinates.
+    if (event->type() == QEvent::ContextMenu) {
+        const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
+        if (!isPanelPoint(menuEvent->pos()))
+            return false;
+        showMenu(menuEvent->globalPos());
+        return true;
+    }
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        if (!isPanelPoint(help->pos()))
+            return false;
+        QString tip = tr("右键单击: DTR、RTS、流控、中断信号、自动重连");
+        if (m_column.childAt(help->pos()) == m_lamp)
+            tip = inputLinesText() + u'\n' + tip;
+        QToolTip::showText(help->globalPos(), tip, &m_column);
+        return true;
+    }
+    return false;
+}
+
+bool PortPanel::isPanelPoint(const QPoint& pos) const {
+    QWidget* child = m_column.childAt(pos);
+    while (child && child->parentWidget() != &m_column)
+        child = child->parentWidget();
+    return !child || m_widgets.contains(child);
+}
+
+void PortPanel::showMenu(const QPoint& globalPos) {
+    m_menu->showChoices(m_port.lineControls(), m_reconnect, m_port.isOpen(), inputLinesText());
+    m_menu->popup(globalPos);
+}
+
+// Read when shown: nothing polls the lines while no one looks.
+QString PortPanel::inputLinesText() {
+    if (!m_port.isOpen())
+        return tr("输入信号: 串口未打开");
+    ModemLines lines;
+    try {
+        lines = m_port.modemLines();
+    } catch (const SerialError&) {
+        return tr("输入信号: 设备没有调制解调器信号");
+    }
+    const auto state = [this](bool on) { return on ? tr("有效") : tr("无效"); };
+    return tr("输入信号: CTS %1, DSR %2, DCD %3, RI %4")
+        .arg(state(lines.clearToSend), state(lines.dataSetReady), state(lines.carrierDetect),
+             state(lines.ringIndicator));
+}
+
+void PortPanel::onControlsChosen(const LineControls& controls) {
+    try {
+        m_port.setLineControls(controls);
+    } catch (const SerialError& refusal) {
+        m_platform.messageBox(
+            tr("设备不接受这项设置, 串口保持原样。\n%1").arg(QString::fromUtf8(refusal.what())),
+            kSystemError);
+        return;
+    }
+    rememberControls(controls);
+}
+
+void PortPanel::onBreakChosen() {
+    try {
+        m_port.sendBreak();
+    } catch (const SerialError& refusal) {
+        m_platform.messageBox(tr("无法发送中断信号。\n%1").arg(QString::fromUtf8(refusal.what())),
+                              kSystemError);
+    }
+}
+
+void PortPanel::onReconnectChosen(bool on) {
+    m_reconnect = on;
+    QSettings().setValue(SettingsKeys::Port::Reconnect, on);
+    if (!on)
+        stopWaiting();
+}
+
+void PortPanel::startWaiting() {
+    m_noteEnd.stop();
+    m_reconnectCheck.start();
+    emit noteChanged(tr("等待 COM%1 ...").arg(m_portNumber));
+}
+
+void PortPanel::stopWaiting() {
+    if (!m_reconnectCheck.isActive())
+        return;
+    m_reconnectCheck.stop();
+    emit noteChanged(QString());
+}
+
+// The same device, with the same settings, once it is back; until then the attempt fails.
+void PortPanel::tryReconnect() {
+    try {
+        m_port.reopen();
+    } catch (const SerialError&) {
+        return;
+    }
+    m_reconnectCheck.stop();
+    setWanted(true);
+    showWanted(true);
+    emit noteChanged(tr("COM%1 已重新连接").arg(m_portNumber));
+    m_noteEnd.start();
 }

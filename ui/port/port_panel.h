@@ -1,13 +1,16 @@
 #pragma once
 
 #include "core/line_settings.h"
+#include "serial/serial_port.h"
 
 #include <QObject>
+#include <QTimer>
 
 class ComboBox;
 class Platform;
+class PortMenu;
+class QPoint;
 class QPushButton;
-class SerialPort;
 class Shape;
 class QWidget;
 
@@ -15,17 +18,28 @@ class QWidget;
 // and the open/close button. Every change of a setting closes the port, applies the settings
 // and opens it again, leaving it open only while the user wants it open. It owns its widgets,
 // placed inside the port column, and whether the port is wanted open.
+//
+// A right-click on the column opens its menu: DTR, RTS, the flow control and a break, the
+// input lines (also in the lamp's tooltip), and reconnecting once a device that went away is
+// back. Those choices are remembered between runs.
 class PortPanel : public QObject {
     Q_OBJECT
   public:
     PortPanel(QWidget& column, SerialPort& port, Platform& platform, QObject* parent = nullptr);
 
+    // Starts with another port and settings than COM1 and 9600,N,8,1; called before start().
+    void setStartPort(int port, const LineSettings& settings);
     // Applies the start-up settings: opens COM1 at 9600,N,8,1, or says that it cannot.
     void start();
     [[nodiscard]] bool portWanted() const { return m_wanted; }
 
   signals:
     void portWantedChanged(bool wanted);
+    // A note for the status strip about reconnecting; empty when there is none.
+    void noteChanged(const QString& note);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // Closes the port, takes the settings text (keeping the last accepted settings when the
@@ -45,8 +59,23 @@ class PortPanel : public QObject {
     // Each item of the port list names its device in its tooltip, looked up as the list opens.
     void showPortDevices();
 
+    // Whether a point of the column belongs to this panel (not to an area placed inside it).
+    [[nodiscard]] bool isPanelPoint(const QPoint& pos) const;
+    void showMenu(const QPoint& globalPos);
+    [[nodiscard]] QString inputLinesText();
+    void onControlsChosen(const LineControls& controls);
+    void onBreakChosen();
+    void onReconnectChosen(bool on);
+    // Waiting for the device that went away: a slow check that reopens it once it is back.
+    void startWaiting();
+    void stopWaiting();
+    void tryReconnect();
+
+    QWidget& m_column;
     SerialPort& m_port;
     Platform& m_platform;
+    QList<QWidget*> m_widgets; // the panel's own widgets in the column
+    PortMenu* m_menu;
     ComboBox* m_portBox;
     ComboBox* m_baudRateBox;
     ComboBox* m_parityBox;
@@ -62,4 +91,8 @@ class PortPanel : public QObject {
     QString m_dataBits = QStringLiteral("8");
     QString m_stopBits = QStringLiteral("1");
     LineSettings m_settings; // the last settings accepted
+
+    bool m_reconnect = false;
+    QTimer m_reconnectCheck; // runs only while waiting for the device
+    QTimer m_noteEnd;
 };

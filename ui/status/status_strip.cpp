@@ -46,6 +46,8 @@ StatusStrip::StatusStrip(QWidget& band, Platform& platform, QObject* parent)
     auto* update =
         makeLink(m_strip, "Label11", "软件升级 ", Colors::Yellow, 454, "点击进入升级网址");
     m_makerLine = makeLabel(m_strip, "Label10", "Halvorn制作V1.2     ", 512, 8);
+    m_note = makeLabel(m_strip, "StatusNote", QString(), 512, 8);
+    m_note->hide();
     auto* closeButton = makeButton(m_strip, "Close_Uart", "关闭程序", 622, 5, 60, 20);
 
     connectGuarded(platform, m_onTop, &Panel::clickEvent, this, &StatusStrip::onTopClicked);
@@ -83,6 +85,13 @@ void StatusStrip::countSent(qint64 bytes) {
 void StatusStrip::showFileState(FileSender::State state) {
     m_sendFileButton->setText(state == FileSender::State::Sending ? "终止发送" : "发送文件");
     m_sendFileButton->setEnabled(state != FileSender::State::Idle);
+}
+
+void StatusStrip::showNote(const QString& note) {
+    m_note->setText(note);
+    m_note->adjustSize();
+    m_note->setVisible(!note.isEmpty());
+    m_makerLine->setVisible(note.isEmpty());
 }
 
 // The caption names what the next click does: "OFF" while the windows stay on top.

@@ -33,6 +33,9 @@ class StatusStrip : public QObject {
     void countSent(qint64 bytes);
     // The file send button shows the file send's state.
     void showFileState(FileSender::State state);
+    // A short note in place of the maker's line (reconnecting the port, say); an empty note
+    // brings the maker's line back.
+    void showNote(const QString& note);
 
   signals:
     // The windows are to stay above all others, or no longer.
@@ -57,6 +60,7 @@ class StatusStrip : public QObject {
     Panel* m_transmitCount;
     QPushButton* m_sendFileButton;
     QLabel* m_makerLine;
+    QLabel* m_note;
 
     bool m_stayOnTop = false;
     uint32_t m_receiveEvents = 0;

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "serial/serial_port.h"
+
+#include <QMenu>
+
+class QAction;
+class QActionGroup;
+
+// The port column's right-click menu: DTR and RTS, the flow control, a break, the input lines
+// as the device reports them, and reconnecting after the device went away. It shows the
+// choices it is given and reports the user's; it holds none of them.
+class PortMenu : public QMenu {
+    Q_OBJECT
+  public:
+    explicit PortMenu(QWidget* parent = nullptr);
+
+    // The choices in force, whether the port is open, and the input lines' text.
+    void showChoices(const LineControls& controls, bool reconnect, bool portOpen,
+                     const QString& inputLines);
+
+  signals:
+    void controlsChosen(const LineControls& controls);
+    void breakChosen();
+    void reconnectChosen(bool on);
+
+  private:
+    QAction* m_dataTerminalReady;
+    QAction* m_requestToSend;
+    QList<QAction*> m_flowControls; // in the order of FlowControl
+    QAction* m_break;
+    QAction* m_inputLines;
+    QAction* m_reconnect;
+    LineControls m_controls;
+};
