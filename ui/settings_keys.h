@@ -5,6 +5,7 @@
 // The keys under which the window's extras remember the user's choices between runs
 // (QSettings, ~/.config/velmora/velmora.conf), one group per area. The specified controls are
 // never remembered: they start as specified.
+
 // The send area's menu: the line ending, hex send and the texts last sent by hand.
 namespace SettingsKeys::Send {
 inline constexpr QLatin1StringView LineEnding{"send/lineEnding"};
