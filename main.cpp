@@ -8,8 +8,37 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Whether Qt can show a window: a display to connect to, or a platform that needs none
+// (offscreen, vnc...). Without one, QApplication would print a stack of messages and abort.
+bool displayAvailable(int argc, char* argv[]) {
+    QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
+            platform = argv[i + 1];
+    }
+    const bool x11 = !qgetenv("DISPLAY").isEmpty();
+    const bool wayland = !qgetenv("WAYLAND_DISPLAY").isEmpty();
+    if (platform.startsWith("xcb"))
+        return x11;
+    if (platform.startsWith("wayland"))
+        return wayland;
+    return !platform.isEmpty() || x11 || wayland;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
+    if (!displayAvailable(argc, argv)) {
+        const QString message = QCoreApplication::translate(
+            "main", "没有图形显示(DISPLAY 和 WAYLAND_DISPLAY 都未设置),无法打开窗口。");
+        std::fprintf(stderr, "velmora: %s\n", message.toUtf8().constData());
+        return 1;
+    }
     QApplication app(argc, argv);
     // Where the choices remembered between runs are kept (~/.config/velmora/velmora.conf).
     QApplication::setOrganizationName(QStringLiteral("velmora"));
