@@ -202,7 +202,7 @@ void ReceiveLines::place(QByteArrayView unit, bool lone) {
 // line changed.
 int ReceiveLines::placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit, bool lone) {
     const int width = widths_.width(unit);
-    int changed = int(lines.size()) - 1;
+    int changed = INT_MAX;
     // A carriage return stays at the end of a full line: before a line feed it is not drawn,
     // and alone on the next line it would show as an empty line. When a new line starts, a
     // carriage return kept there moves on to it, and the unit may not fit beside it: then
@@ -216,6 +216,7 @@ int ReceiveLines::placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit
         }
         changed = std::min(changed, startLine(lines));
     }
+    changed = std::min(changed, int(lines.size()) - 1);
     DisplayLine& line = lines.back();
     if (lone) {
         line.loneLeads.push_back(int(line.bytes.size()));
