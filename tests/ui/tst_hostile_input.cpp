@@ -35,7 +35,7 @@ void writePieces(PtyPair& pty, const QList<QByteArray>& pieces) {
                 ::poll(&pfd, 1, 100);
             }
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(pause.bounded(4000)));
+        std::this_thread::sleep_for(std::chrono::microseconds(pause.bounded(2500)));
     }
 }
 
