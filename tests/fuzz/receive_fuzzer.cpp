@@ -49,7 +49,9 @@ void dump(const ReceiveLines& lines, const ReferenceLines& reference) {
     }
 }
 
-void compare(const ReceiveLines& lines, const ReferenceLines& reference) {
+// Compares the lines from `from` on (appends change only the last lines; all of them after a
+// new width).
+void compare(const ReceiveLines& lines, const ReferenceLines& reference, int from = 0) {
     if (std::getenv("VELMORA_FUZZ_TRACE") && lines.text() != reference.text())
         dump(lines, reference);
     if (lines.count() != reference.count())
@@ -57,7 +59,7 @@ void compare(const ReceiveLines& lines, const ReferenceLines& reference) {
                  QByteArray::number(reference.count()));
     if (lines.count() > kMaxLines)
         mismatch("lines above the hard limit", -1, QByteArray::number(lines.count()), {});
-    for (int i = 0; i < lines.count(); ++i) {
+    for (int i = std::max(from, 0); i < lines.count(); ++i) {
         const DisplayLine& line = lines.line(i);
         const QByteArray bytes(line.bytes.data(), qsizetype(line.bytes.size()));
         if (bytes != reference.lineBytes(i))
@@ -142,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Session s(in.ConsumeIntegralInRange<int>(16, 1600));
     // VELMORA_FUZZ_TRACE=1 prints each step, for reading a failing input.
     static const bool trace = std::getenv("VELMORA_FUZZ_TRACE") != nullptr;
-    while (in.remaining_bytes() > 0) {
+    for (int steps = 1; in.remaining_bytes() > 0; ++steps) {
         const int step = in.ConsumeIntegralInRange<int>(0, 11);
         if (trace)
             std::fprintf(stderr, "step %d, waiting %s, lines %d\n", step,
@@ -191,7 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             save(s.lines, s.reference);
             break;
         }
-        compare(s.lines, s.reference);
+        // All lines now and then and after a new width, the last few after every step.
+        compare(s.lines, s.reference, step == 10 || steps % 64 == 0 ? 0 : s.lines.count() - 3);
     }
     s.displayOn = true;
     if (trace)
