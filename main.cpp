@@ -19,6 +19,21 @@ void print(FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
+// Whether Qt can show a window: a display to connect to, or a platform that needs none
+// (offscreen, vnc...). Without one, QApplication would print a stack of messages and abort.
+// Qt's own -platform option is refused with the other unknown arguments, so the environment
+// is all there is to look at.
+bool displayAvailable() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool x11 = !qgetenv("DISPLAY").isEmpty();
+    const bool wayland = !qgetenv("WAYLAND_DISPLAY").isEmpty();
+    if (platform.startsWith("xcb"))
+        return x11;
+    if (platform.startsWith("wayland"))
+        return wayland;
+    return !platform.isEmpty() || x11 || wayland;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -41,6 +56,12 @@ int main(int argc, char* argv[]) {
         break;
     }
 
+    if (!displayAvailable()) {
+        const QString message = QCoreApplication::translate(
+            "main", "没有图形显示(DISPLAY 和 WAYLAND_DISPLAY 都未设置),无法打开窗口。");
+        std::fprintf(stderr, "velmora: %s\n", message.toUtf8().constData());
+        return 1;
+    }
     QApplication app(argc, argv);
     // Where the choices remembered between runs are kept (~/.config/velmora/velmora.conf).
     QApplication::setOrganizationName(QStringLiteral("velmora"));

@@ -8,6 +8,7 @@ packages=(
     fonts-wqy-zenhei                              # Chinese captions and the fixed-pitch areas
     xvfb xauth xdotool imagemagick x11-utils      # whole-program checks and screenshots
     socat python3 bc                              # pseudo-terminal devices, the simulated board, benchmarks
+    clang                                         # the fuzz run (libFuzzer)
 )
 
 missing=()

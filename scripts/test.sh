@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Velmora (installing what is missing) and runs every test: once as built for use, once
-# built with AddressSanitizer and UndefinedBehaviorSanitizer in a tree of its own.
+# built with AddressSanitizer and UndefinedBehaviorSanitizer in a tree of its own; then fuzzes
+# the receive model for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -15,3 +16,5 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
     LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure
+
+scripts/fuzz.sh 60

@@ -1,57 +1,36 @@
 #include "serial/device_lock.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-namespace {
-
-QString describeOpenError(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENODEV:
-    case ENXIO:
-        return QStringLiteral("no such device");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("permission denied");
-    case EBUSY:
-        return QStringLiteral("in use by another program");
-    default:
-        return QString::fromLocal8Bit(std::strerror(error));
-    }
-}
-
-} // namespace
-
-QString DeviceLock::acquire(const QString& path) {
+OpenFailure DeviceLock::acquire(const QString& path) {
     release();
     // Non-blocking, so that a modem line without carrier does not hold up the open.
     const int fd =
         ::open(path.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return describeOpenError(errno);
+        return openFailureOf(errno);
     if (!::isatty(fd)) {
         ::close(fd);
-        return QStringLiteral("not a serial device");
+        return {SerialErrorCode::Other, QStringLiteral("not a serial device")};
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd);
-        return error == EWOULDBLOCK ? describeOpenError(EBUSY) : describeOpenError(error);
+        return openFailureOf(error == EWOULDBLOCK ? EBUSY : error);
     }
     // A program that holds the line in exclusive mode (TIOCEXCL) keeps others out, but not
     // root, whose open succeeds all the same: ask the line itself.
     int exclusive = 0;
     if (::ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0) {
         ::close(fd);
-        return describeOpenError(EBUSY);
+        return openFailureOf(EBUSY);
     }
     m_fd = fd;
-    return QString();
+    return {};
 }
 
 void DeviceLock::release() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "serial/open_failure.h"
 
 // Holds a serial device for this program alone: an open descriptor of the device with
 // flock(LOCK_EX), refused while another program holds the device's flock or exclusive mode. Taken
@@ -14,8 +14,8 @@ class DeviceLock {
     DeviceLock(const DeviceLock&) = delete;
     DeviceLock& operator=(const DeviceLock&) = delete;
 
-    // Takes the device at path; gives why it cannot (empty when taken).
-    [[nodiscard]] QString acquire(const QString& path);
+    // Takes the device at path; gives why it cannot (no failure when taken).
+    [[nodiscard]] OpenFailure acquire(const QString& path);
     void release();
     [[nodiscard]] bool held() const { return m_fd >= 0; }
 

@@ -1,8 +1,10 @@
 #include "serial/qt_serial_port.h"
 
 #include "serial/line_check.h"
+#include "serial/open_failure.h"
 #include "serial/port_map.h"
 
+#include <cerrno>
 #include <termios.h>
 
 namespace {
@@ -80,7 +82,7 @@ QString unkeptSetting(const QSerialPort& port, LineSettings settings) {
 // left to the open. Gives the refusal, empty when there is none.
 QString deviceRefusal(const QString& path, const LineSettings& settings) {
     DeviceLock lock;
-    if (path.isEmpty() || !lock.acquire(path).isEmpty())
+    if (path.isEmpty() || lock.acquire(path).failed())
         return QString();
     QSerialPort probe;
     probe.setPortName(path);
@@ -127,7 +129,9 @@ void QtSerialPort::open(int port, const LineSettings& settings) {
         raise(QStringLiteral("Invalid port number"));
     const QString path = devicePathForPort(port);
     if (path.isEmpty())
-        raise(QStringLiteral("COM%1: no serial device for this port").arg(port));
+        throw openError(
+            QStringLiteral("COM%1").arg(port), path,
+            {SerialErrorCode::NoDevice, QStringLiteral("no serial device for this port")});
     openDevice(port, path, settings);
 }
 
@@ -240,8 +244,8 @@ void QtSerialPort::raiseRefusal(const QString& what, const QString& why) {
 
 void QtSerialPort::openDevice(int port, const QString& path, const LineSettings& settings) {
     const QString label = portLabel(port, path);
-    if (const QString why = m_lock.acquire(path); !why.isEmpty())
-        raise(label + QStringLiteral(": ") + why);
+    if (const OpenFailure failure = m_lock.acquire(path); failure.failed())
+        throw openError(label, path, failure);
 
     m_port.setPortName(path);
     applyLineSettings(m_port, settings, m_controls.flowControl);
@@ -249,7 +253,7 @@ void QtSerialPort::openDevice(int port, const QString& path, const LineSettings&
         m_lock.release();
         switch (m_port.error()) {
         case QSerialPort::PermissionError: // QSerialPort's lock file is held
-            raise(label + QStringLiteral(": in use by another program"));
+            throw openError(label, path, openFailureOf(EBUSY));
         case QSerialPort::UnsupportedOperationError:
             raise(label + QStringLiteral(": the device refuses the line settings (%1)")
                               .arg(m_port.errorString()));

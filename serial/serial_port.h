@@ -8,10 +8,23 @@
 #include <QString>
 #include <stdexcept>
 
-// A failure of the port; the message (UTF-8) is shown to the user as it stands.
+// What kind of failure kept a device from opening, as far as the system tells.
+enum class SerialErrorCode { Other, NoDevice, PermissionDenied, Busy };
+
+// A failure of the port; the message (UTF-8) is shown to the user as it stands, followed by the
+// advice, what the user can do about it, when there is one.
 class SerialError : public std::runtime_error {
   public:
-    using std::runtime_error::runtime_error;
+    explicit SerialError(const std::string& message, SerialErrorCode code = SerialErrorCode::Other,
+                         const QString& advice = QString())
+        : std::runtime_error(message), m_code(code), m_advice(advice) {}
+
+    [[nodiscard]] SerialErrorCode code() const { return m_code; }
+    [[nodiscard]] const QString& advice() const { return m_advice; }
+
+  private:
+    SerialErrorCode m_code;
+    QString m_advice;
 };
 
 // How the two ends hold back each other's bytes.

@@ -18,8 +18,10 @@ class Platform {
   public:
     virtual ~Platform() = default;
 
-    // A modal box with a text, a caption and one OK button, no icon.
-    virtual void messageBox(const QString& text, const QString& caption) = 0;
+    // A modal box with a text, a caption and one OK button, no icon; the details, when there
+    // are any, are shown below the text.
+    virtual void messageBox(const QString& text, const QString& caption,
+                            const QString& details = QString()) = 0;
     // The default exception display: the message, an error icon and OK.
     virtual void showException(const QString& message) = 0;
     // Modal file dialogs; true when the user confirmed, with state.fileName the chosen path.

@@ -9,9 +9,10 @@
 #include <QThread>
 #include <QWindow>
 
-void QtPlatform::messageBox(const QString& text, const QString& caption) {
+void QtPlatform::messageBox(const QString& text, const QString& caption, const QString& details) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    box.setInformativeText(details);
     box.exec();
 }
 

@@ -5,7 +5,8 @@
 // The desktop as Qt shows it: modal boxes and dialogs over the active window.
 class QtPlatform : public Platform {
   public:
-    void messageBox(const QString& text, const QString& caption) override;
+    void messageBox(const QString& text, const QString& caption,
+                    const QString& details = QString()) override;
     void showException(const QString& message) override;
     bool executeOpenDialog(FileDialogState& state) override;
     bool executeSaveDialog(FileDialogState& state) override;

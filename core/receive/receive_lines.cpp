@@ -202,12 +202,21 @@ void ReceiveLines::place(QByteArrayView unit, bool lone) {
 // line changed.
 int ReceiveLines::placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit, bool lone) {
     const int width = widths_.width(unit);
-    const DisplayLine& last = lines.back();
-    const bool fits = last.units == 0 || last.width + width <= wrapWidth_;
+    int changed = INT_MAX;
     // A carriage return stays at the end of a full line: before a line feed it is not drawn,
-    // and alone on the next line it would show as an empty line.
-    const bool returnStays = isReturn(unit) && !returnPastWidth(last, wrapWidth_);
-    const int changed = fits || returnStays ? int(lines.size()) - 1 : startLine(lines);
+    // and alone on the next line it would show as an empty line. When a new line starts, a
+    // carriage return kept there moves on to it, and the unit may not fit beside it: then
+    // the unit takes the line after that.
+    for (;;) {
+        const DisplayLine& last = lines.back();
+        const bool fits = last.units == 0 || last.width + width <= wrapWidth_;
+        const bool returnStays = isReturn(unit) && !returnPastWidth(last, wrapWidth_);
+        if (fits || returnStays) {
+            break;
+        }
+        changed = std::min(changed, startLine(lines));
+    }
+    changed = std::min(changed, int(lines.size()) - 1);
     DisplayLine& line = lines.back();
     if (lone) {
         line.loneLeads.push_back(int(line.bytes.size()));

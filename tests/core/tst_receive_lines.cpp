@@ -406,28 +406,37 @@ void TestReceiveLines::editsKeepTheItemsTheyDoNotCut() {
 }
 
 void TestReceiveLines::returnStaysAtTheEndOfAFullLine_data() {
-    QTest::addColumn<QByteArray>("stream"); // at width 5
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QByteArray>("stream");
     QTest::addColumn<QList<QByteArray>>("result");
     QTest::newRow("CR LF past the edge")
-        << QByteArray("ABCDE\r\nF") << QList<QByteArray>{"ABCDE\r", "F"};
-    QTest::newRow("CR that fits") << QByteArray("ABC\r\nD") << QList<QByteArray>{"ABC\r", "D"};
+        << 5 << QByteArray("ABCDE\r\nF") << QList<QByteArray>{"ABCDE\r", "F"};
+    QTest::newRow("CR that fits") << 5 << QByteArray("ABC\r\nD") << QList<QByteArray>{"ABC\r", "D"};
     QTest::newRow("text after it takes it along")
-        << QByteArray("ABCDE\rF") << QList<QByteArray>{"ABCDE", "\rF"};
+        << 5 << QByteArray("ABCDE\rF") << QList<QByteArray>{"ABCDE", "\rF"};
     QTest::newRow("a second CR takes the first along")
-        << QByteArray("ABCDE\r\r\n") << QList<QByteArray>{"ABCDE", "\r\r", ""};
+        << 5 << QByteArray("ABCDE\r\r\n") << QList<QByteArray>{"ABCDE", "\r\r", ""};
     QTest::newRow("other control bytes wrap")
-        << QByteArray("ABCDE\t\n") << QList<QByteArray>{"ABCDE", "\t", ""};
+        << 5 << QByteArray("ABCDE\t\n") << QList<QByteArray>{"ABCDE", "\t", ""};
+    // The moved CR takes two columns of three: a wide unit goes on to the line after it, and
+    // every byte stays (once it was put beside the CR, and the next wrap cut its last byte off).
+    QTest::newRow("a unit that does not fit beside the moved CR")
+        << 3 << QByteArray("ABC\r\xb7\xa2G\xb7\xa2")
+        << QList<QByteArray>{"ABC", "\r", "\xb7\xa2G", "\xb7\xa2"};
+    QTest::newRow("a control byte that does not fit beside it")
+        << 3 << QByteArray("ABC\r\t\tA") << QList<QByteArray>{"ABC", "\r", "\t", "\tA"};
 }
 
 void TestReceiveLines::returnStaysAtTheEndOfAFullLine() {
+    QFETCH(int, width);
     QFETCH(QByteArray, stream);
     QFETCH(QList<QByteArray>, result);
-    ReceiveLines lines(columns(), 5);
+    ReceiveLines lines(columns(), width);
     receive(lines, stream);
     QCOMPARE(lineBytes(lines), result);
     // Wrapping again gives the same lines.
-    lines.setWrapWidth(3);
-    lines.setWrapWidth(5);
+    lines.setWrapWidth(width + 2);
+    lines.setWrapWidth(width);
     QCOMPARE(lineBytes(lines), result);
     QCOMPARE(lines.text(), QByteArray(stream).replace("\n", "\r\n"));
 }

@@ -18,7 +18,7 @@ void FakeSerialPort::failIfScripted(const QString& key) {
         return;
     if (it->remaining > 0)
         --it->remaining;
-    throw SerialError(it->message.toStdString());
+    throw SerialError(it->message.toStdString(), it->code, it->advice);
 }
 
 void FakeSerialPort::checkSettings(int port_, const LineSettings& settings_) {

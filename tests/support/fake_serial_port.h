@@ -35,10 +35,18 @@ class FakeSerialPort : public SerialPort {
     // failed(message) is raised. A closed port is left as it is.
     void goAway(const QString& message);
 
-    // A failure of an operation: its message, and how many more calls fail (-1: all).
+    // A failure of an operation: its message, how many more calls fail (-1: all), its kind and
+    // what the user can do about it.
     struct Failure {
+        Failure(QString message_ = QString(), int remaining_ = -1,
+                SerialErrorCode code_ = SerialErrorCode::Other, QString advice_ = QString())
+            : message(std::move(message_)), remaining(remaining_), code(code_),
+              advice(std::move(advice_)) {}
+
         QString message;
-        int remaining = -1;
+        int remaining;
+        SerialErrorCode code;
+        QString advice;
     };
     // Keys: "check", "open", "close", "write", "read", "bytesWaiting", "controls" (a change of
     // the line controls while open), "break", "modemLines", or a logged entry such as

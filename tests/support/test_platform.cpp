@@ -2,8 +2,10 @@
 
 #include <QWidget>
 
-void TestPlatform::messageBox(const QString& text, const QString& caption) {
+void TestPlatform::messageBox(const QString& text, const QString& caption,
+                              const QString& details_) {
     messages << caption + '|' + text;
+    details << details_;
     if (whileMessageShown)
         whileMessageShown();
 }

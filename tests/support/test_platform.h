@@ -11,7 +11,8 @@
 // A platform that records what the program shows and answers dialogs from queues.
 class TestPlatform : public Platform {
   public:
-    void messageBox(const QString& text, const QString& caption) override;
+    void messageBox(const QString& text, const QString& caption,
+                    const QString& details = QString()) override;
     void showException(const QString& message) override;
     bool executeOpenDialog(FileDialogState& state) override;
     bool executeSaveDialog(FileDialogState& state) override;
@@ -20,6 +21,7 @@ class TestPlatform : public Platform {
     void openUrl(const QUrl& url) override;
 
     QStringList messages;   // "caption|text" of each message box, in order
+    QStringList details;    // the details of each message box, empty where it has none
     QStringList exceptions; // messages of the default exception display, in order
     QList<int> sleeps;
     QStringList onTopCalls; // "<objectName>=<0|1>"

@@ -5,12 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +75,7 @@ class TestReceivePanelSave : public QObject {
     void missingFolderIsShownAndTriedAgainByTheNextSave();
     void onlyARegularFileIsReplaced_data();
     void onlyARegularFileIsReplaced();
+    void readOnlyFileKeepsItsContent();
     void failedWriteLeavesTheOldFileWhole_data();
     void failedWriteLeavesTheOldFileWhole();
 
@@ -236,6 +240,42 @@ void TestReceivePanelSave::onlyARegularFileIsReplaced() {
     QVERIFY(kind == "folder" ? info.isDir() : !info.isFile() && info.exists());
     QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
              QStringList{name});
+}
+
+// A file the user may not write: the error is shown, the old content stays, and the name is
+// remembered all the same, so the next save tries it again without asking. Root writes any
+// file whatever its mode: for root the file is made immutable instead.
+void TestReceivePanelSave::readOnlyFileKeepsItsContent() {
+    Fixture f;
+    f.receiveAll("new");
+    const QString target = path("kept.txt");
+    writeFile(target, "old content");
+    QProcess chattr;
+    const auto setImmutable = [&](bool on) {
+        chattr.start("chattr", {on ? "+i" : "-i", target});
+        return chattr.waitForFinished() && chattr.exitStatus() == QProcess::NormalExit &&
+               chattr.exitCode() == 0;
+    };
+    if (::geteuid() == 0) {
+        if (!setImmutable(true))
+            QSKIP("root writes any file, and this file system cannot make one immutable");
+    } else {
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner));
+    }
+    const auto restore = qScopeGuard([&] {
+        if (::geteuid() == 0)
+            setImmutable(false);
+    });
+
+    f.platform.saveAnswers = {target};
+    saveAs(f);
+    save(f);
+    QCOMPARE(f.platform.dialogProposals.size(), 1);
+    QCOMPARE(f.platform.exceptions.size(), 2);
+    for (const QString& error : f.platform.exceptions)
+        QVERIFY2(error.contains(target) && error.contains("not writable"), qPrintable(error));
+    QCOMPARE(contents(target), QByteArray("old content"));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"kept.txt"});
 }
 
 // A disk that fills up at any point of the save, with the first write, with the last one

@@ -2,6 +2,7 @@
 #include "core/send/send_area_text.h"
 #include "send_panel_fixture.h"
 
+#include <QFile>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -385,6 +386,10 @@ void TestSendPanelFileSend::onlyRegularFilesUpToTheLimitLoad_data() {
                           << "not a regular file";
     QTest::newRow("endless device") << "/dev/zero"
                                     << "not a regular file";
+    QTest::newRow("endless random device") << "/dev/urandom"
+                                           << "not a regular file";
+    QTest::newRow("50 MB") << "50 MB"
+                           << "larger than 1048576 bytes, the most a file send takes";
     QTest::newRow("one byte over the limit")
         << "over"
         << "larger than 1048576 bytes, the most a file send takes";
@@ -401,6 +406,10 @@ void TestSendPanelFileSend::onlyRegularFilesUpToTheLimitLoad() {
         QCOMPARE(::mkfifo(qPrintable(path), 0600), 0);
     } else if (kind == "over" || kind == "limit") {
         path = f.writeFile(QByteArray(1024 * 1024 + (kind == "over" ? 1 : 0), 'x'));
+    } else if (kind == "50 MB") {
+        path = f.dir.filePath("big.bin");
+        QFile big(path); // sparse: the size is what counts, not the disk it takes
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(50'000'000));
     }
     f.platform.openAnswers.push_back(path);
     f.panel.openFile();

@@ -47,6 +47,13 @@ void rememberControls(const LineControls& controls) {
     settings.setValue(SettingsKeys::Port::FlowControl,
                       flowControlNames().at(int(controls.flowControl)));
 }
+
+// Below the failure message: the reason the system gave for a port that did not open, and
+// what the user can do about it.
+QString openFailureDetails(const SerialError& error) {
+    const QString reason = QString::fromUtf8(error.what());
+    return error.advice().isEmpty() ? reason : reason + QStringLiteral("\n\n") + error.advice();
+}
 } // namespace
 
 PortPanel::PortPanel(QWidget& column, SerialPort& port, Platform& platform, QObject* parent)
@@ -146,9 +153,10 @@ void PortPanel::applySettings() {
         throw SerialError("Invalid port number");
     try {
         m_port.open(m_portNumber, m_settings);
-    } catch (const SerialError&) {
+    } catch (const SerialError& error) {
         setWanted(false);
-        m_platform.messageBox("该串口不存在或串口被占用!请检查...", kSystemError);
+        m_platform.messageBox("该串口不存在或串口被占用!请检查...", kSystemError,
+                              openFailureDetails(error));
         showWanted(false);
         return;
     }

@@ -1,0 +1,153 @@
+#include "serial/open_failure.h"
+
+#include "serial/port_map.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The name of a running process and its id, or empty when there is no such process.
+QString processLabel(qint64 pid) {
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (pid <= 0 || !comm.open(QIODevice::ReadOnly))
+        return QString();
+    const QString name = QString::fromLocal8Bit(comm.readAll()).trimmed();
+    return QCoreApplication::translate("OpenFailure", "%1(进程 %2)").arg(name).arg(pid);
+}
+
+// The process named in the device's lock file (UUCP style, as serial tools write it: the
+// process id first, as text).
+QString lockFileHolder(const QString& path) {
+    QString device = path;
+    device.remove(QRegularExpression(QStringLiteral("^/dev/")));
+    const QString name = QStringLiteral("LCK..") + device.replace('/', '_');
+    for (const QString& folder : {QStringLiteral("/var/lock"), QStringLiteral("/run/lock")}) {
+        QFile lock(folder + '/' + name);
+        if (!lock.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray firstLine = lock.readLine(64).trimmed();
+        if (const QString holder = processLabel(firstLine.toLongLong()); !holder.isEmpty())
+            return holder;
+    }
+    return QString();
+}
+
+// The first process with a descriptor open on the device, among those this user may look at.
+QString descriptorHolder(const QString& path) {
+    const QString device = QFileInfo(path).canonicalFilePath();
+    if (device.isEmpty())
+        return QString();
+    QList<qint64> pids;
+    for (const QString& process : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isNumber = false;
+        if (const qint64 pid = process.toLongLong(&isNumber); isNumber)
+            pids << pid;
+    }
+    // The oldest first: the program that opened the device rather than a child it started.
+    std::sort(pids.begin(), pids.end());
+    for (const qint64 pid : pids) {
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
+            if (QFile::symLinkTarget(fds.filePath(fd)) == device)
+                return processLabel(pid);
+        }
+    }
+    return QString();
+}
+
+QString presentDevices() {
+    const QStringList paths = comPortDevicePaths();
+    QStringList present;
+    for (int i = 0; i < paths.size(); ++i) {
+        if (!paths[i].isEmpty() && QFileInfo::exists(paths[i]))
+            present << QStringLiteral("COM%1 = %2").arg(FirstComPort + i).arg(paths[i]);
+    }
+    return present.join(QStringLiteral(", "));
+}
+
+QString owningGroup(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return QString();
+    if (const group* entry = ::getgrgid(info.st_gid))
+        return QString::fromLocal8Bit(entry->gr_name);
+    return QString::number(info.st_gid);
+}
+
+} // namespace
+
+OpenFailure openFailureOf(int error) {
+    switch (error) {
+    case 0:
+        return {};
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return {SerialErrorCode::NoDevice, QStringLiteral("no such device")};
+    case EACCES:
+    case EPERM:
+        return {SerialErrorCode::PermissionDenied, QStringLiteral("permission denied")};
+    case EBUSY:
+        return {SerialErrorCode::Busy, QStringLiteral("in use by another program")};
+    default:
+        return {SerialErrorCode::Other, QString::fromLocal8Bit(std::strerror(error))};
+    }
+}
+
+SerialError openError(const QString& label, const QString& path, const OpenFailure& failure) {
+    const QString message = label + QStringLiteral(": ") + failure.reason;
+    return SerialError(message.toUtf8().toStdString(), failure.code,
+                       openFailureAdvice(failure.code, path));
+}
+
+QString openFailureAdvice(SerialErrorCode code, const QString& path) {
+    switch (code) {
+    case SerialErrorCode::NoDevice: {
+        const QString present = presentDevices();
+        if (present.isEmpty())
+            return QCoreApplication::translate(
+                "OpenFailure", "本机没有串口设备。请检查连接线和转接器的驱动程序。");
+        return QCoreApplication::translate(
+                   "OpenFailure", "本机现有的串口设备:%1。请检查连接线,或改选其中一个串口。")
+            .arg(present);
+    }
+    case SerialErrorCode::PermissionDenied: {
+        const QString group = owningGroup(path);
+        if (group.isEmpty())
+            return QCoreApplication::translate("OpenFailure", "当前用户没有打开 %1 的权限。")
+                .arg(path);
+        return QCoreApplication::translate(
+                   "OpenFailure",
+                   "当前用户没有打开 %1 的权限,该设备属于 %2 组。用下面的命令把自己加入该组:\n"
+                   "    sudo usermod -aG %2 $USER\n然后注销并重新登录。")
+            .arg(path, group);
+    }
+    case SerialErrorCode::Busy: {
+        const QString holder = deviceHolder(path);
+        if (holder.isEmpty())
+            return QCoreApplication::translate("OpenFailure",
+                                               "另一个程序正占用 %1。请先关闭那个程序。")
+                .arg(path);
+        return QCoreApplication::translate("OpenFailure", "%1 正占用 %2。请先关闭那个程序。")
+            .arg(holder, path);
+    }
+    case SerialErrorCode::Other:
+        break;
+    }
+    return QString();
+}
+
+QString deviceHolder(const QString& path) {
+    const QString holder = lockFileHolder(path);
+    return holder.isEmpty() ? descriptorHolder(path) : holder;
+}
