@@ -112,12 +112,13 @@ bool SearchBar::findPrevious() {
     return find(true);
 }
 
+// Keys the bar's controls leave (Enter in the text field among them) end here: passed on to
+// the area, they would edit its text.
 void SearchBar::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         close();
-        return;
     }
-    QFrame::keyPressEvent(event);
+    event->accept();
 }
 
 SearchBar::JoinedLine SearchBar::joinedLine(int block) const {
