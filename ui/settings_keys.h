@@ -12,4 +12,4 @@ namespace Receive {
 inline constexpr QLatin1StringView kTextEncoding("receive/textEncoding");
 } // namespace Receive
 
-}
+} // namespace SettingsKeys

@@ -82,8 +82,8 @@ int utf8Length(QByteArrayView bytes) {
             return 0;
         }
         const auto byte = uint8_t(bytes[i]);
-        const bool continues = i == 1 ? inRange(byte, form.secondLow, form.secondHigh)
-                                      : inRange(byte, 0x80, 0xBF);
+        const bool continues =
+            i == 1 ? inRange(byte, form.secondLow, form.secondHigh) : inRange(byte, 0x80, 0xBF);
         if (!continues) {
             return 1;
         }

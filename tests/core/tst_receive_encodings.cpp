@@ -43,8 +43,8 @@ void feedInChunks(ReceiveDecoder& decoder, ReceiveLines& lines, QByteArrayView s
                   const QList<int>& sizes) {
     qsizetype at = 0;
     for (qsizetype i = 0; at < stream.size(); ++i) {
-        const qsizetype size = std::min<qsizetype>(sizes[std::min(i, sizes.size() - 1)],
-                                                   stream.size() - at);
+        const qsizetype size =
+            std::min<qsizetype>(sizes[std::min(i, sizes.size() - 1)], stream.size() - at);
         decoder.feed(lines, stream.sliced(at, size));
         at += size;
     }
@@ -59,10 +59,26 @@ QByteArray savedText(QByteArray stream) {
 
 // Valid UTF-8 of every length, and every kind of byte that is no character.
 QByteArray mixedUtf8(qsizetype size, quint32 seed) {
-    static const QList<QByteArray> pieces = {
-        "text ", "\n", "\r\n", "\xC3\xA9", "\xE4\xB8\xAD\xE6\x96\x87", "\xF0\x9F\x98\x80",
-        "\x80", "\xBF", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-        "\xF5", "\xFF", "\xE4\xB8", "\xF0\x9F\x98", "\xC3", {"\0", 1}, "\t", "\xC2\x85"};
+    static const QList<QByteArray> pieces = {"text ",
+                                             "\n",
+                                             "\r\n",
+                                             "\xC3\xA9",
+                                             "\xE4\xB8\xAD\xE6\x96\x87",
+                                             "\xF0\x9F\x98\x80",
+                                             "\x80",
+                                             "\xBF",
+                                             "\xC0\xAF",
+                                             "\xE0\x80\xAF",
+                                             "\xED\xA0\x80",
+                                             "\xF4\x90\x80\x80",
+                                             "\xF5",
+                                             "\xFF",
+                                             "\xE4\xB8",
+                                             "\xF0\x9F\x98",
+                                             "\xC3",
+                                             {"\0", 1},
+                                             "\t",
+                                             "\xC2\x85"};
     QRandomGenerator random(seed);
     QByteArray stream;
     while (stream.size() < size) {
@@ -116,45 +132,45 @@ void TestReceiveEncodings::unitsOfEachEncoding_data() {
         << utf8 << QByteArray("\xF0\x9F\x98\x80") << QStringLiteral("\U0001F600") << 0;
     QTest::newRow("UTF-8: the replacement character received")
         << utf8 << QByteArray("\xEF\xBF\xBD") << none << 0;
-    QTest::newRow("UTF-8: lone continuation byte")
-        << utf8 << QByteArray("\x80"
-                              "A")
-        << none + "A" << 1;
-    QTest::newRow("UTF-8: truncated sequence then ASCII")
-        << utf8 << QByteArray("\xE4\xB8"
-                              "A")
-        << none + none + "A" << 2;
+    QTest::newRow("UTF-8: lone continuation byte") << utf8
+                                                   << QByteArray("\x80"
+                                                                 "A")
+                                                   << none + "A" << 1;
+    QTest::newRow("UTF-8: truncated sequence then ASCII") << utf8
+                                                          << QByteArray("\xE4\xB8"
+                                                                        "A")
+                                                          << none + none + "A" << 2;
     QTest::newRow("UTF-8: truncated four-byte sequence then a character")
         << utf8 << QByteArray("\xF0\x9F\x98\xC3\xA9") << none.repeated(3) + "é" << 3;
     QTest::newRow("UTF-8: truncated at the end")
         << utf8 << QByteArray("A\xE4\xB8") << "A" + none + none << 2;
-    QTest::newRow("UTF-8: overlong two-byte slash") << utf8 << QByteArray("\xC0\xAF")
-                                                    << none + none << 2;
-    QTest::newRow("UTF-8: overlong three-byte") << utf8 << QByteArray("\xE0\x80\xAF")
-                                                << none.repeated(3) << 3;
-    QTest::newRow("UTF-8: overlong four-byte") << utf8 << QByteArray("\xF0\x80\x80\xAF")
-                                               << none.repeated(4) << 4;
-    QTest::newRow("UTF-8: surrogate") << utf8 << QByteArray("\xED\xA0\x80") << none.repeated(3)
-                                      << 3;
-    QTest::newRow("UTF-8: past U+10FFFF") << utf8 << QByteArray("\xF4\x90\x80\x80")
-                                          << none.repeated(4) << 4;
-    QTest::newRow("UTF-8: last code point") << utf8 << QByteArray("\xF4\x8F\xBF\xBF")
-                                            << QStringLiteral("\U0010FFFF") << 0;
-    QTest::newRow("UTF-8: no lead byte at all") << utf8 << QByteArray("\xF5\xFF") << none + none
-                                                << 2;
+    QTest::newRow("UTF-8: overlong two-byte slash")
+        << utf8 << QByteArray("\xC0\xAF") << none + none << 2;
+    QTest::newRow("UTF-8: overlong three-byte")
+        << utf8 << QByteArray("\xE0\x80\xAF") << none.repeated(3) << 3;
+    QTest::newRow("UTF-8: overlong four-byte")
+        << utf8 << QByteArray("\xF0\x80\x80\xAF") << none.repeated(4) << 4;
+    QTest::newRow("UTF-8: surrogate")
+        << utf8 << QByteArray("\xED\xA0\x80") << none.repeated(3) << 3;
+    QTest::newRow("UTF-8: past U+10FFFF")
+        << utf8 << QByteArray("\xF4\x90\x80\x80") << none.repeated(4) << 4;
+    QTest::newRow("UTF-8: last code point")
+        << utf8 << QByteArray("\xF4\x8F\xBF\xBF") << QStringLiteral("\U0010FFFF") << 0;
+    QTest::newRow("UTF-8: no lead byte at all")
+        << utf8 << QByteArray("\xF5\xFF") << none + none << 2;
     QTest::newRow("UTF-8: zero byte inside a character")
         << utf8 << QByteArray("\xE4\0\xB8\xAD", 4) << none.repeated(3) << 3;
     QTest::newRow("UTF-8: line feed inside a character")
         << utf8 << QByteArray("\xE4\n\xB8\xAD") << none + "|" + none + none << 3;
     QTest::newRow("UTF-8: C1 control") << utf8 << QByteArray("\xC2\x85") << "\u25A1" << 1;
-    QTest::newRow("UTF-8: control bytes") << utf8 << QByteArray("\t\r\x01") << "\u2192\u2190\u25A1"
-                                          << 3;
+    QTest::newRow("UTF-8: control bytes")
+        << utf8 << QByteArray("\t\r\x01") << "\u2192\u2190\u25A1" << 3;
 
     const auto latin1 = TextEncoding::Latin1;
     QTest::newRow("Latin-1: every byte a character")
         << latin1 << QByteArray("\xE9\xB7\xA2\xFF") << "\u00E9\u00B7\u00A2\u00FF" << 0;
-    QTest::newRow("Latin-1: C1 controls are marks") << latin1 << QByteArray("\x80\x9F")
-                                                    << "\u25A1\u25A1" << 2;
+    QTest::newRow("Latin-1: C1 controls are marks")
+        << latin1 << QByteArray("\x80\x9F") << "\u25A1\u25A1" << 2;
     QTest::newRow("Latin-1: UTF-8 bytes are two characters")
         << latin1 << QByteArray("\xC3\xA9") << "\u00C3\u00A9" << 0;
 
@@ -186,12 +202,12 @@ void TestReceiveEncodings::chunksShowAsTheWholeStream_data() {
     QTest::addColumn<int>("columns");
     QTest::addColumn<QString>("reference"); // the stream as Qt's own decoder reads it
 
-    QTest::newRow("UTF-8, wide lines") << TextEncoding::Utf8 << false << 80
-                                       << QString::fromUtf8(mixedUtf8(20'000, 8));
-    QTest::newRow("UTF-8, narrow lines, auto-clear") << TextEncoding::Utf8 << true << 7
-                                                     << QString();
-    QTest::newRow("Latin-1, wide lines") << TextEncoding::Latin1 << false << 80
-                                           << QString::fromLatin1(mixedUtf8(20'000, 8));
+    QTest::newRow("UTF-8, wide lines")
+        << TextEncoding::Utf8 << false << 80 << QString::fromUtf8(mixedUtf8(20'000, 8));
+    QTest::newRow("UTF-8, narrow lines, auto-clear")
+        << TextEncoding::Utf8 << true << 7 << QString();
+    QTest::newRow("Latin-1, wide lines")
+        << TextEncoding::Latin1 << false << 80 << QString::fromLatin1(mixedUtf8(20'000, 8));
 }
 
 // However a stream is cut into chunks, the lines are those of the whole stream fed at once;

@@ -129,9 +129,9 @@ void TestReceivePanelEncoding::bytesThatAreNoCharacterAreMarkedAndSavedRaw() {
                               "f\xE4\xB8\xAD";
     f.receiveAll(stream);
     const QString none(QChar(0xFFFD));
-    QCOMPARE(blocks(f.view()), QStringList({"a" + none + "b" + none.repeated(2) + "c" +
-                                            none.repeated(2) + "d" + none.repeated(3) + "e" +
-                                            none.repeated(4) + "f中"}));
+    QCOMPARE(blocks(f.view()),
+             QStringList({"a" + none + "b" + none.repeated(2) + "c" + none.repeated(2) + "d" +
+                          none.repeated(3) + "e" + none.repeated(4) + "f中"}));
     const QList<QTextLayout::FormatRange> runs = f.view()->document()->begin().textFormats();
     int dimmed = 0;
     for (const QTextLayout::FormatRange& run : runs) {

@@ -171,9 +171,12 @@ void TestReceiveSearch::searchesEveryView_data() {
     QTest::addColumn<bool>("hex");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("found");
-    QTest::newRow("hex, single space typed") << true << "0D 0A" << "0D  0A";
-    QTest::newRow("hex, lower case") << true << "ff" << "FF";
-    QTest::newRow("decimal") << false << "013 010" << "013  010";
+    QTest::newRow("hex, single space typed") << true << "0D 0A"
+                                             << "0D  0A";
+    QTest::newRow("hex, lower case") << true << "ff"
+                                     << "FF";
+    QTest::newRow("decimal") << false << "013 010"
+                             << "013  010";
 }
 
 void TestReceiveSearch::searchesEveryView() {

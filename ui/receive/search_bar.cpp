@@ -69,7 +69,7 @@ SearchBar::SearchBar(ReceiveView& view) : QFrame(&view), m_view(view) {
     connect(m_matchCase, &QCheckBox::toggled, this, &SearchBar::patternChanged);
     connect(m_pattern, &QLineEdit::returnPressed, this, [this] {
         showFound(QApplication::keyboardModifiers() & Qt::ShiftModifier ? findPrevious()
-                                                                         : findNext());
+                                                                        : findNext());
     });
     connect(m_next, &QPushButton::clicked, this, [this] { showFound(findNext()); });
     connect(m_previous, &QPushButton::clicked, this, [this] { showFound(findPrevious()); });
@@ -143,8 +143,8 @@ SearchBar::JoinedLine SearchBar::joinedLine(int block) const {
 // A match that ends where a wrap is ends at the end of the first line, not past the break.
 int SearchBar::documentPosition(const JoinedLine& line, int offset, bool atEnd) const {
     qsizetype index = line.blockStarts.size() - 1;
-    while (index > 0 && (atEnd ? line.blockStarts[index] >= offset
-                               : line.blockStarts[index] > offset)) {
+    while (index > 0 &&
+           (atEnd ? line.blockStarts[index] >= offset : line.blockStarts[index] > offset)) {
         --index;
     }
     const QTextBlock block = m_view.document()->findBlockByNumber(line.firstBlock + int(index));
