@@ -148,6 +148,15 @@ void UnitWidths::setEncoding(TextEncoding encoding) {
     }
 }
 
+int UnitWidths::measurePair(QByteArrayView unit) {
+    if (gbPairs_.empty()) {
+        gbPairs_.assign(127 * 256, -1);
+    }
+    int& known = gbPairs_[pairKey(unit)];
+    known = characterWidth(unitGlyph(TextEncoding::Gb, unit).character);
+    return known;
+}
+
 int UnitWidths::measureSingle(uint8_t byte) {
     singles_[byte] = characterWidth(singleByteGlyph(encoding_, byte).character);
     return singles_[byte];

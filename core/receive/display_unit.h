@@ -63,8 +63,15 @@ class UnitWidths {
     void setEncoding(TextEncoding encoding);
 
     [[nodiscard]] int width(QByteArrayView unit) {
-        return unit.size() == 1 ? singleWidth(uint8_t(unit[0]))
-                                : characterWidth(unitGlyph(encoding_, unit).character);
+        if (unit.size() == 1) {
+            return singleWidth(uint8_t(unit[0]));
+        }
+        if (encoding_ == TextEncoding::Gb) {
+            // Pairs are the bulk of GB text: their widths are looked up by their bytes.
+            const int known = gbPairs_.empty() ? -1 : gbPairs_[pairKey(unit)];
+            return known < 0 ? measurePair(unit) : known;
+        }
+        return characterWidth(unitGlyph(encoding_, unit).character);
     }
     // The width of a one-byte unit.
     [[nodiscard]] int singleWidth(uint8_t byte) {
@@ -73,12 +80,17 @@ class UnitWidths {
     }
 
   private:
+    [[nodiscard]] static size_t pairKey(QByteArrayView unit) {
+        return (size_t(uint8_t(unit[0]) - 129) << 8) | uint8_t(unit[1]);
+    }
+    int measurePair(QByteArrayView unit);
     int measureSingle(uint8_t byte);
     int characterWidth(char32_t character);
 
     Measure measure_;
     TextEncoding encoding_ = TextEncoding::Gb;
     std::array<int, 256> singles_;
-    std::vector<int> basic_; // the Basic Multilingual Plane, -1 until measured
+    std::vector<int> gbPairs_; // lead bytes 129 to 255 with any byte, -1 until measured
+    std::vector<int> basic_;   // the Basic Multilingual Plane, -1 until measured
     QHash<char32_t, int> others_;
 };

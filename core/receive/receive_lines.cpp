@@ -134,11 +134,15 @@ qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
     DisplayLine& line = lines_.back();
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const qsizetype size = text.size();
+    // Bytes from this value on are no unit of their own in the encoding.
+    const int longUnits = encoding_ == TextEncoding::Gb     ? 129
+                          : encoding_ == TextEncoding::Utf8 ? 0x80
+                                                            : 256;
     int width = line.width;
     qsizetype taken = 0;
     for (; taken < size; ++taken) {
         const uint8_t byte = bytes[taken];
-        if (byte == 0 || !isSingleByteUnit(encoding_, byte)) {
+        if (byte == 0 || byte >= longUnits) {
             break;
         }
         const int unitWidth = widths_.singleWidth(byte);
@@ -221,7 +225,8 @@ int ReceiveLines::placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit
     const int changed = fits || returnStays ? int(lines.size()) - 1 : startLine(lines);
     DisplayLine& line = lines.back();
     // A byte the bytes after it could still complete must stay alone once they come.
-    if (lone || (unit.size() == 1 && unitLength(encoding_, unit) == 0)) {
+    if (lone || (unit.size() == 1 && !isSingleByteUnit(encoding_, uint8_t(unit[0])) &&
+                 unitLength(encoding_, unit) == 0)) {
         line.loneLeads.push_back(int(line.bytes.size()));
     }
     if (unit.size() == 1) {
