@@ -47,7 +47,7 @@ class TestReceivePanelEncoding : public QObject {
   private slots:
     void init() { QSettings().clear(); }
     void menuHoldsSearchAndEncoding();
-    void startsWithGbAndTheSpecifiedControls();
+    void startsWithGbAndTheStartUpStates();
     void choosingAnEncodingReadsTheAreaAgainAndTellsTheSendArea();
     void bytesThatAreNoCharacterAreMarkedAndSavedRaw();
     void choiceIsRememberedBetweenRuns();
@@ -81,7 +81,7 @@ void TestReceivePanelEncoding::menuHoldsSearchAndEncoding() {
     menu->close();
 }
 
-void TestReceivePanelEncoding::startsWithGbAndTheSpecifiedControls() {
+void TestReceivePanelEncoding::startsWithGbAndTheStartUpStates() {
     Fixture f;
     QCOMPARE(f.panel->textEncoding(), TextEncoding::Gb);
     QCOMPARE(f.lines().encoding(), TextEncoding::Gb);
@@ -160,7 +160,7 @@ void TestReceivePanelEncoding::choiceIsRememberedBetweenRuns() {
     QVERIFY(item(again, "UTF-8")->isChecked());
     again.receiveAll("\xE4\xB8\xAD");
     QCOMPARE(blocks(again.view()), QStringList({"中"}));
-    // The specified controls start as specified all the same.
+    // The window's controls start in their start-up states all the same.
     QVERIFY(!again.find<CheckBox>("T_TypeSet")->isChecked());
     QVERIFY(again.find<CheckBox>("T_AutoClear")->isChecked());
     QCOMPARE(again.panel->format(), DisplayFormat::Text);
