@@ -20,3 +20,8 @@ inline constexpr QLatin1StringView RequestToSend{"port/requestToSend"};
 inline constexpr QLatin1StringView FlowControl{"port/flowControl"}; // none, rtscts, xonxoff
 inline constexpr QLatin1StringView Reconnect{"port/reconnect"};
 } // namespace SettingsKeys::Port
+
+// The receive area's text display.
+namespace SettingsKeys::Receive {
+inline constexpr QLatin1StringView kTextEncoding{"receive/textEncoding"};
+} // namespace SettingsKeys::Receive

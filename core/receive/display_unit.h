@@ -1,45 +1,96 @@
 #pragma once
 
+#include "core/text_encoding.h"
+
 #include <QByteArrayView>
+#include <QHash>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-// The receive area is drawn and wrapped in units: one byte, or a byte above 128 with the
-// byte after it (a double-byte GB character, or whatever pair the board sent). A lead byte
-// whose partner never came is a unit of its own.
+// The receive area is drawn and wrapped in units: one character of the text encoding, or one
+// byte that is none. In GB a byte above 128 takes the byte after it, whatever that is (a
+// double-byte character, or whatever pair the board sent); in UTF-8 a well-formed sequence
+// of two to four bytes is one unit and every other byte stands alone; in Latin-1 every byte
+// is a unit. A byte that begins a longer unit whose rest never came (a lone lead) is a unit
+// of its own.
+
+// GB: a byte above 128 takes a partner.
 inline bool isLeadByte(uint8_t byte) {
     return byte > 128;
 }
 
-// The one character that shows a unit. Control bytes get symbols of their own (a carriage
-// return must not break the line, a tab must not jump to a tab stop), and bytes that are no
-// character of code page 936 show as the replacement character.
-char16_t unitDisplayChar(QByteArrayView unit);
+// Whether the byte is a unit of its own whatever bytes follow it.
+[[nodiscard]] inline bool isSingleByteUnit(TextEncoding encoding, uint8_t byte) {
+    switch (encoding) {
+    case TextEncoding::Gb:
+        return !isLeadByte(byte);
+    case TextEncoding::Utf8:
+        return byte < 0x80;
+    case TextEncoding::Latin1:
+        break;
+    }
+    return true;
+}
 
-// Widths of units in the area's font, in 1/64 pixel, each measured once when first needed.
+// Whether the byte begins a unit of more than one byte when the right bytes follow it.
+[[nodiscard]] bool beginsLongUnit(TextEncoding encoding, uint8_t byte);
+
+// The length in bytes of the unit at the start of bytes (not empty), or 0 when bytes end
+// before that unit is complete. A UTF-8 lead byte that the next byte does not continue (an
+// overlong form, a surrogate, a code point past U+10FFFF, any other byte) is a unit of one.
+[[nodiscard]] int unitLength(TextEncoding encoding, QByteArrayView bytes);
+
+// The character that shows a unit, and whether it is a mark rather than text: control bytes
+// get symbols of their own (a carriage return must not break the line, a tab must not jump to
+// a tab stop), and bytes that are no character show as the replacement character.
+struct UnitGlyph {
+    char32_t character = 0;
+    bool mark = false;
+};
+[[nodiscard]] UnitGlyph unitGlyph(TextEncoding encoding, QByteArrayView unit);
+
+// Widths of units in the area's font, in 1/64 pixel, each character measured once when first
+// needed.
 class UnitWidths {
   public:
-    using Measure = std::function<int(char16_t)>;
+    using Measure = std::function<int(char32_t)>;
 
     explicit UnitWidths(Measure measure);
 
+    // The encoding the units are read in.
+    void setEncoding(TextEncoding encoding);
+
     [[nodiscard]] int width(QByteArrayView unit) {
-        const auto first = uint8_t(unit[0]);
-        const int key = unit.size() == 1 ? first : 256 + ((first - 129) << 8) + uint8_t(unit[1]);
-        int& known = known_[key];
-        if (known < 0) {
-            known = measure_(unitDisplayChar(unit));
+        if (unit.size() == 1) {
+            return singleWidth(uint8_t(unit[0]));
         }
-        return known;
+        if (encoding_ == TextEncoding::Gb) {
+            // Pairs are the bulk of GB text: their widths are looked up by their bytes.
+            const int known = gbPairs_.empty() ? -1 : gbPairs_[pairKey(unit)];
+            return known < 0 ? measurePair(unit) : known;
+        }
+        return characterWidth(unitGlyph(encoding_, unit).character);
     }
     // The width of a one-byte unit.
     [[nodiscard]] int singleWidth(uint8_t byte) {
-        const int known = known_[byte];
-        return known < 0 ? width(QByteArrayView(reinterpret_cast<const char*>(&byte), 1)) : known;
+        const int known = singles_[byte];
+        return known < 0 ? measureSingle(byte) : known;
     }
 
   private:
+    [[nodiscard]] static size_t pairKey(QByteArrayView unit) {
+        return (size_t(uint8_t(unit[0]) - 129) << 8) | uint8_t(unit[1]);
+    }
+    int measurePair(QByteArrayView unit);
+    int measureSingle(uint8_t byte);
+    int characterWidth(char32_t character);
+
     Measure measure_;
-    std::vector<int> known_;
+    TextEncoding encoding_ = TextEncoding::Gb;
+    std::array<int, 256> singles_;
+    std::vector<int> gbPairs_; // lead bytes 129 to 255 with any byte, -1 until measured
+    std::vector<int> basic_;   // the Basic Multilingual Plane, -1 until measured
+    QHash<char32_t, int> others_;
 };

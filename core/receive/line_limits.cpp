@@ -3,9 +3,10 @@
 #include "core/cp936.h"
 #include "core/receive/receive_lines.h"
 
-QByteArray hardLimitMessage() {
-    static const QByteArray message = toCp936(QStringLiteral("Velmora提醒您,数据太长,自动清空!"));
-    return message;
+QByteArray hardLimitMessage(TextEncoding encoding) {
+    static const QString message = QStringLiteral("Velmora提醒您,数据太长,自动清空!");
+    static const QByteArray gb = toCp936(message);
+    return encoding == TextEncoding::Gb ? gb : encodeText(encoding, message);
 }
 
 void applyLineLimits(ReceiveLines& lines, bool autoClear) {
@@ -14,6 +15,6 @@ void applyLineLimits(ReceiveLines& lines, bool autoClear) {
     }
     if (lines.count() > kMaxLines) {
         lines.clear();
-        lines.append(hardLimitMessage());
+        lines.append(hardLimitMessage(lines.encoding()));
     }
 }

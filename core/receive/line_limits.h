@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text_encoding.h"
+
 #include <QByteArray>
 
 class ReceiveLines;
@@ -8,7 +10,8 @@ class ReceiveLines;
 // is on, and above 4096 always, leaving only the hard-limit message.
 constexpr int kAutoClearLines = 62;
 constexpr int kMaxLines = 4096;
-QByteArray hardLimitMessage();
+// The hard-limit message in the bytes of the encoding the lines are read in.
+QByteArray hardLimitMessage(TextEncoding encoding = TextEncoding::Gb);
 
 // Whether a count of lines passes a limit: only then does applyLineLimits change the lines.
 [[nodiscard]] constexpr bool passesLineLimit(int count, bool autoClear) {

@@ -4,7 +4,9 @@
 #include "core/receive/line_limits.h"
 #include "core/receive/receive_lines.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -14,12 +16,11 @@ constexpr char kLineFeed = '\n';
 
 // Runs of bytes that stay on the last line go onto it at once while the limits are met: the
 // count of lines does not change within such a run, so the limits, checked after each byte,
-// would change nothing there. Every other byte, or lead byte with its partner, goes on alone.
+// would change nothing there. Every other byte, or character of several bytes, goes on alone.
 void ReceiveDecoder::feed(ReceiveLines& lines, QByteArrayView chunk) {
     qsizetype next = 0;
-    if (m_lead && !chunk.isEmpty()) {
-        show(lines, DisplayFormat::Text, *m_lead, uint8_t(chunk[next++]));
-        m_lead.reset();
+    if (waitsForPartner() && !chunk.isEmpty()) {
+        next = completeWaiting(lines, chunk);
     }
     if (m_format == DisplayFormat::Text) {
         feedText(lines, chunk, next);
@@ -64,21 +65,74 @@ void ReceiveDecoder::feedItems(ReceiveLines& lines, QByteArrayView chunk, qsizet
 }
 
 qsizetype ReceiveDecoder::showOne(ReceiveLines& lines, QByteArrayView chunk, qsizetype next) {
-    const auto byte = uint8_t(chunk[next++]);
-    if (!takesPartner(m_format, byte)) {
-        show(lines, m_format, byte, 0);
-    } else if (next < chunk.size()) {
-        show(lines, m_format, byte, uint8_t(chunk[next++]));
-    } else {
-        m_lead = byte;
+    const auto byte = uint8_t(chunk[next]);
+    const TextEncoding encoding = lines.encoding();
+    if (m_format != DisplayFormat::Text || encoding == TextEncoding::Gb) {
+        ++next;
+        if (!takesPartner(m_format, byte)) {
+            show(lines, m_format, byte, 0);
+        } else if (next < chunk.size()) {
+            show(lines, m_format, byte, uint8_t(chunk[next++]));
+        } else {
+            m_waiting[0] = byte;
+            m_waitingSize = 1;
+            m_waitingEncoding = encoding;
+        }
+        return next;
     }
-    return next;
+    if (byte == kLineFeed || byte == 0) {
+        show(lines, m_format, byte, 0);
+        return next + 1;
+    }
+    const int length = unitLength(encoding, chunk.sliced(next));
+    if (length == 0) {
+        m_waitingSize = chunk.size() - next;
+        std::memcpy(m_waiting.data(), chunk.data() + next, size_t(m_waitingSize));
+        m_waitingEncoding = encoding;
+        return chunk.size();
+    }
+    showUnit(lines, chunk.sliced(next, length));
+    return next + length;
+}
+
+qsizetype ReceiveDecoder::completeWaiting(ReceiveLines& lines, QByteArrayView chunk) {
+    if (m_waitingEncoding == TextEncoding::Gb) {
+        show(lines, DisplayFormat::Text, m_waiting[0], uint8_t(chunk[0]));
+        m_waitingSize = 0;
+        return 1;
+    }
+    std::array<char, 4> bytes{};
+    std::memcpy(bytes.data(), m_waiting.data(), size_t(m_waitingSize));
+    const qsizetype added = std::min(qsizetype(bytes.size()) - m_waitingSize, chunk.size());
+    std::memcpy(bytes.data() + m_waitingSize, chunk.data(), size_t(added));
+    const QByteArrayView candidate(bytes.data(), m_waitingSize + added);
+    const int length = unitLength(m_waitingEncoding, candidate);
+    if (length == 0) {
+        // Still not complete: the chunk was shorter than the rest.
+        std::memcpy(m_waiting.data(), bytes.data(), size_t(candidate.size()));
+        m_waitingSize = candidate.size();
+        return added;
+    }
+    if (length == 1) {
+        // The chunk's first byte does not continue the character.
+        showLeadAlone(lines);
+        return 0;
+    }
+    const qsizetype taken = length - m_waitingSize;
+    m_waitingSize = 0;
+    showUnit(lines, candidate.first(length));
+    return taken;
 }
 
 void ReceiveDecoder::showLeadAlone(ReceiveLines& lines) {
-    if (m_lead) {
-        show(lines, DisplayFormat::Text, *m_lead, 0);
-        m_lead.reset();
+    const std::array<uint8_t, 4> bytes = m_waiting;
+    const qsizetype size = std::exchange(m_waitingSize, 0);
+    for (qsizetype i = 0; i < size; ++i) {
+        if (m_waitingEncoding == TextEncoding::Gb) {
+            show(lines, DisplayFormat::Text, bytes[size_t(i)], 0);
+        } else {
+            showUnit(lines, QByteArrayView(reinterpret_cast<const char*>(&bytes[size_t(i)]), 1));
+        }
     }
 }
 
@@ -98,5 +152,10 @@ void ReceiveDecoder::show(ReceiveLines& lines, DisplayFormat format, uint8_t byt
     } else {
         lines.append(shown.text());
     }
+    applyLimits(lines);
+}
+
+void ReceiveDecoder::showUnit(ReceiveLines& lines, QByteArrayView unit) const {
+    lines.append(unit);
     applyLimits(lines);
 }

@@ -1,18 +1,20 @@
 #pragma once
 
 #include "core/receive/display_format.h"
+#include "core/text_encoding.h"
 
 #include <QByteArrayView>
+#include <array>
 #include <cstdint>
-#include <optional>
 
 class ReceiveLines;
 
 // Shows received bytes in the receive area's lines by the display format. Bytes come in
-// chunks as they were read; each byte, or lead byte with its partner, goes onto the lines on
+// chunks as they were read; each byte, or character of several bytes, goes onto the lines on
 // its own and the line limits are applied after each, so the limits see every line however
-// the bytes were cut into chunks. In the text display a lead byte at the end of a chunk waits
-// for its partner: the first byte of the next chunk.
+// the bytes were cut into chunks. The text display reads characters in the lines' encoding: a
+// character begun at the end of a chunk waits for its rest, the first bytes of the next
+// chunk (in GB a lead byte takes the next byte, whatever it is, as its partner).
 class ReceiveDecoder {
   public:
     void setFormat(DisplayFormat format) { m_format = format; }
@@ -20,27 +22,36 @@ class ReceiveDecoder {
     // Whether the lines are emptied once they pass the auto-clear limit.
     void setAutoClear(bool autoClear) { m_autoClear = autoClear; }
 
-    // Shows the chunk's bytes in order. A lead byte waiting from the chunk before takes the
-    // first byte as its partner, in the text display it was received in.
+    // Shows the chunk's bytes in order. A character waiting from the chunk before is completed
+    // first, in the text display and the encoding it was begun in.
     void feed(ReceiveLines& lines, QByteArrayView chunk);
-    // Whether a lead byte waits for its partner.
-    [[nodiscard]] bool waitsForPartner() const { return m_lead.has_value(); }
-    // The waiting lead byte's partner never came: the lead byte is shown alone.
+    // Whether a begun character waits for its rest.
+    [[nodiscard]] bool waitsForPartner() const { return m_waitingSize > 0; }
+    // The waiting character's rest never came: its bytes are shown each alone.
     void showLeadAlone(ReceiveLines& lines);
-    // The waiting lead byte is lost: its partner could not be read.
-    void dropLead() { m_lead.reset(); }
+    // The waiting bytes are lost: the rest could not be read.
+    void dropLead() { m_waitingSize = 0; }
     // The line limits alone, nothing taken.
     void applyLimits(ReceiveLines& lines) const;
 
   private:
     void feedText(ReceiveLines& lines, QByteArrayView chunk, qsizetype next);
     void feedItems(ReceiveLines& lines, QByteArrayView chunk, qsizetype next);
-    // Shows the byte at next, with its partner when it takes one, or keeps a lead byte at the
-    // end waiting; gives where the next byte is.
+    // Shows the byte at next, with the rest of its character when it begins one, or keeps a
+    // begun character at the end waiting; gives where the next byte is.
     qsizetype showOne(ReceiveLines& lines, QByteArrayView chunk, qsizetype next);
+    // Completes the waiting character with the chunk's first bytes; gives how many it took.
+    qsizetype completeWaiting(ReceiveLines& lines, QByteArrayView chunk);
     void show(ReceiveLines& lines, DisplayFormat format, uint8_t byte, uint8_t partner) const;
+    void showUnit(ReceiveLines& lines, QByteArrayView unit) const;
+    [[nodiscard]] QByteArrayView waiting() const {
+        return {reinterpret_cast<const char*>(m_waiting.data()), m_waitingSize};
+    }
 
     DisplayFormat m_format = DisplayFormat::Text;
     bool m_autoClear = false;
-    std::optional<uint8_t> m_lead;
+    // The begun character's bytes and the encoding it was begun in.
+    std::array<uint8_t, 4> m_waiting{};
+    qsizetype m_waitingSize = 0;
+    TextEncoding m_waitingEncoding = TextEncoding::Gb;
 };

@@ -7,10 +7,6 @@
 
 namespace {
 
-bool isLoneLead(QByteArrayView unit) {
-    return unit.size() == 1 && isLeadByte(uint8_t(unit[0]));
-}
-
 bool isReturn(QByteArrayView unit) {
     return unit.size() == 1 && unit[0] == '\r';
 }
@@ -21,9 +17,51 @@ bool returnPastWidth(const DisplayLine& line, int wrapWidth) {
     return line.units > 1 && line.width > wrapWidth;
 }
 
-// Calls visit(unit, lone) for every unit of appended text: a byte above 128 pairs with the
-// next byte that is not zero, a lead byte at the end stands alone, zero bytes are dropped.
-template <typename Visit> void forEachAppendedUnit(QByteArrayView text, Visit&& visit) {
+// Byte offset of a unit index within a line; past the end gives the line's size.
+int byteOffsetOfUnit(const ReceiveLines& lines, const DisplayLine& line, int unit) {
+    int offset = 0;
+    int index = 0;
+    lines.forEachUnit(line, [&](QByteArrayView bytes) {
+        if (index < unit) {
+            offset += int(bytes.size());
+            ++index;
+        }
+    });
+    return offset;
+}
+
+int unitsBeforeOffset(const ReceiveLines& lines, const DisplayLine& line, int byteOffset) {
+    int offset = 0;
+    int units = 0;
+    lines.forEachUnit(line, [&](QByteArrayView bytes) {
+        if (offset < byteOffset) {
+            offset += int(bytes.size());
+            ++units;
+        }
+    });
+    return units;
+}
+
+} // namespace
+
+// In GB a byte above 128 pairs with the next byte that is not zero, and one at the end stands
+// alone. In the other encodings the zero bytes go first, then the units are read.
+template <typename Visit>
+void ReceiveLines::forEachAppendedUnit(QByteArrayView text, Visit&& visit) const {
+    if (encoding_ != TextEncoding::Gb) {
+        QByteArray withoutZeros;
+        if (text.contains('\0')) {
+            withoutZeros = text.toByteArray();
+            withoutZeros.removeIf([](char byte) { return byte == 0; });
+            text = withoutZeros;
+        }
+        for (qsizetype i = 0; i < text.size();) {
+            const int length = unitLength(encoding_, text.sliced(i));
+            visit(text.sliced(i, std::max(length, 1)), length == 0);
+            i += std::max(length, 1);
+        }
+        return;
+    }
     const char* data = text.data();
     const int size = int(text.size());
     for (int i = 0; i < size; ++i) {
@@ -48,33 +86,6 @@ template <typename Visit> void forEachAppendedUnit(QByteArrayView text, Visit&& 
         i = partner;
     }
 }
-
-// Byte offset of a unit index within a line; past the end gives the line's size.
-int byteOffsetOfUnit(const DisplayLine& line, int unit) {
-    int offset = 0;
-    int index = 0;
-    ReceiveLines::forEachUnit(line, [&](QByteArrayView bytes) {
-        if (index < unit) {
-            offset += int(bytes.size());
-            ++index;
-        }
-    });
-    return offset;
-}
-
-int unitsBeforeOffset(const DisplayLine& line, int byteOffset) {
-    int offset = 0;
-    int units = 0;
-    ReceiveLines::forEachUnit(line, [&](QByteArrayView bytes) {
-        if (offset < byteOffset) {
-            offset += int(bytes.size());
-            ++units;
-        }
-    });
-    return units;
-}
-
-} // namespace
 
 ReceiveLines::ReceiveLines(UnitWidths widths, int wrapWidth)
     : widths_(std::move(widths)), wrapWidth_(wrapWidth) {
@@ -123,11 +134,15 @@ qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
     DisplayLine& line = lines_.back();
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const qsizetype size = text.size();
+    // Bytes from this value on are no unit of their own in the encoding.
+    const int longUnits = encoding_ == TextEncoding::Gb     ? 129
+                          : encoding_ == TextEncoding::Utf8 ? 0x80
+                                                            : 256;
     int width = line.width;
     qsizetype taken = 0;
     for (; taken < size; ++taken) {
         const uint8_t byte = bytes[taken];
-        if (byte == 0 || isLeadByte(byte)) {
+        if (byte == 0 || byte >= longUnits) {
             break;
         }
         const int unitWidth = widths_.singleWidth(byte);
@@ -218,7 +233,9 @@ int ReceiveLines::placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit
     }
     changed = std::min(changed, int(lines.size()) - 1);
     DisplayLine& line = lines.back();
-    if (lone) {
+    // A byte the bytes after it could still complete must stay alone once they come.
+    if (lone || (unit.size() == 1 && !isSingleByteUnit(encoding_, uint8_t(unit[0])) &&
+                 unitLength(encoding_, unit) == 0)) {
         line.loneLeads.push_back(int(line.bytes.size()));
     }
     if (unit.size() == 1) {
@@ -270,6 +287,7 @@ void ReceiveLines::clear() {
         spare_.push_back(std::move(line));
     }
     lines_.clear();
+    ++clearCount_;
     markChanged(0);
 }
 
@@ -320,6 +338,19 @@ void ReceiveLines::setWrapWidth(int wrapWidth) {
         return;
     }
     wrapWidth_ = wrapWidth;
+    wrapAll();
+}
+
+void ReceiveLines::setEncoding(TextEncoding encoding) {
+    if (encoding == encoding_) {
+        return;
+    }
+    encoding_ = encoding;
+    widths_.setEncoding(encoding);
+    wrapAll();
+}
+
+void ReceiveLines::wrapAll() {
     std::vector<DisplayLine> rewrapped;
     for (int first = 0; first < count();) {
         int last = first;
@@ -350,13 +381,13 @@ UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
     // The text lines touched, cut at the replaced range.
     TextLine head = joinedTextLine(first, from.line);
     const int headEnd = int(head.bytes.size()) - int(lines_[size_t(from.line)].bytes.size()) +
-                        byteOffsetOfUnit(lines_[size_t(from.line)], from.unit);
+                        byteOffsetOfUnit(*this, lines_[size_t(from.line)], from.unit);
     head.bytes.resize(size_t(headEnd));
     std::erase_if(head.loneLeads, [&](int offset) { return offset >= headEnd; });
     // An item the edit cuts into is no longer one.
     std::erase_if(head.items, [&](const ItemSpan& item) { return item.end > headEnd; });
     TextLine tail = joinedTextLine(to.line, last);
-    const int tailStart = byteOffsetOfUnit(lines_[size_t(to.line)], to.unit);
+    const int tailStart = byteOffsetOfUnit(*this, lines_[size_t(to.line)], to.unit);
     tail.bytes.erase(0, size_t(tailStart));
     std::erase_if(tail.loneLeads, [&](int offset) { return offset < tailStart; });
     for (int& offset : tail.loneLeads) {
@@ -397,7 +428,7 @@ UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
                 offset -= int(replacement[at].bytes.size());
                 ++at;
             }
-            end = {first + int(at), unitsBeforeOffset(replacement[at], offset)};
+            end = {first + int(at), unitsBeforeOffset(*this, replacement[at], offset)};
         }
     }
     lines_.erase(lines_.begin() + first, lines_.begin() + last + 1);
@@ -440,20 +471,27 @@ ReceiveLines::TextLine ReceiveLines::joinedTextLine(int first, int last) const {
     return joined;
 }
 
+// Lone leads stay as they were marked: in UTF-8 a byte may stand alone because its rest
+// never came, though the bytes after it now would complete it.
 void ReceiveLines::wrapInto(const TextLine& textLine, std::vector<DisplayLine>& out) {
     newLine(out);
     DisplayLine whole;
     whole.bytes = textLine.bytes;
     whole.loneLeads = textLine.loneLeads;
     auto item = textLine.items.begin();
+    auto lone = textLine.loneLeads.begin();
     forEachUnit(whole, [&](QByteArrayView unit) {
-        if (item != textLine.items.end() && item->start == int(unit.data() - whole.bytes.data())) {
+        const int offset = int(unit.data() - whole.bytes.data());
+        if (item != textLine.items.end() && item->start == offset) {
             startItem(out, item->width);
             DisplayLine& line = out.back();
             const int start = int(line.bytes.size());
             line.items.push_back({start, start + item->end - item->start, item->width});
             ++item;
         }
-        placeUnit(out, unit, isLoneLead(unit));
+        while (lone != textLine.loneLeads.end() && *lone < offset) {
+            ++lone;
+        }
+        placeUnit(out, unit, lone != textLine.loneLeads.end() && *lone == offset);
     });
 }

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <functional>
@@ -55,6 +56,7 @@ class ReceiveLines {
     [[nodiscard]] int count() const { return int(lines_.size()); }
     [[nodiscard]] const DisplayLine& line(int index) const { return lines_[size_t(index)]; }
     [[nodiscard]] int wrapWidth() const { return wrapWidth_; }
+    [[nodiscard]] TextEncoding encoding() const { return encoding_; }
 
     // A line feed: an empty line at the end. The line before it keeps its bytes but now ends
     // with a line feed.
@@ -86,6 +88,12 @@ class ReceiveLines {
 
     // Wraps every line again for a new width.
     void setWrapWidth(int wrapWidth);
+    // Reads the lines' bytes in another encoding from now on, those already there included,
+    // and wraps every line again. The bytes stay as they are; a lone lead stays alone.
+    void setEncoding(TextEncoding encoding);
+    // How many times the area was emptied: lines shown before a clear are gone, even where
+    // new lines have taken their places.
+    [[nodiscard]] int clearCount() const { return clearCount_; }
 
     // Replaces the units from `from` up to `to` (exclusive) by new text whose lines are
     // `pieces` (at least one), then wraps the lines touched again. Returns where the
@@ -99,7 +107,7 @@ class ReceiveLines {
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
     // Calls visit(unit bytes) for every unit of a line, in order.
-    template <typename Visit> static void forEachUnit(const DisplayLine& line, Visit&& visit);
+    template <typename Visit> void forEachUnit(const DisplayLine& line, Visit&& visit) const;
 
   private:
     // A text line before wrapping, with its lone lead bytes and items.
@@ -123,11 +131,17 @@ class ReceiveLines {
     int startLine(std::vector<DisplayLine>& lines);
     int startItem(std::vector<DisplayLine>& lines, int itemWidth);
     void markChanged(int index);
+    // Calls visit(unit, lone) for every unit of appended text: zero bytes are dropped, and a
+    // unit the text ends before completing is a lone lead.
+    template <typename Visit> void forEachAppendedUnit(QByteArrayView text, Visit&& visit) const;
+    void wrapAll();
     TextLine joinedTextLine(int first, int last) const;
     void wrapInto(const TextLine& textLine, std::vector<DisplayLine>& out);
 
     UnitWidths widths_;
     int wrapWidth_;
+    TextEncoding encoding_ = TextEncoding::Gb;
+    int clearCount_ = 0;
     std::vector<DisplayLine> lines_;
     std::vector<DisplayLine> spare_; // emptied lines, kept for their storage
     // Widths of the items of every byte in the hexadecimal and the decimal display, each
@@ -137,7 +151,8 @@ class ReceiveLines {
     std::function<void()> listener_;
 };
 
-template <typename Visit> void ReceiveLines::forEachUnit(const DisplayLine& line, Visit&& visit) {
+template <typename Visit>
+void ReceiveLines::forEachUnit(const DisplayLine& line, Visit&& visit) const {
     const char* data = line.bytes.data();
     const int size = int(line.bytes.size());
     auto lone = line.loneLeads.begin();
@@ -145,9 +160,11 @@ template <typename Visit> void ReceiveLines::forEachUnit(const DisplayLine& line
         while (lone != line.loneLeads.end() && *lone < i) {
             ++lone;
         }
-        const bool pair = isLeadByte(uint8_t(data[i])) && i + 1 < size &&
-                          (lone == line.loneLeads.end() || *lone != i);
-        const int unitSize = pair ? 2 : 1;
+        int unitSize = 1;
+        if (!isSingleByteUnit(encoding_, uint8_t(data[i])) &&
+            (lone == line.loneLeads.end() || *lone != i)) {
+            unitSize = std::max(unitLength(encoding_, QByteArrayView(data + i, size - i)), 1);
+        }
         visit(QByteArrayView(data + i, unitSize));
         i += unitSize;
     }

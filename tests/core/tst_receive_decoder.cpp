@@ -13,7 +13,7 @@ namespace {
 constexpr int kColumns = 80;
 
 ReceiveLines makeLines() {
-    return ReceiveLines(UnitWidths([](char16_t) { return 64; }), kColumns * 64);
+    return ReceiveLines(UnitWidths([](char32_t) { return 64; }), kColumns * 64);
 }
 
 QList<QByteArray> lineBytes(const ReceiveLines& lines) {
@@ -47,7 +47,7 @@ QList<QByteArray> repeated(const QByteArray& line, int count) {
 // Lines 10 columns wide in which the symbols of control bytes take two columns and a tab
 // three, so that runs meet the edge at every kind of unit.
 ReceiveLines narrowLines() {
-    return ReceiveLines(UnitWidths([](char16_t character) {
+    return ReceiveLines(UnitWidths([](char32_t character) {
                             if (character == u'\u2192') {
                                 return 3 * 64;
                             }

@@ -7,15 +7,16 @@ namespace {
 
 // Column widths: one for a single-byte character, two for anything wider.
 UnitWidths columns() {
-    return UnitWidths([](char16_t character) { return character < 0x80 ? 1 : 2; });
+    return UnitWidths([](char32_t character) { return character < 0x80 ? 1 : 2; });
 }
 
 QStringList shown(const ReceiveLines& lines) {
     QStringList result;
     for (int i = 0; i < lines.count(); ++i) {
         QString text;
-        ReceiveLines::forEachUnit(
-            lines.line(i), [&](QByteArrayView unit) { text.append(QChar(unitDisplayChar(unit))); });
+        lines.forEachUnit(lines.line(i), [&](QByteArrayView unit) {
+            text.append(QChar::fromUcs4(unitGlyph(lines.encoding(), unit).character));
+        });
         result << text;
     }
     return result;

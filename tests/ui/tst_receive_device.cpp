@@ -1,7 +1,12 @@
 #include "core/cp936.h"
+#include "core/text_encoding.h"
 #include "device_window.h"
 #include "ui/controls/check_box.h"
 #include "ui/receive/receive_view.h"
+#include "ui/receive/text_encoding_menu.h"
+
+#include <QAction>
+#include <QSettings>
 
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -83,6 +88,7 @@ class TestReceiveDevice : public QObject {
     void init();
     void cleanup();
     void floodArrivesInOrderWithNothingLost();
+    void characterSplitAcrossWritesArrivesWhole_data();
     void characterSplitAcrossWritesArrivesWhole();
 
   private:
@@ -90,6 +96,7 @@ class TestReceiveDevice : public QObject {
 };
 
 void TestReceiveDevice::init() {
+    QSettings().clear();
     w_ = std::make_unique<DeviceWindow>();
     QVERIFY(w_->pty.isOpen());
     QVERIFY(w_->port->isOpen());
@@ -125,18 +132,40 @@ void TestReceiveDevice::floodArrivesInOrderWithNothingLost() {
     QVERIFY(saved == savedTextOf(stream));
 }
 
+void TestReceiveDevice::characterSplitAcrossWritesArrivesWhole_data() {
+    QTest::addColumn<QString>("encoding"); // as the menu offers it
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("split"); // bytes in the first write
+    QTest::newRow("GB pair") << "GB (国标码)" << QStringLiteral("A发") << 2;
+    QTest::newRow("UTF-8, 2 of 3 bytes first") << "UTF-8" << QStringLiteral("A中") << 3;
+    QTest::newRow("UTF-8, 1 of 3 bytes first") << "UTF-8" << QStringLiteral("A中") << 2;
+    QTest::newRow("UTF-8, 1 of 2 bytes first") << "UTF-8" << QStringLiteral("A°") << 2;
+    QTest::newRow("UTF-8, 3 of 4 bytes first") << "UTF-8" << QStringLiteral("A\U0001F600") << 4;
+    QTest::newRow("UTF-8, 1 of 4 bytes first") << "UTF-8" << QStringLiteral("A\U0001F600") << 2;
+}
+
+// A character's bytes in two writes 1 ms apart, so that they come in separate reads: the
+// character still arrives whole.
 void TestReceiveDevice::characterSplitAcrossWritesArrivesWhole() {
-    const QByteArray text = toCp936(QStringLiteral("发送数据"));
-    std::thread writer([this, &text] {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            w_->pty.writeAtMaster(text.mid(i, 1));
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
+    QFETCH(QString, encoding);
+    QFETCH(QString, text);
+    QFETCH(int, split);
+    for (QAction* item : w_->find<TextEncodingMenu>("textEncodingMenu")->actions()) {
+        if (item->text() == encoding)
+            item->trigger();
+    }
     ReceiveView* area = w_->find<ReceiveView>("DISPLAY");
-    QTRY_COMPARE(area->lines().text(), text);
+    const QByteArray bytes = encodeText(area->lines().encoding(), text);
+    std::thread writer([this, &bytes, split] {
+        w_->pty.writeAtMaster(bytes.first(split));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        w_->pty.writeAtMaster(bytes.sliced(split));
+    });
+    QTRY_COMPARE(area->lines().text(), bytes);
     writer.join();
-    QCOMPARE(area->lines().count(), 1);
+    area->showChanges();
+    QCOMPARE(area->document()->toPlainText(), text);
+    QCOMPARE(area->lines().line(0).units, 2);
 }
 
 QTEST_MAIN(TestReceiveDevice)

@@ -65,7 +65,8 @@ void TestReceivePanelControls::placesEveryControl_data() {
                             << none;
     QTest::newRow("T_SaveAs") << "Panel3" << QRect(67, 132, 54, 25) << "另存为" << QString()
                               << "另存为" << none;
-    QTest::newRow("DISPLAY") << "Form1" << QRect(129, 0, 558, 324) << QString() << QString()
+    QTest::newRow("DISPLAY") << "Form1" << QRect(129, 0, 558, 324) << QString()
+                             << "右键单击打开菜单: 文本编码、查找 (Ctrl+F)"
                              << "接收区" << none;
 }
 

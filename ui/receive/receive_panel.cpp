@@ -8,9 +8,11 @@
 #include "ui/controls/timer.h"
 #include "ui/guard.h"
 #include "ui/receive/receive_view.h"
+#include "ui/receive/text_encoding_menu.h"
 #include "ui/widget_factory.h"
 
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPushButton>
 
 namespace {
@@ -59,6 +61,8 @@ void ReceivePanel::buildControls(QWidget& column, QWidget& window) {
 
     m_view = placeWidget(new ReceiveView(&window), "DISPLAY", 129, 0, 558, 324);
     m_view->setAccessibleName("接收区");
+    m_view->setToolTip(tr("右键单击打开菜单: 文本编码、查找 (Ctrl+F)"));
+    m_encodingMenu = new TextEncodingMenu(m_view);
 }
 
 void ReceivePanel::wireEvents() {
@@ -73,6 +77,29 @@ void ReceivePanel::wireEvents() {
     connectGuarded(m_platform, m_clear, &QPushButton::clicked, this, &ReceivePanel::clear);
     connectGuarded(m_platform, m_save, &QPushButton::clicked, this, &ReceivePanel::save);
     connectGuarded(m_platform, m_saveAs, &QPushButton::clicked, this, &ReceivePanel::saveAs);
+    connect(m_view, &ReceiveView::menuAboutToShow, this, &ReceivePanel::addMenuEntries);
+    connect(m_encodingMenu, &TextEncodingMenu::chosen, this, [this](TextEncoding encoding) {
+        runGuarded(m_platform, [this, encoding] {
+            setTextEncoding(encoding);
+            rememberTextEncoding(encoding);
+        });
+    });
+}
+
+void ReceivePanel::addMenuEntries(QMenu* menu) {
+    menu->addMenu(m_encodingMenu);
+}
+
+TextEncoding ReceivePanel::textEncoding() const {
+    return m_encodingMenu->encoding();
+}
+
+// Bytes received from now on are read in the encoding; the lines already shown are read again
+// in it, their bytes unchanged.
+void ReceivePanel::setTextEncoding(TextEncoding encoding) {
+    m_encodingMenu->setEncoding(encoding);
+    m_view->setTextEncoding(encoding);
+    emit textEncodingChanged(encoding);
 }
 
 // The order is binding: checking Hex runs its click handler before the format is set back to
@@ -84,6 +111,7 @@ void ReceivePanel::start() {
     m_decimal->setEnabled(false);
     m_view->clear();
     m_decoder.setFormat(DisplayFormat::Text);
+    setTextEncoding(rememberedTextEncoding());
 }
 
 void ReceivePanel::fit(int windowWidth, int upperHeight) {

@@ -2,6 +2,7 @@
 
 #include "core/receive/display_format.h"
 #include "core/receive/receive_decoder.h"
+#include "core/text_encoding.h"
 #include "core/tick_failure_filter.h"
 #include "ui/platform.h"
 
@@ -11,10 +12,12 @@
 class CheckBox;
 class Panel;
 class QPushButton;
+class QMenu;
 class QWidget;
 class RadioButton;
 class ReceiveView;
 class SerialPort;
+class TextEncodingMenu;
 class Timer;
 
 // The receive area and its controls: the area's displayed lines and the pump that takes
@@ -41,6 +44,12 @@ class ReceivePanel : public QObject {
     // Whether received bytes are shown ("停止显示" toggles it).
     [[nodiscard]] bool displayOn() const { return m_displayOn; }
     [[nodiscard]] DisplayFormat format() const { return m_decoder.format(); }
+    // The encoding the text display reads received bytes in (right-click menu "文本编码").
+    [[nodiscard]] TextEncoding textEncoding() const;
+
+  signals:
+    // The text display's encoding changed, or start() restored the remembered one.
+    void textEncodingChanged(TextEncoding encoding);
 
   public slots:
     // Whether the port is wanted open: while it is not, the pump takes nothing.
@@ -52,6 +61,9 @@ class ReceivePanel : public QObject {
   private:
     void buildControls(QWidget& column, QWidget& window);
     void wireEvents();
+    // The area's right-click menu: the text encoding.
+    void addMenuEntries(QMenu* menu);
+    void setTextEncoding(TextEncoding encoding);
 
     // "停止显示" / "继续显示".
     void stopOrResume();
@@ -87,6 +99,7 @@ class ReceivePanel : public QObject {
     QPushButton* m_save = nullptr;
     QPushButton* m_saveAs = nullptr;
     ReceiveView* m_view = nullptr;
+    TextEncodingMenu* m_encodingMenu = nullptr;
     Timer* m_timer = nullptr;
     // A pass of the pump due at once after the port announced bytes. A timer rather than a
     // queued call: the event loop delivers posted events before it lets the port take what the

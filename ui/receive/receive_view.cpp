@@ -1,8 +1,12 @@
 #include "ui/receive/receive_view.h"
 
-#include "core/cp936.h"
+#include "ui/receive/search_bar.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
@@ -24,42 +28,38 @@ QFont receiveFont() {
 }
 
 UnitWidths measuredWidths(const QFont& font) {
-    return UnitWidths([metrics = QFontMetricsF(font)](char16_t character) {
-        return int(std::ceil(metrics.horizontalAdvance(QChar(character)) * kSubpixels));
+    return UnitWidths([metrics = QFontMetricsF(font)](char32_t character) {
+        const QString text = QStringView(QChar::fromUcs4(character)).toString();
+        return int(std::ceil(metrics.horizontalAdvance(text) * kSubpixels));
     });
 }
 
-// Bytes that are no printable character (control bytes, bytes that are no character of the
-// code page) show dimmed, so that text stands out from them.
-bool isMarker(QByteArrayView unit, char16_t shown) {
-    const auto first = uint8_t(unit[0]);
-    return shown == u'\uFFFD' || (unit.size() == 1 && (first < 0x20 || first == 0x7F));
-}
-
 // Draws a line's units; a carriage return before a line feed is left out, as nearly every
-// line ends with one and its mark would only add noise.
-void insertLine(QTextCursor& cursor, const DisplayLine& line, bool endsWithCrLf) {
+// line ends with one and its mark would only add noise. Marks (control bytes, bytes that are
+// no character) show dimmed, so that text stands out from them.
+void insertLine(QTextCursor& cursor, const ReceiveLines& lines, int index) {
     static const QTextCharFormat text;
     static const QTextCharFormat marker = [] {
         QTextCharFormat format;
         format.setForeground(QColor(150, 150, 150));
         return format;
     }();
+    const DisplayLine& line = lines.line(index);
     QString run;
     bool runIsMarker = false;
-    const char* hidden = endsWithCrLf ? &line.bytes.back() : nullptr;
-    ReceiveLines::forEachUnit(line, [&](QByteArrayView unit) {
+    const char* hidden = lines.endsWithCrLf(index) ? &line.bytes.back() : nullptr;
+    const TextEncoding encoding = lines.encoding();
+    lines.forEachUnit(line, [&](QByteArrayView unit) {
         if (unit.data() == hidden) {
             return;
         }
-        const char16_t shown = unitDisplayChar(unit);
-        const bool markerUnit = isMarker(unit, shown);
-        if (markerUnit != runIsMarker && !run.isEmpty()) {
+        const UnitGlyph glyph = unitGlyph(encoding, unit);
+        if (glyph.mark != runIsMarker && !run.isEmpty()) {
             cursor.insertText(run, runIsMarker ? marker : text);
             run.clear();
         }
-        runIsMarker = markerUnit;
-        run.append(QChar(shown));
+        runIsMarker = glyph.mark;
+        run.append(QChar::fromUcs4(glyph.character));
     });
     cursor.insertText(run, runIsMarker ? marker : text);
 }
@@ -82,6 +82,11 @@ ReceiveView::ReceiveView(QWidget* parent)
         }
     });
     connect(document(), &QTextDocument::contentsChange, this, &ReceiveView::takeUserEdit);
+    find_ = new QAction(tr("查找..."), this);
+    find_->setShortcut(QKeySequence::Find);
+    find_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(find_, &QAction::triggered, this, &ReceiveView::openSearch);
+    addAction(find_);
     followWidth();
 }
 
@@ -94,6 +99,25 @@ void ReceiveView::clear() {
     lines_.clear();
 }
 
+void ReceiveView::setTextEncoding(TextEncoding encoding) {
+    showChanges();
+    lines_.setEncoding(encoding);
+}
+
+bool ReceiveView::continuesInNextBlock(int block) const {
+    return block >= 0 && block + 1 < lines_.count() && lines_.line(block).wrapped;
+}
+
+void ReceiveView::openSearch() {
+    showChanges();
+    if (!search_) {
+        search_ = new SearchBar(*this);
+    }
+    search_->open();
+}
+
+// The view follows the end only while it shows the end; a cursor or selection keeps its place
+// in the lines unless the area was emptied since.
 void ReceiveView::showChanges() {
     refresh_.stop();
     const int from = lines_.takeChanges();
@@ -103,6 +127,10 @@ void ReceiveView::showChanges() {
     QScrollBar* bar = verticalScrollBar();
     const bool followEnd = bar->value() == bar->maximum();
     const int keep = bar->value();
+    const QTextCursor before = textCursor();
+    const BlockColumn anchor = blockColumn(before.anchor());
+    const BlockColumn caret = blockColumn(before.position());
+    const bool emptied = std::exchange(shownClears_, lines_.clearCount()) != shownClears_;
 
     showing_ = true;
     QTextCursor cursor(document());
@@ -120,7 +148,7 @@ void ReceiveView::showChanges() {
         if (i > 0) {
             cursor.insertBlock();
         }
-        insertLine(cursor, lines_.line(i), lines_.endsWithCrLf(i));
+        insertLine(cursor, lines_, i);
     }
     cursor.endEditBlock();
     showing_ = false;
@@ -132,13 +160,22 @@ void ReceiveView::showChanges() {
         setTextCursor(edited);
         editEnd_.reset();
     } else {
+        if (!emptied && std::max(anchor.block, caret.block) >= from - 1) {
+            restoreCursor(anchor, caret);
+        }
         bar->setValue(followEnd ? bar->maximum() : keep);
+    }
+    if (search_ && search_->isVisible()) {
+        search_->refresh();
     }
 }
 
 void ReceiveView::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
     followWidth();
+    if (search_) {
+        search_->place();
+    }
 }
 
 void ReceiveView::showEvent(QShowEvent* event) {
@@ -147,6 +184,10 @@ void ReceiveView::showEvent(QShowEvent* event) {
 }
 
 void ReceiveView::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && search_ && search_->isVisible()) {
+        search_->close();
+        return;
+    }
     showChanges();
     QPlainTextEdit::keyPressEvent(event);
 }
@@ -168,7 +209,12 @@ void ReceiveView::dropEvent(QDropEvent* event) {
 
 void ReceiveView::contextMenuEvent(QContextMenuEvent* event) {
     showChanges();
-    QPlainTextEdit::contextMenuEvent(event);
+    QMenu* menu = createStandardContextMenu(event->pos());
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addSeparator();
+    menu->addAction(find_);
+    emit menuAboutToShow(menu);
+    menu->popup(event->globalPos());
 }
 
 void ReceiveView::followWidth() {
@@ -196,7 +242,7 @@ void ReceiveView::takeUserEdit(int position, int removed, int added) {
     inserted.setPosition(position + added, QTextCursor::KeepAnchor);
     QList<QByteArray> pieces;
     for (const QString& piece : inserted.selectedText().split(QChar::ParagraphSeparator)) {
-        pieces.append(toCp936(piece));
+        pieces.append(encodeText(lines_.encoding(), piece));
     }
     editEnd_ = lines_.replace(from, to, pieces);
     // The widget is still inside its own edit: show the re-wrapped lines once it is done.
@@ -206,11 +252,15 @@ void ReceiveView::takeUserEdit(int position, int removed, int added) {
 UnitPosition ReceiveView::unitPosition(int documentPosition) const {
     int remaining = documentPosition;
     for (int i = 0; i < lines_.count(); ++i) {
-        const int units = shownUnits(i);
-        if (remaining <= units) {
-            return {i, remaining};
+        const int length = drawnLength(i);
+        if (remaining <= length) {
+            int unit = 0;
+            while (drawnLength(i, unit) < remaining) {
+                ++unit;
+            }
+            return {i, unit};
         }
-        remaining -= units + 1;
+        remaining -= length + 1;
     }
     return lines_.count() == 0
                ? UnitPosition{}
@@ -220,13 +270,50 @@ UnitPosition ReceiveView::unitPosition(int documentPosition) const {
 int ReceiveView::documentPosition(UnitPosition position) const {
     int result = 0;
     for (int i = 0; i < position.line && i < lines_.count(); ++i) {
-        result += shownUnits(i) + 1;
+        result += drawnLength(i) + 1;
     }
-    return result + (position.line < lines_.count()
-                         ? std::min(position.unit, shownUnits(position.line))
-                         : position.unit);
+    return result + (position.line < lines_.count() ? drawnLength(position.line, position.unit)
+                                                    : position.unit);
 }
 
-int ReceiveView::shownUnits(int line) const {
-    return lines_.line(line).units - (lines_.endsWithCrLf(line) ? 1 : 0);
+int ReceiveView::drawnLength(int line, int units) const {
+    const DisplayLine& shown = lines_.line(line);
+    const int counted = std::min(units, shown.units - (lines_.endsWithCrLf(line) ? 1 : 0));
+    if (lines_.encoding() != TextEncoding::Utf8) {
+        return counted;
+    }
+    // Only a four-byte UTF-8 character lies beyond the plane: two UTF-16 units.
+    int length = 0;
+    int index = 0;
+    lines_.forEachUnit(shown, [&](QByteArrayView unit) {
+        if (index++ < counted) {
+            length += unit.size() == 4 ? 2 : 1;
+        }
+    });
+    return length;
+}
+
+ReceiveView::BlockColumn ReceiveView::blockColumn(int position) const {
+    const QTextBlock block = document()->findBlock(position);
+    return {block.blockNumber(), position - block.position()};
+}
+
+int ReceiveView::position(BlockColumn place) const {
+    const QTextBlock block = document()->findBlockByNumber(place.block);
+    if (!block.isValid()) {
+        return document()->characterCount() - 1;
+    }
+    return block.position() + std::min(place.column, block.length() - 1);
+}
+
+void ReceiveView::restoreCursor(BlockColumn anchor, BlockColumn caret) {
+    const int anchorAt = position(anchor);
+    const int caretAt = position(caret);
+    QTextCursor cursor = textCursor();
+    if (cursor.anchor() == anchorAt && cursor.position() == caretAt) {
+        return;
+    }
+    cursor.setPosition(anchorAt);
+    cursor.setPosition(caretAt, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
 }

@@ -1,14 +1,21 @@
 #pragma once
 
 #include "core/receive/receive_lines.h"
+#include "core/text_encoding.h"
 
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <optional>
 
+class QAction;
+class QMenu;
+class SearchBar;
+
 // The receive area's widget. The program reads and writes its lines (lines()); the widget
 // shows them, one text block per displayed line, following their changes at most about 60
-// times a second. A user's edit goes into the lines and re-wraps the lines it touched.
+// times a second. A user's edit goes into the lines and re-wraps the lines it touched. While
+// the user has scrolled away from the end, new lines do not move the view; a selection stays
+// across updates unless its lines were emptied away. Ctrl+F opens a search bar over the area.
 class ReceiveView : public QPlainTextEdit {
     Q_OBJECT
   public:
@@ -20,6 +27,19 @@ class ReceiveView : public QPlainTextEdit {
     void showChanges();
     // Empties the area.
     void clear();
+    // Reads received bytes in this encoding, the lines already shown included.
+    void setTextEncoding(TextEncoding encoding);
+
+    // Whether the displayed line of this block goes on in the next block (a wrap).
+    [[nodiscard]] bool continuesInNextBlock(int block) const;
+    // Opens the search bar ("查找").
+    void openSearch();
+    // The search bar, once it was opened.
+    [[nodiscard]] SearchBar* searchBar() const { return search_; }
+
+  signals:
+    // The right-click menu is about to open: the owner adds its entries.
+    void menuAboutToShow(QMenu* menu);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -32,16 +52,29 @@ class ReceiveView : public QPlainTextEdit {
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    // A place in the document as its block and the column within it.
+    struct BlockColumn {
+        int block = 0;
+        int column = 0;
+    };
+
     void followWidth();
     [[nodiscard]] int availableWidth() const;
     void takeUserEdit(int position, int removed, int added);
     [[nodiscard]] UnitPosition unitPosition(int documentPosition) const;
     [[nodiscard]] int documentPosition(UnitPosition position) const;
-    // Units drawn on a line: all but a carriage return before a line feed.
-    [[nodiscard]] int shownUnits(int line) const;
+    // Characters drawn for a line's first units: all but a carriage return before a line
+    // feed, two for a character beyond the Basic Multilingual Plane.
+    [[nodiscard]] int drawnLength(int line, int units = INT_MAX) const;
+    [[nodiscard]] BlockColumn blockColumn(int position) const;
+    [[nodiscard]] int position(BlockColumn place) const;
+    void restoreCursor(BlockColumn anchor, BlockColumn position);
 
     ReceiveLines lines_;
     QTimer refresh_;
     bool showing_ = false;
     std::optional<UnitPosition> editEnd_; // where the cursor goes once an edit is shown
+    int shownClears_ = 0;                 // the lines' clear count when last shown
+    QAction* find_ = nullptr;
+    SearchBar* search_ = nullptr; // made when first opened
 };

@@ -1,0 +1,174 @@
+#include "receive_panel_fixture.h"
+#include "ui/controls/check_box.h"
+#include "ui/receive/text_encoding_menu.h"
+#include "ui/settings_keys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+namespace {
+
+using Fixture = ReceivePanelFixture<>;
+
+TextEncodingMenu* encodingMenu(Fixture& f) {
+    return f.find<TextEncodingMenu>("textEncodingMenu");
+}
+
+QAction* item(Fixture& f, const QString& text) {
+    for (QAction* action : encodingMenu(f)->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    qFatal("no encoding %s", qPrintable(text));
+}
+
+QStringList blocks(ReceiveView* view) {
+    view->showChanges();
+    QStringList result;
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+        result << block.text();
+    return result;
+}
+
+} // namespace
+
+// The text display's encoding, chosen in the receive area's right-click menu.
+class TestReceivePanelEncoding : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() { QSettings().clear(); }
+    void menuHoldsSearchAndEncoding();
+    void startsWithGbAndTheStartUpStates();
+    void choosingAnEncodingReadsTheAreaAgainAndTellsTheSendArea();
+    void bytesThatAreNoCharacterAreMarkedAndSavedRaw();
+    void choiceIsRememberedBetweenRuns();
+};
+
+void TestReceivePanelEncoding::menuHoldsSearchAndEncoding() {
+    Fixture f;
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    ReceiveView* view = f.view();
+    QVERIFY(view->toolTip().contains("右键"));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20),
+                            view->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(view->viewport(), &event);
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    QStringList texts;
+    QAction* find = nullptr;
+    for (QAction* action : menu->actions()) {
+        texts << action->text();
+        if (action->text() == "查找...")
+            find = action;
+    }
+    QVERIFY2(texts.contains("文本编码"), qPrintable(texts.join(',')));
+    QVERIFY(find);
+    QCOMPARE(find->shortcut(), QKeySequence(QKeySequence::Find));
+    QStringList encodings;
+    for (QAction* action : encodingMenu(f)->actions())
+        encodings << action->text() + (action->isChecked() ? "*" : "");
+    QCOMPARE(encodings, QStringList({"GB (国标码)*", "UTF-8", "Latin-1"}));
+    menu->close();
+}
+
+void TestReceivePanelEncoding::startsWithGbAndTheStartUpStates() {
+    Fixture f;
+    QCOMPARE(f.panel->textEncoding(), TextEncoding::Gb);
+    QCOMPARE(f.lines().encoding(), TextEncoding::Gb);
+    QVERIFY(!f.find<CheckBox>("T_TypeSet")->isChecked());
+    QVERIFY(f.find<CheckBox>("T_AutoClear")->isChecked());
+    f.receiveAll("\xB7\xA2\xCB\xCD");
+    QCOMPARE(blocks(f.view()), QStringList({"发送"}));
+}
+
+// The lines already shown are read again; the bytes stay, and later bytes come in the new
+// encoding.
+void TestReceivePanelEncoding::choosingAnEncodingReadsTheAreaAgainAndTellsTheSendArea() {
+    Fixture f;
+    QSignalSpy changed(f.panel.get(), &ReceivePanel::textEncodingChanged);
+    f.receiveAll("\xE4\xB8\xAD\xE6\x96\x87\r\n");
+    item(f, "UTF-8")->trigger();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.front().front().value<TextEncoding>(), TextEncoding::Utf8);
+    QCOMPARE(f.panel->textEncoding(), TextEncoding::Utf8);
+    QCOMPARE(blocks(f.view()), QStringList({"中文", ""}));
+    f.receiveAll("\xE6\xB8\xA9\xE5\xBA\xA6 23\xC2\xB0"
+                 "C");
+    QCOMPARE(blocks(f.view()), QStringList({"中文", "温度 23°C"}));
+    QCOMPARE(f.lines().text(), QByteArray("\xE4\xB8\xAD\xE6\x96\x87\r\r\n"
+                                          "\xE6\xB8\xA9\xE5\xBA\xA6 23\xC2\xB0"
+                                          "C"));
+    // Choosing the checked one again changes nothing.
+    item(f, "UTF-8")->trigger();
+    QCOMPARE(changed.size(), 1);
+    item(f, "Latin-1")->trigger();
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(blocks(f.view()).back(), "\u00E6\u00B8\u00A9\u00E5\u00BA\u00A6 23\u00C2\u00B0C");
+}
+
+void TestReceivePanelEncoding::bytesThatAreNoCharacterAreMarkedAndSavedRaw() {
+    Fixture f;
+    item(f, "UTF-8")->trigger();
+    // A lone continuation byte, a truncated character, an overlong form, a surrogate and a
+    // code point past U+10FFFF, each between text.
+    const QByteArray stream = "a\x80"
+                              "b\xE4\xB8"
+                              "c\xC0\xAF"
+                              "d\xED\xA0\x80"
+                              "e\xF4\x90\x80\x80"
+                              "f\xE4\xB8\xAD";
+    f.receiveAll(stream);
+    const QString none(QChar(0xFFFD));
+    QCOMPARE(blocks(f.view()),
+             QStringList({"a" + none + "b" + none.repeated(2) + "c" + none.repeated(2) + "d" +
+                          none.repeated(3) + "e" + none.repeated(4) + "f中"}));
+    const QList<QTextLayout::FormatRange> runs = f.view()->document()->begin().textFormats();
+    int dimmed = 0;
+    for (const QTextLayout::FormatRange& run : runs) {
+        if (run.format.hasProperty(QTextFormat::ForegroundBrush))
+            dimmed += run.length;
+    }
+    QCOMPARE(dimmed, 12);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("utf8.txt");
+    f.platform.saveAnswers.push_back(path);
+    f.find<QPushButton>("T_Save")->click();
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), stream);
+}
+
+void TestReceivePanelEncoding::choiceIsRememberedBetweenRuns() {
+    {
+        Fixture f;
+        item(f, "UTF-8")->trigger();
+    }
+    QCOMPARE(QSettings().value(SettingsKeys::Receive::kTextEncoding).toString(), "UTF-8");
+    Fixture again;
+    QCOMPARE(again.panel->textEncoding(), TextEncoding::Utf8);
+    QVERIFY(item(again, "UTF-8")->isChecked());
+    again.receiveAll("\xE4\xB8\xAD");
+    QCOMPARE(blocks(again.view()), QStringList({"中"}));
+    // The window's controls start in their start-up states all the same.
+    QVERIFY(!again.find<CheckBox>("T_TypeSet")->isChecked());
+    QVERIFY(again.find<CheckBox>("T_AutoClear")->isChecked());
+    QCOMPARE(again.panel->format(), DisplayFormat::Text);
+
+    QSettings().setValue(SettingsKeys::Receive::kTextEncoding, "no such encoding");
+    Fixture unknown;
+    QCOMPARE(unknown.panel->textEncoding(), TextEncoding::Gb);
+}
+
+QTEST_MAIN(TestReceivePanelEncoding)
+#include "tst_receive_panel_encoding.moc"

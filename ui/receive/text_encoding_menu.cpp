@@ -1,0 +1,80 @@
+#include "ui/receive/text_encoding_menu.h"
+
+#include "ui/settings_keys.h"
+
+#include <QActionGroup>
+#include <QSettings>
+#include <array>
+#include <utility>
+
+namespace {
+
+// Remembered by name, so that a later order of the choices reads the same file.
+constexpr std::array<std::pair<TextEncoding, const char*>, 3> kNames = {{
+    {TextEncoding::Gb, "GB"},
+    {TextEncoding::Utf8, "UTF-8"},
+    {TextEncoding::Latin1, "Latin-1"},
+}};
+
+} // namespace
+
+TextEncodingMenu::TextEncodingMenu(QWidget* parent) : QMenu(tr("文本编码"), parent) {
+    setObjectName("textEncodingMenu");
+    auto* group = new QActionGroup(this);
+    m_gb = addAction(tr("GB (国标码)"));
+    m_utf8 = addAction(QStringLiteral("UTF-8"));
+    m_latin1 = addAction(QStringLiteral("Latin-1"));
+    for (QAction* action : {m_gb, m_utf8, m_latin1}) {
+        action->setCheckable(true);
+        group->addAction(action);
+    }
+    m_gb->setChecked(true);
+    connect(group, &QActionGroup::triggered, this, [this](QAction* action) {
+        const TextEncoding chosenEncoding = action == m_utf8     ? TextEncoding::Utf8
+                                            : action == m_latin1 ? TextEncoding::Latin1
+                                                                 : TextEncoding::Gb;
+        if (chosenEncoding != m_encoding) {
+            m_encoding = chosenEncoding;
+            emit chosen(chosenEncoding);
+        }
+    });
+}
+
+TextEncoding TextEncodingMenu::encoding() const {
+    return m_encoding;
+}
+
+void TextEncodingMenu::setEncoding(TextEncoding encoding) {
+    m_encoding = encoding;
+    item(encoding)->setChecked(true);
+}
+
+QAction* TextEncodingMenu::item(TextEncoding encoding) const {
+    switch (encoding) {
+    case TextEncoding::Utf8:
+        return m_utf8;
+    case TextEncoding::Latin1:
+        return m_latin1;
+    case TextEncoding::Gb:
+        break;
+    }
+    return m_gb;
+}
+
+TextEncoding rememberedTextEncoding() {
+    const QString name = QSettings().value(SettingsKeys::Receive::kTextEncoding).toString();
+    for (const auto& [encoding, known] : kNames) {
+        if (name == QLatin1String(known)) {
+            return encoding;
+        }
+    }
+    return TextEncoding::Gb;
+}
+
+void rememberTextEncoding(TextEncoding encoding) {
+    for (const auto& [known, name] : kNames) {
+        if (known == encoding) {
+            QSettings().setValue(SettingsKeys::Receive::kTextEncoding, QLatin1String(name));
+        }
+    }
+}

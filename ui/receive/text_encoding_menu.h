@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/text_encoding.h"
+
+#include <QMenu>
+
+class QAction;
+
+// The receive area's choice of the text display's encoding ("文本编码"): GB, UTF-8 or
+// Latin-1, one checked.
+class TextEncodingMenu : public QMenu {
+    Q_OBJECT
+  public:
+    explicit TextEncodingMenu(QWidget* parent = nullptr);
+
+    [[nodiscard]] TextEncoding encoding() const;
+    // Checks the encoding's item; raises nothing.
+    void setEncoding(TextEncoding encoding);
+
+  signals:
+    // The user chose an encoding other than the one checked before.
+    void chosen(TextEncoding encoding);
+
+  private:
+    [[nodiscard]] QAction* item(TextEncoding encoding) const;
+
+    QAction* m_gb = nullptr;
+    QAction* m_utf8 = nullptr;
+    QAction* m_latin1 = nullptr;
+    TextEncoding m_encoding = TextEncoding::Gb;
+};
+
+// The encoding chosen in an earlier run; GB when none was.
+[[nodiscard]] TextEncoding rememberedTextEncoding();
+void rememberTextEncoding(TextEncoding encoding);
