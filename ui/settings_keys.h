@@ -6,4 +6,10 @@
 // (QSettings, ~/.config/velmora/velmora.conf), one group per area. The specified controls are
 // never remembered: they start as specified.
 namespace SettingsKeys {
-}
+
+// The window's language, chosen in the language menu (ui/language.h): "zh" or "en".
+namespace Language {
+inline constexpr QLatin1StringView Code{"window/language"};
+} // namespace Language
+
+} // namespace SettingsKeys

@@ -6,6 +6,8 @@
 
 class ComboBox;
 class Platform;
+class QEvent;
+class QLabel;
 class QPushButton;
 class SerialPort;
 class Shape;
@@ -27,6 +29,10 @@ class PortPanel : public QObject {
   signals:
     void portWantedChanged(bool wanted);
 
+  protected:
+    // Sets the captions again in the language the program switched to.
+    bool event(QEvent* event) override;
+
   private:
     // Closes the port, takes the settings text (keeping the last accepted settings when the
     // text or the device refuses it), then opens, closes, pauses and opens the port once
@@ -42,6 +48,8 @@ class PortPanel : public QObject {
     void setWanted(bool wanted);
     // The lamp and the open/close button show whether the port is wanted open.
     void showWanted(bool wanted);
+    void showOpenButtonCaption(bool wanted);
+    void retranslate();
     // Each item of the port list names its device in its tooltip, looked up as the list opens.
     void showPortDevices();
 
@@ -54,6 +62,7 @@ class PortPanel : public QObject {
     ComboBox* m_stopBitsBox;
     Shape* m_lamp;
     QPushButton* m_openButton;
+    QList<QLabel*> m_labels;
 
     bool m_wanted = true;
     int m_portNumber = 1;

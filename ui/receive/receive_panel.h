@@ -10,6 +10,8 @@
 
 class CheckBox;
 class Panel;
+class QEvent;
+class QLabel;
 class QPushButton;
 class QWidget;
 class RadioButton;
@@ -49,9 +51,16 @@ class ReceivePanel : public QObject {
     // none wait.
     void wake();
 
+  protected:
+    // Sets the captions again in the language the program switched to.
+    bool event(QEvent* event) override;
+
   private:
     void buildControls(QWidget& column, QWidget& window);
     void wireEvents();
+    void retranslate();
+    // "停止显示" while the display runs, "继续显示" while it is stopped.
+    void showStopCaption();
 
     // "停止显示" / "继续显示".
     void stopOrResume();
@@ -80,6 +89,7 @@ class ReceivePanel : public QObject {
     Panel* m_controls = nullptr;
     QPushButton* m_clear = nullptr;
     QPushButton* m_stop = nullptr;
+    QLabel* m_caption = nullptr;
     CheckBox* m_autoClear = nullptr;
     CheckBox* m_formatted = nullptr;
     RadioButton* m_hex = nullptr;
