@@ -8,6 +8,8 @@ packages=(
     fonts-wqy-zenhei                              # Chinese captions and the fixed-pitch areas
     xvfb xauth xdotool imagemagick x11-utils      # whole-program checks and screenshots
     socat python3 bc                              # pseudo-terminal devices, the simulated board, benchmarks
+    qt6-l10n-tools                                # lupdate and lrelease: the English translation
+    desktop-file-utils appstream dpkg-dev         # the desktop entry's and metainfo's validators, the .deb
 )
 
 missing=()

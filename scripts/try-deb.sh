@@ -14,6 +14,8 @@ mirror=${VELMORA_DEBIAN_MIRROR:-$(sed -n 's/^URIs: *\(.*\/debian\)$/\1/p' \
 mirror=${mirror:-http://deb.debian.org/debian}
 
 root=$(mktemp -d /var/tmp/velmora-debian.XXXXXX)
+# apt in the root downloads as its own user, who must reach the root.
+chmod 755 "$root"
 cleanup() {
     for mount in dev/pts dev proc; do umount -l "$root/$mount" 2>/dev/null || true; done
     rm -rf --one-file-system "$root"
@@ -40,9 +42,9 @@ in_root dpkg-query -W -f='${Package} ${Version}\nDepends: ${Depends}\n' velmora
 # The check's own tools, installed after the package so that they cannot satisfy its needs.
 in_root apt-get -q install -y --no-install-recommends xvfb xauth xdotool socat x11-utils \
     >/dev/null
-for file in /usr/bin/velmora /usr/share/applications/io.github.velmora_terminal.Velmora.desktop \
-    /usr/share/metainfo/io.github.velmora_terminal.Velmora.metainfo.xml \
-    /usr/share/icons/hicolor/scalable/apps/io.github.velmora_terminal.Velmora.svg; do
+for file in /usr/bin/velmora /usr/share/applications/io.github.velmora_terminal.velmora.desktop \
+    /usr/share/metainfo/io.github.velmora_terminal.velmora.metainfo.xml \
+    /usr/share/icons/hicolor/scalable/apps/io.github.velmora_terminal.velmora.svg; do
     [ -e "$root$file" ] || { echo "FAIL: the package did not install $file" >&2; exit 1; }
 done
 

@@ -23,7 +23,7 @@ QString systemError() {
 PortPanel::PortPanel(QWidget& column, SerialPort& port, Platform& platform, QObject* parent)
     : QObject(parent), m_port(port), m_platform(platform) {
     const int labelLefts[] = {16, 8, 8, 8, 8};
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < int(std::size(labelLefts)); ++i)
         m_labels << makeLabel(&column, qPrintable(QStringLiteral("Label%1").arg(i + 1)), {},
                               labelLefts[i], 16 + 24 * i);
     QStringList ports;
