@@ -6,10 +6,12 @@
 #include "serial/qt_serial_port.h"
 #include "ui/contact_window.h"
 #include "ui/guard.h"
+#include "ui/language.h"
 #include "ui/main_window.h"
 #include "ui/qt_platform.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QScreen>
 #include <cstdio>
 
@@ -70,6 +72,9 @@ int main(int argc, char* argv[]) {
     // A blinking caret wakes the program twice a second; a steady one lets an idle terminal
     // sleep.
     QApplication::setCursorFlashTime(0);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora/velmora-128.png")));
+    // Chinese unless the user chose English in an earlier run; never the system's locale.
+    applyRememberedLanguage();
     QtPlatform platform;
     runGuarded(platform, [&] {
         QtSerialPort port;

@@ -9,6 +9,8 @@ packages=(
     xvfb xauth xdotool imagemagick x11-utils      # whole-program checks and screenshots
     socat python3 bc                              # pseudo-terminal devices, the simulated board, benchmarks
     clang                                         # the fuzz run (libFuzzer)
+    qt6-l10n-tools                                # lupdate and lrelease: the English translation
+    desktop-file-utils appstream dpkg-dev         # the desktop entry's and metainfo's validators, the .deb
 )
 
 missing=()

@@ -3,10 +3,14 @@
 #include "ui/colors.h"
 #include "ui/window_font.h"
 
+#include "home_address.h"
+
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QUrl>
 
 namespace {
 
@@ -45,20 +49,22 @@ ContactWindow::ContactWindow(QWidget* parent)
     setAttribute(Qt::WA_QuitOnClose, false);
 
     // Closing only hides the window; its texts and on-top state stay.
-    auto* ok = new QPushButton("确定", this);
-    ok->setObjectName("Button1");
-    ok->setGeometry(96, 88, 49, 21);
-    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+    m_ok = new QPushButton(this);
+    m_ok->setObjectName("Button1");
+    m_ok->setGeometry(96, 88, 49, 21);
+    connect(m_ok, &QPushButton::clicked, this, &QWidget::close);
 
     QFont large = windowFont();
     large.setPixelSize(16);
     m_title = label(this, "Label1", "VelmoraV1.2        ", large);
     m_title->setGeometry(48, 8, 161, 20);
-    auto* maker = label(this, "Label2", "Halvorn制作    ", windowFont());
-    maker->move(76, 32);
-    maker->adjustSize();
-    contactLine(this, "Label3", "github.com/velmora-terminal/velmora/issues", 48);
-    contactLine(this, "Label4", "velmora-terminal@users.noreply.github.com", 64);
+    m_maker = label(this, "Label2", {}, windowFont());
+    m_maker->move(76, 32);
+    // The project's issues page, without the scheme, and its e-mail address.
+    const QUrl home{QLatin1String(kHomeUrl)};
+    contactLine(this, "Label3", home.host() + home.path() + QLatin1String("/issues"), 48);
+    contactLine(this, "Label4", QLatin1String(kContactEmail), 64);
+    retranslate();
 
     // Centred on the screen the first time it is shown; later it reopens where it was left.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -70,4 +76,16 @@ void ContactWindow::showWithTitle(const QString& title) {
     raise();
     activateWindow();
     m_title->setText(title);
+}
+
+void ContactWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void ContactWindow::retranslate() {
+    m_ok->setText(tr("确定"));
+    m_maker->setText(tr("Halvorn制作    "));
+    m_maker->adjustSize();
 }

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+class QEvent;
 class QLabel;
+class QPushButton;
 
 // The contact window: the maker's name and two contact lines. Created hidden at start-up;
 // closing it only hides it, and it never keeps the program running.
@@ -14,6 +16,14 @@ class ContactWindow : public QWidget {
     // Shows the window in front, also when it is open already, under the title given.
     void showWithTitle(const QString& title);
 
+  protected:
+    // Sets the captions again in the language the program switched to.
+    void changeEvent(QEvent* event) override;
+
   private:
+    void retranslate();
+
     QLabel* m_title;
+    QLabel* m_maker;
+    QPushButton* m_ok;
 };

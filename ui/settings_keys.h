@@ -25,3 +25,8 @@ inline constexpr QLatin1StringView Reconnect{"port/reconnect"};
 namespace SettingsKeys::Receive {
 inline constexpr QLatin1StringView kTextEncoding{"receive/textEncoding"};
 } // namespace SettingsKeys::Receive
+
+// The window's language, chosen in the language menu (ui/language.h): "zh" or "en".
+namespace SettingsKeys::Language {
+inline constexpr QLatin1StringView Code{"window/language"};
+} // namespace SettingsKeys::Language

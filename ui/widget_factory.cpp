@@ -20,20 +20,19 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     return placeWidget(new QPushButton(caption, parent), name, left, top, w, h);
 }
 
-ComboBox* makeSettingsBox(QWidget* parent, const char* name, const QStringList& items, int top,
-                          const QString& accessibleName) {
+ComboBox* makeSettingsBox(QWidget* parent, const char* name, const QStringList& items, int top) {
     auto* box = placeWidget(new ComboBox(parent), name, 48, top, 73, 21);
     box->addItems(items);
-    box->setAccessibleName(accessibleName);
     return box;
 }
 
-void makeCaptionPlate(QWidget* parent, const char* panelName, const char* labelName,
-                      const QString& caption, int left, int top) {
+QLabel* makeCaptionPlate(QWidget* parent, const char* panelName, const char* labelName,
+                         const QString& caption, int left, int top) {
     auto* plate = placeWidget(new Panel(Colors::Teal, Panel::Bevel::Lowered, parent), panelName,
                               left, top, 49, 25);
     auto* l = new QLabel(caption, plate);
     l->setObjectName(QLatin1String(labelName));
     l->setGeometry(plate->rect());
     l->setAlignment(Qt::AlignCenter);
+    return l;
 }

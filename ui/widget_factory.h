@@ -23,10 +23,9 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, int
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, int left,
                         int top, int w, int h);
 
-// A settings box of the port column, named for screen readers by the label beside it.
-ComboBox* makeSettingsBox(QWidget* parent, const char* name, const QStringList& items, int top,
-                          const QString& accessibleName);
+// A settings box of the port column.
+ComboBox* makeSettingsBox(QWidget* parent, const char* name, const QStringList& items, int top);
 
-// A teal caption plate such as "接收区:".
-void makeCaptionPlate(QWidget* parent, const char* panelName, const char* labelName,
-                      const QString& caption, int left, int top);
+// A teal caption plate such as "接收区:"; returns the label that carries the caption.
+QLabel* makeCaptionPlate(QWidget* parent, const char* panelName, const char* labelName,
+                         const QString& caption, int left, int top);

@@ -1,5 +1,7 @@
 #include "core/send/period_field.h"
 
+#include <QCoreApplication>
+
 #include <limits>
 
 namespace {
@@ -44,5 +46,6 @@ PeriodCheck checkPeriodText(const QString& text) {
 }
 
 QString notAnIntegerMessage(const QString& text) {
-    return QStringLiteral("'%1' is not a valid integer value").arg(text);
+    return QCoreApplication::translate("PeriodField", "'%1' is not a valid integer value")
+        .arg(text);
 }

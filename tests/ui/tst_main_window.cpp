@@ -13,6 +13,8 @@
 #include "ui/receive/receive_view.h"
 #include "window_fixture.h"
 
+#include "home_address.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -252,10 +254,10 @@ void TestMainWindow::contactWindowControls_data() {
                             << "VelmoraV1.2        " << QPoint(48, 8);
     QTest::newRow("Label2") << "Label2"
                             << "Halvorn制作    " << QPoint(76, 32);
-    QTest::newRow("Label3") << "Label3"
-                            << "github.com/velmora-terminal/velmora/issues" << QPoint(0, 48);
-    QTest::newRow("Label4") << "Label4"
-                            << "velmora-terminal@users.noreply.github.com" << QPoint(0, 64);
+    // The project's address without the scheme, and its e-mail address.
+    QTest::newRow("Label3") << "Label3" << QString(kHomeUrl).remove("https://") + "/issues"
+                            << QPoint(0, 48);
+    QTest::newRow("Label4") << "Label4" << QString(kContactEmail) << QPoint(0, 64);
 }
 
 // Each label shows its whole text inside the window, under its own name.

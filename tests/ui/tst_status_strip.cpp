@@ -4,6 +4,8 @@
 #include "ui/controls/panel.h"
 #include "ui/status/status_strip.h"
 
+#include "home_address.h"
+
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -136,8 +138,7 @@ void TestStatusStrip::topTogglesAndNamesTheNextClick() {
 void TestStatusStrip::updatePageOpensInBrowser() {
     Strip s;
     QTest::mouseClick(s.find<LinkLabel>("Label11"), Qt::LeftButton);
-    QCOMPARE(s.platform.openedUrls,
-             QList<QUrl>({QUrl("https://github.com/velmora-terminal/velmora/releases")}));
+    QCOMPARE(s.platform.openedUrls, QList<QUrl>({QUrl(QString(kHomeUrl) + "/releases")}));
     QVERIFY(s.platform.messages.isEmpty());
     QVERIFY(s.platform.exceptions.isEmpty());
 }

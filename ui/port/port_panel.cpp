@@ -11,6 +11,8 @@
 #include "ui/widget_factory.h"
 
 #include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -18,7 +20,11 @@
 #include <QToolTip>
 
 namespace {
-const QString kSystemError = QStringLiteral("系统错误");
+// The caption of the port's failure messages.
+QString systemError() {
+    return QCoreApplication::translate("PortPanel", "系统错误");
+}
+
 // How often a device that went away is looked for, and how long the reconnect note stays.
 constexpr int ReconnectCheckMs = 500;
 constexpr int NoteMs = 5000;
@@ -58,28 +64,29 @@ QString openFailureDetails(const SerialError& error) {
 
 PortPanel::PortPanel(QWidget& column, SerialPort& port, Platform& platform, QObject* parent)
     : QObject(parent), m_column(column), m_port(port), m_platform(platform) {
-    const QStringList captions{"串口:", "波特率:", "校验位:", "数据位:", "停止位:"};
     const int labelLefts[] = {16, 8, 8, 8, 8};
-    for (int i = 0; i < captions.size(); ++i)
-        m_widgets << makeLabel(&column, qPrintable(QStringLiteral("Label%1").arg(i + 1)),
-                               captions[i], labelLefts[i], 16 + 24 * i);
+    for (int i = 0; i < int(std::size(labelLefts)); ++i) {
+        m_labels << makeLabel(&column, qPrintable(QStringLiteral("Label%1").arg(i + 1)), {},
+                              labelLefts[i], 16 + 24 * i);
+        m_widgets << m_labels.back();
+    }
     QStringList ports;
     for (int n = FirstComPort; n <= LastComPort; ++n)
         ports << QStringLiteral("COM%1").arg(n);
-    m_portBox = makeSettingsBox(&column, "U_Port", ports, 8, "串口");
+    m_portBox = makeSettingsBox(&column, "U_Port", ports, 8);
     m_portBox->setCurrentIndex(0);
-    m_baudRateBox = makeSettingsBox(&column, "U_Bond", baudRateItems(), 32, "波特率");
+    m_baudRateBox = makeSettingsBox(&column, "U_Bond", baudRateItems(), 32);
     m_baudRateBox->setCurrentIndex(baudRateItems().indexOf(m_baudRate));
-    m_parityBox = makeSettingsBox(&column, "U_Check", parityItems(), 56, "校验位");
+    m_parityBox = makeSettingsBox(&column, "U_Check", parityItems(), 56);
     m_parityBox->setCurrentIndex(parityItems().indexOf(m_parity));
-    m_dataBitsBox = makeSettingsBox(&column, "U_Data", dataBitsItems(), 80, "数据位");
+    m_dataBitsBox = makeSettingsBox(&column, "U_Data", dataBitsItems(), 80);
     m_dataBitsBox->setCurrentIndex(dataBitsItems().indexOf(m_dataBits));
-    m_stopBitsBox = makeSettingsBox(&column, "U_Stop", stopBitsItems(), 104, "停止位");
+    m_stopBitsBox = makeSettingsBox(&column, "U_Stop", stopBitsItems(), 104);
     m_stopBitsBox->setCurrentIndex(stopBitsItems().indexOf(m_stopBits));
     m_lamp =
         placeWidget(new Shape(Colors::Red, Colors::Maroon, &column), "U_Status", 14, 140, 25, 17);
-    m_lamp->setAccessibleName("串口状态");
-    m_openButton = makeButton(&column, "U_OPEN", "关闭串口", 48, 136, 73, 25);
+    m_openButton = makeButton(&column, "U_OPEN", {}, 48, 136, 73, 25);
+    retranslate();
     m_widgets << m_portBox << m_baudRateBox << m_parityBox << m_dataBitsBox << m_stopBitsBox
               << m_lamp << m_openButton;
 
@@ -145,17 +152,17 @@ void PortPanel::applySettings() {
         m_port.checkSettings(m_portNumber, *parsed.settings);
         m_settings = *parsed.settings;
     } catch (const SerialError&) {
-        m_platform.messageBox("设置不正确!请检查...", kSystemError);
+        m_platform.messageBox(tr("设置不正确!请检查..."), systemError());
     }
     // A port number outside the list reaches the default exception display; the port stays
     // closed while the lamp shows what the user wants.
     if (m_portNumber < FirstComPort || m_portNumber > LastComPort)
-        throw SerialError("Invalid port number");
+        throw SerialError(tr("Invalid port number").toStdString());
     try {
         m_port.open(m_portNumber, m_settings);
     } catch (const SerialError& error) {
         setWanted(false);
-        m_platform.messageBox("该串口不存在或串口被占用!请检查...", kSystemError,
+        m_platform.messageBox(tr("该串口不存在或串口被占用!请检查..."), systemError(),
                               openFailureDetails(error));
         showWanted(false);
         return;
@@ -231,13 +238,17 @@ void PortPanel::setWanted(bool wanted) {
 
 void PortPanel::showWanted(bool wanted) {
     m_lamp->setFill(wanted ? Colors::Red : Colors::Black);
-    m_openButton->setText(wanted ? "关闭串口" : "打开串口");
+    showOpenButtonCaption(wanted);
+}
+
+void PortPanel::showOpenButtonCaption(bool wanted) {
+    m_openButton->setText(wanted ? tr("关闭串口") : tr("打开串口"));
 }
 
 void PortPanel::showPortDevices() {
     const QStringList devices = comPortDevicePaths();
     for (int i = 0; i < m_portBox->count() && i < devices.size(); ++i) {
-        const QString device = devices[i].isEmpty() ? QStringLiteral("no device") : devices[i];
+        const QString device = devices[i].isEmpty() ? tr("no device") : devices[i];
         m_portBox->setItemData(i, QStringLiteral("%1: %2").arg(m_portBox->itemText(i), device),
                                Qt::ToolTipRole);
     }
@@ -302,7 +313,7 @@ void PortPanel::onControlsChosen(const LineControls& controls) {
     } catch (const SerialError& refusal) {
         m_platform.messageBox(
             tr("设备不接受这项设置, 串口保持原样。\n%1").arg(QString::fromUtf8(refusal.what())),
-            kSystemError);
+            systemError());
         return;
     }
     rememberControls(controls);
@@ -313,7 +324,7 @@ void PortPanel::onBreakChosen() {
         m_port.sendBreak();
     } catch (const SerialError& refusal) {
         m_platform.messageBox(tr("无法发送中断信号。\n%1").arg(QString::fromUtf8(refusal.what())),
-                              kSystemError);
+                              systemError());
     }
 }
 
@@ -349,4 +360,28 @@ void PortPanel::tryReconnect() {
     showWanted(true);
     emit noteChanged(tr("COM%1 已重新连接").arg(m_portNumber));
     m_noteEnd.start();
+}
+
+bool PortPanel::event(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    return QObject::event(event);
+}
+
+// The labels' captions, the boxes named for screen readers by the label beside each, the lamp's
+// name and the open button's caption, in the program's language.
+void PortPanel::retranslate() {
+    const QString captions[] = {tr("串口:"), tr("波特率:"), tr("校验位:"), tr("数据位:"),
+                                tr("停止位:")};
+    for (int i = 0; i < m_labels.size(); ++i) {
+        m_labels[i]->setText(captions[i]);
+        m_labels[i]->adjustSize();
+    }
+    m_portBox->setAccessibleName(tr("串口"));
+    m_baudRateBox->setAccessibleName(tr("波特率"));
+    m_parityBox->setAccessibleName(tr("校验位"));
+    m_dataBitsBox->setAccessibleName(tr("数据位"));
+    m_stopBitsBox->setAccessibleName(tr("停止位"));
+    m_lamp->setAccessibleName(tr("串口状态"));
+    showOpenButtonCaption(m_wanted);
 }

@@ -9,6 +9,8 @@
 class ComboBox;
 class Platform;
 class PortMenu;
+class QEvent;
+class QLabel;
 class QPoint;
 class QPushButton;
 class Shape;
@@ -40,6 +42,8 @@ class PortPanel : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Sets the captions again in the language the program switched to.
+    bool event(QEvent* event) override;
 
   private:
     // Closes the port, takes the settings text (keeping the last accepted settings when the
@@ -56,6 +60,8 @@ class PortPanel : public QObject {
     void setWanted(bool wanted);
     // The lamp and the open/close button show whether the port is wanted open.
     void showWanted(bool wanted);
+    void showOpenButtonCaption(bool wanted);
+    void retranslate();
     // Each item of the port list names its device in its tooltip, looked up as the list opens.
     void showPortDevices();
 
@@ -83,6 +89,7 @@ class PortPanel : public QObject {
     ComboBox* m_stopBitsBox;
     Shape* m_lamp;
     QPushButton* m_openButton;
+    QList<QLabel*> m_labels;
 
     bool m_wanted = true;
     int m_portNumber = 1;

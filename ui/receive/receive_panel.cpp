@@ -12,6 +12,8 @@
 #include "ui/widget_factory.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
@@ -43,26 +45,47 @@ ReceivePanel::~ReceivePanel() = default;
 void ReceivePanel::buildControls(QWidget& column, QWidget& window) {
     m_controls = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, &column), "Panel3", 1,
                              163, 127, 160);
-    m_clear = makeButton(m_controls, "T_Clear", "清空接收区", 8, 8, 65, 25);
-    m_stop = makeButton(m_controls, "T_Stop", "停止显示", 8, 36, 65, 25);
-    makeCaptionPlate(m_controls, "Panel4", "Label6", "接收区:", 76, 8);
-    m_autoClear = placeWidget(new CheckBox("自动清空", m_controls), "T_AutoClear", 12, 64, 73, 17);
-    m_autoClear->setToolTip("当文件长度超过62行时自动清空");
+    m_clear = makeButton(m_controls, "T_Clear", {}, 8, 8, 65, 25);
+    m_stop = makeButton(m_controls, "T_Stop", {}, 8, 36, 65, 25);
+    m_caption = makeCaptionPlate(m_controls, "Panel4", "Label6", {}, 76, 8);
+    m_autoClear = placeWidget(new CheckBox({}, m_controls), "T_AutoClear", 12, 64, 73, 17);
     auto* choices = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, m_controls),
                                 "Panel5", -1, 86, 129, 41);
-    m_formatted = placeWidget(new CheckBox("格式显示", choices), "T_TypeSet", 12, 3, 73, 17);
-    m_formatted->setToolTip("选中将以规范的格式显示,否则将按国标码显示");
+    m_formatted = placeWidget(new CheckBox({}, choices), "T_TypeSet", 12, 3, 73, 17);
     m_hex = placeWidget(new RadioButton("Hex", choices), "T_Type_Hex", 11, 21, 44, 17);
-    m_hex->setToolTip("接收区以十六进制规范格式显示,如收到12,将显示为0C");
     m_decimal = placeWidget(new RadioButton("Dec", choices), "T_Type_Dec", 75, 21, 113, 17);
-    m_decimal->setToolTip("接收区以十进制规范格式显示,如收到12,将显示为012");
-    m_save = makeButton(m_controls, "T_Save", "保存", 8, 132, 49, 25);
-    m_saveAs = makeButton(m_controls, "T_SaveAs", "另存为", 67, 132, 54, 25);
+    m_save = makeButton(m_controls, "T_Save", {}, 8, 132, 49, 25);
+    m_saveAs = makeButton(m_controls, "T_SaveAs", {}, 67, 132, 54, 25);
 
     m_view = placeWidget(new ReceiveView(&window), "DISPLAY", 129, 0, 558, 324);
-    m_view->setAccessibleName("接收区");
-    m_view->setToolTip(tr("右键单击打开菜单: 文本编码、查找 (Ctrl+F)"));
     m_encodingMenu = new TextEncodingMenu(m_view);
+    retranslate();
+}
+
+bool ReceivePanel::event(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    return QObject::event(event);
+}
+
+void ReceivePanel::retranslate() {
+    m_clear->setText(tr("清空接收区"));
+    showStopCaption();
+    m_caption->setText(tr("接收区:"));
+    m_autoClear->setText(tr("自动清空"));
+    m_autoClear->setToolTip(tr("当文件长度超过62行时自动清空"));
+    m_formatted->setText(tr("格式显示"));
+    m_formatted->setToolTip(tr("选中将以规范的格式显示,否则将按国标码显示"));
+    m_hex->setToolTip(tr("接收区以十六进制规范格式显示,如收到12,将显示为0C"));
+    m_decimal->setToolTip(tr("接收区以十进制规范格式显示,如收到12,将显示为012"));
+    m_save->setText(tr("保存"));
+    m_saveAs->setText(tr("另存为"));
+    m_view->setAccessibleName(tr("接收区"));
+    m_view->setToolTip(tr("右键单击打开菜单: 文本编码、查找 (Ctrl+F)"));
+}
+
+void ReceivePanel::showStopCaption() {
+    m_stop->setText(m_displayOn ? tr("停止显示") : tr("继续显示"));
 }
 
 void ReceivePanel::wireEvents() {
@@ -137,11 +160,10 @@ void ReceivePanel::stopOrResume() {
             m_port.reopen();
         }
         m_displayOn = false;
-        m_stop->setText("继续显示");
     } else {
         m_displayOn = true;
-        m_stop->setText("停止显示");
     }
+    showStopCaption();
 }
 
 void ReceivePanel::followFormatting() {

@@ -11,6 +11,8 @@
 
 class CheckBox;
 class Panel;
+class QEvent;
+class QLabel;
 class QPushButton;
 class QMenu;
 class QWidget;
@@ -58,12 +60,19 @@ class ReceivePanel : public QObject {
     // none wait.
     void wake();
 
+  protected:
+    // Sets the captions again in the language the program switched to.
+    bool event(QEvent* event) override;
+
   private:
     void buildControls(QWidget& column, QWidget& window);
     void wireEvents();
     // The area's right-click menu: the text encoding.
     void addMenuEntries(QMenu* menu);
     void setTextEncoding(TextEncoding encoding);
+    void retranslate();
+    // "停止显示" while the display runs, "继续显示" while it is stopped.
+    void showStopCaption();
 
     // "停止显示" / "继续显示".
     void stopOrResume();
@@ -92,6 +101,7 @@ class ReceivePanel : public QObject {
     Panel* m_controls = nullptr;
     QPushButton* m_clear = nullptr;
     QPushButton* m_stop = nullptr;
+    QLabel* m_caption = nullptr;
     CheckBox* m_autoClear = nullptr;
     CheckBox* m_formatted = nullptr;
     RadioButton* m_hex = nullptr;

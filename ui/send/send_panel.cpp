@@ -15,9 +15,12 @@
 #include "ui/send/send_menu.h"
 #include "ui/widget_factory.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <stdexcept>
@@ -43,7 +46,8 @@ std::function<qint64()> steadyClock() {
 constexpr qint64 kMaxFileBytes = 1024 * 1024;
 
 [[noreturn]] void throwCannotOpen(const QString& name, const QString& why = QString()) {
-    const QString message = QStringLiteral("Cannot open file %1").arg(name);
+    const QString message =
+        QCoreApplication::translate("SendPanel", "Cannot open file %1").arg(name);
     throw std::runtime_error(
         (why.isEmpty() ? message : message + QStringLiteral(": ") + why).toStdString());
 }
@@ -54,9 +58,10 @@ constexpr qint64 kMaxFileBytes = 1024 * 1024;
 QByteArray readWholeFile(const QString& name) {
     const QFileInfo info(name);
     if (info.exists() && !info.isFile())
-        throwCannotOpen(name, QStringLiteral("not a regular file"));
+        throwCannotOpen(name, QCoreApplication::translate("SendPanel", "not a regular file"));
     const QString tooLarge =
-        QStringLiteral("larger than %1 bytes, the most a file send takes").arg(kMaxFileBytes);
+        QCoreApplication::translate("SendPanel", "larger than %1 bytes, the most a file send takes")
+            .arg(kMaxFileBytes);
     if (info.size() > kMaxFileBytes)
         throwCannotOpen(name, tooLarge);
     QFile file(name);
@@ -88,21 +93,40 @@ SendPanel::~SendPanel() = default;
 void SendPanel::buildControls(QWidget& band) {
     auto* panel6 = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, &band), "Panel6", 1,
                                1, 168, 75);
-    m_clear = makeButton(panel6, "S_Clear", "清空发送区", 8, 5, 73, 25);
-    makeCaptionPlate(panel6, "Panel8", "Label7", "发送区:", 117, 3);
-    m_autoSend = placeWidget(new CheckBox("自动发送", panel6), "Auto_Send", 8, 33, 81, 17);
-    makeLabel(panel6, "Label8", "周期:         ", 6, 57);
+    m_clear = makeButton(panel6, "S_Clear", {}, 8, 5, 73, 25);
+    m_caption = makeCaptionPlate(panel6, "Panel8", "Label7", {}, 117, 3);
+    m_autoSend = placeWidget(new CheckBox({}, panel6), "Auto_Send", 8, 33, 81, 17);
+    m_periodLabel = makeLabel(panel6, "Label8", {}, 6, 57);
     m_period = placeWidget(new LineEdit(panel6), "AutoSend_Time", 35, 52, 46, 21);
     m_period->setText("AutoSend_Time");
-    m_period->setAccessibleName("周期 毫秒");
-    makeLabel(panel6, "Label9", "毫秒   ", 84, 57);
-    m_sendButton = makeButton(panel6, "Send_Button", "发送", 117, 31, 49, 41);
+    m_unitLabel = makeLabel(panel6, "Label9", {}, 84, 57);
+    m_sendButton = makeButton(panel6, "Send_Button", {}, 117, 31, 49, 41);
     m_sendBox = placeWidget(new Memo(&band), "Send_Box", 169, 1, 517, 75);
     m_sendBox->setPlainText("Send_Box");
-    m_sendBox->setAccessibleName("发送区");
-    m_sendBox->setToolTip(tr("右键菜单: 行尾、十六进制发送、历史记录"));
     m_sendBox->setContextMenuPolicy(Qt::CustomContextMenu);
     m_sendButton->setContextMenuPolicy(Qt::CustomContextMenu);
+    retranslate();
+}
+
+bool SendPanel::event(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    return QObject::event(event);
+}
+
+void SendPanel::retranslate() {
+    m_clear->setText(tr("清空发送区"));
+    m_caption->setText(tr("发送区:"));
+    m_autoSend->setText(tr("自动发送"));
+    // The period field covers the label's trailing spaces.
+    m_periodLabel->setText(tr("周期:         "));
+    m_periodLabel->adjustSize();
+    m_period->setAccessibleName(tr("周期 毫秒"));
+    m_unitLabel->setText(tr("毫秒   "));
+    m_unitLabel->adjustSize();
+    m_sendButton->setText(tr("发送"));
+    m_sendBox->setAccessibleName(tr("发送区"));
+    m_sendBox->setToolTip(tr("右键菜单: 行尾、十六进制发送、历史记录"));
 }
 
 void SendPanel::connectEvents() {
@@ -215,11 +239,11 @@ void SendPanel::onPeriodChanged() {
     const PeriodCheck check = checkPeriodText(text);
     switch (check.verdict) {
     case PeriodVerdict::NotADigit:
-        m_platform.messageBox("请输入数字!", "输入错误");
+        m_platform.messageBox(tr("请输入数字!"), tr("输入错误"));
         m_period->setText(QString::number(kResetPeriodMs)); // runs this handler again
         return;
     case PeriodVerdict::OutOfRange:
-        m_platform.messageBox("定时范围:1~65535(ms)", "数据溢出");
+        m_platform.messageBox(tr("定时范围:1~65535(ms)"), tr("数据溢出"));
         m_period->setText(QString::number(kResetPeriodMs));
         return;
     case PeriodVerdict::NotAnInteger:

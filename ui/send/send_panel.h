@@ -13,6 +13,8 @@
 class CheckBox;
 class LineEdit;
 class Memo;
+class QEvent;
+class QLabel;
 class QPushButton;
 class SendMenu;
 class SerialPort;
@@ -54,9 +56,14 @@ class SendPanel : public QObject {
     // The file send's state changed; the file send button shows it.
     void fileStateChanged(FileSender::State state);
 
+  protected:
+    // Sets the captions again in the language the program switched to.
+    bool event(QEvent* event) override;
+
   private:
     void buildControls(QWidget& band);
     void connectEvents();
+    void retranslate();
 
     // The handlers of the controls' events and of Timer2.
     void onSendClicked();
@@ -91,6 +98,9 @@ class SendPanel : public QObject {
     Platform& m_platform;
 
     QPushButton* m_clear = nullptr;
+    QLabel* m_caption = nullptr;
+    QLabel* m_periodLabel = nullptr;
+    QLabel* m_unitLabel = nullptr;
     CheckBox* m_autoSend = nullptr;
     LineEdit* m_period = nullptr;
     QPushButton* m_sendButton = nullptr;

@@ -5,22 +5,24 @@
 #include "ui/controls/link_label.h"
 #include "ui/controls/panel.h"
 #include "ui/guard.h"
+#include "ui/language.h"
 #include "ui/widget_factory.h"
 
+#include "home_address.h"
+
+#include <QEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QUrl>
 
 namespace {
-const QUrl kUpdatePage("https://github.com/velmora-terminal/velmora/releases");
+const QUrl kUpdatePage(QLatin1String(kHomeUrl) + QLatin1String("/releases"));
 
-LinkLabel* makeLink(QWidget* parent, const char* name, const QString& caption, QColor background,
-                    int left, const QString& toolTip) {
-    auto* link = new LinkLabel(caption, background, parent);
+LinkLabel* makeLink(QWidget* parent, const char* name, QColor background, int left) {
+    auto* link = new LinkLabel(QString(), background, parent);
     link->setObjectName(QLatin1String(name));
     link->move(left, 8);
-    link->adjustSize();
-    link->setToolTip(toolTip);
     return link;
 }
 } // namespace
@@ -33,36 +35,39 @@ StatusStrip::StatusStrip(QWidget& band, Platform& platform, QObject* parent)
                           5, 7, 25, 17);
     m_onTop->setCaption("TOP");
     m_onTop->setCaptionColor(Colors::Fuchsia);
-    m_onTop->setToolTip("选择是否总在最前");
     m_receiveCount = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Lowered, m_strip),
                                  "RXCount", 36, 6, 77, 17);
     m_transmitCount = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Lowered, m_strip),
                                   "TXCount", 114, 6, 79, 17);
     showCounters();
-    auto* clearCounters = makeButton(m_strip, "ClearTXRX", "计数器清零", 198, 5, 72, 20);
-    auto* openFile = makeButton(m_strip, "Open_Filse", "打开文件", 276, 5, 60, 20);
-    m_sendFileButton = makeButton(m_strip, "Send_Files", "发送文件", 342, 5, 60, 20);
-    auto* contact = makeLink(m_strip, "Label12", "联系我 ", Colors::Aqua, 407, "点击获取联系方式");
-    auto* update =
-        makeLink(m_strip, "Label11", "软件升级 ", Colors::Yellow, 454, "点击进入升级网址");
-    m_makerLine = makeLabel(m_strip, "Label10", "Halvorn制作V1.2     ", 512, 8);
+    m_clearCounters = makeButton(m_strip, "ClearTXRX", {}, 198, 5, 72, 20);
+    m_openFile = makeButton(m_strip, "Open_Filse", {}, 276, 5, 60, 20);
+    m_sendFileButton = makeButton(m_strip, "Send_Files", {}, 342, 5, 60, 20);
+    m_contact = makeLink(m_strip, "Label12", Colors::Aqua, 407);
+    m_update = makeLink(m_strip, "Label11", Colors::Yellow, 454);
+    m_makerLine = makeLabel(m_strip, "Label10", {}, 512, 8);
     m_note = makeLabel(m_strip, "StatusNote", QString(), 512, 8);
     m_note->hide();
-    auto* closeButton = makeButton(m_strip, "Close_Uart", "关闭程序", 622, 5, 60, 20);
+    m_close = makeButton(m_strip, "Close_Uart", {}, 622, 5, 60, 20);
+    retranslate();
+    m_strip->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_strip, &QWidget::customContextMenuRequested, this, &StatusStrip::showMenu);
 
     connectGuarded(platform, m_onTop, &Panel::clickEvent, this, &StatusStrip::onTopClicked);
-    connectGuarded(platform, clearCounters, &QPushButton::clicked, this,
+    connectGuarded(platform, m_clearCounters, &QPushButton::clicked, this,
                    &StatusStrip::onClearCountersClicked);
-    connect(openFile, &QPushButton::clicked, this, &StatusStrip::openFileClicked);
+    connect(m_openFile, &QPushButton::clicked, this, &StatusStrip::openFileClicked);
     connect(m_sendFileButton, &QPushButton::clicked, this, &StatusStrip::fileSendClicked);
-    connectGuarded(platform, contact, &LinkLabel::clickEvent, this, &StatusStrip::onContactClicked);
-    connectGuarded(platform, update, &LinkLabel::clickEvent, this, &StatusStrip::onUpdateClicked);
-    connect(closeButton, &QPushButton::clicked, this, &StatusStrip::closeRequested);
+    connectGuarded(platform, m_contact, &LinkLabel::clickEvent, this,
+                   &StatusStrip::onContactClicked);
+    connectGuarded(platform, m_update, &LinkLabel::clickEvent, this, &StatusStrip::onUpdateClicked);
+    connect(m_close, &QPushButton::clicked, this, &StatusStrip::closeRequested);
 }
 
 void StatusStrip::start() {
     showFileState(FileSender::State::Idle);
-    m_makerLine->setText("Halvorn制作V1.2        ");
+    m_started = true;
+    showMakerLine();
 }
 
 void StatusStrip::fit(int windowWidth) {
@@ -83,7 +88,8 @@ void StatusStrip::countSent(qint64 bytes) {
 }
 
 void StatusStrip::showFileState(FileSender::State state) {
-    m_sendFileButton->setText(state == FileSender::State::Sending ? "终止发送" : "发送文件");
+    m_fileState = state;
+    showFileButtonCaption();
     m_sendFileButton->setEnabled(state != FileSender::State::Idle);
 }
 
@@ -118,4 +124,43 @@ void StatusStrip::onContactClicked() {
 void StatusStrip::showCounters() {
     m_receiveCount->setCaption(counterLabel("RX:", m_receiveEvents));
     m_transmitCount->setCaption(counterLabel("TX:", m_transmitted));
+}
+
+bool StatusStrip::event(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    return QObject::event(event);
+}
+
+void StatusStrip::retranslate() {
+    m_strip->setToolTip(tr("右键单击:语言 (Language)"));
+    m_onTop->setToolTip(tr("选择是否总在最前"));
+    m_clearCounters->setText(tr("计数器清零"));
+    m_openFile->setText(tr("打开文件"));
+    showFileButtonCaption();
+    m_contact->setText(tr("联系我 "));
+    m_contact->setToolTip(tr("点击获取联系方式"));
+    m_contact->adjustSize();
+    m_update->setText(tr("软件升级 "));
+    m_update->setToolTip(tr("点击进入升级网址"));
+    m_update->adjustSize();
+    showMakerLine();
+    m_close->setText(tr("关闭程序"));
+}
+
+void StatusStrip::showFileButtonCaption() {
+    m_sendFileButton->setText(m_fileState == FileSender::State::Sending ? tr("终止发送")
+                                                                        : tr("发送文件"));
+}
+
+// The design caption until start-up sets the one with eight trailing spaces.
+void StatusStrip::showMakerLine() {
+    m_makerLine->setText(m_started ? tr("Halvorn制作V1.2        ") : tr("Halvorn制作V1.2     "));
+    m_makerLine->adjustSize();
+}
+
+void StatusStrip::showMenu(const QPoint& position) {
+    QMenu menu;
+    addLanguageMenu(menu);
+    menu.exec(m_strip->mapToGlobal(position));
 }

@@ -8,7 +8,9 @@
 class LinkLabel;
 class Panel;
 class Platform;
+class QEvent;
 class QLabel;
+class QPoint;
 class QPushButton;
 class QWidget;
 
@@ -46,12 +48,21 @@ class StatusStrip : public QObject {
     void contactRequested(const QString& makerLine);
     void closeRequested();
 
+  protected:
+    // Sets the captions again in the language the program switched to.
+    bool event(QEvent* event) override;
+
   private:
     void onTopClicked();
     void onClearCountersClicked();
     void onUpdateClicked();
     void onContactClicked();
     void showCounters();
+    void retranslate();
+    void showMakerLine();
+    void showFileButtonCaption();
+    // The strip's right-click menu: the window's language.
+    void showMenu(const QPoint& position);
 
     Platform& m_platform;
     Panel* m_strip;
@@ -61,8 +72,15 @@ class StatusStrip : public QObject {
     QPushButton* m_sendFileButton;
     QLabel* m_makerLine;
     QLabel* m_note;
+    QPushButton* m_clearCounters;
+    QPushButton* m_openFile;
+    LinkLabel* m_contact;
+    LinkLabel* m_update;
+    QPushButton* m_close;
 
     bool m_stayOnTop = false;
     uint32_t m_receiveEvents = 0;
     int32_t m_transmitted = 0;
+    FileSender::State m_fileState = FileSender::State::Idle;
+    bool m_started = false;
 };

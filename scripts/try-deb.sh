@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Installs Velmora's .deb into a fresh Debian 12 root and tries it there: the package and what
+# its Depends bring are all the program gets. Under Xvfb, with COM1 on a pseudo-terminal, the
+# window must appear and a byte typed into the send area must reach the device.
+# Usage (as root, with debootstrap): scripts/try-deb.sh [package.deb]
+# Build the package first: cmake --build build --target package
+# The Debian mirror is the one apt uses here, or VELMORA_DEBIAN_MIRROR.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+deb=${1:-$(ls -t build/velmora_*.deb 2>/dev/null | head -n 1)}
+[ -f "$deb" ] || { echo "no .deb: build it with cmake --build build --target package" >&2; exit 1; }
+mirror=${VELMORA_DEBIAN_MIRROR:-$(sed -n 's/^URIs: *\(.*\/debian\)$/\1/p' \
+    /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1)}
+mirror=${mirror:-http://deb.debian.org/debian}
+
+root=$(mktemp -d /var/tmp/velmora-debian.XXXXXX)
+# apt in the root downloads as its own user, who must reach the root.
+chmod 755 "$root"
+cleanup() {
+    for mount in dev/pts dev proc; do umount -l "$root/$mount" 2>/dev/null || true; done
+    rm -rf --one-file-system "$root"
+}
+trap cleanup EXIT
+start=$(date +%s)
+
+echo "== Debian 12 root from $mirror"
+debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 ||
+    { tail -n 20 "$root.log"; exit 1; }
+rm -f "$root.log"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+mount -t proc proc "$root/proc"
+mount --bind /dev "$root/dev"
+mount --bind /dev/pts "$root/dev/pts"
+
+echo "== Installing $(basename "$deb") and the tools of the check"
+cp "$deb" "$root/tmp/velmora.deb"
+cp scripts/xvfb-session.sh "$root/tmp/"
+in_root() { chroot "$root" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"; }
+in_root apt-get -q update >/dev/null
+in_root apt-get -q install -y --no-install-recommends /tmp/velmora.deb >/dev/null
+in_root dpkg-query -W -f='${Package} ${Version}\nDepends: ${Depends}\n' velmora
+# The check's own tools, installed after the package so that they cannot satisfy its needs.
+in_root apt-get -q install -y --no-install-recommends xvfb xauth xdotool socat x11-utils \
+    >/dev/null
+for file in /usr/bin/velmora /usr/share/applications/io.github.velmora_terminal.velmora.desktop \
+    /usr/share/metainfo/io.github.velmora_terminal.velmora.metainfo.xml \
+    /usr/share/icons/hicolor/scalable/apps/io.github.velmora_terminal.velmora.svg; do
+    [ -e "$root$file" ] || { echo "FAIL: the package did not install $file" >&2; exit 1; }
+done
+
+echo "== Starting Velmora under Xvfb in the new root"
+cat >"$root/tmp/check.sh" <<'CHECK'
+set -euo pipefail
+source /tmp/xvfb-session.sh
+VELMORA_COM1=$com1 velmora 2>"$work/stderr" &
+pids+=($!)
+main=$(window '^VelmoraV1.2$') || fail "the window did not appear: $(cat "$work/stderr")"
+[ -z "$(xdotool search --onlyvisible --name '^系统错误$' 2>/dev/null)" ] ||
+    fail "a failure message appeared"
+timeout 20 head -c 1 "$board" >"$work/received" &
+reader=$!
+# The send area at 169,1 in the bottom band (which starts at 0,324), the send button at
+# 117,31 in the send controls (1,1 in the band).
+xdotool mousemove --window "$main" 300 360 click 1
+xdotool type V
+xdotool mousemove --window "$main" 142 376 click 1
+wait "$reader" || fail "no byte reached the device"
+[ "$(cat "$work/received")" = V ] || fail "the device got '$(cat "$work/received")', not V"
+echo "PASS: the window appeared and a byte crossed to the device"
+CHECK
+in_root bash /tmp/check.sh
+echo "== Done in $(($(date +%s) - start)) s"

@@ -1,0 +1,77 @@
+#include "ui/language.h"
+
+#include "ui/settings_keys.h"
+
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QSettings>
+#include <QTranslator>
+
+namespace {
+
+constexpr QLatin1StringView kChinese{"zh"};
+constexpr QLatin1StringView kEnglish{"en"};
+
+// The English translation, installed while the window is in English.
+QTranslator* englishTranslator() {
+    static QTranslator* translator = [] {
+        auto* t = new QTranslator(QCoreApplication::instance());
+        if (!t->load(QStringLiteral(":/velmora/translations/velmora_en.qm")))
+            qWarning("The English translation is missing from the program's resources");
+        return t;
+    }();
+    return translator;
+}
+
+QString g_current = kChinese;
+
+} // namespace
+
+bool applyLanguage(const QString& code) {
+    if (code != kChinese && code != kEnglish)
+        return false;
+    if (code == g_current)
+        return true;
+    QTranslator* english = englishTranslator();
+    if (code == kEnglish) {
+        if (english->isEmpty() || !QCoreApplication::installTranslator(english))
+            return false;
+    } else {
+        QCoreApplication::removeTranslator(english);
+    }
+    g_current = code;
+    // The windows learn of the change from posted events: deliver them now, so that the
+    // window is in the new language when this returns.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    return true;
+}
+
+QString currentLanguage() {
+    return g_current;
+}
+
+void applyRememberedLanguage() {
+    const QString code = QSettings().value(SettingsKeys::Language::Code, kChinese).toString();
+    if (!applyLanguage(code))
+        applyLanguage(kChinese);
+}
+
+void addLanguageMenu(QMenu& menu) {
+    // The submenu's title names itself in both languages, so that a reader of either finds it.
+    QMenu* languages = menu.addMenu(QCoreApplication::translate("Language", "语言 (Language)"));
+    auto* group = new QActionGroup(languages);
+    // Each language is named in its own words.
+    const std::pair<QLatin1StringView, QString> choices[] = {{kChinese, QStringLiteral("中文")},
+                                                             {kEnglish, QStringLiteral("English")}};
+    for (const auto& [code, name] : choices) {
+        QAction* action = languages->addAction(name);
+        action->setCheckable(true);
+        action->setChecked(code == g_current);
+        group->addAction(action);
+        QObject::connect(action, &QAction::triggered, languages, [code = QString(code)] {
+            if (applyLanguage(code))
+                QSettings().setValue(SettingsKeys::Language::Code, code);
+        });
+    }
+}
