@@ -75,6 +75,9 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora/velmora-128.png")));
     // Chinese unless the user chose English in an earlier run; never the system's locale.
     applyRememberedLanguage();
+    // A language asked for on the command line holds for this run only.
+    if (!commandLine.language.isEmpty())
+        applyLanguage(commandLine.language);
     QtPlatform platform;
     runGuarded(platform, [&] {
         QtSerialPort port;

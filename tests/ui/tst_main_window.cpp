@@ -11,6 +11,7 @@
 #include "ui/controls/shape.h"
 #include "ui/controls/timer.h"
 #include "ui/receive/receive_view.h"
+#include "ui/settings_keys.h"
 #include "window_fixture.h"
 
 #include "home_address.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -51,7 +53,9 @@ class TestMainWindow : public QObject {
     void everyControlHasItsNameAndAnAccessibleName();
     void receivedBytesAreShownAndCounted();
     void stoppingTheDisplayReopensAnOpenPort();
+    void init();
     void sentBytesAreCounted();
+    void sendAreaWritesInTheEncodingOfTheTextView();
     void portNotWantedSendsNothing();
     void fileButtonsDriveTheFileSend();
     void fileThatCannotBeOpenedIsShown();
@@ -166,6 +170,19 @@ void TestMainWindow::sentBytesAreCounted() {
     QCOMPARE(caption(f, "TXCount"), "TX:3");
     f.find<QPushButton>("ClearTXRX")->click();
     QCOMPARE(caption(f, "TXCount"), "TX:0");
+}
+
+void TestMainWindow::init() {
+    QSettings().clear();
+}
+
+// The encoding chosen for the text view in an earlier run is the one the send area writes in.
+void TestMainWindow::sendAreaWritesInTheEncodingOfTheTextView() {
+    QSettings().setValue(SettingsKeys::Receive::kTextEncoding, QStringLiteral("UTF-8"));
+    WindowFixture f;
+    f.find<Memo>("Send_Box")->setText(QStringLiteral("发"));
+    f.find<QPushButton>("Send_Button")->click();
+    QCOMPARE(f.port.output, QByteArray("\xE5\x8F\x91"));
 }
 
 void TestMainWindow::portNotWantedSendsNothing() {
