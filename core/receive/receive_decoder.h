@@ -29,6 +29,9 @@ class ReceiveDecoder {
     void showLeadAlone(ReceiveLines& lines);
     // The waiting lead byte is lost: its partner could not be read.
     void dropLead() { m_lead.reset(); }
+    // Silence ended a frame: in the hexadecimal and decimal displays the next byte starts a
+    // line of its own (an empty last line is left as it is).
+    void startFrame(ReceiveLines& lines) const;
     // The line limits alone, nothing taken.
     void applyLimits(ReceiveLines& lines) const;
 

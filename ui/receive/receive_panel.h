@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/receive/chunk_timing.h"
 #include "core/receive/display_format.h"
 #include "core/receive/receive_decoder.h"
 #include "core/tick_failure_filter.h"
@@ -7,12 +8,15 @@
 
 #include <QObject>
 #include <QTimer>
+#include <deque>
 
 class CheckBox;
 class Panel;
 class QPushButton;
 class QWidget;
 class RadioButton;
+class ReceiveLines;
+class ReceiveRecording;
 class ReceiveView;
 class SerialPort;
 class Timer;
@@ -26,6 +30,9 @@ class ReceivePanel : public QObject {
   public:
     // The pump reads what is waiting in chunks of at most this many bytes.
     static constexpr qint64 kChunkBytes = 4096;
+    // While the display is stopped and a capture runs, the pump goes on taking bytes for the
+    // capture and keeps up to this many for the display to show when it resumes.
+    static constexpr qsizetype kHeldBytes = 4 * 1024 * 1024;
 
     ReceivePanel(QWidget& column, QWidget& window, SerialPort& port, Platform& platform,
                  QObject* parent = nullptr);
@@ -41,6 +48,10 @@ class ReceivePanel : public QObject {
     // Whether received bytes are shown ("停止显示" toggles it).
     [[nodiscard]] bool displayOn() const { return m_displayOn; }
     [[nodiscard]] DisplayFormat format() const { return m_decoder.format(); }
+    // The extras that keep what arrives: capture, timestamps, frames.
+    [[nodiscard]] ReceiveRecording& recording() { return *m_recording; }
+    // The clock that times received bytes.
+    void setClock(ChunkTiming::Clock clock);
 
   public slots:
     // Whether the port is wanted open: while it is not, the pump takes nothing.
@@ -74,6 +85,20 @@ class ReceivePanel : public QObject {
     // Whether the partner of a lead byte waits or arrives within a short wait.
     [[nodiscard]] bool partnerArrives();
 
+    // Bytes as read from the port, with their arrival.
+    struct Chunk {
+        QByteArray bytes;
+        ChunkTiming::Arrival arrival;
+    };
+    // Reads waiting bytes, timed and handed to the capture.
+    [[nodiscard]] Chunk readChunk();
+    // The next bytes for the display: those held while it was stopped come first.
+    [[nodiscard]] Chunk nextChunk();
+    void show(ReceiveLines& lines, const Chunk& chunk);
+    // The display is stopped but a capture runs: takes what waits, for the capture and to be
+    // shown on resuming.
+    void holdWaiting();
+
     SerialPort& m_port;
     Platform& m_platform;
 
@@ -87,6 +112,7 @@ class ReceivePanel : public QObject {
     QPushButton* m_save = nullptr;
     QPushButton* m_saveAs = nullptr;
     ReceiveView* m_view = nullptr;
+    ReceiveRecording* m_recording = nullptr;
     Timer* m_timer = nullptr;
     // A pass of the pump due at once after the port announced bytes. A timer rather than a
     // queued call: the event loop delivers posted events before it lets the port take what the
@@ -97,6 +123,11 @@ class ReceivePanel : public QObject {
     bool m_displayOn = true;
     bool m_portWanted = true;
     ReceiveDecoder m_decoder;
+    // Bytes taken while the display was stopped, oldest first, and how many.
+    std::deque<Chunk> m_held;
+    qsizetype m_heldBytes = 0;
+    // Bytes still waited at the port after the last read.
+    bool m_backlog = false;
     // A serial failure that repeats on every pump tick is shown once.
     TickFailureFilter m_failures;
     FileDialogState m_saveDialog{"Text File(*.txt)|*.txt", "txt", "RXData"};
