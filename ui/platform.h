@@ -27,8 +27,8 @@ class Platform {
     // Modal file dialogs; true when the user confirmed, with state.fileName the chosen path.
     virtual bool executeOpenDialog(FileDialogState& state) = 0;
     virtual bool executeSaveDialog(FileDialogState& state) = 0;
-    // A modal question with a button for each choice; gives the index of the button pressed,
-    // or -1 when the box was closed without one.
+    // A modal question with a button for each choice; gives the index of the button pressed
+    // (Escape presses the last), or -1 when the box was closed without one.
     virtual int askChoice(const QString& text, const QString& caption,
                           const QStringList& choices) = 0;
     // A modal box asking for a whole number from minimum to maximum, proposing value; nullopt

@@ -49,6 +49,8 @@ int QtPlatform::askChoice(const QString& text, const QString& caption, const QSt
     QList<QAbstractButton*> buttons;
     for (const QString& choice : choices)
         buttons << box.addButton(choice, QMessageBox::AcceptRole);
+    if (!buttons.isEmpty())
+        box.setEscapeButton(buttons.last());
     box.exec();
     return int(buttons.indexOf(box.clickedButton()));
 }

@@ -34,6 +34,10 @@ void writeAll(PtyPair& pty, const QByteArray& bytes) {
     }
 }
 
+// Bursts of bytes on the device with silences between them.
+constexpr int kBursts = 5;
+constexpr int kBurstGapMs = 300;
+
 qint64 fileSize(const QString& path) {
     return QFileInfo(path).size();
 }
@@ -128,8 +132,6 @@ void TestReceiveCaptureDevice::captureIsTheStreamWithTheDisplayStoppedHalfway() 
 
 // Frames of a hexadecimal display divided by silence, each with the time it came.
 void TestReceiveCaptureDevice::burstsWithGapsBecomeOneLineEach() {
-    constexpr int kBursts = 5;
-    constexpr int kGapMs = 300;
     w_->find<CheckBox>("T_TypeSet")->click();
     recording().setFrameGapMs(50);
     recording().setTimestampsShown(true);
@@ -145,7 +147,7 @@ void TestReceiveCaptureDevice::burstsWithGapsBecomeOneLineEach() {
     std::thread writer([this, &bursts] {
         for (int i = 0; i < kBursts; ++i) {
             if (i > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(kGapMs));
+                std::this_thread::sleep_for(std::chrono::milliseconds(kBurstGapMs));
             w_->pty.writeAtMaster(bursts.sliced(i * 12, 12));
         }
     });
@@ -158,7 +160,7 @@ void TestReceiveCaptureDevice::burstsWithGapsBecomeOneLineEach() {
         lines << QByteArray::fromStdString(area->lines().line(i).bytes);
     QCOMPARE(lines, expected);
     for (int i = 1; i < kBursts; ++i)
-        QVERIFY(area->lines().line(i).time - area->lines().line(i - 1).time >= kGapMs / 2);
+        QVERIFY(area->lines().line(i).time - area->lines().line(i - 1).time >= kBurstGapMs / 2);
 }
 
 QTEST_MAIN(TestReceiveCaptureDevice)

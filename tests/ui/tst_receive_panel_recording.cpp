@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 namespace {
 
@@ -42,8 +43,11 @@ QAction* frameGap(Fixture& f, const QString& text) {
     qFatal("no frame gap %s", qPrintable(text));
 }
 
+// The caption plate's text as read, marks and all.
 QString caption(Fixture& f) {
-    return f.find<QLabel>("Label6")->text();
+    QTextDocument shown;
+    shown.setHtml(f.find<QLabel>("Label6")->text());
+    return shown.toPlainText();
 }
 
 // The stream of one test, received on the area in three views, with the display stopped and

@@ -193,7 +193,9 @@ void ReceiveRecording::showCaptureState() {
     }
     m_view.setToolTip(running ? m_areaTip + '\n' + state : m_areaTip);
     m_caption.setToolTip(running ? state : m_captionTip);
-    // The plate has room for the caption's three characters and one more.
-    m_caption.setText(running ? m_captionText.chopped(1) + u'●' : m_captionText);
-    m_caption.setStyleSheet(running ? QStringLiteral("color: #c00000;") : QString());
+    // The plate has room for the caption's three characters and a red dot in place of its
+    // colon.
+    m_caption.setText(running ? m_captionText.chopped(1).toHtmlEscaped() +
+                                    QStringLiteral("<span style=\"color:#e00000\">●</span>")
+                              : m_captionText);
 }
