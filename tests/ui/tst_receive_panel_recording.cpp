@@ -64,6 +64,7 @@ class TestReceivePanelRecording : public QObject {
   private slots:
     void init();
     void captureKeepsEveryByteWhateverTheDisplayDoes();
+    void displayHoldsOnlyTheNewestBytesButTheCaptureAll();
     void existingFileIsAppendedOrReplacedAsChosen_data();
     void existingFileIsAppendedOrReplacedAsChosen();
     void captureStateIsShownOnTheCaptionAndInTooltips();
@@ -119,6 +120,28 @@ void TestReceivePanelRecording::captureKeepsEveryByteWhateverTheDisplayDoes() {
     QVERIFY(!f.panel->recording().capturing());
     QCOMPARE(contents(path("capture.bin")), sent);
     QVERIFY(f.platform.messages.isEmpty() && f.platform.exceptions.isEmpty());
+}
+
+// More arrives while the display is stopped than it holds for resuming: the capture still
+// gets every byte, the area the newest.
+void TestReceivePanelRecording::displayHoldsOnlyTheNewestBytesButTheCaptureAll() {
+    Fixture f;
+    f.platform.saveAnswers = {path("long.bin")};
+    action(f, "captureToFile")->trigger();
+    f.find<QPushButton>("T_Stop")->click();
+    QByteArray sent;
+    for (int i = 0; sent.size() <= ReceivePanel::kHeldBytes; ++i)
+        sent += "record " + QByteArray::number(i).rightJustified(8, '0') + '\n';
+    f.receiveAll(sent);
+    QCOMPARE(f.lines().count(), 0);
+    f.find<QPushButton>("T_Stop")->click();
+    f.tick();
+    while (f.timer()->enabled())
+        f.tick();
+    QVERIFY(QByteArray(sent).replace("\n", "\r\n").endsWith(f.lines().text()));
+    QVERIFY(f.lines().text().endsWith(sent.right(16).replace("\n", "\r\n")));
+    f.panel->recording().stopCapture();
+    QVERIFY(contents(path("long.bin")) == sent);
 }
 
 void TestReceivePanelRecording::existingFileIsAppendedOrReplacedAsChosen_data() {
