@@ -81,7 +81,7 @@ void ReceiveRecording::loadChoices() {
     m_stampedSaveDialog.fileName =
         settings.value(Keys::stampedSaveFile, m_stampedSaveDialog.fileName).toString();
     m_timestampsAction->setChecked(settings.value(Keys::timestamps, false).toBool());
-    setFrameGapMs(std::clamp(settings.value(Keys::frameGapMs, 0).toInt(), 0, kMaxFrameGapMs));
+    showFrameGap(std::clamp(settings.value(Keys::frameGapMs, 0).toInt(), 0, kMaxFrameGapMs));
 }
 
 void ReceiveRecording::extendMenu(QMenu* menu) {
@@ -148,6 +148,11 @@ void ReceiveRecording::setTimestampsShown(bool shown) {
 }
 
 void ReceiveRecording::setFrameGapMs(int ms) {
+    showFrameGap(ms);
+    QSettings().setValue(SettingsKeys::ReceiveRecording::frameGapMs, ms);
+}
+
+void ReceiveRecording::showFrameGap(int ms) {
     m_timing.setFrameGapMs(ms);
     const auto preset = std::find(kFrameGaps.begin(), kFrameGaps.end(), ms);
     m_customGap->setText(preset == kFrameGaps.end() ? tr("自定义(%1 ms)…").arg(ms) : tr("自定义…"));
@@ -156,7 +161,6 @@ void ReceiveRecording::setFrameGapMs(int ms) {
         action->setChecked(action->data().toInt() == ms &&
                            (action == m_customGap) == (preset == kFrameGaps.end()));
     }
-    QSettings().setValue(SettingsKeys::ReceiveRecording::frameGapMs, ms);
 }
 
 void ReceiveRecording::chooseFrameGap(QAction* action) {

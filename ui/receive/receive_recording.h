@@ -52,6 +52,8 @@ class ReceiveRecording : public QObject {
     void startOrStopCapture();
     void captureFailed(const QString& message);
     void chooseFrameGap(QAction* action);
+    // Frames by this silence, and the menu showing it, without remembering it.
+    void showFrameGap(int ms);
     // The capture mark on the caption plate and the tooltips.
     void showCaptureState();
 
