@@ -2,7 +2,9 @@
 // through a real pseudo-terminal and the real port. Run from a Release build. Each flood runs
 // three times through the window and three times through a bare QSerialPort reader on a pty of
 // its own, taking turns; the figures are the medians, and Velmora's rate is given as a ratio
-// to the bare reader's. The hex and decimal displays are held to the same ratio.
+// to the bare reader's. The hex and decimal displays are held to the same ratio. With
+// --timestamps-and-capture the same runs go with timestamps shown and every byte captured to a
+// file.
 #include "core/receive/display_format.h"
 #include "pty_pair.h"
 #include "serial/qt_serial_port.h"
@@ -10,6 +12,8 @@
 #include "ui/controls/check_box.h"
 #include "ui/controls/panel.h"
 #include "ui/main_window.h"
+#include "ui/receive/receive_panel.h"
+#include "ui/receive/receive_recording.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -20,6 +24,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSerialPort>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -459,9 +464,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "a pseudo-terminal did not open\n");
         return 1;
     }
+    QTemporaryDir captureDir;
+    const bool extras = QCoreApplication::arguments().contains("--timestamps-and-capture");
+    if (extras) {
+        ReceiveRecording& recording = window.window->findChild<ReceivePanel*>()->recording();
+        recording.setTimestampsShown(true);
+        window.platform.saveAnswers = {captureDir.filePath("capture.bin")};
+        recording.startCapture();
+    }
     std::printf("Receive benchmark (MB = 10^6 bytes; line rate 115200 baud = "
-                "%.0f bytes/s; medians of %d runs)\n",
-                kLineRate, kRuns);
+                "%.0f bytes/s; medians of %d runs)%s\n",
+                kLineRate, kRuns, extras ? ", timestamps shown and capture on" : "");
     compare("text, 10 MB of lines", window, bare, textLines(kTextBytes), DisplayFormat::Text,
             kTargetTextRatio);
     compare("hex, 5 MB random", window, bare, randomBytes(kHexBytes), DisplayFormat::Hex,

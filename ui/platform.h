@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
+#include <optional>
 
 class QWidget;
 
@@ -27,6 +29,14 @@ class Platform {
     // Modal file dialogs; true when the user confirmed, with state.fileName the chosen path.
     virtual bool executeOpenDialog(FileDialogState& state) = 0;
     virtual bool executeSaveDialog(FileDialogState& state) = 0;
+    // A modal question with a button for each choice; gives the index of the button pressed
+    // (Escape presses the last), or -1 when the box was closed without one.
+    virtual int askChoice(const QString& text, const QString& caption,
+                          const QStringList& choices) = 0;
+    // A modal box asking for a whole number from minimum to maximum, proposing value; nullopt
+    // when the user cancelled.
+    virtual std::optional<int> askNumber(const QString& text, const QString& caption, int value,
+                                         int minimum, int maximum) = 0;
     // Blocks the GUI thread; dispatches nothing.
     virtual void sleepMs(int ms) = 0;
     // Keeps a window above all others, or releases it, keeping position, size, visibility.

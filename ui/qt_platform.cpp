@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QThread>
 #include <QWindow>
 
@@ -40,6 +42,26 @@ bool QtPlatform::executeSaveDialog(FileDialogState& state) {
         return false;
     state.fileName = path;
     return true;
+}
+
+int QtPlatform::askChoice(const QString& text, const QString& caption, const QStringList& choices) {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    QList<QAbstractButton*> buttons;
+    for (const QString& choice : choices)
+        buttons << box.addButton(choice, QMessageBox::AcceptRole);
+    if (!buttons.isEmpty())
+        box.setEscapeButton(buttons.last());
+    box.exec();
+    return int(buttons.indexOf(box.clickedButton()));
+}
+
+std::optional<int> QtPlatform::askNumber(const QString& text, const QString& caption, int value,
+                                         int minimum, int maximum) {
+    bool confirmed = false;
+    const int number = QInputDialog::getInt(QApplication::activeWindow(), caption, text, value,
+                                            minimum, maximum, 1, &confirmed);
+    return confirmed ? std::optional<int>(number) : std::nullopt;
 }
 
 void QtPlatform::sleepMs(int ms) {

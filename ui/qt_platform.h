@@ -10,6 +10,9 @@ class QtPlatform : public Platform {
     void showException(const QString& message) override;
     bool executeOpenDialog(FileDialogState& state) override;
     bool executeSaveDialog(FileDialogState& state) override;
+    int askChoice(const QString& text, const QString& caption, const QStringList& choices) override;
+    std::optional<int> askNumber(const QString& text, const QString& caption, int value,
+                                 int minimum, int maximum) override;
     void sleepMs(int ms) override;
     void setStayOnTop(QWidget& window, bool onTop) override;
     void openUrl(const QUrl& url) override;

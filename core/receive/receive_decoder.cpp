@@ -136,6 +136,13 @@ void ReceiveDecoder::showLeadAlone(ReceiveLines& lines) {
     }
 }
 
+void ReceiveDecoder::startFrame(ReceiveLines& lines) const {
+    if (m_format != DisplayFormat::Text && lines.count() > 0 &&
+        lines.line(lines.count() - 1).units > 0) {
+        lines.addLine();
+    }
+}
+
 void ReceiveDecoder::applyLimits(ReceiveLines& lines) const {
     if (passesLineLimit(lines.count(), m_autoClear)) {
         applyLineLimits(lines, m_autoClear);

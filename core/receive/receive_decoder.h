@@ -31,6 +31,9 @@ class ReceiveDecoder {
     void showLeadAlone(ReceiveLines& lines);
     // The waiting bytes are lost: the rest could not be read.
     void dropLead() { m_waitingSize = 0; }
+    // Silence ended a frame: in the hexadecimal and decimal displays the next byte starts a
+    // line of its own (an empty last line is left as it is).
+    void startFrame(ReceiveLines& lines) const;
     // The line limits alone, nothing taken.
     void applyLimits(ReceiveLines& lines) const;
 

@@ -1,6 +1,7 @@
 #include "core/receive/receive_lines.h"
 
 #include "core/receive/format_received_byte.h"
+#include "core/receive/timestamp.h"
 
 #include <algorithm>
 #include <utility>
@@ -95,6 +96,9 @@ ReceiveLines::ReceiveLines(UnitWidths widths, int wrapWidth)
 }
 
 void ReceiveLines::addLine() {
+    if (!lines_.empty()) {
+        stampLast();
+    }
     newLine(lines_);
     // The line before now ends with a line feed, which hides a carriage return at its end.
     markChanged(std::max(count() - 2, 0));
@@ -123,6 +127,7 @@ void ReceiveLines::appendItem(QByteArrayView item) {
     line.items.push_back({start, start + size, width});
     forEachAppendedUnit(item, [&](QByteArrayView unit, bool lone) {
         changed = std::min(changed, placeUnit(lines_, unit, lone));
+        stampLast();
     });
     markChanged(changed);
 }
@@ -153,6 +158,7 @@ qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
         width += unitWidth;
     }
     if (taken > 0) {
+        stampLast();
         line.bytes.append(text.data(), size_t(taken));
         line.width = width;
         line.units += int(taken);
@@ -179,6 +185,7 @@ qsizetype ReceiveLines::appendItemsWhileFitting(DisplayFormat format, QByteArray
     if (taken == 0) {
         return 0;
     }
+    stampLast();
     const int size = itemSize(format);
     const int start = int(line.bytes.size());
     line.bytes.resize(line.bytes.size() + size_t(taken * size));
@@ -210,6 +217,7 @@ void ReceiveLines::place(QByteArrayView unit, bool lone) {
         newLine(lines_);
     }
     markChanged(placeUnit(lines_, unit, lone));
+    stampLast();
 }
 
 // Puts one unit at the end of the last line, or on a new displayed line when it does not
@@ -303,17 +311,21 @@ DisplayLine& ReceiveLines::newLine(std::vector<DisplayLine>& lines) {
     line.width = 0;
     line.units = 0;
     line.wrapped = false;
+    line.time = -1;
     return line;
 }
 
-QByteArray ReceiveLines::text() const {
+QByteArray ReceiveLines::text(bool withTimestamps) const {
     QByteArray result;
     qsizetype size = 0;
     for (const DisplayLine& line : lines_) {
-        size += qsizetype(line.bytes.size()) + 2;
+        size += qsizetype(line.bytes.size()) + 2 + (withTimestamps ? kTimestampPrefixLength : 0);
     }
     result.reserve(size);
     for (size_t i = 0; i < lines_.size(); ++i) {
+        if (withTimestamps && lines_[i].time >= 0 && startsTextLine(int(i))) {
+            result.append(timestampPrefix(lines_[i].time));
+        }
         result.append(lines_[i].bytes.data(), qsizetype(lines_[i].bytes.size()));
         if (!lines_[i].wrapped && i + 1 < lines_.size()) {
             result.append("\r\n", 2);
@@ -397,8 +409,9 @@ UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
 
     std::vector<TextLine> textLines;
     for (const QByteArray& piece : pieces) {
-        textLines.push_back({piece.toStdString(), {}, {}});
+        textLines.push_back({piece.toStdString(), {}, {}, -1});
     }
+    textLines.front().time = head.time;
     textLines.front().bytes.insert(0, head.bytes);
     for (int& offset : textLines.front().loneLeads) {
         offset += int(head.bytes.size());
@@ -457,6 +470,7 @@ void ReceiveLines::markChanged(int index) {
 
 ReceiveLines::TextLine ReceiveLines::joinedTextLine(int first, int last) const {
     TextLine joined;
+    joined.time = lines_[size_t(first)].time;
     for (int i = first; i <= last; ++i) {
         const DisplayLine& line = lines_[size_t(i)];
         const int base = int(joined.bytes.size());
@@ -474,6 +488,7 @@ ReceiveLines::TextLine ReceiveLines::joinedTextLine(int first, int last) const {
 // Lone leads stay as they were marked: in UTF-8 a byte may stand alone because its rest
 // never came, though the bytes after it now would complete it.
 void ReceiveLines::wrapInto(const TextLine& textLine, std::vector<DisplayLine>& out) {
+    const size_t first = out.size();
     newLine(out);
     DisplayLine whole;
     whole.bytes = textLine.bytes;
@@ -494,4 +509,7 @@ void ReceiveLines::wrapInto(const TextLine& textLine, std::vector<DisplayLine>& 
         }
         placeUnit(out, unit, lone != textLine.loneLeads.end() && *lone == offset);
     });
+    for (size_t i = first; i < out.size(); ++i) {
+        out[i].time = textLine.time;
+    }
 }

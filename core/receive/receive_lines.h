@@ -32,6 +32,9 @@ struct DisplayLine {
     int width = 0;               // sum of the units' widths
     int units = 0;
     bool wrapped = false; // the break after this line is a wrap, not a line feed
+    // When the first byte of the line arrived (milliseconds since the epoch), or the line
+    // feed that ended it while it was still empty; -1 for a line the user made.
+    qint64 time = -1;
 
     friend bool operator==(const DisplayLine&, const DisplayLine&) = default;
 };
@@ -79,9 +82,16 @@ class ReceiveLines {
     qsizetype appendItemsWhileFitting(DisplayFormat format, QByteArrayView bytes);
     // Empties the area: 0 lines.
     void clear();
+    // The arrival time of the bytes appended from now on, kept by the lines they start.
+    void setArrivalTime(qint64 msecsSinceEpoch) { arrivalTime_ = msecsSinceEpoch; }
 
-    // The area's text: CR LF between lines, a wrapped line as one, nothing added.
-    [[nodiscard]] QByteArray text() const;
+    // The area's text: CR LF between lines, a wrapped line as one, nothing added. With
+    // timestamps, each line that has a time starts with it ("[HH:MM:SS.mmm] ").
+    [[nodiscard]] QByteArray text(bool withTimestamps = false) const;
+    // Whether the line starts a line of text (the break before it is no wrap).
+    [[nodiscard]] bool startsTextLine(int index) const {
+        return index == 0 || !lines_[size_t(index - 1)].wrapped;
+    }
 
     // Whether a line's last unit is a carriage return that a line feed directly follows.
     [[nodiscard]] bool endsWithCrLf(int index) const;
@@ -115,6 +125,7 @@ class ReceiveLines {
         std::string bytes;
         std::vector<int> loneLeads;
         std::vector<ItemSpan> items;
+        qint64 time = -1;
     };
 
     // The width of the byte's item in the hexadecimal or decimal display (format).
@@ -124,6 +135,12 @@ class ReceiveLines {
     }
     int measureItem(DisplayFormat format, uint8_t byte);
     void place(QByteArrayView unit, bool lone);
+    // Gives the last line the time of the bytes arriving unless it has one.
+    void stampLast() {
+        if (DisplayLine& last = lines_.back(); last.time < 0) {
+            last.time = arrivalTime_;
+        }
+    }
     // Adds an empty line at the end of lines, on the storage of a line that clear() emptied
     // when there is one: a stream that fills and empties the area allocates nothing per line.
     DisplayLine& newLine(std::vector<DisplayLine>& lines);
@@ -147,6 +164,7 @@ class ReceiveLines {
     // Widths of the items of every byte in the hexadecimal and the decimal display, each
     // measured when first needed; -1 until then.
     std::array<std::array<int, 256>, 2> itemWidths_;
+    qint64 arrivalTime_ = -1;
     int changedFrom_ = INT_MAX;
     std::function<void()> listener_;
 };

@@ -37,6 +37,25 @@ bool TestPlatform::executeSaveDialog(FileDialogState& state) {
     return answer(saveAnswers, state, dialogProposals);
 }
 
+int TestPlatform::askChoice(const QString& text, const QString& caption, const QStringList&) {
+    questions << caption + '|' + text;
+    if (choiceAnswers.empty())
+        return -1;
+    const int chosen = choiceAnswers.front();
+    choiceAnswers.pop_front();
+    return chosen;
+}
+
+std::optional<int> TestPlatform::askNumber(const QString& text, const QString& caption, int, int,
+                                           int) {
+    questions << caption + '|' + text;
+    if (numberAnswers.empty())
+        return std::nullopt;
+    const std::optional<int> chosen = numberAnswers.front();
+    numberAnswers.pop_front();
+    return chosen;
+}
+
 void TestPlatform::sleepMs(int ms) {
     sleeps << ms;
 }

@@ -16,6 +16,9 @@ class TestPlatform : public Platform {
     void showException(const QString& message) override;
     bool executeOpenDialog(FileDialogState& state) override;
     bool executeSaveDialog(FileDialogState& state) override;
+    int askChoice(const QString& text, const QString& caption, const QStringList& choices) override;
+    std::optional<int> askNumber(const QString& text, const QString& caption, int value,
+                                 int minimum, int maximum) override;
     void sleepMs(int ms) override;
     void setStayOnTop(QWidget& window, bool onTop) override;
     void openUrl(const QUrl& url) override;
@@ -30,6 +33,11 @@ class TestPlatform : public Platform {
     std::deque<std::optional<QString>> openAnswers;
     std::deque<std::optional<QString>> saveAnswers;
     QStringList dialogProposals; // the file name each dialog proposed
+    QStringList questions;       // "caption|text" of each question and number box, in order
+    // Answers of the next questions (the index of a choice, -1 closes the box) and number
+    // boxes (nullopt cancels). An empty queue closes or cancels.
+    std::deque<int> choiceAnswers;
+    std::deque<std::optional<int>> numberAnswers;
     // Runs while a message box is up, as the nested message loop of a real box would.
     std::function<void()> whileMessageShown;
 };

@@ -178,7 +178,7 @@ void TestMainWindow::init() {
 
 // The encoding chosen for the text view in an earlier run is the one the send area writes in.
 void TestMainWindow::sendAreaWritesInTheEncodingOfTheTextView() {
-    QSettings().setValue(SettingsKeys::Receive::kTextEncoding, QStringLiteral("UTF-8"));
+    QSettings().setValue(SettingsKeys::Receive::TextEncoding, QStringLiteral("UTF-8"));
     WindowFixture f;
     f.find<Memo>("Send_Box")->setText(QStringLiteral("发"));
     f.find<QPushButton>("Send_Button")->click();

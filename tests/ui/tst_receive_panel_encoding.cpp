@@ -154,7 +154,7 @@ void TestReceivePanelEncoding::choiceIsRememberedBetweenRuns() {
         Fixture f;
         item(f, "UTF-8")->trigger();
     }
-    QCOMPARE(QSettings().value(SettingsKeys::Receive::kTextEncoding).toString(), "UTF-8");
+    QCOMPARE(QSettings().value(SettingsKeys::Receive::TextEncoding).toString(), "UTF-8");
     Fixture again;
     QCOMPARE(again.panel->textEncoding(), TextEncoding::Utf8);
     QVERIFY(item(again, "UTF-8")->isChecked());
@@ -165,7 +165,7 @@ void TestReceivePanelEncoding::choiceIsRememberedBetweenRuns() {
     QVERIFY(again.find<CheckBox>("T_AutoClear")->isChecked());
     QCOMPARE(again.panel->format(), DisplayFormat::Text);
 
-    QSettings().setValue(SettingsKeys::Receive::kTextEncoding, "no such encoding");
+    QSettings().setValue(SettingsKeys::Receive::TextEncoding, "no such encoding");
     Fixture unknown;
     QCOMPARE(unknown.panel->textEncoding(), TextEncoding::Gb);
 }

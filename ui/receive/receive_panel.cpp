@@ -7,6 +7,7 @@
 #include "ui/controls/panel.h"
 #include "ui/controls/timer.h"
 #include "ui/guard.h"
+#include "ui/receive/receive_recording.h"
 #include "ui/receive/receive_view.h"
 #include "ui/receive/text_encoding_menu.h"
 #include "ui/widget_factory.h"
@@ -59,6 +60,7 @@ void ReceivePanel::buildControls(QWidget& column, QWidget& window) {
 
     m_view = placeWidget(new ReceiveView(&window), "DISPLAY", 129, 0, 558, 324);
     m_encodingMenu = new TextEncodingMenu(m_view);
+    m_recording = new ReceiveRecording(*m_view, *m_caption, m_platform, this);
     retranslate();
 }
 
@@ -71,7 +73,6 @@ bool ReceivePanel::event(QEvent* event) {
 void ReceivePanel::retranslate() {
     m_clear->setText(tr("清空接收区"));
     showStopCaption();
-    m_caption->setText(tr("接收区:"));
     m_autoClear->setText(tr("自动清空"));
     m_autoClear->setToolTip(tr("当文件长度超过62行时自动清空"));
     m_formatted->setText(tr("格式显示"));
@@ -81,7 +82,9 @@ void ReceivePanel::retranslate() {
     m_save->setText(tr("保存"));
     m_saveAs->setText(tr("另存为"));
     m_view->setAccessibleName(tr("接收区"));
-    m_view->setToolTip(tr("右键单击打开菜单: 文本编码、查找 (Ctrl+F)"));
+    m_recording->retranslate(
+        tr("接收区:"),
+        tr("右键菜单: 文本编码、查找 (Ctrl+F)、记录到文件、时间戳、按静默分帧、带时间戳另存为"));
 }
 
 void ReceivePanel::showStopCaption() {
@@ -142,6 +145,10 @@ void ReceivePanel::fit(int windowWidth, int upperHeight) {
     m_view->setGeometry(129, 0, windowWidth - 129, upperHeight);
 }
 
+void ReceivePanel::setClock(ChunkTiming::Clock clock) {
+    m_recording->setClock(std::move(clock));
+}
+
 void ReceivePanel::setPortWanted(bool wanted) {
     m_portWanted = wanted;
 }
@@ -153,15 +160,20 @@ void ReceivePanel::wake() {
     }
 }
 
-// Stopping reopens an open port, which discards what it had received and not yet shown.
+// Stopping reopens an open port, which discards what it had received and not yet shown;
+// while a capture runs, the port is left open, as the reopen would lose bytes the capture
+// must keep. Resuming shows first what was held for the display meanwhile.
 void ReceivePanel::stopOrResume() {
     if (m_displayOn) {
-        if (m_port.isOpen()) {
+        if (m_port.isOpen() && !m_recording->capturing()) {
             m_port.reopen();
         }
         m_displayOn = false;
     } else {
         m_displayOn = true;
+        if (!m_held.empty()) {
+            m_timer->setEnabled(true);
+        }
     }
     showStopCaption();
 }
@@ -231,7 +243,8 @@ void ReceivePanel::onTick() {
 // pass: its partner is read at once, even past the pass's budget.
 void ReceivePanel::pump() {
     try {
-        if (m_port.bytesWaiting() == 0) {
+        const bool heldToShow = m_displayOn && !m_held.empty();
+        if (!heldToShow && m_port.bytesWaiting() == 0) {
             // Nothing waits: rest until the port announces bytes.
             m_timer->setEnabled(false);
             m_failures.forget();
@@ -241,25 +254,70 @@ void ReceivePanel::pump() {
         ReceiveLines& lines = m_view->lines();
         m_decoder.setAutoClear(m_autoClear->isChecked());
         if (!m_displayOn || !m_portWanted) {
-            // Nothing is taken, but the limits still apply.
+            // Nothing is shown, but the limits still apply.
             m_decoder.applyLimits(lines);
+            if (!m_displayOn && m_portWanted && m_recording->capturing()) {
+                holdWaiting();
+            }
             m_failures.forget();
             return;
         }
         QElapsedTimer spent;
         spent.start();
         do {
-            m_decoder.feed(lines, m_port.read(kChunkBytes));
-            if (m_decoder.waitsForPartner() && !partnerArrives()) {
+            show(lines, nextChunk());
+            if (m_decoder.waitsForPartner() && m_held.empty() && !partnerArrives()) {
                 m_decoder.showLeadAlone(lines);
             }
         } while ((m_decoder.waitsForPartner() || !spent.hasExpired(kPassBudgetMs)) &&
-                 m_port.bytesWaiting() > 0);
+                 (!m_held.empty() || m_port.bytesWaiting() > 0));
         m_failures.forget();
     } catch (const SerialError& error) {
         m_decoder.dropLead();
         if (m_failures.shouldShow(QString::fromUtf8(error.what()))) {
             throw;
+        }
+    }
+}
+
+ReceivePanel::Chunk ReceivePanel::readChunk() {
+    const ChunkTiming::Arrival arrival = m_recording->arrive(m_backlog);
+    QByteArray bytes = m_port.read(kChunkBytes);
+    m_recording->capture(bytes);
+    m_backlog = m_port.bytesWaiting() > 0;
+    return {std::move(bytes), arrival};
+}
+
+ReceivePanel::Chunk ReceivePanel::nextChunk() {
+    if (m_held.empty()) {
+        return readChunk();
+    }
+    Chunk chunk = std::move(m_held.front());
+    m_held.pop_front();
+    m_heldBytes -= chunk.bytes.size();
+    return chunk;
+}
+
+void ReceivePanel::show(ReceiveLines& lines, const Chunk& chunk) {
+    lines.setArrivalTime(chunk.arrival.time);
+    if (chunk.arrival.startsFrame) {
+        m_decoder.startFrame(lines);
+    }
+    m_decoder.feed(lines, chunk.bytes);
+}
+
+// The capture keeps every byte; the display keeps the newest it has room for. Holding more
+// than the area can ever show would only delay the display on resuming.
+void ReceivePanel::holdWaiting() {
+    QElapsedTimer spent;
+    spent.start();
+    while (!spent.hasExpired(kPassBudgetMs) && m_port.bytesWaiting() > 0) {
+        Chunk chunk = readChunk();
+        m_heldBytes += chunk.bytes.size();
+        m_held.push_back(std::move(chunk));
+        while (m_heldBytes > kHeldBytes) {
+            m_heldBytes -= m_held.front().bytes.size();
+            m_held.pop_front();
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/receive/chunk_timing.h"
 #include "core/receive/display_format.h"
 #include "core/receive/receive_decoder.h"
 #include "core/text_encoding.h"
@@ -8,6 +9,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <deque>
 
 class CheckBox;
 class Panel;
@@ -17,6 +19,8 @@ class QPushButton;
 class QMenu;
 class QWidget;
 class RadioButton;
+class ReceiveLines;
+class ReceiveRecording;
 class ReceiveView;
 class SerialPort;
 class TextEncodingMenu;
@@ -31,6 +35,9 @@ class ReceivePanel : public QObject {
   public:
     // The pump reads what is waiting in chunks of at most this many bytes.
     static constexpr qint64 kChunkBytes = 4096;
+    // While the display is stopped and a capture runs, the pump goes on taking bytes for the
+    // capture and keeps up to this many for the display to show when it resumes.
+    static constexpr qsizetype kHeldBytes = 4 * 1024 * 1024;
 
     ReceivePanel(QWidget& column, QWidget& window, SerialPort& port, Platform& platform,
                  QObject* parent = nullptr);
@@ -48,6 +55,11 @@ class ReceivePanel : public QObject {
     [[nodiscard]] DisplayFormat format() const { return m_decoder.format(); }
     // The encoding the text display reads received bytes in (right-click menu "文本编码").
     [[nodiscard]] TextEncoding textEncoding() const;
+
+    // The extras that keep what arrives: capture, timestamps, frames.
+    [[nodiscard]] ReceiveRecording& recording() { return *m_recording; }
+    // The clock that times received bytes.
+    void setClock(ChunkTiming::Clock clock);
 
   signals:
     // The text display's encoding changed, or start() restored the remembered one.
@@ -95,6 +107,20 @@ class ReceivePanel : public QObject {
     // Whether the partner of a lead byte waits or arrives within a short wait.
     [[nodiscard]] bool partnerArrives();
 
+    // Bytes as read from the port, with their arrival.
+    struct Chunk {
+        QByteArray bytes;
+        ChunkTiming::Arrival arrival;
+    };
+    // Reads waiting bytes, timed and handed to the capture.
+    [[nodiscard]] Chunk readChunk();
+    // The next bytes for the display: those held while it was stopped come first.
+    [[nodiscard]] Chunk nextChunk();
+    void show(ReceiveLines& lines, const Chunk& chunk);
+    // The display is stopped but a capture runs: takes what waits, for the capture and to be
+    // shown on resuming.
+    void holdWaiting();
+
     SerialPort& m_port;
     Platform& m_platform;
 
@@ -110,6 +136,7 @@ class ReceivePanel : public QObject {
     QPushButton* m_saveAs = nullptr;
     ReceiveView* m_view = nullptr;
     TextEncodingMenu* m_encodingMenu = nullptr;
+    ReceiveRecording* m_recording = nullptr;
     Timer* m_timer = nullptr;
     // A pass of the pump due at once after the port announced bytes. A timer rather than a
     // queued call: the event loop delivers posted events before it lets the port take what the
@@ -120,6 +147,11 @@ class ReceivePanel : public QObject {
     bool m_displayOn = true;
     bool m_portWanted = true;
     ReceiveDecoder m_decoder;
+    // Bytes taken while the display was stopped, oldest first, and how many.
+    std::deque<Chunk> m_held;
+    qsizetype m_heldBytes = 0;
+    // Bytes still waited at the port after the last read.
+    bool m_backlog = false;
     // A serial failure that repeats on every pump tick is shown once.
     TickFailureFilter m_failures;
     FileDialogState m_saveDialog{"Text File(*.txt)|*.txt", "txt", "RXData"};

@@ -1,24 +1,30 @@
 #include "ui/receive/receive_view.h"
 
+#include "core/cp936.h"
+#include "core/receive/timestamp.h"
 #include "ui/receive/search_bar.h"
+#include "ui/receive/timestamp_gutter.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cmath>
+#include <memory>
 
 namespace {
 
 constexpr int kSubpixels = 64;  // widths are kept in 1/64 pixel
 constexpr int kRefreshMs = 16;  // about 60 refreshes a second
 constexpr int kFontPixels = 12; // ASCII 6 px and GB characters 12 px wide in this face
+const QColor kDimmed(150, 150, 150);
 
 QFont receiveFont() {
     QFont font(QStringLiteral("WenQuanYi Zen Hei Mono"));
@@ -41,7 +47,7 @@ void insertLine(QTextCursor& cursor, const ReceiveLines& lines, int index) {
     static const QTextCharFormat text;
     static const QTextCharFormat marker = [] {
         QTextCharFormat format;
-        format.setForeground(QColor(150, 150, 150));
+        format.setForeground(kDimmed);
         return format;
     }();
     const DisplayLine& line = lines.line(index);
@@ -87,6 +93,15 @@ ReceiveView::ReceiveView(QWidget* parent)
     find_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(find_, &QAction::triggered, this, &ReceiveView::openSearch);
     addAction(find_);
+    gutter_ = new TimestampGutter(*this);
+    gutter_->hide();
+    connect(this, &QPlainTextEdit::updateRequest, gutter_, [this](const QRect& rect, int dy) {
+        if (dy != 0) {
+            gutter_->scroll(0, dy);
+        } else {
+            gutter_->update(0, rect.y(), gutter_->width(), rect.height());
+        }
+    });
     followWidth();
 }
 
@@ -172,6 +187,7 @@ void ReceiveView::showChanges() {
 
 void ReceiveView::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
+    placeGutter();
     followWidth();
     if (search_) {
         search_->place();
@@ -217,6 +233,49 @@ void ReceiveView::contextMenuEvent(QContextMenuEvent* event) {
     menu->popup(event->globalPos());
 }
 
+void ReceiveView::setTimestampsShown(bool shown) {
+    if (shown == timestampsShown_) {
+        return;
+    }
+    timestampsShown_ = shown;
+    gutterWidth_ =
+        shown ? QFontMetrics(font()).horizontalAdvance(QString(kTimestampPrefixLength, u'0')) +
+                    int(document()->documentMargin())
+              : 0;
+    setViewportMargins(gutterWidth_, 0, 0, 0);
+    placeGutter();
+    gutter_->setVisible(shown);
+    followWidth();
+}
+
+void ReceiveView::placeGutter() {
+    const QRect frame = contentsRect();
+    gutter_->setGeometry(frame.left(), frame.top(), gutterWidth_, frame.height());
+}
+
+void ReceiveView::paintTimestamps(QWidget& gutter, const QRect& area) {
+    QPainter painter(&gutter);
+    painter.fillRect(area, palette().base());
+    painter.setFont(font());
+    painter.setPen(kDimmed);
+    const int margin = int(document()->documentMargin());
+    const int height = fontMetrics().height();
+    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+        const int top = int(blockBoundingGeometry(block).translated(contentOffset()).top());
+        if (top > area.bottom()) {
+            break;
+        }
+        // The widget may still show lines that the model has changed since.
+        const int line = block.blockNumber();
+        if (line >= lines_.count() || !lines_.startsTextLine(line) || lines_.line(line).time < 0) {
+            continue;
+        }
+        painter.drawText(QRect(margin, top, gutter.width() - margin, height),
+                         Qt::AlignLeft | Qt::AlignTop,
+                         QString::fromLatin1(timestampPrefix(lines_.line(line).time)));
+    }
+}
+
 void ReceiveView::followWidth() {
     lines_.setWrapWidth(availableWidth());
 }
@@ -225,7 +284,7 @@ int ReceiveView::availableWidth() const {
     // Computed from the frame rather than the viewport, which a hidden widget has not laid
     // out yet; the vertical scroll bar is always there.
     const int pixels = contentsRect().width() - verticalScrollBar()->sizeHint().width() -
-                       2 * int(document()->documentMargin());
+                       2 * int(document()->documentMargin()) - gutterWidth_;
     return std::max(pixels, 1) * kSubpixels;
 }
 

@@ -10,6 +10,7 @@
 class QAction;
 class QMenu;
 class SearchBar;
+class TimestampGutter;
 
 // The receive area's widget. The program reads and writes its lines (lines()); the widget
 // shows them, one text block per displayed line, following their changes at most about 60
@@ -37,6 +38,13 @@ class ReceiveView : public QPlainTextEdit {
     // The search bar, once it was opened.
     [[nodiscard]] SearchBar* searchBar() const { return search_; }
 
+    // Each line that starts a line of text shows when its first byte arrived, in a strip
+    // left of the text; the text wraps in the width that is left.
+    void setTimestampsShown(bool shown);
+    [[nodiscard]] bool timestampsShown() const { return timestampsShown_; }
+    // Draws the arrival times of the lines in view onto the strip.
+    void paintTimestamps(QWidget& gutter, const QRect& area);
+
   signals:
     // The right-click menu is about to open: the owner adds its entries.
     void menuAboutToShow(QMenu* menu);
@@ -59,6 +67,7 @@ class ReceiveView : public QPlainTextEdit {
     };
 
     void followWidth();
+    void placeGutter();
     [[nodiscard]] int availableWidth() const;
     void takeUserEdit(int position, int removed, int added);
     [[nodiscard]] UnitPosition unitPosition(int documentPosition) const;
@@ -73,6 +82,9 @@ class ReceiveView : public QPlainTextEdit {
     ReceiveLines lines_;
     QTimer refresh_;
     bool showing_ = false;
+    bool timestampsShown_ = false;
+    int gutterWidth_ = 0; // pixels left of the text where the times are drawn
+    TimestampGutter* gutter_ = nullptr;
     std::optional<UnitPosition> editEnd_; // where the cursor goes once an edit is shown
     int shownClears_ = 0;                 // the lines' clear count when last shown
     QAction* find_ = nullptr;

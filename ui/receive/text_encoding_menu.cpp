@@ -62,7 +62,7 @@ QAction* TextEncodingMenu::item(TextEncoding encoding) const {
 }
 
 TextEncoding rememberedTextEncoding() {
-    const QString name = QSettings().value(SettingsKeys::Receive::kTextEncoding).toString();
+    const QString name = QSettings().value(SettingsKeys::Receive::TextEncoding).toString();
     for (const auto& [encoding, known] : kNames) {
         if (name == QLatin1String(known)) {
             return encoding;
@@ -74,7 +74,7 @@ TextEncoding rememberedTextEncoding() {
 void rememberTextEncoding(TextEncoding encoding) {
     for (const auto& [known, name] : kNames) {
         if (known == encoding) {
-            QSettings().setValue(SettingsKeys::Receive::kTextEncoding, QLatin1String(name));
+            QSettings().setValue(SettingsKeys::Receive::TextEncoding, QLatin1String(name));
         }
     }
 }

@@ -1,0 +1,167 @@
+#include "core/cp936.h"
+#include "device_window.h"
+#include "ui/controls/check_box.h"
+#include "ui/receive/receive_panel.h"
+#include "ui/receive/receive_recording.h"
+#include "ui/receive/receive_view.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <chrono>
+#include <poll.h>
+#include <thread>
+
+namespace {
+
+// Writes everything at the far end as fast as the pseudo-terminal takes it.
+void writeAll(PtyPair& pty, const QByteArray& bytes) {
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const qsizetype n = pty.writeAtMaster(bytes.mid(written, 4096));
+        if (n < 0)
+            return;
+        written += n;
+        if (n == 0) {
+            pollfd pfd{pty.masterFd(), POLLOUT, 0};
+            ::poll(&pfd, 1, 100);
+        }
+    }
+}
+
+// Bursts of bytes on the device with silences between them.
+constexpr int kBursts = 5;
+constexpr int kBurstGapMs = 300;
+
+qint64 fileSize(const QString& path) {
+    return QFileInfo(path).size();
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Text lines, GB text and blocks of random bytes (zeros, stray lead bytes, line feeds).
+QByteArray mixedStream(qsizetype bytes) {
+    QRandomGenerator random(1206);
+    const QByteArray gb = toCp936(QStringLiteral("记录文件,一个字节也不能少。"));
+    QByteArray stream;
+    while (stream.size() < bytes) {
+        stream += "reading " + QByteArray::number(stream.size()) + "\r\n" + gb + '\n';
+        QByteArray noise(random.bounded(1, 600), Qt::Uninitialized);
+        for (char& byte : noise)
+            byte = char(random.bounded(256));
+        stream += noise;
+    }
+    return stream;
+}
+
+} // namespace
+
+// Capture and frames on the real port, with a pseudo-terminal as the device.
+class TestReceiveCaptureDevice : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup();
+    void captureIsTheStreamWithTheDisplayStoppedHalfway();
+    void burstsWithGapsBecomeOneLineEach();
+
+  private:
+    QAction* action(const char* name) {
+        return w_->window->findChild<QAction*>(QLatin1String(name));
+    }
+    ReceiveRecording& recording() { return w_->window->findChild<ReceivePanel*>()->recording(); }
+
+    std::unique_ptr<DeviceWindow> w_;
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void TestReceiveCaptureDevice::init() {
+    QSettings().clear();
+    dir_ = std::make_unique<QTemporaryDir>();
+    w_ = std::make_unique<DeviceWindow>();
+    QVERIFY(w_->pty.isOpen());
+    QVERIFY(w_->port->isOpen());
+}
+
+void TestReceiveCaptureDevice::cleanup() {
+    w_.reset();
+    qunsetenv("VELMORA_COM1");
+}
+
+// Auto-clear stays on; the display is stopped after the first half arrived and resumed once
+// the second half did. The capture holds every byte, the area shows the end of the stream.
+void TestReceiveCaptureDevice::captureIsTheStreamWithTheDisplayStoppedHalfway() {
+    QVERIFY(w_->find<CheckBox>("T_AutoClear")->isChecked());
+    const QString path = dir_->filePath("capture.bin");
+    w_->platform.saveAnswers = {path};
+    action("captureToFile")->trigger();
+    QVERIFY(recording().capturing());
+
+    const QByteArray stream = mixedStream(1024 * 1024) + "\nEND OF STREAM\n";
+    const QByteArray first = stream.first(stream.size() / 2);
+    const QByteArray second = stream.sliced(first.size());
+    std::thread firstWriter([this, &first] { writeAll(w_->pty, first); });
+    QTRY_COMPARE_WITH_TIMEOUT(fileSize(path), first.size(), 60000);
+    firstWriter.join();
+
+    w_->find<QPushButton>("T_Stop")->click();
+    ReceiveView* area = w_->find<ReceiveView>("DISPLAY");
+    const QByteArray shownWhenStopped = area->lines().text();
+    std::thread secondWriter([this, &second] { writeAll(w_->pty, second); });
+    QTRY_COMPARE_WITH_TIMEOUT(fileSize(path), stream.size(), 60000);
+    secondWriter.join();
+    QCOMPARE(area->lines().text(), shownWhenStopped);
+
+    w_->find<QPushButton>("T_Stop")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(area->lines().text().endsWith("END OF STREAM\r\n"), 60000);
+    action("captureToFile")->trigger();
+    QVERIFY(!recording().capturing());
+    const QByteArray captured = contents(path);
+    QCOMPARE(captured.size(), stream.size());
+    QVERIFY(captured == stream);
+    QVERIFY(w_->platform.messages.isEmpty() && w_->platform.exceptions.isEmpty());
+}
+
+// Frames of a hexadecimal display divided by silence, each with the time it came.
+void TestReceiveCaptureDevice::burstsWithGapsBecomeOneLineEach() {
+    w_->find<CheckBox>("T_TypeSet")->click();
+    recording().setFrameGapMs(50);
+    recording().setTimestampsShown(true);
+    QList<QByteArray> expected;
+    QByteArray bursts;
+    for (int i = 0; i < kBursts; ++i) {
+        QByteArray burst;
+        for (int j = 0; j < 12; ++j)
+            burst += char(i * 16 + j);
+        bursts += burst;
+        expected << burst.toHex(' ').toUpper().replace(" ", "  ") + "  ";
+    }
+    std::thread writer([this, &bursts] {
+        for (int i = 0; i < kBursts; ++i) {
+            if (i > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(kBurstGapMs));
+            w_->pty.writeAtMaster(bursts.sliced(i * 12, 12));
+        }
+    });
+    ReceiveView* area = w_->find<ReceiveView>("DISPLAY");
+    QTRY_COMPARE_WITH_TIMEOUT(area->lines().text().size(), kBursts * 12 * 4 + (kBursts - 1) * 2,
+                              10000);
+    writer.join();
+    QList<QByteArray> lines;
+    for (int i = 0; i < area->lines().count(); ++i)
+        lines << QByteArray::fromStdString(area->lines().line(i).bytes);
+    QCOMPARE(lines, expected);
+    for (int i = 1; i < kBursts; ++i)
+        QVERIFY(area->lines().line(i).time - area->lines().line(i - 1).time >= kBurstGapMs / 2);
+}
+
+QTEST_MAIN(TestReceiveCaptureDevice)
+#include "tst_receive_capture_device.moc"

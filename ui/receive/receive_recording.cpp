@@ -1,0 +1,214 @@
+#include "ui/receive/receive_recording.h"
+
+#include "core/receive/received_text_file.h"
+#include "ui/guard.h"
+#include "ui/receive/receive_view.h"
+#include "ui/settings_keys.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QSettings>
+#include <algorithm>
+
+namespace {
+
+constexpr int kProposedFrameGapMs = 30;
+
+} // namespace
+
+ReceiveRecording::ReceiveRecording(ReceiveView& view, QLabel& caption, Platform& platform,
+                                   QObject* parent)
+    : QObject(parent), m_view(view), m_caption(caption),
+      m_platform(platform), m_captureDialog{tr("所有文件(*)|*"), QString(),
+                                            QStringLiteral("RXCapture.log")},
+      m_stampedSaveDialog{QStringLiteral("Text File(*.txt)|*.txt"), QStringLiteral("txt"),
+                          QStringLiteral("RXData")},
+      m_captionTip(m_caption.toolTip()) {
+    buildActions();
+    loadChoices();
+    connect(&m_view, &ReceiveView::menuAboutToShow, this, &ReceiveRecording::extendMenu);
+    connect(&m_capture, &CaptureWriter::progressed, this, &ReceiveRecording::showCaptureState);
+    connect(&m_capture, &CaptureWriter::failed, this, [this](const QString& message) {
+        runGuarded(m_platform, [&] { captureFailed(message); });
+    });
+    showCaptureState();
+}
+
+void ReceiveRecording::buildActions() {
+    m_captureAction = new QAction(this);
+    m_captureAction->setObjectName("captureToFile");
+    connectGuarded(m_platform, m_captureAction, &QAction::triggered, this,
+                   &ReceiveRecording::startOrStopCapture);
+
+    m_timestampsAction = new QAction(this);
+    m_timestampsAction->setObjectName("timestamps");
+    m_timestampsAction->setCheckable(true);
+    m_timestampsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    m_timestampsAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_view.addAction(m_timestampsAction);
+    connect(m_timestampsAction, &QAction::toggled, this, &ReceiveRecording::setTimestampsShown);
+
+    m_framesMenu = new QMenu(&m_view);
+    m_framesMenu->setObjectName("frameGaps");
+    m_frameGaps = new QActionGroup(this);
+    for (const int ms : kFrameGaps) {
+        QAction* gap = m_framesMenu->addAction(ms == 0 ? tr("关") : tr("%1 ms").arg(ms));
+        gap->setCheckable(true);
+        gap->setData(ms);
+        m_frameGaps->addAction(gap);
+    }
+    m_customGap = m_framesMenu->addAction(QString());
+    m_customGap->setCheckable(true);
+    m_frameGaps->addAction(m_customGap);
+    connect(m_frameGaps, &QActionGroup::triggered, this,
+            [this](QAction* action) { runGuarded(m_platform, [&] { chooseFrameGap(action); }); });
+
+    m_stampedSave = new QAction(this);
+    m_stampedSave->setObjectName("saveWithTimestamps");
+    connectGuarded(m_platform, m_stampedSave, &QAction::triggered, this,
+                   &ReceiveRecording::saveWithTimestamps);
+}
+
+void ReceiveRecording::retranslate(const QString& caption, const QString& areaTip) {
+    m_captionText = caption;
+    m_areaTip = areaTip;
+    m_timestampsAction->setText(tr("时间戳"));
+    m_framesMenu->setTitle(tr("按静默分帧(Hex/Dec)"));
+    m_frameGaps->actions().constFirst()->setText(tr("关"));
+    m_stampedSave->setText(tr("带时间戳另存为…"));
+    showFrameGap(m_timing.frameGapMs());
+    showCaptureState();
+}
+
+void ReceiveRecording::loadChoices() {
+    const QSettings settings;
+    namespace Keys = SettingsKeys::Receive;
+    m_captureDialog.fileName =
+        settings.value(Keys::CaptureFile, m_captureDialog.fileName).toString();
+    m_stampedSaveDialog.fileName =
+        settings.value(Keys::StampedSaveFile, m_stampedSaveDialog.fileName).toString();
+    m_timestampsAction->setChecked(settings.value(Keys::Timestamps, false).toBool());
+    showFrameGap(std::clamp(settings.value(Keys::FrameGapMs, 0).toInt(), 0, kMaxFrameGapMs));
+}
+
+void ReceiveRecording::extendMenu(QMenu* menu) {
+    menu->addSeparator();
+    menu->addAction(m_captureAction);
+    menu->addAction(m_timestampsAction);
+    menu->addMenu(m_framesMenu);
+    menu->addAction(m_stampedSave);
+}
+
+void ReceiveRecording::setClock(ChunkTiming::Clock clock) {
+    const int gap = m_timing.frameGapMs();
+    m_timing = ChunkTiming(std::move(clock));
+    m_timing.setFrameGapMs(gap);
+}
+
+void ReceiveRecording::startCapture() {
+    if (!m_platform.executeSaveDialog(m_captureDialog)) {
+        return;
+    }
+    const QString path = m_captureDialog.fileName;
+    const QFileInfo target(path);
+    // Only a regular file is asked about; a device or a FIFO takes the bytes as they come.
+    auto mode = target.exists() ? CaptureWriter::Mode::Append : CaptureWriter::Mode::Replace;
+    if (target.isFile()) {
+        const int choice = m_platform.askChoice(
+            tr("文件 %1 已存在。把接收的数据追加到文件末尾,还是替换文件原有内容?").arg(path),
+            tr("记录到文件"), {tr("追加"), tr("替换"), tr("取消")});
+        if (choice != 0 && choice != 1) {
+            return;
+        }
+        mode = choice == 0 ? CaptureWriter::Mode::Append : CaptureWriter::Mode::Replace;
+    }
+    if (const QString failure = m_capture.start(path, mode); !failure.isEmpty()) {
+        m_platform.messageBox(failure, tr("记录到文件"));
+        return;
+    }
+    QSettings().setValue(SettingsKeys::Receive::CaptureFile, path);
+    showCaptureState();
+}
+
+void ReceiveRecording::startOrStopCapture() {
+    if (capturing()) {
+        stopCapture();
+    } else {
+        startCapture();
+    }
+}
+
+void ReceiveRecording::stopCapture() {
+    m_capture.stop();
+    showCaptureState();
+}
+
+void ReceiveRecording::captureFailed(const QString& message) {
+    showCaptureState();
+    m_platform.messageBox(tr("%1\n已停止记录,接收照常进行。").arg(message), tr("记录到文件"));
+}
+
+void ReceiveRecording::setTimestampsShown(bool shown) {
+    m_timestampsAction->setChecked(shown);
+    m_view.setTimestampsShown(shown);
+    QSettings().setValue(SettingsKeys::Receive::Timestamps, shown);
+}
+
+void ReceiveRecording::setFrameGapMs(int ms) {
+    showFrameGap(ms);
+    QSettings().setValue(SettingsKeys::Receive::FrameGapMs, ms);
+}
+
+void ReceiveRecording::showFrameGap(int ms) {
+    m_timing.setFrameGapMs(ms);
+    const auto preset = std::find(kFrameGaps.begin(), kFrameGaps.end(), ms);
+    m_customGap->setText(preset == kFrameGaps.end() ? tr("自定义(%1 ms)…").arg(ms) : tr("自定义…"));
+    m_customGap->setData(ms);
+    for (QAction* action : m_frameGaps->actions()) {
+        action->setChecked(action->data().toInt() == ms &&
+                           (action == m_customGap) == (preset == kFrameGaps.end()));
+    }
+}
+
+void ReceiveRecording::chooseFrameGap(QAction* action) {
+    if (action != m_customGap) {
+        setFrameGapMs(action->data().toInt());
+        return;
+    }
+    const int current = m_timing.frameGapMs();
+    const std::optional<int> typed = m_platform.askNumber(
+        tr("一段静默超过多少毫秒,下一个字节就开始新的一帧(新的一行):"), tr("按静默分帧"),
+        current > 0 ? current : kProposedFrameGapMs, 1, kMaxFrameGapMs);
+    setFrameGapMs(typed.value_or(current));
+}
+
+void ReceiveRecording::saveWithTimestamps() {
+    if (!m_platform.executeSaveDialog(m_stampedSaveDialog)) {
+        return;
+    }
+    m_stampedSaveDialog.fileName =
+        withDefaultExtension(m_stampedSaveDialog.fileName, m_stampedSaveDialog.defaultExtension);
+    QSettings().setValue(SettingsKeys::Receive::StampedSaveFile, m_stampedSaveDialog.fileName);
+    writeReceivedText(m_stampedSaveDialog.fileName, m_view.lines().text(true));
+}
+
+void ReceiveRecording::showCaptureState() {
+    const bool running = capturing();
+    m_captureAction->setText(running ? tr("停止记录到文件") : tr("记录到文件…"));
+    QString state;
+    if (running) {
+        state = tr("正在记录到文件 %1,已写入 %2 字节")
+                    .arg(m_capture.path())
+                    .arg(m_capture.bytesWritten());
+    }
+    m_view.setToolTip(running ? m_areaTip + '\n' + state : m_areaTip);
+    m_caption.setToolTip(running ? state : m_captionTip);
+    // The plate has room for the caption's three characters and a red dot in place of its
+    // colon.
+    m_caption.setText(running ? m_captionText.chopped(1).toHtmlEscaped() +
+                                    QStringLiteral("<span style=\"color:#e00000\">●</span>")
+                              : m_captionText);
+}

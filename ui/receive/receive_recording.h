@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/receive/capture_writer.h"
+#include "core/receive/chunk_timing.h"
+#include "ui/platform.h"
+
+#include <QObject>
+#include <array>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMenu;
+class ReceiveView;
+
+// The receive area's extras for keeping what arrives: capture of every received byte to a
+// file, the arrival time of each line (shown, and saved on request) and frames divided by
+// silence in the hexadecimal and decimal displays. Their actions live in the area's
+// right-click menu; the choices are remembered between runs. The pump hands every byte it
+// takes from the port to capture() and asks arrive() when each chunk came.
+class ReceiveRecording : public QObject {
+    Q_OBJECT
+  public:
+    // The silences offered for frames, in milliseconds; 0 is off.
+    static constexpr std::array kFrameGaps{0, 5, 10, 20, 50, 100};
+    static constexpr int kMaxFrameGapMs = 60000;
+
+    ReceiveRecording(ReceiveView& view, QLabel& caption, Platform& platform,
+                     QObject* parent = nullptr);
+
+    [[nodiscard]] bool capturing() const { return m_capture.isRunning(); }
+    // Received bytes, in order, for the capture file.
+    void capture(QByteArrayView bytes) { m_capture.write(bytes); }
+    // A chunk was read now; see ChunkTiming::arrive.
+    [[nodiscard]] ChunkTiming::Arrival arrive(bool backlog) { return m_timing.arrive(backlog); }
+    void setClock(ChunkTiming::Clock clock);
+
+    // "记录到文件…": asks for a file (append or replace when it exists) and starts a capture.
+    void startCapture();
+    // "停止记录到文件".
+    void stopCapture();
+    void setTimestampsShown(bool shown);
+    void setFrameGapMs(int ms);
+    // "带时间戳另存为…": asks for a file and writes the area's text with each line's time.
+    void saveWithTimestamps();
+    // The texts in the program's language: the caption plate's caption and the area's tooltip,
+    // each shown with the capture's state, and the menu's entries.
+    void retranslate(const QString& caption, const QString& areaTip);
+
+  private:
+    void buildActions();
+    void loadChoices();
+    // Adds the actions to the area's right-click menu as it opens.
+    void extendMenu(QMenu* menu);
+    void startOrStopCapture();
+    void captureFailed(const QString& message);
+    void chooseFrameGap(QAction* action);
+    // Frames by this silence, and the menu showing it, without remembering it.
+    void showFrameGap(int ms);
+    // The capture mark on the caption plate and the tooltips.
+    void showCaptureState();
+
+    ReceiveView& m_view;
+    QLabel& m_caption;
+    Platform& m_platform;
+    CaptureWriter m_capture;
+    ChunkTiming m_timing;
+    FileDialogState m_captureDialog;
+    FileDialogState m_stampedSaveDialog;
+    QString m_areaTip;
+    QString m_captionText;
+    QString m_captionTip;
+
+    QAction* m_captureAction = nullptr;
+    QAction* m_timestampsAction = nullptr;
+    QMenu* m_framesMenu = nullptr;
+    QActionGroup* m_frameGaps = nullptr;
+    QAction* m_customGap = nullptr;
+    QAction* m_stampedSave = nullptr;
+};
