@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>CaptureWriter</name>
+    <message>
+        <source>无法打开文件 %1:%2</source>
+        <translation>Cannot open the file %1: %2</translation>
+    </message>
+    <message>
+        <source>写入文件 %1 失败:%2</source>
+        <translation>Writing to the file %1 failed: %2</translation>
+    </message>
+    <message>
+        <source>文件已被删除</source>
+        <translation>the file was deleted</translation>
+    </message>
+</context>
+<context>
     <name>ContactWindow</name>
     <message>
         <source>确定</source>
@@ -13,6 +28,19 @@
     </message>
 </context>
 <context>
+    <name>HexText</name>
+    <message>
+        <source>第 %1 行第 %2 列的“%3”不是十六进制字节。
+每个字节写成两位十六进制数字（前面可加 0x），用空格或逗号分隔，也可不分隔。</source>
+        <translation>&quot;%3&quot; at line %1, column %2 is not a hex byte.
+Write each byte as two hex digits (0x before it is allowed), separated by spaces, commas or nothing.</translation>
+    </message>
+    <message>
+        <source>十六进制发送</source>
+        <translation>Send as hex</translation>
+    </message>
+</context>
+<context>
     <name>Language</name>
     <message>
         <source>语言 (Language)</source>
@@ -20,10 +48,99 @@
     </message>
 </context>
 <context>
+    <name>LineEnding</name>
+    <message>
+        <source>不发送</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>CR</source>
+        <translation>CR</translation>
+    </message>
+    <message>
+        <source>LF</source>
+        <translation>LF</translation>
+    </message>
+    <message>
+        <source>CR LF</source>
+        <translation>CR LF</translation>
+    </message>
+</context>
+<context>
+    <name>OpenFailure</name>
+    <message>
+        <source>%1(进程 %2)</source>
+        <translation>%1 (process %2)</translation>
+    </message>
+    <message>
+        <source>本机没有串口设备。请检查连接线和转接器的驱动程序。</source>
+        <translation>This computer has no serial devices. Check the cable and the adapter&apos;s driver.</translation>
+    </message>
+    <message>
+        <source>本机现有的串口设备:%1。请检查连接线,或改选其中一个串口。</source>
+        <translation>Serial devices present: %1. Check the cable, or choose one of these ports.</translation>
+    </message>
+    <message>
+        <source>当前用户没有打开 %1 的权限。</source>
+        <translation>Your user may not open %1.</translation>
+    </message>
+    <message>
+        <source>当前用户没有打开 %1 的权限,该设备属于 %2 组。用下面的命令把自己加入该组:
+    sudo usermod -aG %2 $USER
+然后注销并重新登录。</source>
+        <translation>Your user may not open %1; the device belongs to the group %2. Add yourself to the group with:
+    sudo usermod -aG %2 $USER
+then log out and log in again.</translation>
+    </message>
+    <message>
+        <source>另一个程序正占用 %1。请先关闭那个程序。</source>
+        <translation>Another program is using %1. Close that program first.</translation>
+    </message>
+    <message>
+        <source>%1 正占用 %2。请先关闭那个程序。</source>
+        <translation>%1 is using %2. Close that program first.</translation>
+    </message>
+</context>
+<context>
     <name>PeriodField</name>
     <message>
         <source>&apos;%1&apos; is not a valid integer value</source>
         <translation>&apos;%1&apos; is not a valid integer value</translation>
+    </message>
+</context>
+<context>
+    <name>PortMenu</name>
+    <message>
+        <source>DTR (数据终端就绪)</source>
+        <translation>DTR (data terminal ready)</translation>
+    </message>
+    <message>
+        <source>RTS (请求发送)</source>
+        <translation>RTS (request to send)</translation>
+    </message>
+    <message>
+        <source>流控</source>
+        <translation>Flow control</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>硬件 (RTS/CTS)</source>
+        <translation>Hardware (RTS/CTS)</translation>
+    </message>
+    <message>
+        <source>软件 (XON/XOFF)</source>
+        <translation>Software (XON/XOFF)</translation>
+    </message>
+    <message>
+        <source>发送中断信号 (Break)</source>
+        <translation>Send break</translation>
+    </message>
+    <message>
+        <source>设备断开后自动重连</source>
+        <translation>Reconnect when the device returns</translation>
     </message>
 </context>
 <context>
@@ -100,6 +217,50 @@
         <source>串口状态</source>
         <translation>Port state</translation>
     </message>
+    <message>
+        <source>右键单击: DTR、RTS、流控、中断信号、自动重连</source>
+        <translation>Right-click: DTR, RTS, flow control, break, reconnect</translation>
+    </message>
+    <message>
+        <source>输入信号: 串口未打开</source>
+        <translation>Input lines: port not open</translation>
+    </message>
+    <message>
+        <source>输入信号: 设备没有调制解调器信号</source>
+        <translation>Input lines: the device has no modem lines</translation>
+    </message>
+    <message>
+        <source>有效</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>无效</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>输入信号: CTS %1, DSR %2, DCD %3, RI %4</source>
+        <translation>Input lines: CTS %1, DSR %2, DCD %3, RI %4</translation>
+    </message>
+    <message>
+        <source>设备不接受这项设置, 串口保持原样。
+%1</source>
+        <translation>The device refused this setting; the port stays as it was.
+%1</translation>
+    </message>
+    <message>
+        <source>无法发送中断信号。
+%1</source>
+        <translation>Cannot send a break.
+%1</translation>
+    </message>
+    <message>
+        <source>等待 COM%1 ...</source>
+        <translation>Waiting for COM%1 ...</translation>
+    </message>
+    <message>
+        <source>COM%1 已重新连接</source>
+        <translation>COM%1 reconnected</translation>
+    </message>
 </context>
 <context>
     <name>ReceivePanel</name>
@@ -154,6 +315,168 @@
     <message>
         <source>继续显示</source>
         <translation>Resume</translation>
+    </message>
+    <message>
+        <source>右键菜单: 文本编码、查找 (Ctrl+F)、记录到文件、时间戳、按静默分帧、带时间戳另存为</source>
+        <translation>Right-click menu: text encoding, find (Ctrl+F), capture to file, timestamps, frames by silence, save with timestamps</translation>
+    </message>
+</context>
+<context>
+    <name>ReceiveRecording</name>
+    <message>
+        <source>所有文件(*)|*</source>
+        <translation>All files(*)|*</translation>
+    </message>
+    <message>
+        <source>关</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>%1 ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>时间戳</source>
+        <translation>Timestamps</translation>
+    </message>
+    <message>
+        <source>按静默分帧(Hex/Dec)</source>
+        <translation>Frames by silence (Hex/Dec)</translation>
+    </message>
+    <message>
+        <source>带时间戳另存为…</source>
+        <translation>Save with timestamps…</translation>
+    </message>
+    <message>
+        <source>文件 %1 已存在。把接收的数据追加到文件末尾,还是替换文件原有内容?</source>
+        <translation>The file %1 exists. Append the received data to its end, or replace its content?</translation>
+    </message>
+    <message>
+        <source>记录到文件</source>
+        <translation>Capture to file</translation>
+    </message>
+    <message>
+        <source>追加</source>
+        <translation>Append</translation>
+    </message>
+    <message>
+        <source>替换</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1
+已停止记录,接收照常进行。</source>
+        <translation>%1
+Capture stopped; receiving goes on.</translation>
+    </message>
+    <message>
+        <source>自定义(%1 ms)…</source>
+        <translation>Custom (%1 ms)…</translation>
+    </message>
+    <message>
+        <source>自定义…</source>
+        <translation>Custom…</translation>
+    </message>
+    <message>
+        <source>一段静默超过多少毫秒,下一个字节就开始新的一帧(新的一行):</source>
+        <translation>After how many milliseconds of silence does the next byte start a new frame (a new line):</translation>
+    </message>
+    <message>
+        <source>按静默分帧</source>
+        <translation>Frames by silence</translation>
+    </message>
+    <message>
+        <source>停止记录到文件</source>
+        <translation>Stop capturing to file</translation>
+    </message>
+    <message>
+        <source>记录到文件…</source>
+        <translation>Capture to file…</translation>
+    </message>
+    <message>
+        <source>正在记录到文件 %1,已写入 %2 字节</source>
+        <translation>Capturing to %1, %2 bytes written</translation>
+    </message>
+</context>
+<context>
+    <name>ReceiveView</name>
+    <message>
+        <source>查找...</source>
+        <translation>Find...</translation>
+    </message>
+</context>
+<context>
+    <name>SearchBar</name>
+    <message>
+        <source>查找</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>查找内容</source>
+        <translation>Text to find</translation>
+    </message>
+    <message>
+        <source>Enter 查找下一个, Shift+Enter 查找上一个, Esc 关闭</source>
+        <translation>Enter finds the next, Shift+Enter the previous, Esc closes</translation>
+    </message>
+    <message>
+        <source>上一个</source>
+        <translation>Previous</translation>
+    </message>
+    <message>
+        <source>查找上一个 (Shift+F3)</source>
+        <translation>Find previous (Shift+F3)</translation>
+    </message>
+    <message>
+        <source>下一个</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>查找下一个 (F3)</source>
+        <translation>Find next (F3)</translation>
+    </message>
+    <message>
+        <source>区分大小写</source>
+        <translation>Match case</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>关闭查找 (Esc)</source>
+        <translation>Close find (Esc)</translation>
+    </message>
+    <message>
+        <source>找不到</source>
+        <translation>Not found</translation>
+    </message>
+</context>
+<context>
+    <name>SendMenu</name>
+    <message>
+        <source>十六进制发送</source>
+        <translation>Send as hex</translation>
+    </message>
+    <message>
+        <source>行尾</source>
+        <translation>Line ending</translation>
+    </message>
+    <message>
+        <source>历史记录</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>(无)</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>清除历史记录</source>
+        <translation>Clear history</translation>
     </message>
 </context>
 <context>
@@ -218,6 +541,10 @@
         <source>数据溢出</source>
         <translation>Out of range</translation>
     </message>
+    <message>
+        <source>右键菜单: 行尾、十六进制发送、历史记录</source>
+        <translation>Right-click menu: line ending, send as hex, history</translation>
+    </message>
 </context>
 <context>
     <name>StatusStrip</name>
@@ -272,6 +599,24 @@
     <message>
         <source>Halvorn制作V1.2     </source>
         <translation>By Halvorn V1.2     </translation>
+    </message>
+</context>
+<context>
+    <name>TextEncodingMenu</name>
+    <message>
+        <source>文本编码</source>
+        <translation>Text encoding</translation>
+    </message>
+    <message>
+        <source>GB (国标码)</source>
+        <translation>GB (GBK)</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>没有图形显示(DISPLAY 和 WAYLAND_DISPLAY 都未设置),无法打开窗口。</source>
+        <translation>No graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set): cannot open a window.</translation>
     </message>
 </context>
 </TS>
