@@ -1,14 +1,9 @@
 #include "core/command_line.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("CommandLine", text);
-}
 
 CommandLine refused(const QString& error) {
     CommandLine result;
@@ -22,11 +17,11 @@ QString readPort(const QString& value, CommandLine& result) {
     static const QRegularExpression comName(QStringLiteral("^COM(\\d{1,2})$"),
                                             QRegularExpression::CaseInsensitiveOption);
     if (value.isEmpty())
-        return tr("--port 需要一个设备");
+        return QStringLiteral("--port 需要一个设备");
     if (const QRegularExpressionMatch com = comName.match(value); com.hasMatch()) {
         const int number = com.captured(1).toInt();
         if (number < 1 || number > 16)
-            return tr("串口 %1 不在 COM1 至 COM16 之内").arg(value);
+            return QStringLiteral("串口 %1 不在 COM1 至 COM16 之内").arg(value);
         result.comPort = number;
         return QString();
     }
@@ -52,10 +47,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (!parser.parse(arguments))
         return refused(parser.errorText());
     if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty())
-        return refused(tr("多余的参数: %1").arg(extra.first()));
+        return refused(QStringLiteral("多余的参数: %1").arg(extra.first()));
     for (const QCommandLineOption& option : {port, settings, language}) {
         if (parser.values(option).size() > 1)
-            return refused(tr("--%1 只能给出一次").arg(option.names().last()));
+            return refused(QStringLiteral("--%1 只能给出一次").arg(option.names().last()));
     }
 
     CommandLine result;
@@ -74,27 +69,29 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (parser.isSet(settings)) {
         const LineSettingsResult parsed = parseLineSettings(parser.value(settings));
         if (!parsed.accepted())
-            return refused(tr("--settings 不正确: %1").arg(parsed.error));
+            return refused(QStringLiteral("--settings 不正确: %1").arg(parsed.error));
         result.settings = parsed.settings;
     }
     if (parser.isSet(language)) {
         const QString value = parser.value(language).toLower();
         if (value != u"zh" && value != u"en")
-            return refused(tr("--language 只能是 zh 或 en: %1").arg(parser.value(language)));
+            return refused(
+                QStringLiteral("--language 只能是 zh 或 en: %1").arg(parser.value(language)));
         result.language = value;
     }
     return result;
 }
 
 QString commandLineHelp() {
-    return tr("用法: velmora [--port 设备] [--settings 115200,N,8,1] [--language zh|en]\n"
-              "串口终端: 启动时打开所给的串口。\n"
-              "\n"
-              "  -p, --port 设备      设备路径 (/dev/ttyUSB0)、/dev 下的名称 (ttyUSB0),\n"
-              "                       或 COM1 至 COM16; 设备路径由 COM1 代表\n"
-              "  -s, --settings 参数  波特率,校验位,数据位,停止位 (默认 9600,N,8,1);\n"
-              "                       波特率 50 至 4000000, 校验位 N O E S M\n"
-              "  -l, --language 语言  界面语言: zh 或 en\n"
-              "  -h, --help           显示本帮助\n"
-              "  -v, --version        显示版本\n");
+    return QStringLiteral(
+        "用法: velmora [--port 设备] [--settings 115200,N,8,1] [--language zh|en]\n"
+        "串口终端: 启动时打开所给的串口。\n"
+        "\n"
+        "  -p, --port 设备      设备路径 (/dev/ttyUSB0)、/dev 下的名称 (ttyUSB0),\n"
+        "                       或 COM1 至 COM16; 设备路径由 COM1 代表\n"
+        "  -s, --settings 参数  波特率,校验位,数据位,停止位 (默认 9600,N,8,1);\n"
+        "                       波特率 50 至 4000000, 校验位 N O E S M\n"
+        "  -l, --language 语言  界面语言: zh 或 en\n"
+        "  -h, --help           显示本帮助\n"
+        "  -v, --version        显示版本\n");
 }

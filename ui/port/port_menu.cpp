@@ -1,29 +1,31 @@
 #include "ui/port/port_menu.h"
 
 #include <QActionGroup>
+#include <QEvent>
 
 PortMenu::PortMenu(QWidget* parent) : QMenu(parent) {
     setObjectName("PortMenu");
-    m_dataTerminalReady = addAction(tr("DTR (数据终端就绪)"));
-    m_requestToSend = addAction(tr("RTS (请求发送)"));
+    m_dataTerminalReady = addAction(QString());
+    m_requestToSend = addAction(QString());
     for (QAction* line : {m_dataTerminalReady, m_requestToSend})
         line->setCheckable(true);
 
-    QMenu* flow = addMenu(tr("流控"));
+    m_flow = addMenu(QString());
     auto* flowGroup = new QActionGroup(this);
-    for (const QString& caption : {tr("无"), tr("硬件 (RTS/CTS)"), tr("软件 (XON/XOFF)")}) {
-        QAction* choice = flow->addAction(caption);
+    for (int i = 0; i < 3; ++i) {
+        QAction* choice = m_flow->addAction(QString());
         choice->setCheckable(true);
         flowGroup->addAction(choice);
         m_flowControls.append(choice);
     }
-    m_break = addAction(tr("发送中断信号 (Break)"));
+    m_break = addAction(QString());
     addSeparator();
     m_inputLines = addAction(QString());
     m_inputLines->setEnabled(false);
     addSeparator();
-    m_reconnect = addAction(tr("设备断开后自动重连"));
+    m_reconnect = addAction(QString());
     m_reconnect->setCheckable(true);
+    retranslate();
 
     connect(m_dataTerminalReady, &QAction::triggered, this, [this](bool on) {
         LineControls chosen = m_controls;
@@ -44,6 +46,23 @@ PortMenu::PortMenu(QWidget* parent) : QMenu(parent) {
     }
     connect(m_break, &QAction::triggered, this, &PortMenu::breakChosen);
     connect(m_reconnect, &QAction::triggered, this, &PortMenu::reconnectChosen);
+}
+
+void PortMenu::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QMenu::changeEvent(event);
+}
+
+void PortMenu::retranslate() {
+    m_dataTerminalReady->setText(tr("DTR (数据终端就绪)"));
+    m_requestToSend->setText(tr("RTS (请求发送)"));
+    m_flow->setTitle(tr("流控"));
+    const QString flowCaptions[] = {tr("无"), tr("硬件 (RTS/CTS)"), tr("软件 (XON/XOFF)")};
+    for (int i = 0; i < m_flowControls.size(); ++i)
+        m_flowControls[i]->setText(flowCaptions[i]);
+    m_break->setText(tr("发送中断信号 (Break)"));
+    m_reconnect->setText(tr("设备断开后自动重连"));
 }
 
 void PortMenu::showChoices(const LineControls& controls, bool reconnect, bool portOpen,

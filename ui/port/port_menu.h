@@ -24,9 +24,16 @@ class PortMenu : public QMenu {
     void breakChosen();
     void reconnectChosen(bool on);
 
+  protected:
+    // The captions follow a switch of the program's language.
+    void changeEvent(QEvent* event) override;
+
   private:
+    void retranslate();
+
     QAction* m_dataTerminalReady;
     QAction* m_requestToSend;
+    QMenu* m_flow;
     QList<QAction*> m_flowControls; // in the order of FlowControl
     QAction* m_break;
     QAction* m_inputLines;

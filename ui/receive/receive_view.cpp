@@ -88,7 +88,7 @@ ReceiveView::ReceiveView(QWidget* parent)
         }
     });
     connect(document(), &QTextDocument::contentsChange, this, &ReceiveView::takeUserEdit);
-    find_ = new QAction(tr("查找..."), this);
+    find_ = new QAction(this);
     find_->setShortcut(QKeySequence::Find);
     find_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(find_, &QAction::triggered, this, &ReceiveView::openSearch);
@@ -228,6 +228,8 @@ void ReceiveView::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu(event->pos());
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addSeparator();
+    // Named as the menu opens, so that it follows a switch of the program's language.
+    find_->setText(tr("查找..."));
     menu->addAction(find_);
     emit menuAboutToShow(menu);
     menu->popup(event->globalPos());

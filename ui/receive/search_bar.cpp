@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,25 +32,20 @@ SearchBar::SearchBar(ReceiveView& view) : QFrame(&view), m_view(view) {
     setBackgroundRole(QPalette::Window);
     m_pattern = new QLineEdit(this);
     m_pattern->setObjectName("searchText");
-    m_pattern->setPlaceholderText(tr("查找"));
-    m_pattern->setAccessibleName(tr("查找内容"));
-    m_pattern->setToolTip(tr("Enter 查找下一个, Shift+Enter 查找上一个, Esc 关闭"));
     m_pattern->setFixedWidth(130);
-    m_previous = new QPushButton(tr("上一个"), this);
+    m_previous = new QPushButton(this);
     m_previous->setObjectName("searchPrevious");
     m_previous->setShortcut(QKeySequence::FindPrevious);
-    m_previous->setToolTip(tr("查找上一个 (Shift+F3)"));
-    m_next = new QPushButton(tr("下一个"), this);
+    m_next = new QPushButton(this);
     m_next->setObjectName("searchNext");
     m_next->setShortcut(QKeySequence::FindNext);
-    m_next->setToolTip(tr("查找下一个 (F3)"));
-    m_matchCase = new QCheckBox(tr("区分大小写"), this);
+    m_matchCase = new QCheckBox(this);
     m_matchCase->setObjectName("searchMatchCase");
     m_status = new QLabel(this);
     m_status->setObjectName("searchStatus");
-    m_close = new QPushButton(tr("关闭"), this);
+    m_close = new QPushButton(this);
     m_close->setObjectName("searchClose");
-    m_close->setToolTip(tr("关闭查找 (Esc)"));
+    retranslate();
     for (QPushButton* button : {m_previous, m_next, m_close}) {
         button->setAutoDefault(false);
         button->setFocusPolicy(Qt::TabFocus);
@@ -75,6 +71,25 @@ SearchBar::SearchBar(ReceiveView& view) : QFrame(&view), m_view(view) {
     connect(m_previous, &QPushButton::clicked, this, [this] { showFound(findPrevious()); });
     connect(m_close, &QPushButton::clicked, this, &SearchBar::close);
     hide();
+}
+
+void SearchBar::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QFrame::changeEvent(event);
+}
+
+void SearchBar::retranslate() {
+    m_pattern->setPlaceholderText(tr("查找"));
+    m_pattern->setAccessibleName(tr("查找内容"));
+    m_pattern->setToolTip(tr("Enter 查找下一个, Shift+Enter 查找上一个, Esc 关闭"));
+    m_previous->setText(tr("上一个"));
+    m_previous->setToolTip(tr("查找上一个 (Shift+F3)"));
+    m_next->setText(tr("下一个"));
+    m_next->setToolTip(tr("查找下一个 (F3)"));
+    m_matchCase->setText(tr("区分大小写"));
+    m_close->setText(tr("关闭"));
+    m_close->setToolTip(tr("关闭查找 (Esc)"));
 }
 
 void SearchBar::open() {

@@ -36,8 +36,12 @@ class SearchBar : public QFrame {
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The captions follow a switch of the program's language.
+    void changeEvent(QEvent* event) override;
 
   private:
+    void retranslate();
+
     // A match as document positions, end exclusive.
     struct Match {
         int start = 0;

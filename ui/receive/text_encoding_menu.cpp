@@ -3,6 +3,7 @@
 #include "ui/settings_keys.h"
 
 #include <QActionGroup>
+#include <QEvent>
 #include <QSettings>
 #include <array>
 #include <utility>
@@ -18,10 +19,10 @@ constexpr std::array<std::pair<TextEncoding, const char*>, 3> kNames = {{
 
 } // namespace
 
-TextEncodingMenu::TextEncodingMenu(QWidget* parent) : QMenu(tr("文本编码"), parent) {
+TextEncodingMenu::TextEncodingMenu(QWidget* parent) : QMenu(parent) {
     setObjectName("textEncodingMenu");
     auto* group = new QActionGroup(this);
-    m_gb = addAction(tr("GB (国标码)"));
+    m_gb = addAction(QString());
     m_utf8 = addAction(QStringLiteral("UTF-8"));
     m_latin1 = addAction(QStringLiteral("Latin-1"));
     for (QAction* action : {m_gb, m_utf8, m_latin1}) {
@@ -29,6 +30,7 @@ TextEncodingMenu::TextEncodingMenu(QWidget* parent) : QMenu(tr("文本编码"), 
         group->addAction(action);
     }
     m_gb->setChecked(true);
+    retranslate();
     connect(group, &QActionGroup::triggered, this, [this](QAction* action) {
         const TextEncoding chosenEncoding = action == m_utf8     ? TextEncoding::Utf8
                                             : action == m_latin1 ? TextEncoding::Latin1
@@ -38,6 +40,17 @@ TextEncodingMenu::TextEncodingMenu(QWidget* parent) : QMenu(tr("文本编码"), 
             emit chosen(chosenEncoding);
         }
     });
+}
+
+void TextEncodingMenu::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QMenu::changeEvent(event);
+}
+
+void TextEncodingMenu::retranslate() {
+    setTitle(tr("文本编码"));
+    m_gb->setText(tr("GB (国标码)"));
 }
 
 TextEncoding TextEncodingMenu::encoding() const {

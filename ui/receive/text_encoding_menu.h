@@ -21,7 +21,13 @@ class TextEncodingMenu : public QMenu {
     // The user chose an encoding other than the one checked before.
     void chosen(TextEncoding encoding);
 
+  protected:
+    // The captions follow a switch of the program's language.
+    void changeEvent(QEvent* event) override;
+
   private:
+    void retranslate();
+
     [[nodiscard]] QAction* item(TextEncoding encoding) const;
 
     QAction* m_gb = nullptr;

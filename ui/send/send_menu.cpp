@@ -27,8 +27,7 @@ QString historyLabel(const QString& text) {
 } // namespace
 
 SendMenu::SendMenu(QObject* parent)
-    : QObject(parent), m_endings(new QActionGroup(this)),
-      m_hex(new QAction(tr("十六进制发送"), this)),
+    : QObject(parent), m_endings(new QActionGroup(this)), m_hex(new QAction(this)),
       m_history(QSettings().value(SettingsKeys::Send::History).toStringList()) {
     QSettings settings;
     const LineEnding& chosen =
@@ -72,6 +71,8 @@ void SendMenu::fill(QMenu& menu, bool fileSending) {
     QMenu* endings = menu.addMenu(tr("行尾"));
     endings->addActions(m_endings->actions());
     endings->setEnabled(!fileSending && !m_hex->isChecked());
+    // Named as the menu opens, so that it follows a switch of the program's language.
+    m_hex->setText(tr("十六进制发送"));
     m_hex->setEnabled(!fileSending);
     menu.addAction(m_hex);
     addHistoryMenu(menu);
