@@ -1,4 +1,5 @@
 #include "core/receive/capture_writer.h"
+#include "tests/support/test_files.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -7,17 +8,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 QByteArray allByteValues() {
     QByteArray bytes;

@@ -48,6 +48,20 @@ qsizetype PtyPair::writeAtMaster(const QByteArray& bytes) {
     return written;
 }
 
+void PtyPair::writeAllAtMaster(const QByteArray& bytes) {
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const qsizetype n = writeAtMaster(bytes.mid(written, 4096));
+        if (n < 0)
+            return;
+        written += n;
+        if (n == 0) {
+            pollfd pfd{m_master, POLLOUT, 0};
+            ::poll(&pfd, 1, 100);
+        }
+    }
+}
+
 QByteArray PtyPair::readAtMaster() {
     QByteArray bytes;
     char chunk[4096];

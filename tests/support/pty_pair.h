@@ -26,6 +26,10 @@ class PtyPair {
 
     // Writes at the far end; gives how many bytes the pty took (-1 on an error).
     qsizetype writeAtMaster(const QByteArray& bytes);
+    // Writes everything at the far end as fast as the pseudo-terminal takes it, waiting while
+    // it pushes back; for a writer thread, while the program reads on its own thread. Stops at
+    // an error (the far end closed).
+    void writeAllAtMaster(const QByteArray& bytes);
     // What has arrived at the far end, without waiting.
     [[nodiscard]] QByteArray readAtMaster();
     // Reads at the far end until count bytes have arrived or timeoutMs has passed; the event

@@ -14,7 +14,6 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
-#include <poll.h>
 #include <thread>
 
 namespace {
@@ -24,17 +23,7 @@ namespace {
 void writePieces(PtyPair& pty, const QList<QByteArray>& pieces) {
     QRandomGenerator pause(7);
     for (const QByteArray& piece : pieces) {
-        qsizetype written = 0;
-        while (written < piece.size()) {
-            const qsizetype n = pty.writeAtMaster(piece.mid(written));
-            if (n < 0)
-                return;
-            written += n;
-            if (n == 0) {
-                pollfd pfd{pty.masterFd(), POLLOUT, 0};
-                ::poll(&pfd, 1, 100);
-            }
-        }
+        pty.writeAllAtMaster(piece);
         std::this_thread::sleep_for(std::chrono::microseconds(pause.bounded(2500)));
     }
 }

@@ -1,5 +1,6 @@
 #include "core/cp936.h"
 #include "device_window.h"
+#include "test_files.h"
 #include "ui/controls/check_box.h"
 #include "ui/receive/receive_panel.h"
 #include "ui/receive/receive_recording.h"
@@ -14,25 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
-#include <poll.h>
 #include <thread>
 
 namespace {
-
-// Writes everything at the far end as fast as the pseudo-terminal takes it.
-void writeAll(PtyPair& pty, const QByteArray& bytes) {
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const qsizetype n = pty.writeAtMaster(bytes.mid(written, 4096));
-        if (n < 0)
-            return;
-        written += n;
-        if (n == 0) {
-            pollfd pfd{pty.masterFd(), POLLOUT, 0};
-            ::poll(&pfd, 1, 100);
-        }
-    }
-}
 
 // Bursts of bytes on the device with silences between them.
 constexpr int kBursts = 5;
@@ -40,11 +25,6 @@ constexpr int kBurstGapMs = 300;
 
 qint64 fileSize(const QString& path) {
     return QFileInfo(path).size();
-}
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // Text lines, GB text and blocks of random bytes (zeros, stray lead bytes, line feeds).
@@ -108,14 +88,14 @@ void TestReceiveCaptureDevice::captureIsTheStreamWithTheDisplayStoppedHalfway() 
     const QByteArray stream = mixedStream(1024 * 1024) + "\nEND OF STREAM\n";
     const QByteArray first = stream.first(stream.size() / 2);
     const QByteArray second = stream.sliced(first.size());
-    std::thread firstWriter([this, &first] { writeAll(w_->pty, first); });
+    std::thread firstWriter([this, &first] { w_->pty.writeAllAtMaster(first); });
     QTRY_COMPARE_WITH_TIMEOUT(fileSize(path), first.size(), 60000);
     firstWriter.join();
 
     w_->find<QPushButton>("T_Stop")->click();
     ReceiveView* area = w_->find<ReceiveView>("DISPLAY");
     const QByteArray shownWhenStopped = area->lines().text();
-    std::thread secondWriter([this, &second] { writeAll(w_->pty, second); });
+    std::thread secondWriter([this, &second] { w_->pty.writeAllAtMaster(second); });
     QTRY_COMPARE_WITH_TIMEOUT(fileSize(path), stream.size(), 60000);
     secondWriter.join();
     QCOMPARE(area->lines().text(), shownWhenStopped);

@@ -13,26 +13,9 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
-#include <poll.h>
 #include <thread>
 
 namespace {
-
-// Writes everything at the far end as fast as the pseudo-terminal takes it.
-void writeAll(PtyPair& pty, const QByteArray& bytes) {
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const qsizetype n = pty.writeAtMaster(bytes.mid(written, 4096));
-        if (n < 0) {
-            return;
-        }
-        written += n;
-        if (n == 0) {
-            pollfd pfd{pty.masterFd(), POLLOUT, 0};
-            ::poll(&pfd, 1, 100);
-        }
-    }
-}
 
 // What the receive area's saved text holds for a received byte stream: zero bytes dropped,
 // a line feed ends a line (CR LF in the text), and a byte above 128 takes the next byte
@@ -119,7 +102,7 @@ void TestReceiveDevice::floodArrivesInOrderWithNothingLost() {
     while (stream.size() < 1024 * 1024) {
         const QByteArray piece = streamPiece(random, 64 * 1024);
         const QByteArray expected = savedTextOf(piece);
-        std::thread writer([this, &piece] { writeAll(w_->pty, piece); });
+        std::thread writer([this, &piece] { w_->pty.writeAllAtMaster(piece); });
         QTRY_VERIFY_WITH_TIMEOUT(area->lines().text().size() >= expected.size(), 60000);
         writer.join();
         QCOMPARE(w_->port->bytesWaiting(), 0);

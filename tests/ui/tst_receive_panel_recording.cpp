@@ -1,5 +1,6 @@
 #include "core/receive/capture_writer.h"
 #include "receive_panel_fixture.h"
+#include "test_files.h"
 #include "ui/controls/check_box.h"
 #include "ui/receive/receive_recording.h"
 
@@ -17,17 +18,6 @@
 namespace {
 
 using Fixture = ReceivePanelFixture<>;
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 QAction* action(Fixture& f, const char* name) {
     auto* found = f.panel->findChild<QAction*>(QLatin1String(name));

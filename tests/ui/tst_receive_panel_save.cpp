@@ -1,5 +1,6 @@
 #include "core/receive/received_text_file.h"
 #include "receive_panel_fixture.h"
+#include "test_files.h"
 #include "ui/controls/check_box.h"
 
 #include <QDir>
@@ -18,17 +19,6 @@
 namespace {
 
 using Fixture = ReceivePanelFixture<>;
-
-QByteArray contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 void save(Fixture& f) {
     f.find<QPushButton>("T_Save")->click();
