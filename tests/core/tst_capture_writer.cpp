@@ -83,9 +83,9 @@ void TestCaptureWriter::stopWritesWhatWaits() {
     writer.write("abc");
     writer.stop();
     QCOMPARE(contents(path), QByteArray("abc"));
-    // Bytes after the stop go nowhere.
+    // Bytes after the stop go nowhere, not even when what waits is written.
     writer.write("def");
-    QTest::qWait(CaptureWriter::kFlushMs * 2);
+    QVERIFY(writer.flush());
     QCOMPARE(contents(path), QByteArray("abc"));
 }
 
@@ -135,7 +135,6 @@ void TestCaptureWriter::failedWriteEndsTheCaptureAndIsReportedOnce() {
     writer.write("more");
     QVERIFY(writer.flush());
     writer.stop();
-    QTest::qWait(CaptureWriter::kFlushMs * 2);
     QCOMPARE(failed.size(), 1);
 }
 

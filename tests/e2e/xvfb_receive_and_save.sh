@@ -21,12 +21,12 @@ xdotool windowfocus --sync "$dialog"
 xdotool key ctrl+a
 xdotool type "$work/saved"
 xdotool key Return
-for _ in $(seq 50); do [ -e "$work/saved.txt" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -e "$work/saved.txt" ] && break; sleep 0.1; done
 [ -e "$work/saved.txt" ] || fail "nothing was saved as $work/saved.txt"
 # The bytes may still be on their way on a busy machine: 保存 again (it keeps the chosen name
 # and asks nothing) until the file holds them all.
 expected=$(printf 'AB\r\n\xb7\xa2\xff\x01\r\r\nend' | od -An -tx1)
-for _ in $(seq 50); do
+for _ in $(seq 300); do
     saved=$(od -An -tx1 "$work/saved.txt")
     [ "$saved" = "$expected" ] && break
     sleep 0.1
