@@ -4,11 +4,13 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTestEventList>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -61,6 +63,7 @@ class TestReceiveView : public QObject {
     void returnAtTheEdgeTakesNoLineOfItsOwn();
     void editsAroundAHiddenReturn_data();
     void editsAroundAHiddenReturn();
+    void aFloodIsShownInPartsThatAddUpToTheWhole();
 };
 
 void TestReceiveView::showsOneBlockPerDisplayedLine() {
@@ -315,6 +318,44 @@ void TestReceiveView::editsAroundAHiddenReturn() {
     QTRY_COMPARE(view.lines().changedFrom(), INT_MAX);
     QCOMPARE(blocks(view), result);
     QCOMPARE(view.textCursor().position(), cursor);
+}
+
+// Lines that come faster than the widget takes them are shown over several refreshes; whatever
+// changes meanwhile (an emptied area, a line already shown, the end), the document ends up
+// exactly as when every change is shown at once.
+void TestReceiveView::aFloodIsShownInPartsThatAddUpToTheWhole() {
+    ReceiveView parts;
+    ReceiveView whole;
+    QByteArray flood;
+    for (int i = 0; i < 20000; ++i) {
+        flood += QByteArray::number(i) + (i % 3 == 0 ? toCp936(" 发送\x01\r\n") : " 0D 0A\n");
+    }
+    const auto both = [&](const std::function<void(ReceiveView&)>& change) {
+        change(parts);
+        change(whole);
+        whole.showChanges();
+    };
+    // Lets the widget take one refresh's share of the lines.
+    const auto oneRefresh = [&] {
+        QSignalSpy shown(parts.document(), &QTextDocument::contentsChanged);
+        QVERIFY(shown.wait(5000));
+    };
+    both([&](ReceiveView& view) { receive(view, flood); });
+    oneRefresh();
+    // Far more lines than one refresh takes on any machine.
+    QVERIFY(parts.document()->blockCount() < parts.lines().count() / 2);
+    both([&](ReceiveView& view) {
+        view.clear();
+        receive(view, flood.left(200000));
+    });
+    oneRefresh();
+    QVERIFY(parts.document()->blockCount() > 12);
+    both([](ReceiveView& view) {
+        view.lines().replace({10, 0}, {12, 1}, {QByteArray("edited"), QByteArray("line")});
+        receive(view, "more");
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(parts.document()->blockCount(), parts.lines().count(), 30000);
+    QCOMPARE(blocks(parts), blocks(whole));
 }
 
 QTEST_MAIN(TestReceiveView)

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
@@ -16,20 +17,27 @@
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string_view>
 
 namespace {
 
-constexpr int kSubpixels = 64;  // widths are kept in 1/64 pixel
-constexpr int kRefreshMs = 16;  // about 60 refreshes a second
-constexpr int kFontPixels = 12; // ASCII 6 px and GB characters 12 px wide in this face
+constexpr int kSubpixels = 64;      // widths are kept in 1/64 pixel
+constexpr int kRefreshMs = 16;      // about 60 refreshes a second
+constexpr int kRefreshBudgetMs = 6; // a refresh's share of the window's time; the rest waits
+constexpr int kLinesPerBatch = 64;  // lines written between two looks at the clock
+constexpr int kFontPixels = 12;     // ASCII 6 px and GB characters 12 px wide in this face
 const QColor kDimmed(150, 150, 150);
 
 QFont receiveFont() {
     QFont font(QStringLiteral("WenQuanYi Zen Hei Mono"));
     font.setStyleHint(QFont::TypeWriter);
     font.setPixelSize(kFontPixels);
+    // Whole-pixel glyph positions: Qt then keeps one cached image per character instead of
+    // one per sub-pixel offset, which for random GB text was some 15 MB more.
+    font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
 
@@ -40,34 +48,69 @@ UnitWidths measuredWidths(const QFont& font) {
     });
 }
 
-// Draws a line's units; a carriage return before a line feed is left out, as nearly every
+// Writes text into a document at a cursor, gathering runs of the same look (text or mark)
+// into one insertion: most lines, and in the hex and decimal views all of them, go in whole.
+class RunWriter {
+  public:
+    explicit RunWriter(QTextCursor& cursor) : cursor_(cursor) {}
+    ~RunWriter() { flush(); }
+    RunWriter(const RunWriter&) = delete;
+    RunWriter& operator=(const RunWriter&) = delete;
+
+    void startRun(bool mark) {
+        if (mark != mark_ && !run_.isEmpty()) {
+            flush();
+        }
+        mark_ = mark;
+    }
+    QString& run() { return run_; }
+    void breakLine() { run_.append(QChar::ParagraphSeparator); }
+    void flush() {
+        static const QTextCharFormat text;
+        static const QTextCharFormat marker = [] {
+            QTextCharFormat format;
+            format.setForeground(kDimmed);
+            return format;
+        }();
+        if (!run_.isEmpty()) {
+            cursor_.insertText(run_, mark_ ? marker : text);
+            run_.clear();
+        }
+    }
+
+  private:
+    QTextCursor& cursor_;
+    QString run_;
+    bool mark_ = false;
+};
+
+bool printableAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char byte) { return byte >= 0x20 && byte < 0x7f; });
+}
+
+// Writes a line's units; a carriage return before a line feed is left out, as nearly every
 // line ends with one and its mark would only add noise. Marks (control bytes, bytes that are
 // no character) show dimmed, so that text stands out from them.
-void insertLine(QTextCursor& cursor, const ReceiveLines& lines, int index) {
-    static const QTextCharFormat text;
-    static const QTextCharFormat marker = [] {
-        QTextCharFormat format;
-        format.setForeground(kDimmed);
-        return format;
-    }();
+void writeLine(RunWriter& writer, const ReceiveLines& lines, int index) {
     const DisplayLine& line = lines.line(index);
-    QString run;
-    bool runIsMarker = false;
-    const char* hidden = lines.endsWithCrLf(index) ? &line.bytes.back() : nullptr;
+    const bool hideLast = lines.endsWithCrLf(index);
+    const std::string_view shown(line.bytes.data(), line.bytes.size() - (hideLast ? 1 : 0));
+    if (printableAscii(shown)) {
+        writer.startRun(false);
+        writer.run().append(QLatin1StringView(shown.data(), qsizetype(shown.size())));
+        return;
+    }
+    const char* hidden = hideLast ? &line.bytes.back() : nullptr;
     const TextEncoding encoding = lines.encoding();
     lines.forEachUnit(line, [&](QByteArrayView unit) {
         if (unit.data() == hidden) {
             return;
         }
         const UnitGlyph glyph = unitGlyph(encoding, unit);
-        if (glyph.mark != runIsMarker && !run.isEmpty()) {
-            cursor.insertText(run, runIsMarker ? marker : text);
-            run.clear();
-        }
-        runIsMarker = glyph.mark;
-        run.append(QChar::fromUcs4(glyph.character));
+        writer.startRun(glyph.mark);
+        writer.run().append(QChar::fromUcs4(glyph.character));
     });
-    cursor.insertText(run, runIsMarker ? marker : text);
 }
 
 } // namespace
@@ -81,7 +124,7 @@ ReceiveView::ReceiveView(QWidget* parent)
     setUndoRedoEnabled(false);
     refresh_.setSingleShot(true);
     refresh_.setInterval(kRefreshMs);
-    connect(&refresh_, &QTimer::timeout, this, &ReceiveView::showChanges);
+    connect(&refresh_, &QTimer::timeout, this, &ReceiveView::showSomeChanges);
     lines_.setChangeListener([this] {
         if (!refresh_.isActive()) {
             refresh_.start();
@@ -131,11 +174,21 @@ void ReceiveView::openSearch() {
     search_->open();
 }
 
-// The view follows the end only while it shows the end; a cursor or selection keeps its place
-// in the lines unless the area was emptied since.
 void ReceiveView::showChanges() {
+    showLines(QDeadlineTimer(QDeadlineTimer::Forever));
+}
+
+void ReceiveView::showSomeChanges() {
+    showLines(QDeadlineTimer(kRefreshBudgetMs));
+}
+
+// Brings the document up to the lines, or as far as the deadline lets it: lines that come
+// faster than the widget can take them wait for the next refresh, and the window stays
+// responsive. The view follows the end only while it shows the end; a cursor or selection
+// keeps its place in the lines unless the area was emptied since.
+void ReceiveView::showLines(QDeadlineTimer deadline) {
     refresh_.stop();
-    const int from = lines_.takeChanges();
+    const int from = std::min(lines_.takeChanges(), unshownFrom_);
     if (from == INT_MAX) {
         return;
     }
@@ -159,14 +212,26 @@ void ReceiveView::showChanges() {
         cursor.removeSelectedText();
     }
     cursor.movePosition(QTextCursor::End);
-    for (int i = from; i < lines_.count(); ++i) {
-        if (i > 0) {
-            cursor.insertBlock();
+    int next = from;
+    {
+        RunWriter writer(cursor);
+        while (next < lines_.count()) {
+            const int batchEnd = std::min(next + kLinesPerBatch, lines_.count());
+            for (; next < batchEnd; ++next) {
+                if (next > 0) {
+                    writer.breakLine();
+                }
+                writeLine(writer, lines_, next);
+            }
+            writer.flush();
+            if (deadline.hasExpired()) {
+                break;
+            }
         }
-        insertLine(cursor, lines_, i);
     }
     cursor.endEditBlock();
     showing_ = false;
+    unshownFrom_ = next < lines_.count() ? next : INT_MAX;
 
     if (editEnd_) {
         bar->setValue(keep);
@@ -182,6 +247,9 @@ void ReceiveView::showChanges() {
     }
     if (search_ && search_->isVisible()) {
         search_->refresh();
+    }
+    if (unshownFrom_ != INT_MAX) {
+        refresh_.start();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/receive/receive_lines.h"
 #include "core/text_encoding.h"
 
+#include <QDeadlineTimer>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <optional>
@@ -14,9 +15,10 @@ class TimestampGutter;
 
 // The receive area's widget. The program reads and writes its lines (lines()); the widget
 // shows them, one text block per displayed line, following their changes at most about 60
-// times a second. A user's edit goes into the lines and re-wraps the lines it touched. While
-// the user has scrolled away from the end, new lines do not move the view; a selection stays
-// across updates unless its lines were emptied away. Ctrl+F opens a search bar over the area.
+// times a second and for a bounded time each, so that a flood never holds up the window. A user's
+// edit goes into the lines and re-wraps the lines it touched. While the user has scrolled away from
+// the end, new lines do not move the view; a selection stays across updates unless its lines were
+// emptied away. Ctrl+F opens a search bar over the area.
 class ReceiveView : public QPlainTextEdit {
     Q_OBJECT
   public:
@@ -66,6 +68,8 @@ class ReceiveView : public QPlainTextEdit {
         int column = 0;
     };
 
+    void showSomeChanges();
+    void showLines(QDeadlineTimer deadline);
     void followWidth();
     void placeGutter();
     [[nodiscard]] int availableWidth() const;
@@ -87,6 +91,7 @@ class ReceiveView : public QPlainTextEdit {
     TimestampGutter* gutter_ = nullptr;
     std::optional<UnitPosition> editEnd_; // where the cursor goes once an edit is shown
     int shownClears_ = 0;                 // the lines' clear count when last shown
+    int unshownFrom_ = INT_MAX;           // lines from here on are not in the document yet
     QAction* find_ = nullptr;
     SearchBar* search_ = nullptr; // made when first opened
 };
