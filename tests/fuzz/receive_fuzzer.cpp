@@ -1,8 +1,8 @@
-// Drives the receive model as the window does (bytes arriving in chunks of any size, the pump
-// taking them, the user changing the format, stopping and resuming, clearing, switching
-// auto-clear, resizing and saving) and checks it against the plain reference model after every
-// step: the same lines, never more than the hard limit, and a saved file that holds exactly
-// the area's bytes.
+// Drives the receive model as the window does (bytes read as GB, UTF-8 or Latin-1 arriving in
+// chunks of any size, some after a silence, the pump taking them, the user changing the
+// format, stopping and resuming, clearing, switching auto-clear, resizing and saving) and checks it
+// against the plain reference model after every step: the same lines, never more than the hard
+// limit, and a saved file that holds exactly the area's bytes.
 #include "core/receive/display_unit.h"
 #include "core/receive/line_limits.h"
 #include "core/receive/receive_decoder.h"
@@ -88,8 +88,8 @@ void save(const ReceiveLines& lines, const ReferenceLines& reference) {
 }
 
 struct Session {
-    explicit Session(int wrapWidth)
-        : lines(UnitWidths([](char16_t c) { return narrow(c) ? narrowWidth(c) : kWide; }),
+    Session(int wrapWidth, int encoding)
+        : lines(UnitWidths([](char32_t c) { return narrow(c) ? narrowWidth(c) : kWide; }),
                 wrapWidth),
           reference(
               [](const std::string& unit) {
@@ -97,9 +97,11 @@ struct Session {
                   return unit.size() == 1 && narrow(first) ? narrowWidth(first) : kWide;
               },
               wrapWidth) {
-        // As at start-up: text display, auto-clear on.
+        // As at start-up: text display, auto-clear on; the encoding as the user last chose it.
         decoder.setAutoClear(true);
         reference.setAutoClear(true);
+        lines.setEncoding(TextEncoding(encoding));
+        reference.setEncoding(ReferenceLines::Encoding(encoding));
     }
 
     // One pass of the pump: chunks read while bytes wait and the pass goes on; a lead byte at
@@ -117,6 +119,11 @@ struct Session {
             const int size = in.ConsumeIntegralInRange<int>(1, kMaxChunk);
             const QByteArray chunk = waiting.left(size);
             waiting.remove(0, chunk.size());
+            if (in.ConsumeIntegralInRange<int>(0, 7) == 0) {
+                // The port was found empty at the read before: these bytes start a frame.
+                decoder.startFrame(lines);
+                reference.startFrame();
+            }
             decoder.feed(lines, chunk);
             for (const char byte : chunk)
                 reference.take(uint8_t(byte));
@@ -141,7 +148,8 @@ struct Session {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    Session s(in.ConsumeIntegralInRange<int>(16, 1600));
+    const int wrapWidth = in.ConsumeIntegralInRange<int>(16, 1600);
+    Session s(wrapWidth, in.ConsumeIntegralInRange<int>(0, 2));
     // VELMORA_FUZZ_TRACE=1 prints each step, for reading a failing input.
     static const bool trace = std::getenv("VELMORA_FUZZ_TRACE") != nullptr;
     for (int steps = 1; in.remaining_bytes() > 0; ++steps) {

@@ -2,15 +2,21 @@
 
 #include <QStringEncoder>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
 constexpr int kAutoClearAbove = 62;
 constexpr int kHardLimitAbove = 4096;
 
-QByteArray hardLimitText() {
-    QStringEncoder encoder("GBK");
+QByteArray hardLimitText(ReferenceLines::Encoding encoding) {
+    const char* names[] = {"GBK", "UTF-8", "ISO-8859-1"};
+    QStringEncoder encoder(names[int(encoding)]);
     return encoder.encode(QStringLiteral("Velmora提醒您,数据太长,自动清空!"));
+}
+
+bool within(uint8_t byte, uint8_t low, uint8_t high) {
+    return byte >= low && byte <= high;
 }
 
 } // namespace
@@ -19,19 +25,19 @@ ReferenceLines::ReferenceLines(Width width, int wrapWidth)
     : m_width(std::move(width)), m_wrapWidth(wrapWidth) {}
 
 void ReferenceLines::take(uint8_t byte) {
-    if (m_waiting) {
-        m_waiting = false;
-        if (byte == 0)
-            show(std::string(1, char(m_lead)), false);
-        else
-            show(std::string{char(m_lead), char(byte)}, false);
+    if (m_format == Format::Text && m_encoding == Encoding::Utf8) {
+        takeUtf8(byte);
+        return;
+    }
+    if (!m_pending.empty()) {
+        const std::string lead = std::exchange(m_pending, {});
+        show(byte == 0 ? lead : lead + char(byte), false);
         limits();
         return;
     }
     if (m_format == Format::Text) {
-        if (byte > 128) {
-            m_waiting = true;
-            m_lead = byte;
+        if (byte > 128 && m_encoding == Encoding::Gb) {
+            m_pending = std::string(1, char(byte));
             return;
         }
         if (byte == '\n')
@@ -47,9 +53,85 @@ void ReferenceLines::take(uint8_t byte) {
     limits();
 }
 
+// The table of well-formed UTF-8 sequences: the lead fixes the length and the range of the
+// second byte; every later byte lies in 80..BF.
+ReferenceLines::Utf8 ReferenceLines::utf8(const std::string& bytes) {
+    const auto lead = uint8_t(bytes[0]);
+    size_t length = 0;
+    uint8_t low = 0x80;
+    uint8_t high = 0xBF;
+    if (lead < 0x80)
+        length = 1;
+    else if (within(lead, 0xC2, 0xDF))
+        length = 2;
+    else if (within(lead, 0xE0, 0xEF))
+        length = 3;
+    else if (within(lead, 0xF0, 0xF4))
+        length = 4;
+    else
+        return Utf8::Broken;
+    if (lead == 0xE0)
+        low = 0xA0;
+    if (lead == 0xED)
+        high = 0x9F;
+    if (lead == 0xF0)
+        low = 0x90;
+    if (lead == 0xF4)
+        high = 0x8F;
+    for (size_t i = 1; i < bytes.size(); ++i) {
+        const auto byte = uint8_t(bytes[i]);
+        if (i >= length || !within(byte, i == 1 ? low : 0x80, i == 1 ? high : 0xBF))
+            return Utf8::Broken;
+    }
+    return bytes.size() == length ? Utf8::Whole : Utf8::Start;
+}
+
+void ReferenceLines::takeUtf8(uint8_t byte) {
+    if (!m_pending.empty()) {
+        const std::string candidate = m_pending + char(byte);
+        switch (utf8(candidate)) {
+        case Utf8::Whole:
+            m_pending.clear();
+            show(candidate, false);
+            limits();
+            return;
+        case Utf8::Start:
+            m_pending = candidate;
+            return;
+        case Utf8::Broken:
+            showPendingAlone();
+            break;
+        }
+    }
+    const std::string single(1, char(byte));
+    if (byte != '\n' && byte != 0 && utf8(single) == Utf8::Start) {
+        m_pending = single;
+        return;
+    }
+    if (byte == '\n')
+        m_lines.emplace_back();
+    else if (byte != 0)
+        show(single, false);
+    limits();
+}
+
+void ReferenceLines::showPendingAlone() {
+    for (const char byte : std::exchange(m_pending, {})) {
+        show(std::string(1, byte), false);
+        limits();
+    }
+}
+
 void ReferenceLines::partnerMissing() {
-    if (m_waiting)
+    if (m_encoding == Encoding::Utf8 && m_format == Format::Text)
+        showPendingAlone();
+    else if (!m_pending.empty())
         take(0);
+}
+
+void ReferenceLines::startFrame() {
+    if (m_format != Format::Text && !m_lines.empty() && !m_lines.back().units.empty())
+        m_lines.emplace_back();
 }
 
 void ReferenceLines::applyLimits() {
@@ -61,21 +143,36 @@ void ReferenceLines::limits() {
         m_lines.clear();
     if (count() > kHardLimitAbove) {
         m_lines.clear();
-        show(hardLimitText().toStdString(), false);
+        show(hardLimitText(m_encoding).toStdString(), false);
     }
+}
+
+// The units of a text in the encoding: GB pairs, whole UTF-8 sequences, single bytes.
+std::vector<std::string> ReferenceLines::units(const std::string& text) const {
+    std::vector<std::string> result;
+    for (size_t i = 0; i < text.size();) {
+        size_t size = 1;
+        if (m_encoding == Encoding::Gb && uint8_t(text[i]) > 128 && i + 1 < text.size()) {
+            size = 2;
+        } else if (m_encoding == Encoding::Utf8) {
+            for (size_t length = 2; length <= 4 && i + length <= text.size(); ++length) {
+                if (utf8(text.substr(i, length)) == Utf8::Whole)
+                    size = length;
+            }
+        }
+        result.push_back(text.substr(i, size));
+        i += size;
+    }
+    return result;
 }
 
 // The text's units go onto the last line, each where it fits; an item first moves on to a line
 // of its own when it does not fit beside what is there but would on an empty line.
 void ReferenceLines::show(const std::string& text, bool asItem) {
     std::vector<Unit> units;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto byte = uint8_t(text[i]);
-        const size_t size = byte > 128 && i + 1 < text.size() ? 2 : 1;
-        Unit unit{text.substr(i, size), 0, 0};
-        unit.width = m_width(unit.bytes);
-        units.push_back(unit);
-        i += size - 1;
+    for (std::string& bytes : this->units(text)) {
+        const int width = m_width(bytes);
+        units.push_back({std::move(bytes), width, 0});
     }
     if (units.empty())
         return;

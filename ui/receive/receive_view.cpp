@@ -53,9 +53,6 @@ UnitWidths measuredWidths(const QFont& font) {
 class RunWriter {
   public:
     explicit RunWriter(QTextCursor& cursor) : cursor_(cursor) {}
-    ~RunWriter() { flush(); }
-    RunWriter(const RunWriter&) = delete;
-    RunWriter& operator=(const RunWriter&) = delete;
 
     void startRun(bool mark) {
         if (mark != mark_ && !run_.isEmpty()) {
@@ -213,20 +210,18 @@ void ReceiveView::showLines(QDeadlineTimer deadline) {
     }
     cursor.movePosition(QTextCursor::End);
     int next = from;
-    {
-        RunWriter writer(cursor);
-        while (next < lines_.count()) {
-            const int batchEnd = std::min(next + kLinesPerBatch, lines_.count());
-            for (; next < batchEnd; ++next) {
-                if (next > 0) {
-                    writer.breakLine();
-                }
-                writeLine(writer, lines_, next);
+    RunWriter writer(cursor);
+    while (next < lines_.count()) {
+        const int batchEnd = std::min(next + kLinesPerBatch, lines_.count());
+        for (; next < batchEnd; ++next) {
+            if (next > 0) {
+                writer.breakLine();
             }
-            writer.flush();
-            if (deadline.hasExpired()) {
-                break;
-            }
+            writeLine(writer, lines_, next);
+        }
+        writer.flush();
+        if (deadline.hasExpired()) {
+            break;
         }
     }
     cursor.endEditBlock();
