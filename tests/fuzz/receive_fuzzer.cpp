@@ -50,14 +50,16 @@ void dump(const ReceiveLines& lines, const ReferenceLines& reference) {
 }
 
 // Compares the lines from `from` on (appends change only the last lines; all of them after a
-// new width).
-void compare(const ReceiveLines& lines, const ReferenceLines& reference, int from = 0) {
+// new width). The limits hold once the pump has found bytes waiting; a new width alone may
+// wrap the lines into more, until the next byte.
+void compare(const ReceiveLines& lines, const ReferenceLines& reference, bool limitsHold,
+             int from = 0) {
     if (std::getenv("VELMORA_FUZZ_TRACE") && lines.text() != reference.text())
         dump(lines, reference);
     if (lines.count() != reference.count())
         mismatch("line counts", -1, QByteArray::number(lines.count()),
                  QByteArray::number(reference.count()));
-    if (lines.count() > kMaxLines)
+    if (limitsHold && lines.count() > kMaxLines)
         mismatch("lines above the hard limit", -1, QByteArray::number(lines.count()), {});
     for (int i = std::max(from, 0); i < lines.count(); ++i) {
         const DisplayLine& line = lines.line(i);
@@ -109,6 +111,7 @@ struct Session {
     void pump(FuzzedDataProvider& in) {
         if (waiting.isEmpty())
             return;
+        limitsHold = true;
         decoder.setAutoClear(autoClear);
         if (!displayOn) {
             decoder.applyLimits(lines);
@@ -142,6 +145,7 @@ struct Session {
     QByteArray waiting; // arrived at the port, not yet taken
     bool displayOn = true;
     bool autoClear = true;
+    bool limitsHold = true; // no new width since the pump last found bytes
 };
 
 } // namespace
@@ -195,6 +199,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const int wrapWidth = in.ConsumeIntegralInRange<int>(16, 1600);
             s.lines.setWrapWidth(wrapWidth);
             s.reference.setWrapWidth(wrapWidth);
+            s.limitsHold = false;
             break;
         }
         case 11:
@@ -202,7 +207,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         }
         // All lines now and then and after a new width, the last few after every step.
-        compare(s.lines, s.reference, step == 10 || steps % 64 == 0 ? 0 : s.lines.count() - 3);
+        compare(s.lines, s.reference, s.limitsHold,
+                step == 10 || steps % 64 == 0 ? 0 : s.lines.count() - 3);
     }
     s.displayOn = true;
     if (trace)
@@ -210,7 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      s.waiting.toHex(' ').constData());
     while (!s.waiting.isEmpty())
         s.pump(in);
-    compare(s.lines, s.reference);
+    compare(s.lines, s.reference, s.limitsHold);
     save(s.lines, s.reference);
     return 0;
 }
