@@ -1,8 +1,9 @@
 // Drives the receive model as the window does (bytes read as GB, UTF-8 or Latin-1 arriving in
 // chunks of any size, some after a silence, the pump taking them, the user changing the
-// format, stopping and resuming, clearing, switching auto-clear, resizing and saving) and checks it
-// against the plain reference model after every step: the same lines, never more than the hard
-// limit, and a saved file that holds exactly the area's bytes.
+// format, stopping and resuming, clearing, switching auto-clear, resizing and saving) and
+// checks it against the plain reference model after every step: the same lines, never more
+// than the hard limit once the pump has taken bytes, and a saved file that holds exactly the
+// area's bytes.
 #include "core/receive/display_unit.h"
 #include "core/receive/line_limits.h"
 #include "core/receive/receive_decoder.h"
