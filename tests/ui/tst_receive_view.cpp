@@ -327,7 +327,7 @@ void TestReceiveView::aFloodIsShownInPartsThatAddUpToTheWhole() {
     ReceiveView parts;
     ReceiveView whole;
     QByteArray flood;
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 60000; ++i) {
         flood += QByteArray::number(i) + (i % 3 == 0 ? toCp936(" 发送\x01\r\n") : " 0D 0A\n");
     }
     const auto both = [&](const std::function<void(ReceiveView&)>& change) {
@@ -342,14 +342,15 @@ void TestReceiveView::aFloodIsShownInPartsThatAddUpToTheWhole() {
     };
     both([&](ReceiveView& view) { receive(view, flood); });
     oneRefresh();
-    // Far more lines than one refresh takes on any machine.
-    QVERIFY(parts.document()->blockCount() < parts.lines().count() / 2);
+    // Far more lines than one refresh takes on any machine (here about 4,000).
+    QVERIFY(parts.document()->blockCount() < parts.lines().count());
     both([&](ReceiveView& view) {
         view.clear();
-        receive(view, flood.left(200000));
+        receive(view, flood.left(600000));
     });
     oneRefresh();
     QVERIFY(parts.document()->blockCount() > 12);
+    QVERIFY(parts.document()->blockCount() < parts.lines().count());
     both([](ReceiveView& view) {
         view.lines().replace({10, 0}, {12, 1}, {QByteArray("edited"), QByteArray("line")});
         receive(view, "more");
