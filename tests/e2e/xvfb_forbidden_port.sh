@@ -38,14 +38,19 @@ pids+=($app)
 box=$(window '^系统错误$') || fail "no failure box appeared; stderr: $(cat "$work/stderr")"
 [ "$(awk '/^Uid:/ { print $2 }' "/proc/$app/status")" = "$(id -u nobody)" ] ||
     fail "the program does not run as nobody"
-sleep 0.5
+# The screenshot once the box has drawn itself: its middle is no longer the black root.
+eval "$(xdotool getwindowgeometry --shell "$box")"
+for _ in $(seq 300); do
+    [ "$(pixel $((X + WIDTH / 2)) $((Y + HEIGHT / 2)))" != "0,0,0" ] && break
+    sleep 0.1
+done
 import -window root "$out/velmora-forbidden.png"
 xdotool windowfocus --sync "$box"
 xdotool key Return
 window '^VelmoraV1.2$' >/dev/null || fail "the main window did not appear after the box"
 
 printf 'still mine\n' >"$board"
-for _ in $(seq 100); do grep -q 'still mine' "$work/held" && break; sleep 0.1; done
+for _ in $(seq 300); do grep -q 'still mine' "$work/held" && break; sleep 0.1; done
 grep -q 'still mine' "$work/held" || fail "the holder stopped receiving"
 kill -0 "$app" 2>/dev/null || fail "the program ended after the failure"
 echo "PASS: as nobody, the forbidden device gave the failure box and the holder kept receiving"
