@@ -1,8 +1,7 @@
 // The port column's menu on the scripted port: DTR, RTS, flow control and a break applied at
 // once, refusals shown once with the port left as it was, the input lines in the lamp's
 // tooltip, reconnecting once a device that went away is back, and the choices remembered.
-#include "fake_serial_port.h"
-#include "test_platform.h"
+#include "port_column.h"
 #include "ui/colors.h"
 #include "ui/controls/shape.h"
 #include "ui/port/port_menu.h"
@@ -22,24 +21,9 @@
 namespace {
 const QString Refusal = "COM1 (/dev/x): the device refuses DTR (Inappropriate ioctl for device)";
 
-// The port column on a plain widget, started as at start-up.
-struct Column {
-    TestPlatform platform;
-    FakeSerialPort port;
-    QWidget column;
-    PortPanel panel{column, port, platform};
-
-    Column() {
-        column.resize(129, 324);
-        column.show();
-        panel.start();
-    }
-    template <typename W> [[nodiscard]] W* find(const char* name) {
-        W* widget = column.findChild<W*>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
-    }
+// The port column shown, started as at start-up, with its menu and tooltips.
+struct Column : PortColumn {
+    Column() { column.show(); }
     // Right-clicks a control of the column, as the user does; gives the menu that opens.
     PortMenu* rightClick(const char* control) {
         QWidget* target = find<QWidget>(control);
@@ -57,7 +41,6 @@ struct Column {
         }
         qFatal("no menu item %s", qPrintable(caption));
     }
-    [[nodiscard]] QColor lamp() { return find<Shape>("U_Status")->fill(); }
     // The tooltip that resting the pointer on a control shows.
     QString toolTip(const char* control) {
         QWidget* target = find<QWidget>(control);

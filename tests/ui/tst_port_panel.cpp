@@ -1,7 +1,6 @@
 // The port column: the settings boxes, the lamp and the open/close button, on the scripted
 // port.
-#include "fake_serial_port.h"
-#include "test_platform.h"
+#include "port_column.h"
 #include "ui/colors.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/shape.h"
@@ -20,25 +19,9 @@ const QString SettingsRefused = "系统错误|设置不正确!请检查...";
 const QStringList StartUp{"check COM1 9600,N,8,1", "open COM1 9600,N,8,1", "close",
                           "open COM1 9600,N,8,1"};
 
-// The port column on a plain widget, started as at start-up.
-struct Column {
-    TestPlatform platform;
-    FakeSerialPort port;
-    QWidget column;
-    PortPanel panel{column, port, platform};
-
-    explicit Column(bool start = true) {
-        column.resize(129, 324);
-        if (start)
-            panel.start();
-    }
-    template <typename W> [[nodiscard]] W* find(const char* name) {
-        W* widget = column.findChild<W*>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
-    }
-    [[nodiscard]] QColor lamp() { return find<Shape>("U_Status")->fill(); }
+// The port column, with the user's ways of using it.
+struct Column : PortColumn {
+    using PortColumn::PortColumn;
     [[nodiscard]] QString openCaption() { return find<QPushButton>("U_OPEN")->text(); }
     void clickOpen() { find<QPushButton>("U_OPEN")->click(); }
     // Picks an item as the user does from the drop-down list.

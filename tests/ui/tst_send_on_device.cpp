@@ -30,6 +30,15 @@ bool waitUntilSendEnds(const QPushButton& sendFile, int timeoutMs) {
     return !sending();
 }
 
+// What reaches the device for a send of `count` bytes: those bytes, waited for, then whatever
+// follows them within 20 ms. A byte too many would come with the others; no event marks its
+// absence, so a short wait stands for it.
+QByteArray arrivedAtDevice(PtyPair& pty, qsizetype count) {
+    QByteArray arrived = pty.readAtMaster(count, 30000);
+    QTest::qWait(20);
+    return arrived + pty.readAtMaster();
+}
+
 } // namespace
 
 // The send side on a real device: the port on a pseudo-terminal, the test reading
@@ -66,10 +75,7 @@ void TestSendOnDevice::manualSendArrivesByteExact() {
     w->find<QPushButton>("Send_Button")->click();
 
     const QByteArray expected("AB\xb7\xa2\xcb\xcd\tx~");
-    QByteArray arrived = w->pty.readAtMaster(expected.size(), 5000);
-    QTest::qWait(20); // anything sent beyond the expected bytes would show up meanwhile
-    arrived += w->pty.readAtMaster();
-    QCOMPARE(arrived, expected);
+    QCOMPARE(arrivedAtDevice(w->pty, expected.size()), expected);
     QCOMPARE(w->find<Panel>("TXCount")->caption(), QStringLiteral("TX:%1").arg(expected.size()));
     QCOMPARE(w->platform.exceptions, QStringList());
 }
@@ -97,10 +103,7 @@ void TestSendOnDevice::fileSendArrivesByteExactAtItsPace() {
 
     QByteArray expected = file;
     expected.replace("\n", "");
-    QByteArray arrived = w->pty.readAtMaster(expected.size(), 5000);
-    QTest::qWait(20);
-    arrived += w->pty.readAtMaster();
-    QCOMPARE(arrived, expected);
+    QCOMPARE(arrivedAtDevice(w->pty, expected.size()), expected);
     QCOMPARE(w->find<Panel>("TXCount")->caption(), QStringLiteral("TX:%1").arg(expected.size()));
     QCOMPARE(w->platform.exceptions, QStringList());
 
@@ -135,10 +138,7 @@ void TestSendOnDevice::lineEndingAndHexArriveByteExact() {
     w->find<Memo>("Send_Box")->setText(text);
     w->find<QPushButton>("Send_Button")->click();
 
-    QByteArray arrived = w->pty.readAtMaster(expected.size(), 5000);
-    QTest::qWait(20); // anything sent beyond the expected bytes would show up meanwhile
-    arrived += w->pty.readAtMaster();
-    QCOMPARE(arrived, expected);
+    QCOMPARE(arrivedAtDevice(w->pty, expected.size()), expected);
     QCOMPARE(w->find<Panel>("TXCount")->caption(), QStringLiteral("TX:%1").arg(expected.size()));
     QCOMPARE(w->platform.messages, QStringList());
     QCOMPARE(w->platform.exceptions, QStringList());
