@@ -74,11 +74,16 @@ void TestReceivePanelPump::tickTakesAWholeChunkAndTicksTakeEveryWaitingByte() {
     for (int i = 0; many.size() <= 2 * ReceivePanel::kChunkBytes; ++i) {
         many += "line " + QByteArray::number(i) + '\n';
     }
+    QByteArray heard;
+    QObject::connect(f.panel.get(), &ReceivePanel::received,
+                     [&heard](const ReceivedChunk& chunk) { heard += chunk.bytes; });
     f.receiveAndTick(many);
     QVERIFY(f.port.input.size() <= many.size() - ReceivePanel::kChunkBytes);
     while (!f.port.input.isEmpty())
         f.tick();
     QCOMPARE(f.lines().text(), QByteArray(many).replace("\n", "\r\n"));
+    // Listeners hear every byte read, once and in order.
+    QCOMPARE(heard, many);
 }
 
 void TestReceivePanelPump::leadBytePartner_data() {

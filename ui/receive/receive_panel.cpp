@@ -285,7 +285,9 @@ ReceivePanel::Chunk ReceivePanel::readChunk() {
     QByteArray bytes = m_port.read(kChunkBytes);
     m_recording->capture(bytes);
     m_backlog = m_port.bytesWaiting() > 0;
-    return {std::move(bytes), arrival};
+    Chunk chunk{std::move(bytes), arrival};
+    emit received(chunk);
+    return chunk;
 }
 
 ReceivePanel::Chunk ReceivePanel::nextChunk() {

@@ -3,6 +3,7 @@
 #include "core/receive/chunk_timing.h"
 #include "core/receive/display_format.h"
 #include "core/receive/receive_decoder.h"
+#include "core/receive/received_chunk.h"
 #include "core/text_encoding.h"
 #include "core/tick_failure_filter.h"
 #include "ui/platform.h"
@@ -62,6 +63,8 @@ class ReceivePanel : public QObject {
     void setClock(ChunkTiming::Clock clock);
 
   signals:
+    // Bytes were read from the port: every byte once, in order, whether shown or not.
+    void received(const ReceivedChunk& chunk);
     // The text display's encoding changed, or start() restored the remembered one.
     void textEncodingChanged(TextEncoding encoding);
 
@@ -107,11 +110,7 @@ class ReceivePanel : public QObject {
     // Whether the partner of a lead byte waits or arrives within a short wait.
     [[nodiscard]] bool partnerArrives();
 
-    // Bytes as read from the port, with their arrival.
-    struct Chunk {
-        QByteArray bytes;
-        ChunkTiming::Arrival arrival;
-    };
+    using Chunk = ReceivedChunk;
     // Reads waiting bytes, timed and handed to the capture.
     [[nodiscard]] Chunk readChunk();
     // The next bytes for the display: those held while it was stopped come first.
