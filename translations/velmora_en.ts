@@ -67,6 +67,13 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>接收缓冲区已满(%1 MB),暂停接收,直到显示或记录取走数据</source>
+        <translation>Receive buffer full (%1 MB): receiving paused until the display or the capture takes data</translation>
+    </message>
+</context>
+<context>
     <name>OpenFailure</name>
     <message>
         <source>%1(进程 %2)</source>

@@ -103,7 +103,7 @@ void TestHostileInput::garbageInEachViewIsTakenWithinTheLimits() {
     });
     QTRY_VERIFY_WITH_TIMEOUT(written, 60000);
     writer.join();
-    QTRY_VERIFY(w.port->bytesWaiting() == 0 && area->lines().text().endsWith(tail.right(3)));
+    QTRY_VERIFY(w.session->bytesWaiting() == 0 && area->lines().text().endsWith(tail.right(3)));
     const QByteArray text = area->lines().text();
     QVERIFY2(text.endsWith(tail) || tail.endsWith(text), text.right(40).constData());
     QVERIFY(w.port->isOpen());

@@ -105,7 +105,7 @@ void TestReceiveDevice::floodArrivesInOrderWithNothingLost() {
         std::thread writer([this, &piece] { w_->pty.writeAllAtMaster(piece); });
         QTRY_VERIFY_WITH_TIMEOUT(area->lines().text().size() >= expected.size(), 60000);
         writer.join();
-        QCOMPARE(w_->port->bytesWaiting(), 0);
+        QCOMPARE(w_->session->bytesWaiting(), 0);
         saved += area->lines().text();
         w_->find<QPushButton>("T_Clear")->click();
         stream += piece;

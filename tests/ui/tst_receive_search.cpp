@@ -12,7 +12,7 @@
 
 namespace {
 
-using Fixture = ReceivePanelFixture<>;
+using Fixture = ReceivePanelFixture;
 
 // The window shown and active, the area focused.
 void focusArea(Fixture& f) {
