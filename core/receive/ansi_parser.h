@@ -57,8 +57,11 @@ class AnsiParser {
     [[nodiscard]] bool inSequence() const { return m_state != State::Ground; }
     // The bytes the sequence under way has taken so far.
     [[nodiscard]] int sequenceBytes() const { return m_length; }
-    // Forgets a sequence under way and the style: plain text from now on.
-    void reset() { *this = AnsiParser(); }
+    // Forgets a sequence under way; the style stays.
+    void abandonSequence() {
+        m_state = State::Ground;
+        m_length = 0;
+    }
 
   private:
     enum class State : std::uint8_t {
