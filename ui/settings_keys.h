@@ -21,10 +21,11 @@ inline constexpr QLatin1StringView FlowControl{"port/flowControl"}; // none, rts
 inline constexpr QLatin1StringView Reconnect{"port/reconnect"};
 } // namespace SettingsKeys::Port
 
-// The receive area's menu: the text display's encoding, timestamps, frames by silence, and the
-// files last chosen for capture and for saving with timestamps.
+// The receive area's menu: the text display's encoding, ANSI colours, timestamps, frames by
+// silence, and the files last chosen for capture and for saving with timestamps.
 namespace SettingsKeys::Receive {
 inline constexpr QLatin1StringView TextEncoding{"receive/textEncoding"};
+inline constexpr QLatin1StringView AnsiColours{"receive/ansiColours"};
 inline constexpr QLatin1StringView Timestamps{"receive/timestamps"};
 inline constexpr QLatin1StringView FrameGapMs{"receive/frameGapMs"};
 inline constexpr QLatin1StringView CaptureFile{"receive/captureFile"};
