@@ -16,10 +16,6 @@ namespace {
 
 constexpr QLatin1StringView kFormat{"velmora-commands"};
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("CommandFile", text);
-}
-
 // A refusal found inside one entry: what is wrong with it.
 struct EntryError {
     QString what;
@@ -30,14 +26,17 @@ int wholeNumber(const QJsonObject& object, const QString& key, int minimum, int 
     const QJsonValue value = object.value(key);
     const double number = value.toDouble(std::nan(""));
     if (!value.isDouble() || std::trunc(number) != number || number < minimum || number > maximum)
-        throw EntryError{tr("\"%1\" 应是 %2~%3 之间的整数").arg(key).arg(minimum).arg(maximum)};
+        throw EntryError{QCoreApplication::translate("CommandFile", "\"%1\" 应是 %2~%3 之间的整数")
+                             .arg(key)
+                             .arg(minimum)
+                             .arg(maximum)};
     return static_cast<int>(number);
 }
 
 QString text(const QJsonObject& object, const QString& key) {
     const QJsonValue value = object.value(key);
     if (!value.isString())
-        throw EntryError{tr("\"%1\" 应是文字").arg(key)};
+        throw EntryError{QCoreApplication::translate("CommandFile", "\"%1\" 应是文字").arg(key)};
     return value.toString();
 }
 
@@ -46,21 +45,23 @@ bool flag(const QJsonObject& object, const QString& key) {
     if (value.isUndefined())
         return false;
     if (!value.isBool())
-        throw EntryError{tr("\"%1\" 应是 true 或 false").arg(key)};
+        throw EntryError{
+            QCoreApplication::translate("CommandFile", "\"%1\" 应是 true 或 false").arg(key)};
     return value.toBool();
 }
 
 void refuseUnknownKeys(const QJsonObject& object, std::initializer_list<QLatin1StringView> known) {
     for (const QString& key : object.keys()) {
         if (std::find(known.begin(), known.end(), key) == known.end())
-            throw EntryError{tr("未知的项 \"%1\"").arg(key)};
+            throw EntryError{
+                QCoreApplication::translate("CommandFile", "未知的项 \"%1\"").arg(key)};
     }
 }
 
 CommandStep stepFrom(const QJsonValue& value, qsizetype index) {
-    const QString where = tr("第 %1 步: ").arg(index + 1);
+    const QString where = QCoreApplication::translate("CommandFile", "第 %1 步: ").arg(index + 1);
     if (!value.isObject())
-        throw EntryError{where + tr("不是一个对象")};
+        throw EntryError{where + QCoreApplication::translate("CommandFile", "不是一个对象")};
     const QJsonObject object = value.toObject();
     try {
         refuseUnknownKeys(object, {QLatin1StringView("send"), QLatin1StringView("waitMs"),
@@ -70,7 +71,8 @@ CommandStep stepFrom(const QJsonValue& value, qsizetype index) {
                           int(object.contains(QLatin1StringView("waitMs"))) +
                           int(object.contains(QLatin1StringView("waitFor")));
         if (kinds != 1)
-            throw EntryError{tr("应有 \"send\"、\"waitMs\"、\"waitFor\" 其中之一")};
+            throw EntryError{QCoreApplication::translate(
+                "CommandFile", "应有 \"send\"、\"waitMs\"、\"waitFor\" 其中之一")};
         CommandStep step;
         if (object.contains(QLatin1StringView("send"))) {
             step.text = text(object, QStringLiteral("send"));
@@ -99,17 +101,19 @@ QuickCommand commandFrom(const QJsonObject& object) {
     command.name = text(object, QStringLiteral("name"));
     const bool hasText = object.contains(QLatin1StringView("text"));
     if (hasText == object.contains(QLatin1StringView("steps")))
-        throw EntryError{tr("应有 \"text\" 或 \"steps\" 其中之一")};
+        throw EntryError{
+            QCoreApplication::translate("CommandFile", "应有 \"text\" 或 \"steps\" 其中之一")};
     if (hasText) {
         command.steps = {
             CommandStep{CommandStep::Kind::Send, text(object, QStringLiteral("text"))}};
     } else {
         const QJsonValue steps = object.value(QLatin1StringView("steps"));
         if (!steps.isArray())
-            throw EntryError{tr("\"steps\" 应是一个列表")};
+            throw EntryError{QCoreApplication::translate("CommandFile", "\"steps\" 应是一个列表")};
         const QJsonArray array = steps.toArray();
         if (array.size() > QuickCommand::kMaxSteps)
-            throw EntryError{tr("步骤超过 %1 个").arg(QuickCommand::kMaxSteps)};
+            throw EntryError{QCoreApplication::translate("CommandFile", "步骤超过 %1 个")
+                                 .arg(QuickCommand::kMaxSteps)};
         command.steps.clear();
         for (qsizetype i = 0; i < array.size(); ++i)
             command.steps.append(stepFrom(array.at(i), i));
@@ -185,29 +189,35 @@ Reading fromJson(const QByteArray& json) {
     const QJsonObject root = document.object();
     if (parseError.error != QJsonParseError::NoError || !document.isObject() ||
         root.value(QLatin1StringView("format")).toString() != kFormat)
-        return refused(tr("这不是快捷发送命令的文件。"));
+        return refused(QCoreApplication::translate("CommandFile", "这不是快捷发送命令的文件。"));
     const QJsonValue version = root.value(QLatin1StringView("version"));
     if (!version.isDouble() || version.toDouble() < 1 ||
         std::trunc(version.toDouble()) != version.toDouble())
-        return refused(tr("文件的版本号有误。"));
+        return refused(QCoreApplication::translate("CommandFile", "文件的版本号有误。"));
     if (version.toDouble() > kVersion)
-        return refused(tr("文件的版本 %1 比本程序能读的版本 %2 新,请更新程序。")
+        return refused(QCoreApplication::translate(
+                           "CommandFile", "文件的版本 %1 比本程序能读的版本 %2 新,请更新程序。")
                            .arg(version.toDouble())
                            .arg(kVersion));
     const QJsonValue commands = root.value(QLatin1StringView("commands"));
     if (!commands.isArray())
-        return refused(tr("文件中没有命令列表 \"commands\"。"));
+        return refused(
+            QCoreApplication::translate("CommandFile", "文件中没有命令列表 \"commands\"。"));
     const QJsonArray array = commands.toArray();
     if (array.size() > QuickCommandList::kCapacity)
-        return refused(tr("文件中的命令超过 %1 条。").arg(QuickCommandList::kCapacity));
+        return refused(QCoreApplication::translate("CommandFile", "文件中的命令超过 %1 条。")
+                           .arg(QuickCommandList::kCapacity));
     Reading reading;
     for (qsizetype i = 0; i < array.size(); ++i) {
         const QJsonValue entry = array.at(i);
         const QString name = entry.toObject().value(QLatin1StringView("name")).toString();
-        const QString where = name.isEmpty() ? tr("第 %1 条命令").arg(i + 1)
-                                             : tr("第 %1 条命令 \"%2\"").arg(i + 1).arg(name);
+        const QString where =
+            name.isEmpty() ? QCoreApplication::translate("CommandFile", "第 %1 条命令").arg(i + 1)
+                           : QCoreApplication::translate("CommandFile", "第 %1 条命令 \"%2\"")
+                                 .arg(i + 1)
+                                 .arg(name);
         if (!entry.isObject())
-            return refused(where + tr(": 不是一个对象。"));
+            return refused(where + QCoreApplication::translate("CommandFile", ": 不是一个对象。"));
         try {
             reading.commands.append(commandFrom(entry.toObject()));
         } catch (const EntryError& error) {
@@ -220,31 +230,38 @@ Reading fromJson(const QByteArray& json) {
 Reading read(const QString& path) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        return refused(tr("无法读取 %1: 不是普通文件。").arg(path));
+        return refused(
+            QCoreApplication::translate("CommandFile", "无法读取 %1: 不是普通文件。").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return refused(tr("无法读取 %1: %2").arg(path, file.errorString()));
+        return refused(QCoreApplication::translate("CommandFile", "无法读取 %1: %2")
+                           .arg(path, file.errorString()));
     const QByteArray json = file.read(kMaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return refused(tr("无法读取 %1: %2").arg(path, file.errorString()));
+        return refused(QCoreApplication::translate("CommandFile", "无法读取 %1: %2")
+                           .arg(path, file.errorString()));
     if (json.size() > kMaxFileBytes)
-        return refused(tr("无法读取 %1: 文件超过 %2 字节。").arg(path).arg(kMaxFileBytes));
+        return refused(QCoreApplication::translate("CommandFile", "无法读取 %1: 文件超过 %2 字节。")
+                           .arg(path)
+                           .arg(kMaxFileBytes));
     return fromJson(json);
 }
 
 QString write(const QString& path, const QList<QuickCommand>& commands) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return tr("无法写入 %1: %2").arg(path, file.errorString());
+        return QCoreApplication::translate("CommandFile", "无法写入 %1: %2")
+            .arg(path, file.errorString());
     // A write the disk cut short is not always reported as an error: count what went out.
     const QByteArray json = toJson(commands);
     if (file.write(json) != json.size()) {
         const QString why = file.errorString();
         file.cancelWriting();
-        return tr("无法写入 %1: %2").arg(path, why);
+        return QCoreApplication::translate("CommandFile", "无法写入 %1: %2").arg(path, why);
     }
     if (!file.commit())
-        return tr("无法写入 %1: %2").arg(path, file.errorString());
+        return QCoreApplication::translate("CommandFile", "无法写入 %1: %2")
+            .arg(path, file.errorString());
     return {};
 }
 

@@ -9,10 +9,6 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("QuickCommand", text);
-}
-
 bool knownLineEnding(const QString& key) {
     for (const LineEnding& ending : lineEndings()) {
         if (key == QLatin1StringView(ending.key))
@@ -26,9 +22,10 @@ QString stepProblem(const QuickCommand& command, const CommandStep& step) {
     switch (step.kind) {
     case CommandStep::Kind::Send: {
         if (step.text.isEmpty())
-            return tr("发送的内容为空");
+            return QCoreApplication::translate("QuickCommand", "发送的内容为空");
         if (step.text.size() > QuickCommand::kMaxTextLength)
-            return tr("发送的内容超过 %1 个字符").arg(QuickCommand::kMaxTextLength);
+            return QCoreApplication::translate("QuickCommand", "发送的内容超过 %1 个字符")
+                .arg(QuickCommand::kMaxTextLength);
         if (!command.hex)
             return {};
         const HexVerdict verdict = parseHexText(step.text);
@@ -36,19 +33,23 @@ QString stepProblem(const QuickCommand& command, const CommandStep& step) {
     }
     case CommandStep::Kind::Wait:
         if (step.ms < QuickCommand::kMinMs || step.ms > QuickCommand::kMaxWaitMs)
-            return tr("等待时间不在 1~%1 毫秒之内").arg(QuickCommand::kMaxWaitMs);
+            return QCoreApplication::translate("QuickCommand", "等待时间不在 1~%1 毫秒之内")
+                .arg(QuickCommand::kMaxWaitMs);
         return {};
     case CommandStep::Kind::WaitFor:
         if (step.text.isEmpty())
-            return tr("等待的内容为空");
+            return QCoreApplication::translate("QuickCommand", "等待的内容为空");
         if (step.text.size() > QuickCommand::kMaxTextLength)
-            return tr("等待的内容超过 %1 个字符").arg(QuickCommand::kMaxTextLength);
+            return QCoreApplication::translate("QuickCommand", "等待的内容超过 %1 个字符")
+                .arg(QuickCommand::kMaxTextLength);
         if (step.ms < QuickCommand::kMinMs || step.ms > QuickCommand::kMaxWaitMs)
-            return tr("超时不在 1~%1 毫秒之内").arg(QuickCommand::kMaxWaitMs);
+            return QCoreApplication::translate("QuickCommand", "超时不在 1~%1 毫秒之内")
+                .arg(QuickCommand::kMaxWaitMs);
         if (step.regex) {
             const QRegularExpression expression(step.text);
             if (!expression.isValid())
-                return tr("正则表达式有误: %1").arg(expression.errorString());
+                return QCoreApplication::translate("QuickCommand", "正则表达式有误: %1")
+                    .arg(expression.errorString());
         }
         return {};
     }
@@ -67,22 +68,28 @@ QString oneLine(const QString& text) {
 
 QString commandProblem(const QuickCommand& command) {
     if (command.name.trimmed().isEmpty())
-        return tr("名称为空");
+        return QCoreApplication::translate("QuickCommand", "名称为空");
     if (command.name.size() > QuickCommand::kMaxNameLength)
-        return tr("名称超过 %1 个字符").arg(QuickCommand::kMaxNameLength);
+        return QCoreApplication::translate("QuickCommand", "名称超过 %1 个字符")
+            .arg(QuickCommand::kMaxNameLength);
     if (command.steps.isEmpty())
-        return tr("没有步骤");
+        return QCoreApplication::translate("QuickCommand", "没有步骤");
     if (command.steps.size() > QuickCommand::kMaxSteps)
-        return tr("步骤超过 %1 个").arg(QuickCommand::kMaxSteps);
+        return QCoreApplication::translate("QuickCommand", "步骤超过 %1 个")
+            .arg(QuickCommand::kMaxSteps);
     if (!knownLineEnding(command.lineEnding))
-        return tr("未知的行尾 \"%1\"").arg(command.lineEnding);
+        return QCoreApplication::translate("QuickCommand", "未知的行尾 \"%1\"")
+            .arg(command.lineEnding);
     if (command.repeatMs != 0 &&
         (command.repeatMs < QuickCommand::kMinMs || command.repeatMs > QuickCommand::kMaxRepeatMs))
-        return tr("重复周期不在 1~%1 毫秒之内").arg(QuickCommand::kMaxRepeatMs);
+        return QCoreApplication::translate("QuickCommand", "重复周期不在 1~%1 毫秒之内")
+            .arg(QuickCommand::kMaxRepeatMs);
     for (qsizetype i = 0; i < command.steps.size(); ++i) {
         const QString problem = stepProblem(command, command.steps[i]);
         if (!problem.isEmpty())
-            return tr("第 %1 步: %2").arg(i + 1).arg(problem);
+            return QCoreApplication::translate("QuickCommand", "第 %1 步: %2")
+                .arg(i + 1)
+                .arg(problem);
     }
     return {};
 }
@@ -98,11 +105,13 @@ QByteArray sendStepBytes(const QuickCommand& command, const CommandStep& step,
 QString describeStep(const CommandStep& step) {
     switch (step.kind) {
     case CommandStep::Kind::Send:
-        return tr("发送 %1").arg(oneLine(step.text));
+        return QCoreApplication::translate("QuickCommand", "发送 %1").arg(oneLine(step.text));
     case CommandStep::Kind::Wait:
-        return tr("等待 %1 毫秒").arg(step.ms);
+        return QCoreApplication::translate("QuickCommand", "等待 %1 毫秒").arg(step.ms);
     case CommandStep::Kind::WaitFor:
-        return (step.regex ? tr("等待匹配 /%1/ (超时 %2 毫秒)") : tr("等待 \"%1\" (超时 %2 毫秒)"))
+        return (step.regex
+                    ? QCoreApplication::translate("QuickCommand", "等待匹配 /%1/ (超时 %2 毫秒)")
+                    : QCoreApplication::translate("QuickCommand", "等待 \"%1\" (超时 %2 毫秒)"))
             .arg(oneLine(step.text))
             .arg(step.ms);
     }
