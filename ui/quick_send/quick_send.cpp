@@ -10,8 +10,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QTimer>
 
 namespace {
@@ -64,8 +65,7 @@ QuickSend::QuickSend(SerialPort& port, Platform& platform, QWidget& keyWindow, Q
 QuickSend::~QuickSend() = default;
 
 QString QuickSend::listPath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
-           QStringLiteral("/quick-commands.json");
+    return QFileInfo(QSettings().fileName()).path() + QStringLiteral("/quick-commands.json");
 }
 
 QuickSendWindow* QuickSend::window() const {
