@@ -4,6 +4,7 @@
 #include "ui/colors.h"
 #include "ui/contact_window.h"
 #include "ui/controls/panel.h"
+#include "ui/menu_accessibility.h"
 #include "ui/platform.h"
 #include "ui/port/port_panel.h"
 #include "ui/receive/receive_panel.h"
@@ -26,6 +27,7 @@ MainWindow::MainWindow(SerialPort& port, Platform& platform, QWidget* parent)
     setFont(windowFont());
     setMinimumSize(687, 428);
     resize(687, 428);
+    keepMenuEntriesAccessible();
 
     m_column = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, this), "Panel1", 0, 0,
                            kColumnWidth, 324);
