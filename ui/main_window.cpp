@@ -50,6 +50,10 @@ MainWindow::MainWindow(SerialPort& port, Platform& platform, QWidget* parent)
             &SendPanel::startOrStopFileSend);
     connect(m_statusStrip, &StatusStrip::stayOnTopChanged, this, &MainWindow::keepOnTop);
     connect(m_statusStrip, &StatusStrip::contactRequested, this, &MainWindow::showContact);
+    connect(m_statusStrip, &StatusStrip::makerLineChanged, this, [this](const QString& line) {
+        if (m_contact)
+            m_contact->followTitle(line);
+    });
     connect(m_statusStrip, &StatusStrip::closeRequested, this, &QWidget::close);
     connect(m_portPanel, &PortPanel::noteChanged, m_statusStrip, &StatusStrip::showNote);
     // The send area writes its text in the encoding the text view reads.

@@ -129,6 +129,7 @@ class TestLanguage : public QObject {
     void menuChoiceIsRemembered();
     void stripRightClickOffersTheLanguages();
     void qtOwnTextsFollowTheLanguage();
+    void contactWindowFollowsTheLanguageWhileOpen();
 };
 
 void TestLanguage::init() {
@@ -330,6 +331,27 @@ void TestLanguage::qtOwnTextsFollowTheLanguage() {
     QVERIFY(applyLanguage("zh"));
     chinese = standardEntries();
     QVERIFY2(chinese.contains("复制") && chinese.contains("全选"), qPrintable(chinese.join('|')));
+}
+
+// The contact window's first line is the maker's line as the strip shows it; while the window
+// is open, it follows a switch of language with the rest of the window.
+void TestLanguage::contactWindowFollowsTheLanguageWhileOpen() {
+    WindowFixture f(true, true);
+    auto* makerLine = f.find<QLabel>("Label10");
+    auto* firstLine = f.contact->findChild<QLabel*>("Label1");
+    QTest::mouseClick(f.find<QWidget>("Label12"), Qt::LeftButton);
+    QVERIFY(f.contact->isVisible());
+    const QString chinese = makerLine->text();
+    QCOMPARE(firstLine->text(), chinese);
+
+    QVERIFY(applyLanguage("en"));
+    QVERIFY(f.contact->isVisible());
+    QVERIFY(makerLine->text() != chinese);
+    QCOMPARE(firstLine->text(), makerLine->text());
+    QCOMPARE(f.contact->findChild<QPushButton*>("Button1")->text(), "OK");
+
+    QVERIFY(applyLanguage("zh"));
+    QCOMPARE(firstLine->text(), chinese);
 }
 
 QTEST_MAIN(TestLanguage)
