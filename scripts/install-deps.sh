@@ -10,6 +10,7 @@ packages=(
     socat python3 bc                              # pseudo-terminal devices, the simulated board, benchmarks
     clang                                         # the fuzz run (libFuzzer)
     qt6-l10n-tools                                # lupdate and lrelease: the English translation
+    qt6-translations-l10n                         # Qt's own texts in Chinese (qtbase_zh_CN.qm)
     desktop-file-utils appstream dpkg-dev         # the desktop entry's and metainfo's validators, the .deb
 )
 
