@@ -9,33 +9,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 deb=${1:-$(ls -t build/velmora_*.deb 2>/dev/null | head -n 1)}
 [ -f "$deb" ] || { echo "no .deb: build it with cmake --build build --target package" >&2; exit 1; }
-mirror=${VELMORA_DEBIAN_MIRROR:-$(sed -n 's/^URIs: *\(.*\/debian\)$/\1/p' \
-    /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1)}
-mirror=${mirror:-http://deb.debian.org/debian}
-
-root=$(mktemp -d /var/tmp/velmora-debian.XXXXXX)
-# apt in the root downloads as its own user, who must reach the root.
-chmod 755 "$root"
-cleanup() {
-    for mount in dev/pts dev proc; do umount -l "$root/$mount" 2>/dev/null || true; done
-    rm -rf --one-file-system "$root"
-}
-trap cleanup EXIT
+source scripts/debian-root.sh
 start=$(date +%s)
-
-echo "== Debian 12 root from $mirror"
-debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 ||
-    { tail -n 20 "$root.log"; exit 1; }
-rm -f "$root.log"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-mount -t proc proc "$root/proc"
-mount --bind /dev "$root/dev"
-mount --bind /dev/pts "$root/dev/pts"
+make_debian_root
 
 echo "== Installing $(basename "$deb") and the tools of the check"
 cp "$deb" "$root/tmp/velmora.deb"
 cp scripts/xvfb-session.sh "$root/tmp/"
-in_root() { chroot "$root" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"; }
 in_root apt-get -q update >/dev/null
 in_root apt-get -q install -y --no-install-recommends /tmp/velmora.deb >/dev/null
 in_root dpkg-query -W -f='${Package} ${Version}\nDepends: ${Depends}\n' velmora
