@@ -26,12 +26,13 @@ make_debian_root() {
     chmod 755 "$root"
     debian_root_keep=$keep
     trap remove_debian_root EXIT
-    local mirror
+    local mirror log
     mirror=$(debian_mirror)
+    log=$(mktemp)
     echo "== Debian 12 root from $mirror in $root"
-    debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 ||
-        { tail -n 20 "$root.log"; return 1; }
-    rm -f "$root.log"
+    debootstrap --variant=minbase bookworm "$root" "$mirror" >"$log" 2>&1 ||
+        { tail -n 20 "$log"; rm -f "$log"; return 1; }
+    rm -f "$log"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
     mount -t proc proc "$root/proc"
     mount -t sysfs sysfs "$root/sys"
