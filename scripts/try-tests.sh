@@ -10,11 +10,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/debian-root.sh
 start=$(date +%s)
+# The checkout as it is now, not as it may be once the root is ready.
+checkout=$(mktemp)
+tar --exclude='./build*' -cf "$checkout" .
 make_debian_root "${1:-}"
 
 echo "== Copying the checkout to /srv/velmora"
 mkdir -p "$root/srv/velmora"
-tar --exclude='./build*' -cf - . | tar -xf - -C "$root/srv/velmora"
+tar -xf "$checkout" -C "$root/srv/velmora"
+rm -f "$checkout"
 
 echo "== scripts/test.sh in the new root"
 status=0
