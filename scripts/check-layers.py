@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Each layer includes only itself and the layers below it: core uses Qt Core alone, serial
 adds Qt SerialPort, ui adds the widgets. Prints every include that breaks this and fails.
 

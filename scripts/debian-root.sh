@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the checks that need a fresh Debian 12 root (try-deb.sh, try-tests.sh): makes one
 # with debootstrap --variant=minbase, so that nothing this machine has installed can help.
 # Needs root and debootstrap. The Debian mirror is the one apt uses here, or

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Velmora needs to build, run and test; skips what is there.
 set -euo pipefail
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs Velmora's .deb into a fresh Debian 12 root and tries it there: the package and what
 # its Depends bring are all the program gets. Under Xvfb, with COM1 on a pseudo-terminal, the
 # window must appear and a byte typed into the send area must reach the device.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the README's test command, scripts/test.sh, in a fresh Debian 12 root, as on a new
 # machine: the packages scripts/install-deps.sh installs are all the build and the tests get.
 # The checkout as it stands (without its build trees) is copied to /srv/velmora in the root.

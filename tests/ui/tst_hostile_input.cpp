@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Garbage on the line, as from a board at the wrong baud rate, through a real pseudo-terminal
 // into the window in each view: every byte value, and writes that each end with a lead byte
 // whose partner comes with the next write, sooner or later than the pump waits for it. The
