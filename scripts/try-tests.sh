@@ -8,21 +8,26 @@
 # what failed; without one, it is made in /var/tmp and removed at the end.
 # It takes long: the root, the packages, two builds of everything and the whole suite twice.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source scripts/debian-root.sh
-start=$(date +%s)
-# The checkout as it is now, not as it may be once the root is ready.
-checkout=$(mktemp)
-tar --exclude='./build*' -cf "$checkout" .
-make_debian_root "${1:-}"
+# All in one function, read whole before it runs: the checkout may change during the hours the
+# run takes, this script with it.
+main() {
+    cd "$(dirname "$0")/.."
+    source scripts/debian-root.sh
+    start=$(date +%s)
+    # The checkout as it is now, not as it may be once the root is ready.
+    checkout=$(mktemp)
+    tar --exclude='./build*' -cf "$checkout" .
+    make_debian_root "${1:-}"
 
-echo "== Copying the checkout to /srv/velmora"
-mkdir -p "$root/srv/velmora"
-tar -xf "$checkout" -C "$root/srv/velmora"
-rm -f "$checkout"
+    echo "== Copying the checkout to /srv/velmora"
+    mkdir -p "$root/srv/velmora"
+    tar -xf "$checkout" -C "$root/srv/velmora"
+    rm -f "$checkout"
 
-echo "== scripts/test.sh in the new root"
-status=0
-in_root bash -c 'cd /srv/velmora && scripts/test.sh' || status=$?
-echo "== scripts/test.sh ended with $status after $(($(date +%s) - start)) s"
-exit "$status"
+    echo "== scripts/test.sh in the new root"
+    status=0
+    in_root bash -c 'cd /srv/velmora && scripts/test.sh' || status=$?
+    echo "== scripts/test.sh ended with $status after $(($(date +%s) - start)) s"
+    exit "$status"
+}
+main "$@"
