@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs Velmora's .deb into a fresh Debian 12 root and tries it there: the package and what
 # its Depends bring are all the program gets. Under Xvfb, with COM1 on a pseudo-terminal, the
-# window must appear and a byte typed into the send area must reach the device.
+# window must appear and a byte typed into the send area must reach the device; `man velmora`
+# must show the manual page.
 # Usage (as root, with debootstrap): scripts/try-deb.sh [package.deb]
 # Build the package first: cmake --build build --target package
 # The Debian mirror is the one apt uses here, or VELMORA_DEBIAN_MIRROR.
@@ -22,12 +23,19 @@ in_root apt-get -q install -y --no-install-recommends /tmp/velmora.deb >/dev/nul
 in_root dpkg-query -W -f='${Package} ${Version}\nDepends: ${Depends}\n' velmora
 # The check's own tools, installed after the package so that they cannot satisfy its needs.
 in_root apt-get -q install -y --no-install-recommends xvfb xauth xdotool socat x11-utils \
-    >/dev/null
-for file in /usr/bin/velmora /usr/share/applications/io.github.velmora_terminal.velmora.desktop \
+    man-db >/dev/null
+for file in /usr/bin/velmora /usr/share/doc/velmora/copyright /usr/share/doc/velmora/changelog.gz \
+    /usr/share/applications/io.github.velmora_terminal.velmora.desktop \
     /usr/share/metainfo/io.github.velmora_terminal.velmora.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/io.github.velmora_terminal.velmora.svg; do
     [ -e "$root$file" ] || { echo "FAIL: the package did not install $file" >&2; exit 1; }
 done
+
+in_root env MANPAGER=cat MANWIDTH=80 man velmora >"$root/tmp/man.txt" 2>&1 ||
+    { cat "$root/tmp/man.txt"; echo "FAIL: man velmora shows no page" >&2; exit 1; }
+grep -q VELMORA_COM "$root/tmp/man.txt" ||
+    { echo "FAIL: man velmora does not describe the COM ports" >&2; exit 1; }
+echo "man velmora: $(head -n 1 "$root/tmp/man.txt" | tr -s ' ')"
 
 echo "== Starting Velmora under Xvfb in the new root"
 cat >"$root/tmp/check.sh" <<'CHECK'
