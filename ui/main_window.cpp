@@ -7,6 +7,7 @@
 #include "ui/controls/panel.h"
 #include "ui/platform.h"
 #include "ui/port/port_panel.h"
+#include "ui/quick_send/quick_send.h"
 #include "ui/receive/receive_panel.h"
 #include "ui/send/send_panel.h"
 #include "ui/status/status_strip.h"
@@ -36,6 +37,7 @@ MainWindow::MainWindow(SerialPort& port, Platform& platform, QWidget* parent)
                          687, kBandHeight);
     m_sendPanel = new SendPanel(*m_band, port, platform, this);
     m_statusStrip = new StatusStrip(*m_band, platform, this);
+    m_quickSend = new QuickSend(port, platform, *this, this);
 
     connect(&port, &SerialPort::readyRead, m_receivePanel, &ReceivePanel::wake);
     connect(&port, &SerialPort::readyRead, m_statusStrip, &StatusStrip::countReceiveEvent);
@@ -54,6 +56,15 @@ MainWindow::MainWindow(SerialPort& port, Platform& platform, QWidget* parent)
     // The send area writes its text in the encoding the text view reads.
     connect(m_receivePanel, &ReceivePanel::textEncodingChanged, m_sendPanel,
             &SendPanel::setTextEncoding);
+    // Ready commands go out by the send area's rules and wait on received text.
+    connect(m_sendPanel, &SendPanel::quickSendRequested, m_quickSend, &QuickSend::showWindow);
+    connect(m_receivePanel, &ReceivePanel::received, m_quickSend, &QuickSend::onReceived);
+    connect(m_receivePanel, &ReceivePanel::textEncodingChanged, m_quickSend,
+            &QuickSend::setTextEncoding);
+    connect(m_portPanel, &PortPanel::portWantedChanged, m_quickSend, &QuickSend::setPortWanted);
+    connect(m_sendPanel, &SendPanel::fileStateChanged, m_quickSend, &QuickSend::setFileState);
+    connect(m_quickSend, &QuickSend::bytesSent, m_statusStrip, &StatusStrip::countSent);
+    connect(&port, &SerialPort::failed, m_quickSend, &QuickSend::stopAll);
 }
 
 // Children destroyed after this point must not reach a handler: losing focus, a combo box
@@ -88,6 +99,7 @@ void MainWindow::keepOnTop(bool onTop) {
     m_platform.setStayOnTop(*this, onTop);
     if (m_contact)
         m_platform.setStayOnTop(*m_contact, onTop);
+    m_quickSend->setStayOnTop(onTop);
 }
 
 void MainWindow::showContact(const QString& title) {

@@ -32,6 +32,11 @@ inline constexpr QLatin1StringView CaptureFile{"receive/captureFile"};
 inline constexpr QLatin1StringView StampedSaveFile{"receive/stampedSaveFile"};
 } // namespace SettingsKeys::Receive
 
+// The ready commands' window: its size and place.
+namespace SettingsKeys::QuickSend {
+inline constexpr QLatin1StringView Geometry{"quickSend/geometry"};
+} // namespace SettingsKeys::QuickSend
+
 // The window's language, chosen in the language menu (ui/language.h): "zh" or "en".
 namespace SettingsKeys::Language {
 inline constexpr QLatin1StringView Code{"window/language"};

@@ -30,6 +30,8 @@ class SendMenu : public QObject {
   signals:
     // An entry of the history was chosen.
     void historyChosen(const QString& text);
+    // The window of ready commands was asked for.
+    void quickSendRequested();
 
   private:
     void addHistoryMenu(QMenu& menu);
