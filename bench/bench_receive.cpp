@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Receive throughput, responsiveness during a flood, and idle cost, measured
 // through a real pseudo-terminal and the real port. Run from a Release build. Each flood runs
 // three times through the window and three times through a bare QSerialPort reader on a pty of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's language: Chinese as designed by default, English by choice, switched while the
 // program runs and remembered when chosen in the menu.
 #include "accessible_name.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port column: the settings boxes, the lamp and the open/close button, on the scripted
 // port.
 #include "port_column.h"

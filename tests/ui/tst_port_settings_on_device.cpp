@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port column's boxes typed into and picked from as the user does, with COM1 on a real
 // pseudo-terminal: the rate the device ends up with is read back from its tty driver.
 #include "device_window.h"

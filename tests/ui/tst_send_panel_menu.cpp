@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The right-click menu of the send area and the send button: line endings, hex send and the
 // texts last sent by hand, remembered between runs; and the encoding the area is sent in.
 #include "send_panel_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/send/send_panel.h"
 
 #include "core/send/hex_text.h"
