@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds a Release tree and runs every benchmark: receive throughput, the window's response
 # during a flood and idle cost; hand-over of a large send area and the file send's pace;
 # start-up time and memory. Each figure is printed beside its target.

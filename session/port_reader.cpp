@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/port_reader.h"
 
 #include "serial/serial_port.h"

@@ -17,6 +17,204 @@
     </message>
 </context>
 <context>
+    <name>CommandEditor</name>
+    <message>
+        <source>编辑命令</source>
+        <translation>Edit command</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>步骤</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>毫秒</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>正则</source>
+        <translation>Regex</translation>
+    </message>
+    <message>
+        <source>添加步骤</source>
+        <translation>Add step</translation>
+    </message>
+    <message>
+        <source>删除步骤</source>
+        <translation>Remove step</translation>
+    </message>
+    <message>
+        <source>行尾</source>
+        <translation>Line ending</translation>
+    </message>
+    <message>
+        <source>十六进制发送</source>
+        <translation>Send as hex</translation>
+    </message>
+    <message>
+        <source>重复周期</source>
+        <translation>Repeat period</translation>
+    </message>
+    <message>
+        <source>不重复</source>
+        <translation>No repeat</translation>
+    </message>
+    <message>
+        <source> 毫秒</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>名称:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>行尾:</source>
+        <translation>Line ending:</translation>
+    </message>
+    <message>
+        <source>重复周期:</source>
+        <translation>Repeat period:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>步骤 (依次执行; 等待回应: 收到的文字含有内容, 或匹配正则表达式):</source>
+        <translation>Steps (run in order; wait for answer: the received text contains the content, or matches the regular expression):</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>等待</source>
+        <translation>Wait</translation>
+    </message>
+    <message>
+        <source>等待回应</source>
+        <translation>Wait for answer</translation>
+    </message>
+    <message>
+        <source>步骤 %1 类型</source>
+        <translation>Step %1 kind</translation>
+    </message>
+    <message>
+        <source>步骤 %1 毫秒</source>
+        <translation>Step %1 milliseconds</translation>
+    </message>
+    <message>
+        <source>步骤 %1 正则表达式</source>
+        <translation>Step %1 regular expression</translation>
+    </message>
+    <message>
+        <source>命令有误</source>
+        <translation>Command not valid</translation>
+    </message>
+</context>
+<context>
+    <name>CommandFile</name>
+    <message>
+        <source>这不是快捷发送命令的文件。</source>
+        <translation>This is not a file of quick-send commands.</translation>
+    </message>
+    <message>
+        <source>文件的版本号有误。</source>
+        <translation>The file&apos;s version number is not valid.</translation>
+    </message>
+    <message>
+        <source>文件的版本 %1 比本程序能读的版本 %2 新,请更新程序。</source>
+        <translation>The file&apos;s version %1 is newer than version %2, the newest this program reads. Please update the program.</translation>
+    </message>
+    <message>
+        <source>文件中没有命令列表 &quot;commands&quot;。</source>
+        <translation>The file has no list of commands, &quot;commands&quot;.</translation>
+    </message>
+    <message>
+        <source>文件中的命令超过 %1 条。</source>
+        <translation>The file holds more than %1 commands.</translation>
+    </message>
+    <message>
+        <source>第 %1 条命令</source>
+        <translation>Command %1</translation>
+    </message>
+    <message>
+        <source>第 %1 条命令 &quot;%2&quot;</source>
+        <translation>Command %1 &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>: 不是一个对象。</source>
+        <translation>: not an object.</translation>
+    </message>
+    <message>
+        <source>无法读取 %1: 不是普通文件。</source>
+        <translation>Cannot read %1: not a regular file.</translation>
+    </message>
+    <message>
+        <source>无法读取 %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>无法读取 %1: 文件超过 %2 字节。</source>
+        <translation>Cannot read %1: the file is larger than %2 bytes.</translation>
+    </message>
+    <message>
+        <source>无法写入 %1: %2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; 应是 %2~%3 之间的整数</source>
+        <translation>&quot;%1&quot; must be a whole number from %2 to %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; 应是文字</source>
+        <translation>&quot;%1&quot; must be a text</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; 应是 true 或 false</source>
+        <translation>&quot;%1&quot; must be true or false</translation>
+    </message>
+    <message>
+        <source>未知的项 &quot;%1&quot;</source>
+        <translation>unknown item &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>第 %1 步: </source>
+        <translation>step %1: </translation>
+    </message>
+    <message>
+        <source>不是一个对象</source>
+        <translation>not an object</translation>
+    </message>
+    <message>
+        <source>应有 &quot;send&quot;、&quot;waitMs&quot;、&quot;waitFor&quot; 其中之一</source>
+        <translation>must have exactly one of &quot;send&quot;, &quot;waitMs&quot;, &quot;waitFor&quot;</translation>
+    </message>
+    <message>
+        <source>应有 &quot;text&quot; 或 &quot;steps&quot; 其中之一</source>
+        <translation>must have exactly one of &quot;text&quot; or &quot;steps&quot;</translation>
+    </message>
+    <message>
+        <source>&quot;steps&quot; 应是一个列表</source>
+        <translation>&quot;steps&quot; must be a list</translation>
+    </message>
+    <message>
+        <source>步骤超过 %1 个</source>
+        <translation>more than %1 steps</translation>
+    </message>
+</context>
+<context>
     <name>ContactWindow</name>
     <message>
         <source>确定</source>
@@ -270,6 +468,217 @@ then log out and log in again.</translation>
     </message>
 </context>
 <context>
+    <name>QuickCommand</name>
+    <message>
+        <source>发送的内容为空</source>
+        <translation>nothing to send</translation>
+    </message>
+    <message>
+        <source>发送的内容超过 %1 个字符</source>
+        <translation>the text to send is longer than %1 characters</translation>
+    </message>
+    <message>
+        <source>等待时间不在 1~%1 毫秒之内</source>
+        <translation>the wait is not from 1 to %1 ms</translation>
+    </message>
+    <message>
+        <source>等待的内容为空</source>
+        <translation>nothing to wait for</translation>
+    </message>
+    <message>
+        <source>等待的内容超过 %1 个字符</source>
+        <translation>the text to wait for is longer than %1 characters</translation>
+    </message>
+    <message>
+        <source>超时不在 1~%1 毫秒之内</source>
+        <translation>the timeout is not from 1 to %1 ms</translation>
+    </message>
+    <message>
+        <source>正则表达式有误: %1</source>
+        <translation>the regular expression is not valid: %1</translation>
+    </message>
+    <message>
+        <source>名称为空</source>
+        <translation>the name is empty</translation>
+    </message>
+    <message>
+        <source>名称超过 %1 个字符</source>
+        <translation>the name is longer than %1 characters</translation>
+    </message>
+    <message>
+        <source>没有步骤</source>
+        <translation>no steps</translation>
+    </message>
+    <message>
+        <source>步骤超过 %1 个</source>
+        <translation>more than %1 steps</translation>
+    </message>
+    <message>
+        <source>未知的行尾 &quot;%1&quot;</source>
+        <translation>unknown line ending &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>重复周期不在 1~%1 毫秒之内</source>
+        <translation>the repeat period is not from 1 to %1 ms</translation>
+    </message>
+    <message>
+        <source>第 %1 步: %2</source>
+        <translation>step %1: %2</translation>
+    </message>
+    <message>
+        <source>发送 %1</source>
+        <translation>send %1</translation>
+    </message>
+    <message>
+        <source>等待 %1 毫秒</source>
+        <translation>wait %1 ms</translation>
+    </message>
+    <message>
+        <source>等待匹配 /%1/ (超时 %2 毫秒)</source>
+        <translation>wait for /%1/ (timeout %2 ms)</translation>
+    </message>
+    <message>
+        <source>等待 &quot;%1&quot; (超时 %2 毫秒)</source>
+        <translation>wait for &quot;%1&quot; (timeout %2 ms)</translation>
+    </message>
+</context>
+<context>
+    <name>QuickSend</name>
+    <message>
+        <source>快捷发送的命令文件有误, 已改名为 %1 保留。
+%2</source>
+        <translation>The file of quick-send commands is not valid; it was kept as %1.
+%2</translation>
+    </message>
+    <message>
+        <source>快捷发送</source>
+        <translation>Quick send</translation>
+    </message>
+    <message>
+        <source>命令 &quot;%1&quot; 已停止: %2</source>
+        <translation>Command &quot;%1&quot; stopped: %2</translation>
+    </message>
+    <message>
+        <source>第 %1 步: %2</source>
+        <translation>Step %1: %2</translation>
+    </message>
+    <message>
+        <source>重复中, 每 %1 毫秒</source>
+        <translation>Repeating, every %1 ms</translation>
+    </message>
+    <message>
+        <source>超时, 已停止</source>
+        <translation>Timed out, stopped</translation>
+    </message>
+    <message>
+        <source>发送失败</source>
+        <translation>Send failed</translation>
+    </message>
+    <message>
+        <source>每 %1 毫秒</source>
+        <translation>Every %1 ms</translation>
+    </message>
+    <message>
+        <source>命令 %1</source>
+        <translation>Command %1</translation>
+    </message>
+    <message>
+        <source>最多 %1 条命令。</source>
+        <translation>At most %1 commands.</translation>
+    </message>
+    <message>
+        <source>删除命令 &quot;%1&quot;?</source>
+        <translation>Remove the command &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>导入失败</source>
+        <translation>Import failed</translation>
+    </message>
+    <message>
+        <source>导入后将超过 %1 条命令, 未导入。</source>
+        <translation>The import would make more than %1 commands; nothing was imported.</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Export failed</translation>
+    </message>
+</context>
+<context>
+    <name>QuickSendWindow</name>
+    <message>
+        <source>快捷发送</source>
+        <translation>Quick send</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>按键</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>步骤</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>命令列表</source>
+        <translation>Commands</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>导入...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <source>导出...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>■ 停止 %1</source>
+        <translation>■ Stop %1</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
     <name>ReceivePanel</name>
     <message>
         <source>清空接收区</source>
@@ -326,6 +735,10 @@ then log out and log in again.</translation>
     <message>
         <source>右键菜单: 文本编码、查找 (Ctrl+F)、记录到文件、时间戳、按静默分帧、带时间戳另存为</source>
         <translation>Right-click menu: text encoding, find (Ctrl+F), capture to file, timestamps, frames by silence, save with timestamps</translation>
+    </message>
+    <message>
+        <source>ANSI 颜色</source>
+        <translation>ANSI colours</translation>
     </message>
 </context>
 <context>
@@ -485,6 +898,10 @@ Capture stopped; receiving goes on.</translation>
         <source>清除历史记录</source>
         <translation>Clear history</translation>
     </message>
+    <message>
+        <source>快捷发送...</source>
+        <translation>Quick send...</translation>
+    </message>
 </context>
 <context>
     <name>SendPanel</name>
@@ -549,8 +966,19 @@ Capture stopped; receiving goes on.</translation>
         <translation>Out of range</translation>
     </message>
     <message>
-        <source>右键菜单: 行尾、十六进制发送、历史记录</source>
-        <translation>Right-click menu: line ending, send as hex, history</translation>
+        <source>右键菜单: 行尾、十六进制发送、历史记录、快捷发送</source>
+        <translation>Right-click menu: line ending, hex send, history, quick send</translation>
+    </message>
+</context>
+<context>
+    <name>SequenceRunner</name>
+    <message>
+        <source>(什么也没有收到)</source>
+        <translation>(nothing received)</translation>
+    </message>
+    <message>
+        <source>第 %1 步 (%2) 超时, 收到的是: %3</source>
+        <translation>Step %1 (%2) timed out; received instead: %3</translation>
     </message>
 </context>
 <context>

@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main_window.h"
 
 #include "session/session.h"
 #include "ui/colors.h"
 #include "ui/contact_window.h"
 #include "ui/controls/panel.h"
+#include "ui/menu_accessibility.h"
 #include "ui/platform.h"
 #include "ui/port/port_panel.h"
+#include "ui/quick_send/quick_send.h"
 #include "ui/receive/receive_panel.h"
 #include "ui/send/send_panel.h"
 #include "ui/status/status_strip.h"
@@ -26,6 +29,7 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
     setFont(windowFont());
     setMinimumSize(687, 428);
     resize(687, 428);
+    keepMenuEntriesAccessible();
 
     m_column = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, this), "Panel1", 0, 0,
                            kColumnWidth, 324);
@@ -35,6 +39,7 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
                          687, kBandHeight);
     m_sendPanel = new SendPanel(*m_band, session, platform, this);
     m_statusStrip = new StatusStrip(*m_band, platform, this);
+    m_quickSend = new QuickSend(session, platform, *this, this);
 
     connect(&session, &Session::announced, m_statusStrip, &StatusStrip::countReceiveEvent);
     connect(&session, &Session::wantedChanged, m_receivePanel, &ReceivePanel::setPortWanted);
@@ -47,11 +52,24 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
             &SendPanel::startOrStopFileSend);
     connect(m_statusStrip, &StatusStrip::stayOnTopChanged, this, &MainWindow::keepOnTop);
     connect(m_statusStrip, &StatusStrip::contactRequested, this, &MainWindow::showContact);
+    connect(m_statusStrip, &StatusStrip::makerLineChanged, this, [this](const QString& line) {
+        if (m_contact)
+            m_contact->followTitle(line);
+    });
     connect(m_statusStrip, &StatusStrip::closeRequested, this, &QWidget::close);
     connect(m_portPanel, &PortPanel::noteChanged, m_statusStrip, &StatusStrip::showNote);
     // The send area writes its text in the encoding the text view reads.
     connect(m_receivePanel, &ReceivePanel::textEncodingChanged, m_sendPanel,
             &SendPanel::setTextEncoding);
+    // Ready commands go out by the send area's rules and wait on received text.
+    connect(m_sendPanel, &SendPanel::quickSendRequested, m_quickSend, &QuickSend::showWindow);
+    connect(&session, &Session::received, m_quickSend, &QuickSend::onReceived);
+    connect(m_receivePanel, &ReceivePanel::textEncodingChanged, m_quickSend,
+            &QuickSend::setTextEncoding);
+    connect(&session, &Session::wantedChanged, m_quickSend, &QuickSend::setPortWanted);
+    connect(m_sendPanel, &SendPanel::fileStateChanged, m_quickSend, &QuickSend::setFileState);
+    connect(m_quickSend, &QuickSend::bytesSent, m_statusStrip, &StatusStrip::countSent);
+    connect(&session, &Session::failed, m_quickSend, &QuickSend::stopAll);
 }
 
 // Children destroyed after this point must not reach a handler: losing focus, a combo box
@@ -86,6 +104,7 @@ void MainWindow::keepOnTop(bool onTop) {
     m_platform.setStayOnTop(*this, onTop);
     if (m_contact)
         m_platform.setStayOnTop(*m_contact, onTop);
+    m_quickSend->setStayOnTop(onTop);
 }
 
 // The reader stopped taking bytes: the device is held back now, or drops what it sends.

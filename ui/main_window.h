@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QWidget>
@@ -8,6 +9,7 @@ class ContactWindow;
 class Panel;
 class Platform;
 class PortPanel;
+class QuickSend;
 class ReceivePanel;
 class SendPanel;
 class Session;
@@ -28,6 +30,8 @@ class MainWindow : public QWidget {
     void start();
     // The contact window that the contact link opens and keep-on-top holds with this one.
     void setContactWindow(ContactWindow* contact) { m_contact = contact; }
+    // The ready commands and their window.
+    [[nodiscard]] QuickSend& quickSend() const { return *m_quickSend; }
 
   protected:
     // When maximized, the left column keeps its width and the bottom band its height.
@@ -46,4 +50,5 @@ class MainWindow : public QWidget {
     SendPanel* m_sendPanel;
     StatusStrip* m_statusStrip;
     ContactWindow* m_contact = nullptr;
+    QuickSend* m_quickSend;
 };

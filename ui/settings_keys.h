@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QLatin1StringView>
@@ -21,15 +22,21 @@ inline constexpr QLatin1StringView FlowControl{"port/flowControl"}; // none, rts
 inline constexpr QLatin1StringView Reconnect{"port/reconnect"};
 } // namespace SettingsKeys::Port
 
-// The receive area's menu: the text display's encoding, timestamps, frames by silence, and the
-// files last chosen for capture and for saving with timestamps.
+// The receive area's menu: the text display's encoding, ANSI colours, timestamps, frames by
+// silence, and the files last chosen for capture and for saving with timestamps.
 namespace SettingsKeys::Receive {
 inline constexpr QLatin1StringView TextEncoding{"receive/textEncoding"};
+inline constexpr QLatin1StringView AnsiColours{"receive/ansiColours"};
 inline constexpr QLatin1StringView Timestamps{"receive/timestamps"};
 inline constexpr QLatin1StringView FrameGapMs{"receive/frameGapMs"};
 inline constexpr QLatin1StringView CaptureFile{"receive/captureFile"};
 inline constexpr QLatin1StringView StampedSaveFile{"receive/stampedSaveFile"};
 } // namespace SettingsKeys::Receive
+
+// The ready commands' window: its size and place.
+namespace SettingsKeys::QuickSend {
+inline constexpr QLatin1StringView Geometry{"quickSend/geometry"};
+} // namespace SettingsKeys::QuickSend
 
 // The window's language, chosen in the language menu (ui/language.h): "zh" or "en".
 namespace SettingsKeys::Language {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "device_window.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/panel.h"

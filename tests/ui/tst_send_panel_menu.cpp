@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The right-click menu of the send area and the send button: line endings, hex send and the
 // texts last sent by hand, remembered between runs; and the encoding the area is sent in.
 #include "send_panel_fixture.h"
@@ -13,6 +14,7 @@ namespace {
 const QString kEndings = QString::fromUtf8("行尾");
 const QString kHex = QString::fromUtf8("十六进制发送");
 const QString kHistory = QString::fromUtf8("历史记录");
+const QString kQuickSend = QString::fromUtf8("快捷发送...");
 
 // The offscreen platform warns on every popup that it cannot raise it or grab the keyboard;
 // those two notes are dropped, every other message goes on.
@@ -121,9 +123,9 @@ void TestSendPanelMenu::menuOnAreaAndButton() {
         QMenu* menu = openMenu(*widget);
         QVERIFY(menu);
         const QStringList texts = entryTexts(*menu);
-        QCOMPARE(texts.mid(texts.size() - 3), QStringList({kEndings, kHex, kHistory}));
+        QCOMPARE(texts.mid(texts.size() - 4), QStringList({kEndings, kHex, kHistory, kQuickSend}));
         // The area keeps its edit entries before the send entries.
-        QCOMPARE(texts.size() > 3, widget == &f.sendBox);
+        QCOMPARE(texts.size() > 4, widget == &f.sendBox);
 
         const QMenu* endings = entry(*menu, kEndings)->menu();
         QCOMPARE(entryTexts(*endings),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/port/port_panel.h"
 
 #include "serial/port_map.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/receive/receive_panel.h"
 
 #include "core/receive/received_text_file.h"
@@ -9,13 +10,16 @@
 #include "ui/receive/receive_recording.h"
 #include "ui/receive/receive_view.h"
 #include "ui/receive/text_encoding_menu.h"
+#include "ui/settings_keys.h"
 #include "ui/widget_factory.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -114,6 +118,17 @@ void ReceivePanel::wireEvents() {
 
 void ReceivePanel::addMenuEntries(QMenu* menu) {
     menu->addMenu(m_encodingMenu);
+    // Made with its menu, so that the menu's accessible entries list it every time.
+    QAction* colours = menu->addAction(tr("ANSI 颜色"));
+    colours->setObjectName("ansiColours");
+    colours->setCheckable(true);
+    colours->setChecked(m_view->ansiColours());
+    connect(colours, &QAction::toggled, this, [this](bool on) {
+        runGuarded(m_platform, [this, on] {
+            m_view->setAnsiColours(on);
+            QSettings().setValue(SettingsKeys::Receive::AnsiColours, on);
+        });
+    });
 }
 
 TextEncoding ReceivePanel::textEncoding() const {
@@ -138,6 +153,7 @@ void ReceivePanel::start() {
     m_view->clear();
     m_decoder.setFormat(DisplayFormat::Text);
     setTextEncoding(rememberedTextEncoding());
+    m_view->setAnsiColours(QSettings().value(SettingsKeys::Receive::AnsiColours, false).toBool());
 }
 
 void ReceivePanel::fit(int windowWidth, int upperHeight) {

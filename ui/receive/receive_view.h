@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/receive/receive_lines.h"
@@ -32,6 +33,10 @@ class ReceiveView : public QPlainTextEdit {
     void clear();
     // Reads received bytes in this encoding, the lines already shown included.
     void setTextEncoding(TextEncoding encoding);
+    // Shows text in the colours and attributes that escape sequences set, the sequences drawn
+    // as nothing; off, they show as marks and text as before.
+    void setAnsiColours(bool on);
+    [[nodiscard]] bool ansiColours() const { return lines_.ansiColours(); }
 
     // Whether the displayed line of this block goes on in the next block (a wrap).
     [[nodiscard]] bool continuesInNextBlock(int block) const;

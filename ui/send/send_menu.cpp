@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/send/send_menu.h"
 
 #include "ui/settings_keys.h"
@@ -76,6 +77,8 @@ void SendMenu::fill(QMenu& menu, bool fileSending) {
     m_hex->setEnabled(!fileSending);
     menu.addAction(m_hex);
     addHistoryMenu(menu);
+    connect(menu.addAction(tr("快捷发送...")), &QAction::triggered, this,
+            &SendMenu::quickSendRequested);
 }
 
 void SendMenu::addHistoryMenu(QMenu& menu) {

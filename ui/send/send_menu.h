@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/send/line_ending.h"
@@ -29,6 +30,8 @@ class SendMenu : public QObject {
   signals:
     // An entry of the history was chosen.
     void historyChosen(const QString& text);
+    // The window of ready commands was asked for.
+    void quickSendRequested();
 
   private:
     void addHistoryMenu(QMenu& menu);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/send/send_panel.h"
 
 #include "core/send/hex_text.h"
@@ -126,7 +127,7 @@ void SendPanel::retranslate() {
     m_unitLabel->adjustSize();
     m_sendButton->setText(tr("发送"));
     m_sendBox->setAccessibleName(tr("发送区"));
-    m_sendBox->setToolTip(tr("右键菜单: 行尾、十六进制发送、历史记录"));
+    m_sendBox->setToolTip(tr("右键菜单: 行尾、十六进制发送、历史记录、快捷发送"));
 }
 
 void SendPanel::connectEvents() {
@@ -147,6 +148,7 @@ void SendPanel::connectEvents() {
             [this](const QPoint& pos) {
                 showMenu(new QMenu(m_sendButton), m_sendButton->mapToGlobal(pos));
             });
+    connect(m_menu, &SendMenu::quickSendRequested, this, &SendPanel::quickSendRequested);
     connect(m_menu, &SendMenu::historyChosen, this,
             [this](const QString& text) { runGuarded(m_platform, [&] { putBack(text); }); });
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/send/file_sender.h"
@@ -55,6 +56,8 @@ class SendPanel : public QObject {
     void bytesSent(qint64 count);
     // The file send's state changed; the file send button shows it.
     void fileStateChanged(FileSender::State state);
+    // The window of ready commands was asked for in the menu of the area or the send button.
+    void quickSendRequested();
 
   protected:
     // Sets the captions again in the language the program switched to.
