@@ -82,10 +82,11 @@ void TestSession::twoSessionsEachGetExactlyTheirOwnBytes() {
 void TestSession::busyWindowLosesNothingAndHoldsNoWriterBack() {
     PtySession device(1);
     Collector heard(device.session);
+    // Busy from the first byte on: the whole flood may arrive within the first second.
+    const auto holdBusy = [] { QThread::msleep(1000); };
     QTimer busy;
     busy.setInterval(2000);
-    connect(&busy, &QTimer::timeout, this, [] { QThread::msleep(1000); });
-    busy.start();
+    connect(&busy, &QTimer::timeout, this, holdBusy);
     const QByteArray bytes = flood("busy", 4 * 1024 * 1024);
     qint64 longestBlockedNs = 0;
     std::atomic<bool> written = false;
@@ -93,6 +94,9 @@ void TestSession::busyWindowLosesNothingAndHoldsNoWriterBack() {
         device.pty.writeAllAtMaster(bytes, &longestBlockedNs);
         written = true;
     });
+    busy.start();
+    holdBusy();
+    QVERIFY(heard.bytes.isEmpty()); // nothing was handed on while the window was held
     QTRY_VERIFY_WITH_TIMEOUT(written && heard.bytes.size() >= bytes.size(), 120000);
     writer.join();
     busy.stop();
