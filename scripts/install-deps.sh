@@ -11,6 +11,7 @@ packages=(
     clang                                         # the fuzz run (libFuzzer)
     qt6-l10n-tools                                # lupdate and lrelease: the English translation
     desktop-file-utils appstream dpkg-dev         # the desktop entry's and metainfo's validators, the .deb
+    libboost-dev                                  # Boost.CRC: checksums on send and on received frames
 )
 
 missing=()
