@@ -5,7 +5,9 @@
 # sources has no finished English translation or the file holds a text no longer used.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-lupdate=$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)
+# Qt 6's own lupdate first: /usr/bin/lupdate may be qtchooser, which runs Qt 5's.
+lupdate=/usr/lib/qt6/bin/lupdate
+[ -x "$lupdate" ] || lupdate=$(command -v lupdate6 || command -v lupdate || true)
 [ -x "$lupdate" ] || { echo "lupdate not found: install qt6-l10n-tools" >&2; exit 1; }
 ts=translations/velmora_en.ts
 sources=(core serial ui main.cpp)

@@ -56,7 +56,48 @@
     </message>
     <message>
         <source>“%1”不是已知的算法名称，也不是一组 CRC 参数。</source>
-        <translation>&quot;%1&quot; is neither a known algorithm's name nor a set of CRC parameters.</translation>
+        <translation>&quot;%1&quot; is neither a known algorithm&apos;s name nor a set of CRC parameters.</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>CRC-16/IBM-3740 (CCITT-FALSE)</source>
+        <translation>CRC-16/IBM-3740 (CCITT-FALSE)</translation>
+    </message>
+    <message>
+        <source>SUM8 (字节和)</source>
+        <translation>SUM8 (sum of the bytes)</translation>
+    </message>
+    <message>
+        <source>XOR8 (异或)</source>
+        <translation>XOR8 (XOR of the bytes)</translation>
+    </message>
+    <message>
+        <source>LRC (Modbus ASCII)</source>
+        <translation>LRC (Modbus ASCII)</translation>
+    </message>
+</context>
+<context>
+    <name>ChecksumMenu</name>
+    <message>
+        <source>高低字节互换</source>
+        <translation>Bytes the other way round</translation>
+    </message>
+    <message>
+        <source>更多…</source>
+        <translation>More…</translation>
+    </message>
+    <message>
+        <source>CRC 算法的名称（如 CRC-16/MODBUS、CRC-32/ISCSI），或它的参数：
+width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</source>
+        <translation>The name of a CRC algorithm (such as CRC-16/MODBUS or CRC-32/ISCSI), or its parameters:
+width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation>Checksum</translation>
     </message>
 </context>
 <context>
@@ -648,6 +689,10 @@ Capture stopped; receiving goes on.</translation>
         <source>清除历史记录</source>
         <translation>Clear history</translation>
     </message>
+    <message>
+        <source>校验</source>
+        <translation>Checksum</translation>
+    </message>
 </context>
 <context>
     <name>SendPanel</name>
@@ -712,8 +757,8 @@ Capture stopped; receiving goes on.</translation>
         <translation>Out of range</translation>
     </message>
     <message>
-        <source>右键菜单: 行尾、十六进制发送、历史记录</source>
-        <translation>Right-click menu: line ending, send as hex, history</translation>
+        <source>右键菜单: 行尾、十六进制发送、校验、历史记录</source>
+        <translation>Right-click menu: line ending, send as hex, checksum, history</translation>
     </message>
 </context>
 <context>

@@ -6,11 +6,13 @@
 // (QSettings, ~/.config/velmora/velmora.conf), one group per area. The specified controls are
 // never remembered: they start as specified.
 
-// The send area's menu: the line ending, hex send and the texts last sent by hand.
+// The send area's menu: the line ending, hex send, the checksum and the texts last sent by hand.
 namespace SettingsKeys::Send {
 inline constexpr QLatin1StringView LineEnding{"send/lineEnding"};
 inline constexpr QLatin1StringView HexSend{"send/hexSend"};
 inline constexpr QLatin1StringView History{"send/history"};
+inline constexpr QLatin1StringView Checksum{"send/checksum"}; // as parseChecksum reads it
+inline constexpr QLatin1StringView ChecksumTurnedRound{"send/checksumTurnedRound"};
 } // namespace SettingsKeys::Send
 
 // The port column's menu.

@@ -74,7 +74,24 @@ ChecksumVerdict parseParameters(QStringView text) {
     return {Checksum::crc(p), {}};
 }
 
+constexpr std::array<ChecksumChoice, 10> kChoices{{
+    {"none", QT_TRANSLATE_NOOP("Checksum", "无")},
+    {"CRC-16/MODBUS", "CRC-16/MODBUS"},
+    {"CRC-16/IBM-3740", QT_TRANSLATE_NOOP("Checksum", "CRC-16/IBM-3740 (CCITT-FALSE)")},
+    {"CRC-16/XMODEM", "CRC-16/XMODEM"},
+    {"CRC-8/SMBUS", "CRC-8/SMBUS"},
+    {"CRC-8/MAXIM-DOW", "CRC-8/MAXIM-DOW"},
+    {"CRC-32/ISO-HDLC", "CRC-32/ISO-HDLC"},
+    {"SUM8", QT_TRANSLATE_NOOP("Checksum", "SUM8 (字节和)")},
+    {"XOR8", QT_TRANSLATE_NOOP("Checksum", "XOR8 (异或)")},
+    {"LRC", QT_TRANSLATE_NOOP("Checksum", "LRC (Modbus ASCII)")},
+}};
+
 } // namespace
+
+std::span<const ChecksumChoice> checksumChoices() {
+    return kChoices;
+}
 
 Checksum Checksum::crc(const CrcAlgorithm& algorithm) {
     Checksum checksum(Kind::Crc);

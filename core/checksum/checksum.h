@@ -51,6 +51,16 @@ class Checksum {
     CrcParameters m_parameters;
 };
 
+// A choice a checksum menu offers at once.
+struct ChecksumChoice {
+    const char* key;   // as parseChecksum reads it
+    const char* label; // the menu text (translated in the "Checksum" context)
+};
+
+// The everyday choices, in menu order; the first is none. The rest of the catalogue and other
+// parameters are chosen by name or by parameters.
+[[nodiscard]] std::span<const ChecksumChoice> checksumChoices();
+
 // A checksum read from text, or the reason it cannot be, naming the part at fault.
 struct ChecksumVerdict {
     std::optional<Checksum> checksum;
