@@ -1,7 +1,10 @@
 #include "core/checksum/modbus_rtu.h"
 
+#include "core/line_settings.h"
+
 #include <QCoreApplication>
 #include <QStringList>
+#include <cmath>
 
 namespace {
 
@@ -164,4 +167,15 @@ QString modbusReading(QByteArrayView frame) {
     }
     const QString more = details(function, data);
     return more.isEmpty() ? reading : reading + u' ' + more;
+}
+
+int modbusSilenceMs(const LineSettings& settings) {
+    constexpr double kFastSilenceMs = 1.75;
+    constexpr qint32 kFastBaudRate = 19200;
+    if (settings.baudRate > kFastBaudRate)
+        return int(std::ceil(kFastSilenceMs));
+    // A start bit, the data bits, the parity bit when there is one and the stop bits.
+    const int bits =
+        1 + settings.dataBits + (settings.parity == Parity::None ? 0 : 1) + settings.stopBits;
+    return int(std::ceil(3.5 * bits * 1000.0 / settings.baudRate));
 }

@@ -1,4 +1,5 @@
 #include "core/checksum/modbus_rtu.h"
+#include "core/line_settings.h"
 
 #include <QTest>
 
@@ -8,6 +9,8 @@ class TestModbusRtu : public QObject {
   private slots:
     void reading_data();
     void reading();
+    void silence_data();
+    void silence();
 };
 
 void TestModbusRtu::reading_data() {
@@ -43,6 +46,36 @@ void TestModbusRtu::reading() {
     QFETCH(QString, reading);
 
     QCOMPARE(modbusReading(frame), reading);
+}
+
+void TestModbusRtu::silence_data() {
+    QTest::addColumn<int>("baudRate");
+    QTest::addColumn<int>("parity"); // 0 none, 1 even
+    QTest::addColumn<int>("stopBits");
+    QTest::addColumn<int>("ms");
+
+    // 3.5 characters of 11 bits at 9600 baud: 4.01 ms.
+    QTest::newRow("9600 8E1") << 9600 << 1 << 1 << 5;
+    QTest::newRow("9600 8N2") << 9600 << 0 << 2 << 5;
+    // 10 bits: 3.65 ms.
+    QTest::newRow("9600 8N1") << 9600 << 0 << 1 << 4;
+    QTest::newRow("1200 8E1") << 1200 << 1 << 1 << 33;
+    QTest::newRow("19200 8E1") << 19200 << 1 << 1 << 3;
+    QTest::newRow("38400: 1.75 ms") << 38400 << 1 << 1 << 2;
+    QTest::newRow("115200: 1.75 ms") << 115200 << 0 << 1 << 2;
+}
+
+void TestModbusRtu::silence() {
+    QFETCH(int, baudRate);
+    QFETCH(int, parity);
+    QFETCH(int, stopBits);
+    QFETCH(int, ms);
+
+    LineSettings settings;
+    settings.baudRate = baudRate;
+    settings.parity = parity == 0 ? Parity::None : Parity::Even;
+    settings.stopBits = stopBits;
+    QCOMPARE(modbusSilenceMs(settings), ms);
 }
 
 QTEST_GUILESS_MAIN(TestModbusRtu)
