@@ -112,6 +112,21 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
     </message>
 </context>
 <context>
+    <name>FrameCheck</name>
+    <message>
+        <source>Modbus RTU</source>
+        <translation>Modbus RTU</translation>
+    </message>
+    <message>
+        <source>帧校验</source>
+        <translation>Frame check</translation>
+    </message>
+    <message>
+        <source>帧校验 %1: ✓ %2 帧, ✗ %3 帧</source>
+        <translation>Frame check %1: ✓ %2 frames, ✗ %3 frames</translation>
+    </message>
+</context>
+<context>
     <name>HexText</name>
     <message>
         <source>第 %1 行第 %2 列的“%3”不是十六进制字节。

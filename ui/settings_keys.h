@@ -23,14 +23,18 @@ inline constexpr QLatin1StringView FlowControl{"port/flowControl"}; // none, rts
 inline constexpr QLatin1StringView Reconnect{"port/reconnect"};
 } // namespace SettingsKeys::Port
 
-// The receive area's menu: the text display's encoding, timestamps, frames by silence, and the
-// files last chosen for capture and for saving with timestamps.
+// The receive area's menu: the text display's encoding, timestamps, frames by silence and their
+// check, and the files last chosen for capture and for saving with timestamps.
 namespace SettingsKeys::Receive {
 inline constexpr QLatin1StringView TextEncoding{"receive/textEncoding"};
 inline constexpr QLatin1StringView Timestamps{"receive/timestamps"};
 inline constexpr QLatin1StringView FrameGapMs{"receive/frameGapMs"};
 inline constexpr QLatin1StringView CaptureFile{"receive/captureFile"};
 inline constexpr QLatin1StringView StampedSaveFile{"receive/stampedSaveFile"};
+inline constexpr QLatin1StringView FrameChecksum{
+    "receive/frameChecksum"}; // as parseChecksum reads it
+inline constexpr QLatin1StringView FrameChecksumTurnedRound{"receive/frameChecksumTurnedRound"};
+inline constexpr QLatin1StringView ModbusRtu{"receive/modbusRtu"};
 } // namespace SettingsKeys::Receive
 
 // The window's language, chosen in the language menu (ui/language.h): "zh" or "en".

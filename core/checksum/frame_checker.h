@@ -9,8 +9,10 @@
 
 // Checks received frames, divided by silence, as their chunks arrive: each frame's last bytes
 // against the checksum of the bytes before them, and with Modbus RTU a short reading of it. A
-// frame ends when the next one starts or when the silence after it is over (finish()); each
-// is checked once, when it ends.
+// frame ends when the next one starts or when the silence after it is over (finish()), and is
+// checked then. A frame that finish() ended goes on when the next chunk comes with no silence
+// before it (the silence was looked at late): its verdict is taken back and given again, with
+// the same start, when it really ends.
 class FrameChecker {
   public:
     // Longer frames are not kept: one is bad without a look at its bytes.
@@ -53,6 +55,11 @@ class FrameChecker {
     QByteArray m_frame;
     qint64 m_start = -1; // when the frame under way began; -1 when none is
     bool m_tooLong = false;
+    // The frame finish() ended last, kept until the next chunk shows whether it goes on.
+    QByteArray m_ended;
+    qint64 m_endedStart = -1;
+    bool m_endedTooLong = false;
+    bool m_endedHeld = false;
     int m_good = 0;
     int m_bad = 0;
 };

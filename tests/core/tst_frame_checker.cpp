@@ -32,6 +32,7 @@ class TestFrameChecker : public QObject {
     void framesChecked();
     void tooLongFrameIsBad();
     void countsReset();
+    void silenceLookedAtLate();
 };
 
 void TestFrameChecker::framesChecked_data() {
@@ -109,6 +110,22 @@ void TestFrameChecker::countsReset() {
     QVERIFY(checker.finish()); // the frame under way is counted after the reset
     QCOMPARE(checker.good(), 0);
     QCOMPARE(checker.bad(), 1);
+}
+
+// The window looked for the silence while the frame's rest was still on its way: the frame
+// goes on, and its verdict comes again when it ends.
+void TestFrameChecker::silenceLookedAtLate() {
+    FrameChecker checker;
+    checker.setChecksum(*parseChecksum(u"CRC-16/MODBUS").checksum, false);
+    QCOMPARE(checker.take({QByteArray::fromHex("010300"), {1, false}}), std::nullopt);
+    QCOMPARE(checker.finish(), (FrameChecker::Verdict{1, false, {}}));
+    QCOMPARE(checker.bad(), 1);
+    QCOMPARE(checker.take({QByteArray::fromHex("00000AC5CD"), {2, false}}), std::nullopt);
+    QCOMPARE(checker.bad(), 0);
+    QCOMPARE(checker.take({QByteArray::fromHex("01"), {9, true}}),
+             (FrameChecker::Verdict{1, true, {}}));
+    QCOMPARE(checker.good(), 1);
+    QCOMPARE(checker.bad(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestFrameChecker)
