@@ -59,6 +59,8 @@ MainWindow::MainWindow(SerialPort& port, Platform& platform, QWidget* parent)
     });
     connect(m_statusStrip, &StatusStrip::closeRequested, this, &QWidget::close);
     connect(m_portPanel, &PortPanel::noteChanged, m_statusStrip, &StatusStrip::showNote);
+    connect(m_portPanel, &PortPanel::lineSettingsChanged, m_receivePanel,
+            &ReceivePanel::setLineSettings);
     // The send area writes its text in the encoding the text view reads.
     connect(m_receivePanel, &ReceivePanel::textEncodingChanged, m_sendPanel,
             &SendPanel::setTextEncoding);
