@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Velmora: start-up. The arguments are read first, without a window; then the main window
 // opens the chosen port (COM1 unless told otherwise) before it is first shown, and the contact
 // window is created hidden.

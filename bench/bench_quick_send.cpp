@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ready commands' figures, each beside a baseline measured in the same run:
 // 1. how soon a sequence's pattern wait sends its next step after the matching bytes are
 //    written at the far end of a pseudo-terminal (median of 50 rounds), beside a bare

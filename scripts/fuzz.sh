@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fuzzes the receive model against its reference model for a number of seconds (default 600),
 # then its reading of ANSI colours (whole against cut into reads) for a quarter of that,
 # in a build tree of its own (clang with libFuzzer, AddressSanitizer and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Brings translations/velmora_en.ts up to date with the translatable texts of the sources:
 # new texts come in unfinished (translate them, for example with linguist, or by hand),
 # texts no longer used go away. With --check, changes nothing and fails when a text of the

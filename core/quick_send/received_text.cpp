@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/quick_send/received_text.h"
 
 void ReceivedText::setEncoding(TextEncoding encoding) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/receive/receive_lines.h"
 
 #include "core/receive/format_received_byte.h"
@@ -460,7 +461,8 @@ DisplayLine& ReceiveLines::newLine(std::vector<DisplayLine>& lines) {
     return line;
 }
 
-QByteArray ReceiveLines::text(bool withTimestamps) const {
+QByteArray ReceiveLines::text(bool withTimestamps,
+                              const std::function<QByteArray(qint64 time)>& note) const {
     QByteArray result;
     qsizetype size = 0;
     for (const DisplayLine& line : lines_) {
@@ -470,6 +472,8 @@ QByteArray ReceiveLines::text(bool withTimestamps) const {
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (withTimestamps && lines_[i].time >= 0 && startsTextLine(int(i))) {
             result.append(timestampPrefix(lines_[i].time));
+            if (note)
+                result.append(note(lines_[i].time));
         }
         result.append(lines_[i].bytes.data(), qsizetype(lines_[i].bytes.size()));
         if (!lines_[i].wrapped && i + 1 < lines_.size()) {

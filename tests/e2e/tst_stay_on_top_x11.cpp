@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping the windows on top on a real X server. The test starts itself again under
 // xvfb-run (no window manager there), so the X server sees every window change.
 #include "support/fake_serial_port.h"

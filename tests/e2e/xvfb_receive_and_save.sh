@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The shipped program under Xvfb with COM1 on a pseudo-terminal: bytes written at the device
 # (ASCII, a GB character, bytes that are no character, CR LF) appear in the receive area, and
 # 保存 with a name typed into the save dialog writes exactly those bytes, with .txt added.

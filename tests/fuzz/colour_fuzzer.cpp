@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds the receive model with ANSI colours on the same bytes twice, once whole and once cut
 // into reads of any size, and checks that both give exactly the same lines: the same bytes,
 // hidden sequences, colour runs and wraps. With colours turned off afterwards, the lines must

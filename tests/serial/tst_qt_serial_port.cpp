@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "error_of.h"
 #include "serial/port_map.h"
 #include "serial/qt_serial_port.h"

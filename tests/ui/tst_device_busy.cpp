@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A port that another Velmora or another program holds: the window that comes second shows the
 // failure message and takes nothing from the holder, which goes on receiving.
 #include "device_window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device going away (the far end of a pseudo-terminal closed, as a pulled USB adapter
 // does) while the window receives, sends by hand, auto-sends or sends a file: one message, the
 // port closed and the lamp saying so, no busy loop; opening again works once a device is back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: start-up, the areas working together, keep-on-top, the contact window and
 // closing the program, on the test platform and the scripted port.
 #include "accessible_name.h"

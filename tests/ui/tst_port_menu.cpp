@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port column's menu on the scripted port: DTR, RTS, flow control and a break applied at
 // once, refusals shown once with the port left as it was, the input lines in the lamp's
 // tooltip, reconnecting once a device that went away is back, and the choices remembered.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A port that does not open: the failure message stays as it is, and below it come the reason
 // the system gave and what to do about it: the devices present, the group to join, the program
 // that holds the device. Real devices on pseudo-terminals, a forbidden one opened as the user

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ready commands' window offscreen, on the scripted port: rows and their send buttons,
 // Ctrl+1 to Ctrl+9 from either window, editing the list and keeping it, sequences that wait
 // for the board's answer, and sending while the port is closed, a file is loaded or the

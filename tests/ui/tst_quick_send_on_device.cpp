@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A ready sequence on a real device: the port on a pseudo-terminal, and a small responder at
 // the far end that answers each AT with OK.
 #include "core/quick_send/command_file.h"

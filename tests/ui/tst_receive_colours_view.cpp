@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "receive_panel_fixture.h"
 #include "ui/settings_keys.h"
 

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/cp936.h"
 #include "core/text_encoding.h"
 #include "device_window.h"
+#include "flood_wait.h"
 #include "ui/controls/check_box.h"
 #include "ui/receive/receive_view.h"
 #include "ui/receive/text_encoding_menu.h"
@@ -93,9 +95,11 @@ void TestReceiveDevice::cleanup() {
 
 void TestReceiveDevice::floodArrivesInOrderWithNothingLost() {
     // 1 MB in pieces small enough for the area's line limit; each piece is written at full
-    // speed, and saved and cleared once it is all shown.
+    // speed, and saved and cleared once it is all shown, however long that takes while the
+    // bytes keep coming.
     w_->find<CheckBox>("T_AutoClear")->setChecked(false);
     ReceiveView* area = w_->find<ReceiveView>("DISPLAY");
+    const auto shown = [area] { return area->lines().text().size(); };
     QRandomGenerator random(936);
     QByteArray stream;
     QByteArray saved;
@@ -103,7 +107,11 @@ void TestReceiveDevice::floodArrivesInOrderWithNothingLost() {
         const QByteArray piece = streamPiece(random, 64 * 1024);
         const QByteArray expected = savedTextOf(piece);
         std::thread writer([this, &piece] { w_->pty.writeAllAtMaster(piece); });
-        QTRY_VERIFY_WITH_TIMEOUT(area->lines().text().size() >= expected.size(), 60000);
+        QVERIFY2(waitWhileArriving([&] { return shown() >= expected.size(); }, shown),
+                 qPrintable(QStringLiteral("%1 of %2 bytes shown after %3 bytes")
+                                .arg(shown())
+                                .arg(expected.size())
+                                .arg(stream.size())));
         writer.join();
         QCOMPARE(w_->port->bytesWaiting(), 0);
         saved += area->lines().text();

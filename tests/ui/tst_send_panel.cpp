@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The send panel's controls, its start-up and the manual send.
 #include "accessible_name.h"
 #include "send_panel_fixture.h"

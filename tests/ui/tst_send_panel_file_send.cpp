@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file send: a file loaded into the send area and sent one position per millisecond.
 #include "core/send/send_area_text.h"
 #include "send_panel_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/quick_send/command_editor.h"
 
 #include "core/send/line_ending.h"

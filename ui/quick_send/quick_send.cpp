@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/quick_send/quick_send.h"
 
 #include "core/quick_send/command_file.h"

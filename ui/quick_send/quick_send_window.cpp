@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/quick_send/quick_send_window.h"
 
 #include "ui/settings_keys.h"
