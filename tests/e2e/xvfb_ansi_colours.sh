@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The shipped program under Xvfb with ANSI colours chosen in an earlier run: a boot log in the
 # style of an ESP32's (each level in its colour, reset before the line's end, a prompt that
 # erases its line and sets the window title) written at the device shows green, yellow and red
@@ -38,7 +39,7 @@ cat "$log" >"$work/board"
 
 # 保存 sits at 8,132 in the receive controls, whose panel starts at 1,163 in the window.
 xdotool mousemove --window "$main" 33 307 click 1
-dialog=$(window '^Save') || fail "the save dialog did not appear"
+dialog=$(window '^(Save|另存为)') || fail "the save dialog did not appear"
 xdotool windowfocus --sync "$dialog"
 xdotool key ctrl+a
 xdotool type "$work/saved"
