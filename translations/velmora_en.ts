@@ -952,12 +952,12 @@ then log out and log in again.</translation>
         <translation>Resume</translation>
     </message>
     <message>
-        <source>右键菜单: 文本编码、查找 (Ctrl+F)、记录到文件、时间戳、按静默分帧、带时间戳另存为</source>
-        <translation>Right-click menu: text encoding, find (Ctrl+F), capture to file, timestamps, frames by silence, save with timestamps</translation>
-    </message>
-    <message>
         <source>ANSI 颜色</source>
         <translation>ANSI colours</translation>
+    </message>
+    <message>
+        <source>右键菜单: 文本编码、ANSI 颜色、查找 (Ctrl+F)、记录到文件、时间戳、按静默分帧、带时间戳另存为</source>
+        <translation>Right-click menu: text encoding, ANSI colours, find (Ctrl+F), capture to file, timestamps, frames by silence, save with timestamps</translation>
     </message>
 </context>
 <context>

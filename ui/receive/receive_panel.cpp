@@ -88,9 +88,8 @@ void ReceivePanel::retranslate() {
     m_save->setText(tr("保存"));
     m_saveAs->setText(tr("另存为"));
     m_view->setAccessibleName(tr("接收区"));
-    m_recording->retranslate(
-        tr("接收区:"),
-        tr("右键菜单: 文本编码、查找 (Ctrl+F)、记录到文件、时间戳、按静默分帧、带时间戳另存为"));
+    m_recording->retranslate(tr("接收区:"), tr("右键菜单: 文本编码、ANSI 颜色、查找 (Ctrl+F)、"
+                                               "记录到文件、时间戳、按静默分帧、带时间戳另存为"));
     m_frameCheck->retranslate();
 }
 
