@@ -5,7 +5,9 @@
 // its own, taking turns; the figures are the medians, and Velmora's rate is given as a ratio
 // to the bare reader's. The hex and decimal displays are held to the same ratio. With
 // --timestamps-and-capture the same runs go with timestamps shown and every byte captured to a
-// file.
+// file. Coloured log lines, read with ANSI colours on, are held to half the plain text's ratio,
+// and the memory they leave to within 10 MB of the plain text's. One more hex row divides the
+// bytes into frames by 5 ms of silence and checks each frame's CRC-16/MODBUS.
 #include "core/receive/display_format.h"
 #include "pty_pair.h"
 #include "serial/qt_serial_port.h"
@@ -13,8 +15,10 @@
 #include "ui/controls/check_box.h"
 #include "ui/controls/panel.h"
 #include "ui/main_window.h"
+#include "ui/receive/frame_check.h"
 #include "ui/receive/receive_panel.h"
 #include "ui/receive/receive_recording.h"
+#include "ui/receive/receive_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -45,6 +49,9 @@ namespace {
 constexpr double kLineRate = 115200.0 / 10.0; // bytes a second at 115200 baud, 8N1
 constexpr double kOneBytePerMs = 1000.0;
 constexpr double kTargetTextRatio = 0.5;
+// Coloured logs against the plain text's ratio, and the memory they may add.
+constexpr double kTargetColouredShare = 0.5;
+constexpr double kTargetColouredMemoryMB = 10.0;
 constexpr double kTargetHexRatio = 0.35; // hex and decimal
 constexpr double kTargetResponseMs = 20.0;
 constexpr double kTargetUpdateGapMs = 100.0; // at least ten updates a second
@@ -230,6 +237,20 @@ QByteArray textLines(qsizetype size) {
     return text;
 }
 
+// Log lines as an ESP32 prints them: each in its level's colour, reset before the line's end.
+QByteArray colouredLines(qsizetype size) {
+    static const char* const levels[] = {"\x1b[0;32mI", "\x1b[0;33mW", "\x1b[0;31mE"};
+    QByteArray text;
+    for (int line = 0; text.size() < size; ++line) {
+        QByteArray row =
+            QByteArray(levels[line % 3]) + " (" + QByteArray::number(line) + ") boot: ";
+        row += QByteArray(56 - row.size(), 'x');
+        text += row + "\x1b[0m\r\n";
+    }
+    text.truncate(size);
+    return text;
+}
+
 QByteArray randomBytes(qsizetype size) {
     QByteArray bytes(size, Qt::Uninitialized);
     QRandomGenerator random(115200);
@@ -367,8 +388,9 @@ double medianOf(const std::vector<FloodResult>& runs, Field FloodResult::*field)
 
 // Runs the flood through the window and through the bare reader in turns, and prints each run
 // and the medians side by side.
-void compare(const char* name, Window& window, BareReader& bare, const QByteArray& data,
-             DisplayFormat format, double targetRatio) {
+// Prints the figures of the floods and gives Velmora's ratio to the bare reader.
+double compare(const char* name, Window& window, BareReader& bare, const QByteArray& data,
+               DisplayFormat format, double targetRatio) {
     std::vector<FloodResult> ours;
     std::vector<FloodResult> bares;
     for (int run = 0; run < kRuns; ++run) {
@@ -401,6 +423,7 @@ void compare(const char* name, Window& window, BareReader& bare, const QByteArra
                 kTargetResponseMs, medianOf(bares, &FloodResult::worstResponseMs));
     std::printf("%-30s longest without an update: area %.0f ms, counter %.0f ms (target %.0f ms)\n",
                 "", areaGap, counterGap, kTargetUpdateGapMs);
+    return velmora / bareRate;
 }
 
 struct Usage {
@@ -476,12 +499,36 @@ int main(int argc, char** argv) {
     std::printf("Receive benchmark (MB = 10^6 bytes; line rate 115200 baud = "
                 "%.0f bytes/s; medians of %d runs)%s\n",
                 kLineRate, kRuns, extras ? ", timestamps shown and capture on" : "");
-    compare("text, 10 MB of lines", window, bare, textLines(kTextBytes), DisplayFormat::Text,
-            kTargetTextRatio);
+    const double textRatio = compare("text, 10 MB of lines", window, bare, textLines(kTextBytes),
+                                     DisplayFormat::Text, kTargetTextRatio);
+    const double textMemory = residentMB();
+    ReceiveView* view = window.window->findChild<ReceiveView*>();
+    view->setAnsiColours(true);
+    const double colouredRatio =
+        compare("coloured log lines, 10 MB", window, bare, colouredLines(kTextBytes),
+                DisplayFormat::Text, kTargetColouredShare * textRatio);
+    view->setAnsiColours(false);
+    const double colouredMemory = residentMB();
+    std::printf("%-30s ratio %.2f of the plain text's (target %.2f); %.1f MB resident, plain text "
+                "%.1f MB (target within %.0f MB)\n",
+                "coloured against plain", colouredRatio / textRatio, kTargetColouredShare,
+                colouredMemory, textMemory, kTargetColouredMemoryMB);
     compare("hex, 5 MB random", window, bare, randomBytes(kHexBytes), DisplayFormat::Hex,
             kTargetHexRatio);
     compare("decimal, 5 MB random", window, bare, randomBytes(kHexBytes), DisplayFormat::Decimal,
             kTargetHexRatio);
+    {
+        auto* panel = window.window->findChild<ReceivePanel*>();
+        panel->recording().setFrameGapMs(5);
+        panel->frameCheck().setChecksum({*parseChecksum(u"CRC-16/MODBUS").checksum, false});
+        compare("hex, frames checked", window, bare, randomBytes(kHexBytes), DisplayFormat::Hex,
+                kTargetHexRatio);
+        const FrameChecker& checker = panel->frameCheck().checker();
+        std::printf("%-30s %d frames checked (%d good)\n", "", checker.good() + checker.bad(),
+                    checker.good());
+        panel->frameCheck().setChecksum({});
+        panel->recording().setFrameGapMs(0);
+    }
     std::printf("%-30s %.1f MB resident after the floods (target under %.0f MB)\n", "memory",
                 residentMB(), kTargetMemoryMB);
     report("text at 115200 baud, 3 s", floodWindow(window, textLines(qsizetype(kLineRate * 3)),

@@ -11,7 +11,7 @@ packages=(
     socat python3 bc                              # pseudo-terminal devices, the simulated board, benchmarks
     clang libclang-rt-14-dev                      # the fuzz run (libFuzzer's header and runtime)
     qt6-l10n-tools                                # lupdate and lrelease: the English translation
-    qt6-translations-l10n                         # Qt's own texts in Chinese
+    qt6-translations-l10n                         # Qt's own texts in Chinese (qtbase_zh_CN.qm)
     libqcustomplot-dev libqcustomplot2.1-qt6      # the plot
     libboost-dev                                  # checksums (Boost.CRC)
     desktop-file-utils appstream dpkg-dev         # the desktop entry's and metainfo's validators, the .deb

@@ -17,6 +17,90 @@
     </message>
 </context>
 <context>
+    <name>Checksum</name>
+    <message>
+        <source>%1：不是 CRC 的参数（width、poly、init、refin、refout、xorout）。</source>
+        <translation>%1: not a CRC parameter (width, poly, init, refin, refout, xorout).</translation>
+    </message>
+    <message>
+        <source>%1：缺少这个参数。</source>
+        <translation>%1: this parameter is missing.</translation>
+    </message>
+    <message>
+        <source>十进制整数</source>
+        <translation>a decimal whole number</translation>
+    </message>
+    <message>
+        <source>true 或 false</source>
+        <translation>true or false</translation>
+    </message>
+    <message>
+        <source>十六进制数</source>
+        <translation>a hex number</translation>
+    </message>
+    <message>
+        <source>%1：“%2”不是%3。</source>
+        <translation>%1: &quot;%2&quot; is not %3.</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>CRC-16/IBM-3740 (CCITT-FALSE)</source>
+        <translation>CRC-16/IBM-3740 (CCITT-FALSE)</translation>
+    </message>
+    <message>
+        <source>SUM8 (字节和)</source>
+        <translation>SUM8 (sum of the bytes)</translation>
+    </message>
+    <message>
+        <source>XOR8 (异或)</source>
+        <translation>XOR8 (XOR of the bytes)</translation>
+    </message>
+    <message>
+        <source>LRC (Modbus ASCII)</source>
+        <translation>LRC (Modbus ASCII)</translation>
+    </message>
+    <message>
+        <source>“%1”不是已知的算法名称，也不是一组 CRC 参数。</source>
+        <translation>&quot;%1&quot; is neither a known algorithm&apos;s name nor a set of CRC parameters.</translation>
+    </message>
+    <message>
+        <source>width：宽度须为 1 到 %1 位，而不是 %2。</source>
+        <translation>width: the width must be 1 to %1 bits, not %2.</translation>
+    </message>
+    <message>
+        <source>poly：多项式不能为 0。</source>
+        <translation>poly: the polynomial cannot be 0.</translation>
+    </message>
+    <message>
+        <source>%1：0x%2 超出了 %3 位的宽度。</source>
+        <translation>%1: 0x%2 does not fit in a width of %3 bits.</translation>
+    </message>
+</context>
+<context>
+    <name>ChecksumMenu</name>
+    <message>
+        <source>高低字节互换</source>
+        <translation>Bytes the other way round</translation>
+    </message>
+    <message>
+        <source>更多…</source>
+        <translation>More…</translation>
+    </message>
+    <message>
+        <source>CRC 算法的名称（如 CRC-16/MODBUS、CRC-32/ISCSI），或它的参数：
+width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</source>
+        <translation>The name of a CRC algorithm (such as CRC-16/MODBUS or CRC-32/ISCSI), or its parameters:
+width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation>Checksum</translation>
+    </message>
+</context>
+<context>
     <name>CommandEditor</name>
     <message>
         <source>编辑命令</source>
@@ -226,6 +310,21 @@
     </message>
 </context>
 <context>
+    <name>FrameCheck</name>
+    <message>
+        <source>Modbus RTU</source>
+        <translation>Modbus RTU</translation>
+    </message>
+    <message>
+        <source>帧校验</source>
+        <translation>Frame check</translation>
+    </message>
+    <message>
+        <source>帧校验 %1: ✓ %2 帧, ✗ %3 帧</source>
+        <translation>Frame check %1: ✓ %2 frames, ✗ %3 frames</translation>
+    </message>
+</context>
+<context>
     <name>HexText</name>
     <message>
         <source>第 %1 行第 %2 列的“%3”不是十六进制字节。
@@ -262,6 +361,133 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
     <message>
         <source>CR LF</source>
         <translation>CR LF</translation>
+    </message>
+</context>
+<context>
+    <name>Modbus</name>
+    <message>
+        <source>读线圈</source>
+        <translation>read coils</translation>
+    </message>
+    <message>
+        <source>读离散输入</source>
+        <translation>read discrete inputs</translation>
+    </message>
+    <message>
+        <source>读保持寄存器</source>
+        <translation>read holding registers</translation>
+    </message>
+    <message>
+        <source>读输入寄存器</source>
+        <translation>read input registers</translation>
+    </message>
+    <message>
+        <source>写单个线圈</source>
+        <translation>write single coil</translation>
+    </message>
+    <message>
+        <source>写单个寄存器</source>
+        <translation>write single register</translation>
+    </message>
+    <message>
+        <source>读异常状态</source>
+        <translation>read exception status</translation>
+    </message>
+    <message>
+        <source>诊断</source>
+        <translation>diagnostics</translation>
+    </message>
+    <message>
+        <source>写多个线圈</source>
+        <translation>write multiple coils</translation>
+    </message>
+    <message>
+        <source>写多个寄存器</source>
+        <translation>write multiple registers</translation>
+    </message>
+    <message>
+        <source>报告从站 ID</source>
+        <translation>report server ID</translation>
+    </message>
+    <message>
+        <source>屏蔽写寄存器</source>
+        <translation>mask write register</translation>
+    </message>
+    <message>
+        <source>读写多个寄存器</source>
+        <translation>read/write multiple registers</translation>
+    </message>
+    <message>
+        <source>读设备标识</source>
+        <translation>read device identification</translation>
+    </message>
+    <message>
+        <source>非法功能</source>
+        <translation>illegal function</translation>
+    </message>
+    <message>
+        <source>非法数据地址</source>
+        <translation>illegal data address</translation>
+    </message>
+    <message>
+        <source>非法数据值</source>
+        <translation>illegal data value</translation>
+    </message>
+    <message>
+        <source>从站设备故障</source>
+        <translation>server device failure</translation>
+    </message>
+    <message>
+        <source>已确认</source>
+        <translation>acknowledge</translation>
+    </message>
+    <message>
+        <source>从站设备忙</source>
+        <translation>server device busy</translation>
+    </message>
+    <message>
+        <source>存储奇偶性差错</source>
+        <translation>memory parity error</translation>
+    </message>
+    <message>
+        <source>网关路径不可用</source>
+        <translation>gateway path unavailable</translation>
+    </message>
+    <message>
+        <source>网关目标设备无响应</source>
+        <translation>gateway target device failed to respond</translation>
+    </message>
+    <message>
+        <source>起始 %1 数量 %2</source>
+        <translation>start %1 count %2</translation>
+    </message>
+    <message>
+        <source>应答 %1 字节: %2</source>
+        <translation>response %1 bytes: %2</translation>
+    </message>
+    <message>
+        <source>地址 %1 值 %2</source>
+        <translation>address %1 value %2</translation>
+    </message>
+    <message>
+        <source>值 %1</source>
+        <translation>values %1</translation>
+    </message>
+    <message>
+        <source>功能 %1</source>
+        <translation>function %1</translation>
+    </message>
+    <message>
+        <source>从站 %1 %2</source>
+        <translation>server %1 %2</translation>
+    </message>
+    <message>
+        <source>异常</source>
+        <translation>exception</translation>
+    </message>
+    <message>
+        <source>异常 %1</source>
+        <translation>exception %1</translation>
     </message>
 </context>
 <context>
@@ -726,8 +952,12 @@ then log out and log in again.</translation>
         <translation>Resume</translation>
     </message>
     <message>
-        <source>右键菜单: 文本编码、查找 (Ctrl+F)、记录到文件、时间戳、按静默分帧、带时间戳另存为</source>
-        <translation>Right-click menu: text encoding, find (Ctrl+F), capture to file, timestamps, frames by silence, save with timestamps</translation>
+        <source>ANSI 颜色</source>
+        <translation>ANSI colours</translation>
+    </message>
+    <message>
+        <source>右键菜单: 文本编码、ANSI 颜色、查找 (Ctrl+F)、记录到文件、时间戳、按静默分帧、带时间戳另存为</source>
+        <translation>Right-click menu: text encoding, ANSI colours, find (Ctrl+F), capture to file, timestamps, frames by silence, save with timestamps</translation>
     </message>
 </context>
 <context>
@@ -891,6 +1121,10 @@ Capture stopped; receiving goes on.</translation>
         <source>快捷发送...</source>
         <translation>Quick send...</translation>
     </message>
+    <message>
+        <source>校验</source>
+        <translation>Checksum</translation>
+    </message>
 </context>
 <context>
     <name>SendPanel</name>
@@ -955,8 +1189,8 @@ Capture stopped; receiving goes on.</translation>
         <translation>Out of range</translation>
     </message>
     <message>
-        <source>右键菜单: 行尾、十六进制发送、历史记录、快捷发送</source>
-        <translation>Right-click menu: line ending, hex send, history, quick send</translation>
+        <source>右键菜单: 行尾、十六进制发送、校验、历史记录、快捷发送</source>
+        <translation>Right-click menu: line ending, hex send, checksum, history, quick send</translation>
     </message>
 </context>
 <context>

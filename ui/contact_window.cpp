@@ -77,6 +77,12 @@ void ContactWindow::showWithTitle(const QString& title) {
     raise();
     activateWindow();
     m_title->setText(title);
+    m_titleGiven = true;
+}
+
+void ContactWindow::followTitle(const QString& title) {
+    if (m_titleGiven)
+        m_title->setText(title);
 }
 
 void ContactWindow::changeEvent(QEvent* event) {

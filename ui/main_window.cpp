@@ -5,6 +5,7 @@
 #include "ui/colors.h"
 #include "ui/contact_window.h"
 #include "ui/controls/panel.h"
+#include "ui/menu_accessibility.h"
 #include "ui/platform.h"
 #include "ui/port/port_panel.h"
 #include "ui/quick_send/quick_send.h"
@@ -28,6 +29,7 @@ MainWindow::MainWindow(SerialPort& port, Platform& platform, QWidget* parent)
     setFont(windowFont());
     setMinimumSize(687, 428);
     resize(687, 428);
+    keepMenuEntriesAccessible();
 
     m_column = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, this), "Panel1", 0, 0,
                            kColumnWidth, 324);
@@ -51,8 +53,14 @@ MainWindow::MainWindow(SerialPort& port, Platform& platform, QWidget* parent)
             &SendPanel::startOrStopFileSend);
     connect(m_statusStrip, &StatusStrip::stayOnTopChanged, this, &MainWindow::keepOnTop);
     connect(m_statusStrip, &StatusStrip::contactRequested, this, &MainWindow::showContact);
+    connect(m_statusStrip, &StatusStrip::makerLineChanged, this, [this](const QString& line) {
+        if (m_contact)
+            m_contact->followTitle(line);
+    });
     connect(m_statusStrip, &StatusStrip::closeRequested, this, &QWidget::close);
     connect(m_portPanel, &PortPanel::noteChanged, m_statusStrip, &StatusStrip::showNote);
+    connect(m_portPanel, &PortPanel::lineSettingsChanged, m_receivePanel,
+            &ReceivePanel::setLineSettings);
     // The send area writes its text in the encoding the text view reads.
     connect(m_receivePanel, &ReceivePanel::textEncodingChanged, m_sendPanel,
             &SendPanel::setTextEncoding);

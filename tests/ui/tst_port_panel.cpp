@@ -39,6 +39,8 @@ struct Column : PortColumn {
         edit->end(false);
         QTest::keyClick(edit, Qt::Key_Backspace);
     }
+    // Confirms the typed text with Enter.
+    void pressEnter(const char* box) { QTest::keyClick(find<ComboBox>(box), Qt::Key_Return); }
 };
 } // namespace
 
@@ -269,13 +271,17 @@ void TestPortPanel::refusedSettingsShowTheMessageAndGoOn() {
     QCOMPARE(c.lamp(), Colors::Red);
 }
 
-// A typed text that matches no item selects nothing: the panel keeps port 0 and empty texts;
-// port 0 reaches the default exception display, an empty field the settings message.
+// A typed text that matches no item selects nothing: once confirmed with Enter, the panel keeps
+// port 0 and empty texts; port 0 reaches the default exception display, an empty field the
+// settings message.
 void TestPortPanel::textMatchingNoItemStoresPortZeroOrAnEmptyText() {
     Column c;
     c.column.show();
     c.port.log.clear();
     c.eraseLastCharacter("U_Check"); // "NON" names no item
+    QCOMPARE(c.port.log, QStringList());
+    QCOMPARE(c.platform.messages, QStringList());
+    c.pressEnter("U_Check");
     QCOMPARE(c.platform.messages, QStringList{SettingsRefused});
     QCOMPARE(c.port.log.first(), "close");
     QVERIFY(!c.port.log.join('|').contains("check")); // the text itself is refused
@@ -283,6 +289,8 @@ void TestPortPanel::textMatchingNoItemStoresPortZeroOrAnEmptyText() {
     QCOMPARE(FakeSerialPort::text(c.port.settings), "9600,N,8,1");
 
     c.eraseLastCharacter("U_Port"); // "COM"
+    QCOMPARE(c.platform.exceptions, QStringList());
+    c.pressEnter("U_Port");
     QCOMPARE(c.platform.exceptions, QStringList{"Invalid port number"});
     // The refused port number leaves the port closed while the lamp still shows open.
     QVERIFY(!c.port.opened);
@@ -290,8 +298,9 @@ void TestPortPanel::textMatchingNoItemStoresPortZeroOrAnEmptyText() {
     QCOMPARE(c.lamp(), Colors::Red);
 }
 
-// The baud box takes any whole rate from 50 to 4,000,000 typed (here pasted) into it; any other
-// text is refused with the settings message, and the port keeps the last rate accepted.
+// The baud box takes any whole rate from 50 to 4,000,000 typed (here pasted) into it and
+// confirmed with Enter; any other text is refused with the settings message, and the port keeps
+// the last rate accepted. Until Enter, nothing is applied or shown.
 void TestPortPanel::typedBaudRate_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("settings"); // what the port opens with
@@ -328,6 +337,9 @@ void TestPortPanel::typedBaudRate() {
     QGuiApplication::clipboard()->setText(typed);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(edit->text(), typed);
+    QCOMPARE(c.platform.messages, QStringList());
+    QCOMPARE(FakeSerialPort::text(c.port.settings), "9600,N,8,1");
+    c.pressEnter("U_Bond");
     QCOMPARE(c.platform.messages, refused ? QStringList{SettingsRefused} : QStringList());
     QCOMPARE(FakeSerialPort::text(c.port.settings), settings);
     QVERIFY(c.port.opened);

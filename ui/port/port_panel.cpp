@@ -152,6 +152,7 @@ void PortPanel::applySettings() {
             throw SerialError(parsed.error.toStdString());
         m_port.checkSettings(m_portNumber, *parsed.settings);
         m_settings = *parsed.settings;
+        emit lineSettingsChanged(m_settings);
     } catch (const SerialError&) {
         m_platform.messageBox(tr("设置不正确!请检查..."), systemError());
     }

@@ -40,6 +40,8 @@ class PortPanel : public QObject {
     void portWantedChanged(bool wanted);
     // A note for the status strip about reconnecting; empty when there is none.
     void noteChanged(const QString& note);
+    // The line settings were accepted: the port opens with them.
+    void lineSettingsChanged(const LineSettings& settings);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,16 +8,20 @@
 #include "ui/controls/panel.h"
 #include "ui/controls/timer.h"
 #include "ui/guard.h"
+#include "ui/receive/frame_check.h"
 #include "ui/receive/receive_recording.h"
 #include "ui/receive/receive_view.h"
 #include "ui/receive/text_encoding_menu.h"
+#include "ui/settings_keys.h"
 #include "ui/widget_factory.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
 
 namespace {
 
@@ -62,6 +66,7 @@ void ReceivePanel::buildControls(QWidget& column, QWidget& window) {
     m_view = placeWidget(new ReceiveView(&window), "DISPLAY", 129, 0, 558, 324);
     m_encodingMenu = new TextEncodingMenu(m_view);
     m_recording = new ReceiveRecording(*m_view, *m_caption, m_platform, this);
+    m_frameCheck = new FrameCheck(*m_view, *m_recording, m_platform, this);
     retranslate();
 }
 
@@ -83,9 +88,9 @@ void ReceivePanel::retranslate() {
     m_save->setText(tr("保存"));
     m_saveAs->setText(tr("另存为"));
     m_view->setAccessibleName(tr("接收区"));
-    m_recording->retranslate(
-        tr("接收区:"),
-        tr("右键菜单: 文本编码、查找 (Ctrl+F)、记录到文件、时间戳、按静默分帧、带时间戳另存为"));
+    m_recording->retranslate(tr("接收区:"), tr("右键菜单: 文本编码、ANSI 颜色、查找 (Ctrl+F)、"
+                                               "记录到文件、时间戳、按静默分帧、带时间戳另存为"));
+    m_frameCheck->retranslate();
 }
 
 void ReceivePanel::showStopCaption() {
@@ -105,6 +110,8 @@ void ReceivePanel::wireEvents() {
     connectGuarded(m_platform, m_save, &QPushButton::clicked, this, &ReceivePanel::save);
     connectGuarded(m_platform, m_saveAs, &QPushButton::clicked, this, &ReceivePanel::saveAs);
     connect(m_view, &ReceiveView::menuAboutToShow, this, &ReceivePanel::addMenuEntries);
+    // The frame check listens to the received chunks.
+    connect(this, &ReceivePanel::received, m_frameCheck, &FrameCheck::take);
     connect(m_encodingMenu, &TextEncodingMenu::chosen, this, [this](TextEncoding encoding) {
         runGuarded(m_platform, [this, encoding] {
             setTextEncoding(encoding);
@@ -115,6 +122,17 @@ void ReceivePanel::wireEvents() {
 
 void ReceivePanel::addMenuEntries(QMenu* menu) {
     menu->addMenu(m_encodingMenu);
+    // Made with its menu, so that the menu's accessible entries list it every time.
+    QAction* colours = menu->addAction(tr("ANSI 颜色"));
+    colours->setObjectName("ansiColours");
+    colours->setCheckable(true);
+    colours->setChecked(m_view->ansiColours());
+    connect(colours, &QAction::toggled, this, [this](bool on) {
+        runGuarded(m_platform, [this, on] {
+            m_view->setAnsiColours(on);
+            QSettings().setValue(SettingsKeys::Receive::AnsiColours, on);
+        });
+    });
 }
 
 TextEncoding ReceivePanel::textEncoding() const {
@@ -139,6 +157,7 @@ void ReceivePanel::start() {
     m_view->clear();
     m_decoder.setFormat(DisplayFormat::Text);
     setTextEncoding(rememberedTextEncoding());
+    m_view->setAnsiColours(QSettings().value(SettingsKeys::Receive::AnsiColours, false).toBool());
 }
 
 void ReceivePanel::fit(int windowWidth, int upperHeight) {
@@ -195,8 +214,13 @@ DisplayFormat ReceivePanel::chosenRadix() const {
     return m_hex->isChecked() ? DisplayFormat::Hex : DisplayFormat::Decimal;
 }
 
+void ReceivePanel::setLineSettings(const LineSettings& settings) {
+    m_frameCheck->setLineSettings(settings);
+}
+
 void ReceivePanel::clear() {
     m_view->clear();
+    m_frameCheck->resetCounts();
 }
 
 // Save asks for a name only until one was chosen; later saves rewrite that file.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/line_settings.h"
 #include "core/receive/chunk_timing.h"
 #include "core/receive/display_format.h"
 #include "core/receive/receive_decoder.h"
@@ -21,6 +22,7 @@ class QPushButton;
 class QMenu;
 class QWidget;
 class RadioButton;
+class FrameCheck;
 class ReceiveLines;
 class ReceiveRecording;
 class ReceiveView;
@@ -60,6 +62,8 @@ class ReceivePanel : public QObject {
 
     // The extras that keep what arrives: capture, timestamps, frames.
     [[nodiscard]] ReceiveRecording& recording() { return *m_recording; }
+    // The check of received frames.
+    [[nodiscard]] FrameCheck& frameCheck() { return *m_frameCheck; }
     // The clock that times received bytes.
     void setClock(ChunkTiming::Clock clock);
 
@@ -75,6 +79,8 @@ class ReceivePanel : public QObject {
     // The port announced bytes: a pass of the pump takes them at once, and Timer1 ticks until
     // none wait.
     void wake();
+    // The settings the port was opened with.
+    void setLineSettings(const LineSettings& settings);
 
   protected:
     // Sets the captions again in the language the program switched to.
@@ -137,6 +143,7 @@ class ReceivePanel : public QObject {
     ReceiveView* m_view = nullptr;
     TextEncodingMenu* m_encodingMenu = nullptr;
     ReceiveRecording* m_recording = nullptr;
+    FrameCheck* m_frameCheck = nullptr;
     Timer* m_timer = nullptr;
     // A pass of the pump due at once after the port announced bytes. A timer rather than a
     // queued call: the event loop delivers posted events before it lets the port take what the

@@ -158,6 +158,7 @@ void StatusStrip::showFileButtonCaption() {
 void StatusStrip::showMakerLine() {
     m_makerLine->setText(m_started ? tr("Halvorn制作V1.2        ") : tr("Halvorn制作V1.2     "));
     m_makerLine->adjustSize();
+    emit makerLineChanged(m_makerLine->text());
 }
 
 void StatusStrip::showMenu(const QPoint& position) {
