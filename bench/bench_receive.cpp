@@ -6,7 +6,8 @@
 // to the bare reader's. The hex and decimal displays are held to the same ratio. With
 // --timestamps-and-capture the same runs go with timestamps shown and every byte captured to a
 // file. Coloured log lines, read with ANSI colours on, are held to half the plain text's ratio,
-// and the memory they leave to within 10 MB of the plain text's.
+// and the memory they leave to within 10 MB of the plain text's. One more hex row divides the
+// bytes into frames by 5 ms of silence and checks each frame's CRC-16/MODBUS.
 #include "core/receive/display_format.h"
 #include "pty_pair.h"
 #include "serial/qt_serial_port.h"
@@ -15,6 +16,7 @@
 #include "ui/controls/check_box.h"
 #include "ui/controls/panel.h"
 #include "ui/main_window.h"
+#include "ui/receive/frame_check.h"
 #include "ui/receive/receive_panel.h"
 #include "ui/receive/receive_recording.h"
 #include "ui/receive/receive_view.h"
@@ -489,6 +491,18 @@ int main(int argc, char** argv) {
             kTargetHexRatio);
     compare("decimal, 5 MB random", window, bare, randomBytes(kHexBytes), DisplayFormat::Decimal,
             kTargetHexRatio);
+    {
+        auto* panel = window.window->findChild<ReceivePanel*>();
+        panel->recording().setFrameGapMs(5);
+        panel->frameCheck().setChecksum({*parseChecksum(u"CRC-16/MODBUS").checksum, false});
+        compare("hex, frames checked", window, bare, randomBytes(kHexBytes), DisplayFormat::Hex,
+                kTargetHexRatio);
+        const FrameChecker& checker = panel->frameCheck().checker();
+        std::printf("%-30s %d frames checked (%d good)\n", "", checker.good() + checker.bad(),
+                    checker.good());
+        panel->frameCheck().setChecksum({});
+        panel->recording().setFrameGapMs(0);
+    }
     std::printf("%-30s %.1f MB resident after the floods (target under %.0f MB)\n", "memory",
                 residentMB(), kTargetMemoryMB);
     report("text at 115200 baud, 3 s", floodWindow(window, textLines(qsizetype(kLineRate * 3)),

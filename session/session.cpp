@@ -173,6 +173,11 @@ bool Session::waitForBytes(int ms) {
     return m_buffer.waitForEntry(ms);
 }
 
+void Session::setLineSettings(const LineSettings& settings) {
+    m_settings = settings;
+    emit lineSettingsChanged(settings);
+}
+
 void Session::setClock(ChunkTiming::Clock clock) {
     const std::lock_guard lock(m_timingLock);
     m_timing = ChunkTiming(std::move(clock));

@@ -59,7 +59,7 @@ class Session : public QObject {
     void setPortNumber(int port) { m_portNumber = port; }
     // The line settings last accepted, which every open uses.
     [[nodiscard]] const LineSettings& lineSettings() const { return m_settings; }
-    void setLineSettings(const LineSettings& settings) { m_settings = settings; }
+    void setLineSettings(const LineSettings& settings);
     // Whether the device of the port number keeps these settings; throws naming the refusal.
     void checkSettings(const LineSettings& settings);
     // Opens the port with the settings in use and starts reading; throws when it cannot.
@@ -112,6 +112,8 @@ class Session : public QObject {
     // The port failed on its own (the device went away) and was closed; raised once.
     void failed(const QString& message);
     void wantedChanged(bool wanted);
+    // Other line settings were accepted; the next open uses them.
+    void lineSettingsChanged(const LineSettings& settings);
     // Waiting for a device that went away began or ended.
     void deviceWaitChanged(bool waiting);
     // The device that went away is back and the port open again.

@@ -7,11 +7,13 @@
 // (QSettings, ~/.config/velmora/velmora.conf), one group per area. The specified controls are
 // never remembered: they start as specified.
 
-// The send area's menu: the line ending, hex send and the texts last sent by hand.
+// The send area's menu: the line ending, hex send, the checksum and the texts last sent by hand.
 namespace SettingsKeys::Send {
 inline constexpr QLatin1StringView LineEnding{"send/lineEnding"};
 inline constexpr QLatin1StringView HexSend{"send/hexSend"};
 inline constexpr QLatin1StringView History{"send/history"};
+inline constexpr QLatin1StringView Checksum{"send/checksum"}; // as parseChecksum reads it
+inline constexpr QLatin1StringView ChecksumTurnedRound{"send/checksumTurnedRound"};
 } // namespace SettingsKeys::Send
 
 // The port column's menu.
@@ -23,7 +25,7 @@ inline constexpr QLatin1StringView Reconnect{"port/reconnect"};
 } // namespace SettingsKeys::Port
 
 // The receive area's menu: the text display's encoding, ANSI colours, timestamps, frames by
-// silence, and the files last chosen for capture and for saving with timestamps.
+// silence and their check, and the files last chosen for capture and for saving with timestamps.
 namespace SettingsKeys::Receive {
 inline constexpr QLatin1StringView TextEncoding{"receive/textEncoding"};
 inline constexpr QLatin1StringView AnsiColours{"receive/ansiColours"};
@@ -31,6 +33,10 @@ inline constexpr QLatin1StringView Timestamps{"receive/timestamps"};
 inline constexpr QLatin1StringView FrameGapMs{"receive/frameGapMs"};
 inline constexpr QLatin1StringView CaptureFile{"receive/captureFile"};
 inline constexpr QLatin1StringView StampedSaveFile{"receive/stampedSaveFile"};
+inline constexpr QLatin1StringView FrameChecksum{
+    "receive/frameChecksum"}; // as parseChecksum reads it
+inline constexpr QLatin1StringView FrameChecksumTurnedRound{"receive/frameChecksumTurnedRound"};
+inline constexpr QLatin1StringView ModbusRtu{"receive/modbusRtu"};
 } // namespace SettingsKeys::Receive
 
 // The ready commands' window: its size and place.

@@ -23,10 +23,25 @@ bool isReturn(QByteArrayView unit) {
     return unit.size() == 1 && unit[0] == '\r';
 }
 
-// Only a carriage return kept at the end of a full line takes a line of more than one unit
-// past the width, and it is then the line's last unit.
+// Only a carriage return kept at the end of a full line takes a line of more than one drawn
+// unit past the width, and it is then the line's last unit. Hidden bytes take no room: a unit
+// wider than the whole width with a sequence's bytes after it is no such line.
 bool returnPastWidth(const DisplayLine& line, int wrapWidth) {
-    return line.units > 1 && line.width > wrapWidth;
+    if (line.units <= 1 || line.width <= wrapWidth) {
+        return false;
+    }
+    const int size = int(line.bytes.size());
+    if (line.hidden.empty()) {
+        return true;
+    }
+    if (line.hidden.back().end == size) {
+        return false;
+    }
+    int hiddenBytes = 0;
+    for (const HiddenSpan& span : line.hidden) {
+        hiddenBytes += span.end - span.start;
+    }
+    return line.units - hiddenBytes > 1;
 }
 
 // Byte offset of a unit index within a line; past the end gives the line's size.
@@ -446,7 +461,8 @@ DisplayLine& ReceiveLines::newLine(std::vector<DisplayLine>& lines) {
     return line;
 }
 
-QByteArray ReceiveLines::text(bool withTimestamps) const {
+QByteArray ReceiveLines::text(bool withTimestamps,
+                              const std::function<QByteArray(qint64 time)>& note) const {
     QByteArray result;
     qsizetype size = 0;
     for (const DisplayLine& line : lines_) {
@@ -456,6 +472,8 @@ QByteArray ReceiveLines::text(bool withTimestamps) const {
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (withTimestamps && lines_[i].time >= 0 && startsTextLine(int(i))) {
             result.append(timestampPrefix(lines_[i].time));
+            if (note)
+                result.append(note(lines_[i].time));
         }
         result.append(lines_[i].bytes.data(), qsizetype(lines_[i].bytes.size()));
         if (!lines_[i].wrapped && i + 1 < lines_.size()) {

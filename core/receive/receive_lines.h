@@ -109,8 +109,11 @@ class ReceiveLines {
     void setArrivalTime(qint64 msecsSinceEpoch) { arrivalTime_ = msecsSinceEpoch; }
 
     // The area's text: CR LF between lines, a wrapped line as one, nothing added. With
-    // timestamps, each line that has a time starts with it ("[HH:MM:SS.mmm] ").
-    [[nodiscard]] QByteArray text(bool withTimestamps = false) const;
+    // timestamps, each line that has a time starts with it ("[HH:MM:SS.mmm] "), followed by
+    // the note given for that time, if any.
+    [[nodiscard]] QByteArray
+    text(bool withTimestamps = false,
+         const std::function<QByteArray(qint64 time)>& note = nullptr) const;
     // Whether the line starts a line of text (the break before it is no wrap).
     [[nodiscard]] bool startsTextLine(int index) const {
         return index == 0 || !lines_[size_t(index - 1)].wrapped;

@@ -100,6 +100,7 @@ class TestReceiveColours : public QObject {
     void splitAnywhereColoursAsWhole();
     void coloursSurviveRewrapAndEncoding();
     void limitsKeepTheLook();
+    void bytesStayAsReceived_data();
     void bytesStayAsReceived();
     void turnedOffShowsSequencesAsBefore();
     void editKeepsTheLookAfterIt();
@@ -136,6 +137,8 @@ void TestReceiveColours::drawnLines_data() {
                                               << 80 << QStringList{"□[" + QString(70, u'1') + "mx"};
     QTest::newRow("waiting escape at the end draws nothing")
         << QByteArray("ok\x1b[3") << 40 << QStringList{"ok"};
+    QTest::newRow("sequence after a character wider than the line")
+        << QByteArray("\xb7\xa2\x1b[33mx\r\n") << 1 << QStringList{"发", "[f3]x←", ""};
 }
 
 void TestReceiveColours::drawnLines() {
@@ -215,13 +218,37 @@ void TestReceiveColours::limitsKeepTheLook() {
     QCOMPARE(drawn(hard), QStringList{QStringLiteral("[f6]Velmora提醒您,数据太长,自动清空!x")});
 }
 
+void TestReceiveColours::bytesStayAsReceived_data() {
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<qsizetype>("chunkSize");
+    QTest::newRow("boot log, broken and unfinished sequences")
+        << QByteArray(kBootLog + "\x1b[3\x18\x1b]0;x") << 12 << qsizetype(5);
+    // A character wider than the whole line with a sequence after it: the sequence's bytes
+    // are no carriage return kept past the width, which would move on to the next line.
+    QTest::newRow("sequences after a character wider than the line")
+        << QByteArray("\xb7\xa2\x1b[0m\r\n") << 1 << qsizetype(0);
+}
+
+// The text holds the bytes received, and with colours turned off the lines are those of an
+// area that never read them.
 void TestReceiveColours::bytesStayAsReceived() {
-    const QByteArray stream = kBootLog + "\x1b[3\x18\x1b]0;x";
-    ReceiveLines lines = columnLines(12);
-    feed(lines, stream, 5);
+    QFETCH(QByteArray, stream);
+    QFETCH(int, columns);
+    QFETCH(qsizetype, chunkSize);
+    ReceiveLines lines = columnLines(columns);
+    feed(lines, stream, chunkSize);
     QByteArray expected = stream;
     expected.replace("\r\n", "\r\x01").replace("\n", "\r\n").replace("\r\x01", "\r\r\n");
     QCOMPARE(lines.text(), expected);
+
+    lines.setAnsiColours(false);
+    ReceiveLines plain = columnLines(columns, false);
+    feed(plain, stream, chunkSize);
+    QCOMPARE(lines.count(), plain.count());
+    for (int i = 0; i < plain.count(); ++i) {
+        QVERIFY2(lines.line(i) == plain.line(i), qPrintable(QString::number(i)));
+    }
 }
 
 void TestReceiveColours::turnedOffShowsSequencesAsBefore() {

@@ -17,7 +17,8 @@ printf 'AB\n\xb7\xa2\xff\x01\r\nend' >"$work/board"
 
 # 保存 sits at 8,132 in the receive controls, whose panel starts at 1,163 in the window.
 xdotool mousemove --window "$main" 33 307 click 1
-dialog=$(window '^Save') || fail "the save dialog did not appear"
+# Qt's own dialog speaks the window's language: 另存为 (Save As).
+dialog=$(window '^另存为$') || fail "the save dialog did not appear"
 xdotool windowfocus --sync "$dialog"
 xdotool key ctrl+a
 xdotool type "$work/saved"

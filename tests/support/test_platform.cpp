@@ -57,6 +57,16 @@ std::optional<int> TestPlatform::askNumber(const QString& text, const QString& c
     return chosen;
 }
 
+std::optional<QString> TestPlatform::askText(const QString& text, const QString& caption,
+                                             const QString&) {
+    questions << caption + '|' + text;
+    if (textAnswers.empty())
+        return std::nullopt;
+    const std::optional<QString> answer = textAnswers.front();
+    textAnswers.pop_front();
+    return answer;
+}
+
 void TestPlatform::sleepMs(int ms) {
     sleeps << ms;
 }

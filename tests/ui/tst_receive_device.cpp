@@ -43,6 +43,15 @@ QByteArray savedTextOf(const QByteArray& stream) {
     return text;
 }
 
+// The text with each CR LF as a bare line feed. A lead byte whose partner comes later than the
+// pump waits for is shown alone, its partner then on its own, and a loaded machine can make that
+// happen anywhere in a flood. The bytes stay the same and in order; the one difference is that a
+// line feed after a byte above 128 then ends a line (CR LF) instead of being that byte's partner.
+// Compared in this form, what a flood shows does not depend on the machine's speed.
+QByteArray withBareLineFeeds(QByteArray text) {
+    return text.replace("\r\n", "\n");
+}
+
 // One piece of the stream, ending with a line feed so that it can be saved on its own:
 // ASCII lines, GB text lines and a block of random binary bytes.
 QByteArray streamPiece(QRandomGenerator& random, int bytes) {
@@ -99,13 +108,13 @@ void TestReceiveDevice::floodArrivesInOrderWithNothingLost() {
     // bytes keep coming.
     w_->find<CheckBox>("T_AutoClear")->setChecked(false);
     ReceiveView* area = w_->find<ReceiveView>("DISPLAY");
-    const auto shown = [area] { return area->lines().text().size(); };
+    const auto shown = [area] { return withBareLineFeeds(area->lines().text()).size(); };
     QRandomGenerator random(936);
     QByteArray stream;
     QByteArray saved;
     while (stream.size() < 1024 * 1024) {
         const QByteArray piece = streamPiece(random, 64 * 1024);
-        const QByteArray expected = savedTextOf(piece);
+        const QByteArray expected = withBareLineFeeds(savedTextOf(piece));
         std::thread writer([this, &piece] { w_->pty.writeAllAtMaster(piece); });
         QVERIFY2(waitWhileArriving([&] { return shown() >= expected.size(); }, shown),
                  qPrintable(QStringLiteral("%1 of %2 bytes shown after %3 bytes")
@@ -119,8 +128,9 @@ void TestReceiveDevice::floodArrivesInOrderWithNothingLost() {
         stream += piece;
     }
     QVERIFY(w_->platform.exceptions.isEmpty());
-    QCOMPARE(saved.size(), savedTextOf(stream).size());
-    QVERIFY(saved == savedTextOf(stream));
+    const QByteArray expected = withBareLineFeeds(savedTextOf(stream));
+    QCOMPARE(withBareLineFeeds(saved).size(), expected.size());
+    QVERIFY(withBareLineFeeds(saved) == expected);
 }
 
 void TestReceiveDevice::characterSplitAcrossWritesArrivesWhole_data() {

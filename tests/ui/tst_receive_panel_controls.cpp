@@ -67,10 +67,10 @@ void TestReceivePanelControls::placesEveryControl_data() {
     QTest::newRow("T_SaveAs") << "Panel3" << QRect(67, 132, 54, 25) << "另存为" << QString()
                               << "另存为" << none;
     // The area's tooltip tells of its right-click menu.
-    QTest::newRow("DISPLAY")
-        << "Form1" << QRect(129, 0, 558, 324) << QString()
-        << "右键菜单: 文本编码、查找 (Ctrl+F)、记录到文件、时间戳、按静默分帧、带时间戳另存为"
-        << "接收区" << none;
+    QTest::newRow("DISPLAY") << "Form1" << QRect(129, 0, 558, 324) << QString()
+                             << "右键菜单: 文本编码、ANSI 颜色、查找 (Ctrl+F)、"
+                                "记录到文件、时间戳、按静默分帧、带时间戳另存为"
+                             << "接收区" << none;
 }
 
 void TestReceivePanelControls::placesEveryControl() {

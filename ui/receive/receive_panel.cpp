@@ -7,6 +7,7 @@
 #include "ui/controls/check_box.h"
 #include "ui/controls/panel.h"
 #include "ui/guard.h"
+#include "ui/receive/frame_check.h"
 #include "ui/receive/receive_recording.h"
 #include "ui/receive/receive_view.h"
 #include "ui/receive/text_encoding_menu.h"
@@ -59,6 +60,7 @@ void ReceivePanel::buildControls(QWidget& column, QWidget& window) {
     m_view = placeWidget(new ReceiveView(&window), "DISPLAY", 129, 0, 558, 324);
     m_encodingMenu = new TextEncodingMenu(m_view);
     m_recording = new ReceiveRecording(*m_view, *m_caption, m_session, m_platform, this);
+    m_frameCheck = new FrameCheck(*m_view, *m_recording, m_platform, this);
     retranslate();
 }
 
@@ -80,9 +82,9 @@ void ReceivePanel::retranslate() {
     m_save->setText(tr("保存"));
     m_saveAs->setText(tr("另存为"));
     m_view->setAccessibleName(tr("接收区"));
-    m_recording->retranslate(
-        tr("接收区:"),
-        tr("右键菜单: 文本编码、查找 (Ctrl+F)、记录到文件、时间戳、按静默分帧、带时间戳另存为"));
+    m_recording->retranslate(tr("接收区:"), tr("右键菜单: 文本编码、ANSI 颜色、查找 (Ctrl+F)、"
+                                               "记录到文件、时间戳、按静默分帧、带时间戳另存为"));
+    m_frameCheck->retranslate();
 }
 
 void ReceivePanel::showStopCaption() {
@@ -108,6 +110,11 @@ void ReceivePanel::wireEvents() {
     connectGuarded(m_platform, m_save, &QPushButton::clicked, this, &ReceivePanel::save);
     connectGuarded(m_platform, m_saveAs, &QPushButton::clicked, this, &ReceivePanel::saveAs);
     connect(m_view, &ReceiveView::menuAboutToShow, this, &ReceivePanel::addMenuEntries);
+    // The frame check listens to the received chunks.
+    connect(&m_session, &Session::received, m_frameCheck, &FrameCheck::take);
+    connect(&m_session, &Session::lineSettingsChanged, m_frameCheck,
+            &FrameCheck::setLineSettings);
+    m_frameCheck->setLineSettings(m_session.lineSettings());
     connect(m_encodingMenu, &TextEncodingMenu::chosen, this, [this](TextEncoding encoding) {
         runGuarded(m_platform, [this, encoding] {
             setTextEncoding(encoding);
@@ -205,6 +212,7 @@ DisplayFormat ReceivePanel::chosenRadix() const {
 
 void ReceivePanel::clear() {
     m_view->clear();
+    m_frameCheck->resetCounts();
 }
 
 // Save asks for a name only until one was chosen; later saves rewrite that file.

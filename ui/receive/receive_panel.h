@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/line_settings.h"
 #include "core/receive/chunk_timing.h"
 #include "core/receive/display_format.h"
 #include "core/receive/receive_decoder.h"
@@ -20,6 +21,7 @@ class QPushButton;
 class QMenu;
 class QWidget;
 class RadioButton;
+class FrameCheck;
 class ReceiveLines;
 class ReceiveRecording;
 class ReceiveView;
@@ -57,6 +59,8 @@ class ReceivePanel : public QObject {
 
     // The extras that keep what arrives: capture, timestamps, frames.
     [[nodiscard]] ReceiveRecording& recording() { return *m_recording; }
+    // The check of received frames.
+    [[nodiscard]] FrameCheck& frameCheck() { return *m_frameCheck; }
 
   signals:
     // The text display's encoding changed, or start() restored the remembered one.
@@ -123,6 +127,7 @@ class ReceivePanel : public QObject {
     ReceiveView* m_view = nullptr;
     TextEncodingMenu* m_encodingMenu = nullptr;
     ReceiveRecording* m_recording = nullptr;
+    FrameCheck* m_frameCheck = nullptr;
 
     bool m_displayOn = true;
     bool m_portWanted = true;

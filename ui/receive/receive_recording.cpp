@@ -196,7 +196,23 @@ void ReceiveRecording::saveWithTimestamps() {
     m_stampedSaveDialog.fileName =
         withDefaultExtension(m_stampedSaveDialog.fileName, m_stampedSaveDialog.defaultExtension);
     QSettings().setValue(SettingsKeys::Receive::StampedSaveFile, m_stampedSaveDialog.fileName);
-    writeReceivedText(m_stampedSaveDialog.fileName, m_view.lines().text(true));
+    const TextEncoding encoding = m_view.lines().encoding();
+    const auto note = [&](qint64 time) {
+        QString text = m_view.lineNote(time);
+        // A mark the file's encoding cannot hold is written as the nearest that it can.
+        if (!text.isEmpty() &&
+            decodeText(encoding, encodeText(encoding, text.left(1))) != text.left(1))
+            text.replace(u'✓', u'√').replace(u'✗', u'×');
+        return text.isEmpty() ? QByteArray() : encodeText(encoding, text + u' ');
+    };
+    writeReceivedText(m_stampedSaveDialog.fileName, m_view.lines().text(true, note));
+}
+
+void ReceiveRecording::setFrameSummary(const QString& summary) {
+    if (summary == m_frameSummary)
+        return;
+    m_frameSummary = summary;
+    showCaptureState();
 }
 
 void ReceiveRecording::showCaptureState() {
@@ -209,7 +225,10 @@ void ReceiveRecording::showCaptureState() {
                     .arg(m_capture.path())
                     .arg(m_capture.bytesWritten());
     }
-    m_view.setToolTip(running ? m_areaTip + '\n' + state : m_areaTip);
+    QString areaTip = running ? m_areaTip + '\n' + state : m_areaTip;
+    if (!m_frameSummary.isEmpty())
+        areaTip += '\n' + m_frameSummary;
+    m_view.setToolTip(areaTip);
     m_caption.setToolTip(running ? state : m_captionTip);
     // The plate has room for the caption's three characters and a red dot in place of its
     // colon.

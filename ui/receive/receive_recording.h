@@ -38,6 +38,12 @@ class ReceiveRecording : public QObject {
     void stopCapture();
     void setTimestampsShown(bool shown);
     void setFrameGapMs(int ms);
+    [[nodiscard]] int frameGapMs() const { return m_frameGapMs; }
+    // The frames entries of the area's menu, kept and shown again at each opening; the frame
+    // check adds its entries.
+    [[nodiscard]] QMenu& framesMenu() { return *m_framesMenu; }
+    // A line the area's tooltip shows below its own (the frame check's counts); empty: none.
+    void setFrameSummary(const QString& summary);
     // "带时间戳另存为…": asks for a file and writes the area's text with each line's time.
     void saveWithTimestamps();
     // The texts in the program's language: the caption plate's caption and the area's tooltip,
@@ -70,6 +76,7 @@ class ReceiveRecording : public QObject {
     QString m_areaTip;
     QString m_captionText;
     QString m_captionTip;
+    QString m_frameSummary;
 
     QAction* m_captureAction = nullptr;
     QAction* m_timestampsAction = nullptr;

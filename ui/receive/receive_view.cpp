@@ -33,6 +33,11 @@ constexpr int kRefreshBudgetMs = 6; // a refresh's share of the window's time; t
 constexpr int kLinesPerBatch = 64;  // lines written between two looks at the clock
 constexpr int kFontPixels = 12;     // ASCII 6 px and GB characters 12 px wide in this face
 const QColor kDimmed(150, 150, 150);
+// The marks a note may start with, and their colours.
+constexpr QChar kMarkGood = u'✓';
+constexpr QChar kMarkBad = u'✗';
+const QColor kGoodMark(0, 140, 0);
+const QColor kBadMark(220, 0, 0);
 
 QFont receiveFont() {
     QFont font(QStringLiteral("WenQuanYi Zen Hei Mono"));
@@ -425,13 +430,34 @@ void ReceiveView::setTimestampsShown(bool shown) {
         return;
     }
     timestampsShown_ = shown;
-    gutterWidth_ =
-        shown ? QFontMetrics(font()).horizontalAdvance(QString(kTimestampPrefixLength, u'0')) +
-                    int(document()->documentMargin())
-              : 0;
+    sizeGutter();
+}
+
+void ReceiveView::setLineNotes(int columns, std::function<QString(qint64)> note) {
+    noteColumns_ = columns;
+    note_ = std::move(note);
+    sizeGutter();
+    updateLineNotes();
+}
+
+QString ReceiveView::lineNote(qint64 time) const {
+    return note_ && noteColumns_ > 0 ? note_(time) : QString();
+}
+
+void ReceiveView::updateLineNotes() {
+    gutter_->update();
+}
+
+void ReceiveView::sizeGutter() {
+    const QFontMetrics metrics(font());
+    const int timeWidth =
+        timestampsShown_ ? metrics.horizontalAdvance(QString(kTimestampPrefixLength, u'0')) : 0;
+    const int noteWidth = metrics.horizontalAdvance(QString(noteColumns_, u'0'));
+    const int width = timeWidth + noteWidth;
+    gutterWidth_ = width > 0 ? width + int(document()->documentMargin()) : 0;
     setViewportMargins(gutterWidth_, 0, 0, 0);
     placeGutter();
-    gutter_->setVisible(shown);
+    gutter_->setVisible(width > 0);
     followWidth();
 }
 
@@ -457,9 +483,31 @@ void ReceiveView::paintTimestamps(QWidget& gutter, const QRect& area) {
         if (line >= lines_.count() || !lines_.startsTextLine(line) || lines_.line(line).time < 0) {
             continue;
         }
-        painter.drawText(QRect(margin, top, gutter.width() - margin, height),
+        const qint64 time = lines_.line(line).time;
+        int left = margin;
+        if (timestampsShown_) {
+            const QString prefix = QString::fromLatin1(timestampPrefix(time));
+            painter.setPen(kDimmed);
+            painter.drawText(QRect(left, top, gutter.width() - left, height),
+                             Qt::AlignLeft | Qt::AlignTop, prefix);
+            left += fontMetrics().horizontalAdvance(prefix);
+        }
+        QString note = lineNote(time);
+        if (note.isEmpty()) {
+            continue;
+        }
+        if (note.front() == kMarkGood || note.front() == kMarkBad) {
+            painter.setPen(note.front() == kMarkGood ? kGoodMark : kBadMark);
+            const QString mark = note.left(1);
+            painter.drawText(QRect(left, top, gutter.width() - left, height),
+                             Qt::AlignLeft | Qt::AlignTop, mark);
+            left += fontMetrics().horizontalAdvance(mark);
+            note.remove(0, 1);
+        }
+        painter.setPen(kDimmed);
+        painter.drawText(QRect(left, top, gutter.width() - left, height),
                          Qt::AlignLeft | Qt::AlignTop,
-                         QString::fromLatin1(timestampPrefix(lines_.line(line).time)));
+                         fontMetrics().elidedText(note, Qt::ElideRight, gutter.width() - left));
     }
 }
 

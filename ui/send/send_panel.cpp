@@ -127,7 +127,7 @@ void SendPanel::retranslate() {
     m_unitLabel->adjustSize();
     m_sendButton->setText(tr("发送"));
     m_sendBox->setAccessibleName(tr("发送区"));
-    m_sendBox->setToolTip(tr("右键菜单: 行尾、十六进制发送、历史记录、快捷发送"));
+    m_sendBox->setToolTip(tr("右键菜单: 行尾、十六进制发送、校验、历史记录、快捷发送"));
 }
 
 void SendPanel::connectEvents() {
@@ -149,6 +149,13 @@ void SendPanel::connectEvents() {
                 showMenu(new QMenu(m_sendButton), m_sendButton->mapToGlobal(pos));
             });
     connect(m_menu, &SendMenu::quickSendRequested, this, &SendPanel::quickSendRequested);
+    connect(m_menu, &SendMenu::moreChecksumsRequested, this, [this] {
+        runGuarded(m_platform, [this] {
+            const ChecksumSetting& current = m_menu->checksum();
+            if (std::optional<Checksum> chosen = askForChecksum(m_platform, current.checksum))
+                m_menu->setChecksum({*chosen, current.turnedRound});
+        });
+    });
     connect(m_menu, &SendMenu::historyChosen, this,
             [this](const QString& text) { runGuarded(m_platform, [&] { putBack(text); }); });
 }
@@ -190,16 +197,25 @@ qsizetype SendPanel::sendWholeArea() {
     if (!m_portWanted) {
         return 0;
     }
-    const std::optional<QByteArray> bytes =
+    // Hex send writes its line breaks itself: no line ending follows the checksum.
+    const QByteArrayView ending = m_menu->hexSend() ? QByteArrayView() : m_menu->lineEnding().bytes;
+    std::optional<QByteArray> bytes =
         m_menu->hexSend() ? hexBytes()
-                          : withLineEnding(sendAreaBytes(m_sendBox->text(), m_encoding),
-                                           m_menu->lineEnding().bytes);
+                          : withLineEnding(sendAreaBytes(m_sendBox->text(), m_encoding), ending);
+    if (bytes)
+        bytes = withChosenChecksum(*bytes, ending);
     if (!bytes || bytes->isEmpty()) {
         return 0;
     }
     m_session.write(*bytes);
     emit bytesSent(bytes->size());
     return bytes->size();
+}
+
+QByteArray SendPanel::withChosenChecksum(const QByteArray& sendBytes,
+                                         QByteArrayView lineEnding) const {
+    const ChecksumSetting& chosen = m_menu->checksum();
+    return withChecksum(sendBytes, lineEnding, chosen.checksum, chosen.turnedRound);
 }
 
 std::optional<QByteArray> SendPanel::hexBytes() {

@@ -27,7 +27,7 @@ class QWidget;
 // field, and the file send (loaded into the send area, sent one position per millisecond).
 // It owns its widgets (Panel6 and Send_Box inside the bottom band) and the timer the
 // auto-send and the file send share (Timer2). The right-click menu of the area and the send
-// button holds the line ending, hex send and the texts last sent by hand.
+// button holds the line ending, hex send, the checksum and the texts last sent by hand.
 class SendPanel : public QObject {
     Q_OBJECT
   public:
@@ -50,6 +50,13 @@ class SendPanel : public QObject {
     void startOrStopFileSend();
     // The encoding the send area's text is sent in, and a loaded file is shown in.
     void setTextEncoding(TextEncoding encoding);
+
+  public:
+    // The bytes of a send with the checksum chosen in the menu: after the bytes, before the
+    // line ending that ends them (empty for a send without one). Every send of a text or of
+    // hex bytes goes through here.
+    [[nodiscard]] QByteArray withChosenChecksum(const QByteArray& sendBytes,
+                                                QByteArrayView lineEnding) const;
 
   signals:
     // Bytes handed to the port, for the transmit counter.
