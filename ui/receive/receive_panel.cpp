@@ -112,8 +112,7 @@ void ReceivePanel::wireEvents() {
     connect(m_view, &ReceiveView::menuAboutToShow, this, &ReceivePanel::addMenuEntries);
     // The frame check listens to the received chunks.
     connect(&m_session, &Session::received, m_frameCheck, &FrameCheck::take);
-    connect(&m_session, &Session::lineSettingsChanged, m_frameCheck,
-            &FrameCheck::setLineSettings);
+    connect(&m_session, &Session::lineSettingsChanged, m_frameCheck, &FrameCheck::setLineSettings);
     m_frameCheck->setLineSettings(m_session.lineSettings());
     connect(m_encodingMenu, &TextEncodingMenu::chosen, this, [this](TextEncoding encoding) {
         runGuarded(m_platform, [this, encoding] {
