@@ -11,6 +11,7 @@
 #include "core/receive/display_format.h"
 #include "pty_pair.h"
 #include "serial/qt_serial_port.h"
+#include "session/session.h"
 #include "test_platform.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/panel.h"
@@ -84,37 +85,6 @@ struct Tally {
     uint64_t hash = 0;
     qint64 doneNs = -1;
     QElapsedTimer clock;
-};
-
-// The real port, counting and hashing the bytes the receive area takes.
-class CountingSerialPort : public SerialPort {
-  public:
-    explicit CountingSerialPort(SerialPort& inner) : inner_(inner) {
-        connect(&inner_, &SerialPort::readyRead, this, &SerialPort::readyRead);
-        connect(&inner_, &SerialPort::failed, this, &SerialPort::failed);
-    }
-    void checkSettings(int port, const LineSettings& s) override { inner_.checkSettings(port, s); }
-    void open(int port, const LineSettings& s) override { inner_.open(port, s); }
-    void close() override { inner_.close(); }
-    void reopen() override { inner_.reopen(); }
-    [[nodiscard]] bool isOpen() const override { return inner_.isOpen(); }
-    void write(QByteArrayView bytes) override { inner_.write(bytes); }
-    [[nodiscard]] qint64 bytesWaiting() override { return inner_.bytesWaiting(); }
-    bool waitForBytes(int ms) override { return inner_.waitForBytes(ms); }
-    void setLineControls(const LineControls& c) override { inner_.setLineControls(c); }
-    [[nodiscard]] LineControls lineControls() const override { return inner_.lineControls(); }
-    void sendBreak() override { inner_.sendBreak(); }
-    [[nodiscard]] ModemLines modemLines() override { return inner_.modemLines(); }
-    QByteArray read(qint64 maxBytes) override {
-        QByteArray bytes = inner_.read(maxBytes);
-        tally.add(bytes);
-        return bytes;
-    }
-
-    Tally tally;
-
-  private:
-    SerialPort& inner_;
 };
 
 uint64_t fnv(const QByteArray& bytes) {
@@ -327,11 +297,15 @@ struct Window {
     PtyPair pty;
     TestPlatform platform;
     QtSerialPort port;
-    CountingSerialPort counting{port};
+    Session session{port};
+    // Counts and hashes the bytes the session hands to the receive area.
+    Tally tally;
     std::unique_ptr<MainWindow> window;
     Window() {
         qputenv("VELMORA_COM1", pty.slavePath().toLocal8Bit());
-        window = std::make_unique<MainWindow>(counting, platform);
+        QObject::connect(&session, &Session::received,
+                         [this](const ReceivedChunk& chunk) { tally.add(chunk.bytes); });
+        window = std::make_unique<MainWindow>(session, platform);
         window->start();
         window->show();
     }
@@ -352,7 +326,7 @@ FloodResult floodWindow(Window& window, const QByteArray& data, DisplayFormat fo
             ->setChecked(true);
     }
     window.find<QPushButton>("T_Clear")->click();
-    Tally& tally = window.counting.tally;
+    Tally& tally = window.tally;
     PaintWatch area(*window.find<QPlainTextEdit>("DISPLAY")->viewport(), tally.clock);
     PaintWatch counter(*window.find<Panel>("RXCount"), tally.clock);
     FloodResult result = flood(window.pty.masterFd(), tally, data, bytesPerSecond);

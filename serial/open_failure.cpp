@@ -143,6 +143,7 @@ QString openFailureAdvice(SerialErrorCode code, const QString& path) {
             .arg(holder, path);
     }
     case SerialErrorCode::Other:
+    case SerialErrorCode::DeviceGone:
         break;
     }
     return QString();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main_window.h"
 
-#include "serial/serial_port.h"
+#include "session/session.h"
 #include "ui/colors.h"
 #include "ui/contact_window.h"
 #include "ui/controls/panel.h"
@@ -22,7 +22,7 @@ constexpr int kColumnWidth = 129;
 constexpr int kBandHeight = 104;
 } // namespace
 
-MainWindow::MainWindow(SerialPort& port, Platform& platform, QWidget* parent)
+MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
     : QWidget(parent), m_platform(platform) {
     setObjectName("Form1");
     setWindowTitle("VelmoraV1.2");
@@ -33,19 +33,18 @@ MainWindow::MainWindow(SerialPort& port, Platform& platform, QWidget* parent)
 
     m_column = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, this), "Panel1", 0, 0,
                            kColumnWidth, 324);
-    m_portPanel = new PortPanel(*m_column, port, platform, this);
-    m_receivePanel = new ReceivePanel(*m_column, *this, port, platform, this);
+    m_portPanel = new PortPanel(*m_column, session, platform, this);
+    m_receivePanel = new ReceivePanel(*m_column, *this, session, platform, this);
     m_band = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, this), "Panel2", 0, 324,
                          687, kBandHeight);
-    m_sendPanel = new SendPanel(*m_band, port, platform, this);
+    m_sendPanel = new SendPanel(*m_band, session, platform, this);
     m_statusStrip = new StatusStrip(*m_band, platform, this);
-    m_quickSend = new QuickSend(port, platform, *this, this);
+    m_quickSend = new QuickSend(session, platform, *this, this);
 
-    connect(&port, &SerialPort::readyRead, m_receivePanel, &ReceivePanel::wake);
-    connect(&port, &SerialPort::readyRead, m_statusStrip, &StatusStrip::countReceiveEvent);
-    connect(m_portPanel, &PortPanel::portWantedChanged, m_receivePanel,
-            &ReceivePanel::setPortWanted);
-    connect(m_portPanel, &PortPanel::portWantedChanged, m_sendPanel, &SendPanel::setPortWanted);
+    connect(&session, &Session::announced, m_statusStrip, &StatusStrip::countReceiveEvent);
+    connect(&session, &Session::wantedChanged, m_receivePanel, &ReceivePanel::setPortWanted);
+    connect(&session, &Session::wantedChanged, m_sendPanel, &SendPanel::setPortWanted);
+    connect(&session, &Session::bufferFilled, this, &MainWindow::showBufferFilled);
     connect(m_sendPanel, &SendPanel::bytesSent, m_statusStrip, &StatusStrip::countSent);
     connect(m_sendPanel, &SendPanel::fileStateChanged, m_statusStrip, &StatusStrip::showFileState);
     connect(m_statusStrip, &StatusStrip::openFileClicked, m_sendPanel, &SendPanel::openFile);
@@ -59,20 +58,18 @@ MainWindow::MainWindow(SerialPort& port, Platform& platform, QWidget* parent)
     });
     connect(m_statusStrip, &StatusStrip::closeRequested, this, &QWidget::close);
     connect(m_portPanel, &PortPanel::noteChanged, m_statusStrip, &StatusStrip::showNote);
-    connect(m_portPanel, &PortPanel::lineSettingsChanged, m_receivePanel,
-            &ReceivePanel::setLineSettings);
     // The send area writes its text in the encoding the text view reads.
     connect(m_receivePanel, &ReceivePanel::textEncodingChanged, m_sendPanel,
             &SendPanel::setTextEncoding);
     // Ready commands go out by the send area's rules and wait on received text.
     connect(m_sendPanel, &SendPanel::quickSendRequested, m_quickSend, &QuickSend::showWindow);
-    connect(m_receivePanel, &ReceivePanel::received, m_quickSend, &QuickSend::onReceived);
+    connect(&session, &Session::received, m_quickSend, &QuickSend::onReceived);
     connect(m_receivePanel, &ReceivePanel::textEncodingChanged, m_quickSend,
             &QuickSend::setTextEncoding);
-    connect(m_portPanel, &PortPanel::portWantedChanged, m_quickSend, &QuickSend::setPortWanted);
+    connect(&session, &Session::wantedChanged, m_quickSend, &QuickSend::setPortWanted);
     connect(m_sendPanel, &SendPanel::fileStateChanged, m_quickSend, &QuickSend::setFileState);
     connect(m_quickSend, &QuickSend::bytesSent, m_statusStrip, &StatusStrip::countSent);
-    connect(&port, &SerialPort::failed, m_quickSend, &QuickSend::stopAll);
+    connect(&session, &Session::failed, m_quickSend, &QuickSend::stopAll);
 }
 
 // Children destroyed after this point must not reach a handler: losing focus, a combo box
@@ -108,6 +105,12 @@ void MainWindow::keepOnTop(bool onTop) {
     if (m_contact)
         m_platform.setStayOnTop(*m_contact, onTop);
     m_quickSend->setStayOnTop(onTop);
+}
+
+// The reader stopped taking bytes: the device is held back now, or drops what it sends.
+void MainWindow::showBufferFilled() {
+    m_statusStrip->showNote(tr("接收缓冲区已满(%1 MB),暂停接收,直到显示或记录取走数据")
+                                .arg(Session::kBufferBytes / (1024 * 1024)));
 }
 
 void MainWindow::showContact(const QString& title) {

@@ -12,15 +12,16 @@ class PortPanel;
 class QuickSend;
 class ReceivePanel;
 class SendPanel;
-class SerialPort;
+class Session;
 class StatusStrip;
 
-// The main window: the port column and the bottom band, the areas built into them, and the
-// connections between the areas. It holds no state of the terminal's own.
+// The main window: the port column and the bottom band, the areas built into them, each a view
+// of the port's session, and the connections between them. It holds no state of the
+// terminal's own.
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
-    MainWindow(SerialPort& port, Platform& platform, QWidget* parent = nullptr);
+    MainWindow(Session& session, Platform& platform, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Starts with this port and these settings instead of COM1 at 9600,N,8,1; before start().
@@ -39,6 +40,7 @@ class MainWindow : public QWidget {
   private:
     void keepOnTop(bool onTop);
     void showContact(const QString& title);
+    void showBufferFilled();
 
     Platform& m_platform;
     Panel* m_column;

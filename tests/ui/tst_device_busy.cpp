@@ -32,7 +32,8 @@ void TestDeviceBusy::anotherVelmoraKeepsThePort() {
     QVERIFY(holder.port->isOpen());
     TestPlatform platform;
     QtSerialPort port;
-    MainWindow second(port, platform);
+    Session session(port);
+    MainWindow second(session, platform);
     second.start();
     QCOMPARE(platform.messages, QStringList{PortMissing});
     QVERIFY(!port.isOpen());
@@ -66,7 +67,8 @@ void TestDeviceBusy::anotherProgramKeepsThePort() {
 
     TestPlatform platform;
     QtSerialPort port;
-    MainWindow window(port, platform);
+    Session session(port);
+    MainWindow window(session, platform);
     window.start();
     QCOMPARE(platform.messages, QStringList{PortMissing});
     QVERIFY(!port.isOpen());

@@ -139,7 +139,8 @@ void TestDeviceGone::reconnectsWhenTheDeviceIsBackAtItsPath() {
     qputenv("VELMORA_COM1", link.toLocal8Bit());
     TestPlatform platform;
     QtSerialPort port;
-    MainWindow window(port, platform);
+    Session session(port);
+    MainWindow window(session, platform);
     window.setStartPort(1, *parseLineSettings("250000,N,8,2").settings);
     window.start();
     QVERIFY(port.isOpen());

@@ -106,10 +106,10 @@ void TestHostileInput::garbageInEachViewIsTakenWithinTheLimits() {
     QVERIFY(waitWhileArriving([&] { return written == pieces.size(); },
                               [&] { return qsizetype(written); }));
     writer.join();
-    const auto taken = [&] { return std::pair(w.port->bytesWaiting(), area->lines().text()); };
+    const auto taken = [&] { return std::pair(w.session->bytesWaiting(), area->lines().text()); };
     QVERIFY2(waitWhileArriving(
                  [&] {
-                     return w.port->bytesWaiting() == 0 &&
+                     return w.session->bytesWaiting() == 0 &&
                             area->lines().text().endsWith(tail.right(3));
                  },
                  taken),

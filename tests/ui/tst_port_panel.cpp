@@ -72,14 +72,14 @@ class TestPortPanel : public QObject {
 
 void TestPortPanel::startOpensPortOneWithTheDefaultSettings() {
     Column c(false);
-    QSignalSpy wanted(&c.panel, &PortPanel::portWantedChanged);
+    QSignalSpy wanted(&c.session, &Session::wantedChanged);
     c.panel.start();
     QCOMPARE(c.port.log, StartUp);
     QVERIFY(c.port.opened);
     QCOMPARE(c.platform.sleeps, QList<int>{10});
     QVERIFY(c.platform.messages.isEmpty());
     QVERIFY(c.platform.exceptions.isEmpty());
-    QVERIFY(c.panel.portWanted());
+    QVERIFY(c.session.wanted());
     QCOMPARE(wanted.count(), 0);
     QCOMPARE(c.lamp(), Colors::Red);
     QCOMPARE(c.openCaption(), "关闭串口");
@@ -88,13 +88,13 @@ void TestPortPanel::startOpensPortOneWithTheDefaultSettings() {
 void TestPortPanel::missingPortOneShowsOneMessageAndStartsClosed() {
     Column c(false);
     c.port.presentPorts.clear();
-    QSignalSpy wanted(&c.panel, &PortPanel::portWantedChanged);
+    QSignalSpy wanted(&c.session, &Session::wantedChanged);
     c.panel.start();
     QCOMPARE(c.platform.messages, QStringList{PortMissing});
     QVERIFY(c.platform.exceptions.isEmpty());
     QCOMPARE(c.port.log, StartUp.mid(0, 2)); // ends at the failed open
     QVERIFY(!c.port.opened);
-    QVERIFY(!c.panel.portWanted());
+    QVERIFY(!c.session.wanted());
     QCOMPARE(wanted.count(), 1);
     QCOMPARE(wanted.at(0).at(0).toBool(), false);
     QCOMPARE(c.lamp(), Colors::Black);
@@ -210,14 +210,14 @@ void TestPortPanel::missingPortWhileOpenFallsToClosedAndOpenRetriesIt() {
     c.pick("U_Port", "COM16");
     QCOMPARE(c.platform.messages, QStringList{PortMissing});
     QVERIFY(!c.port.opened);
-    QVERIFY(!c.panel.portWanted());
+    QVERIFY(!c.session.wanted());
     QCOMPARE(c.lamp(), Colors::Black);
     QCOMPARE(c.openCaption(), "打开串口");
 
     c.clickOpen();
     QCOMPARE(c.platform.messages, (QStringList{PortMissing, PortMissing}));
     QCOMPARE(c.port.log.last(), "open COM16 9600,N,8,1");
-    QVERIFY(!c.panel.portWanted());
+    QVERIFY(!c.session.wanted());
     QCOMPARE(c.openCaption(), "打开串口");
 
     // An existing port chosen now opens only for a moment: the user still wants it closed.
@@ -233,16 +233,16 @@ void TestPortPanel::missingPortWhileOpenFallsToClosedAndOpenRetriesIt() {
 
 void TestPortPanel::openClickedTwiceReturnsToOpen() {
     Column c;
-    QSignalSpy wanted(&c.panel, &PortPanel::portWantedChanged);
+    QSignalSpy wanted(&c.session, &Session::wantedChanged);
     c.port.log.clear();
     c.clickOpen();
     QCOMPARE(c.port.log, QStringList{"close"});
-    QVERIFY(!c.panel.portWanted());
+    QVERIFY(!c.session.wanted());
     QCOMPARE(c.lamp(), Colors::Black);
     c.clickOpen();
     QCOMPARE(c.port.log, QStringList{"close"} + StartUp);
     QVERIFY(c.port.opened);
-    QVERIFY(c.panel.portWanted());
+    QVERIFY(c.session.wanted());
     QCOMPARE(wanted.count(), 2);
     QCOMPARE(c.lamp(), Colors::Red);
     QCOMPARE(c.openCaption(), "关闭串口");
@@ -294,7 +294,7 @@ void TestPortPanel::textMatchingNoItemStoresPortZeroOrAnEmptyText() {
     QCOMPARE(c.platform.exceptions, QStringList{"Invalid port number"});
     // The refused port number leaves the port closed while the lamp still shows open.
     QVERIFY(!c.port.opened);
-    QVERIFY(c.panel.portWanted());
+    QVERIFY(c.session.wanted());
     QCOMPARE(c.lamp(), Colors::Red);
 }
 
@@ -392,18 +392,18 @@ void TestPortPanel::otherPortFailuresReachTheExceptionDisplay() {
     c.pick("U_Stop", "2");
     QCOMPARE(c.platform.exceptions, QStringList{"Device I/O error"});
     QCOMPARE(c.port.log.last(), "close"); // stopped at the first step
-    QVERIFY(c.panel.portWanted());
+    QVERIFY(c.session.wanted());
 }
 
 // The device going away closes the port: shown once, the lamp and the button say the port is
 // closed, and opening it again works once the device is back.
 void TestPortPanel::deviceGoneIsShownOnceAndOpenTriesAgain() {
     Column c;
-    QSignalSpy wanted(&c.panel, &PortPanel::portWantedChanged);
+    QSignalSpy wanted(&c.session, &Session::wantedChanged);
     c.port.goAway("COM1 (/dev/x): the device went away");
     QTRY_COMPARE(c.platform.exceptions, QStringList{"COM1 (/dev/x): the device went away"});
     QVERIFY(c.platform.messages.isEmpty());
-    QVERIFY(!c.panel.portWanted());
+    QVERIFY(!c.session.wanted());
     QCOMPARE(wanted.count(), 1);
     QCOMPARE(c.lamp(), Colors::Black);
     QCOMPARE(c.openCaption(), "打开串口");

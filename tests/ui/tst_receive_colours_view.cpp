@@ -14,7 +14,7 @@
 
 namespace {
 
-using Fixture = ReceivePanelFixture<>;
+using Fixture = ReceivePanelFixture;
 
 QStringList blocks(ReceiveView* view) {
     view->showChanges();

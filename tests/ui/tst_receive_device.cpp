@@ -122,7 +122,7 @@ void TestReceiveDevice::floodArrivesInOrderWithNothingLost() {
                                 .arg(expected.size())
                                 .arg(stream.size())));
         writer.join();
-        QCOMPARE(w_->port->bytesWaiting(), 0);
+        QCOMPARE(w_->session->bytesWaiting(), 0);
         saved += area->lines().text();
         w_->find<QPushButton>("T_Clear")->click();
         stream += piece;

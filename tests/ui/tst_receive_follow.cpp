@@ -10,7 +10,7 @@
 
 namespace {
 
-using Fixture = ReceivePanelFixture<>;
+using Fixture = ReceivePanelFixture;
 
 QByteArray numberedLines(int first, int count) {
     QByteArray bytes;

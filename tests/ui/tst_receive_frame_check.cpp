@@ -16,7 +16,7 @@
 
 namespace {
 
-using Fixture = ReceivePanelFixture<>;
+using Fixture = ReceivePanelFixture;
 
 QMenu& framesMenu(Fixture& f) {
     return *f.view()->findChild<QMenu*>("frameGaps");
@@ -60,7 +60,7 @@ class TestReceiveFrameCheck : public QObject {
 void TestReceiveFrameCheck::framesMarkedCountedAndSavedWithTheTimes() {
     Fixture f;
     qint64 now = QDateTime(QDate(2026, 12, 14), QTime(9, 0, 0, 0)).toMSecsSinceEpoch();
-    f.panel->setClock([&now] { return now; });
+    f.session.setClock([&now] { return now; });
     entry(framesMenu(f), "20 ms")->trigger();
     f.find<CheckBox>("T_TypeSet")->click(); // hex
     chooseCheck(f, "CRC-16/MODBUS");
@@ -108,11 +108,11 @@ void TestReceiveFrameCheck::framesMarkedCountedAndSavedWithTheTimes() {
 void TestReceiveFrameCheck::modbusRtu() {
     Fixture f;
     qint64 now = 1'000'000;
-    f.panel->setClock([&now] { return now; });
+    f.session.setClock([&now] { return now; });
     f.find<CheckBox>("T_TypeSet")->click();
     LineSettings settings;
     settings.parity = Parity::Even; // 9600 8E1: 3.5 characters of 11 bits, 4.01 ms
-    f.panel->setLineSettings(settings);
+    f.session.setLineSettings(settings);
     const int width = f.lines().wrapWidth();
     entry(framesMenu(f), "Modbus RTU")->trigger();
 
@@ -139,7 +139,7 @@ void TestReceiveFrameCheck::modbusRtu() {
 
     // Faster lines end a frame after 1.75 ms, counted in whole milliseconds.
     settings.baudRate = 115200;
-    f.panel->setLineSettings(settings);
+    f.session.setLineSettings(settings);
     QCOMPARE(f.panel->recording().frameGapMs(), 2);
 
     // Off, the readings go; the check stays.

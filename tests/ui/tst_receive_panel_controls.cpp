@@ -8,7 +8,7 @@
 #include <QTest>
 
 namespace {
-using Fixture = ReceivePanelFixture<>;
+using Fixture = ReceivePanelFixture;
 } // namespace
 
 // The receive area's controls: where they are, their start-up states, stopping the display,
@@ -119,7 +119,7 @@ void TestReceivePanelControls::startsInItsStartUpStates() {
     // Timer1 runs from the start, every millisecond, until a tick finds nothing waiting.
     QVERIFY(f.timer());
     QCOMPARE(f.timer()->interval(), 1);
-    QVERIFY(f.timer()->enabled());
+    QVERIFY(f.timer()->isActive());
 }
 
 void TestReceivePanelControls::stopWithThePortOpenReopensIt() {
@@ -142,7 +142,7 @@ void TestReceivePanelControls::stopWithThePortOpenReopensIt() {
 
 void TestReceivePanelControls::stopWithThePortClosedChangesOnlyTheDisplay() {
     Fixture f;
-    f.port.close();
+    f.session.close();
     f.port.log.clear();
     f.find<QPushButton>("T_Stop")->click();
     QVERIFY(f.port.log.isEmpty());
@@ -201,12 +201,12 @@ void TestReceivePanelControls::clearEmptiesTheAreaOnly() {
     f.receiveAll("AB\nC");
     QTRY_COMPARE(f.view()->toPlainText(), QString("AB\nC"));
     f.find<QPushButton>("T_Stop")->click();
-    f.port.input = "waiting";
+    f.receive("waiting");
     f.find<QPushButton>("T_Clear")->click();
     QCOMPARE(f.lines().count(), 0);
     QTRY_COMPARE(f.view()->toPlainText(), QString());
     QVERIFY(!f.panel->displayOn());
-    QCOMPARE(f.port.input, QByteArray("waiting"));
+    QCOMPARE(f.session.bytesWaiting(), 7);
 }
 
 QTEST_MAIN(TestReceivePanelControls)

@@ -18,7 +18,7 @@
 
 namespace {
 
-using Fixture = ReceivePanelFixture<>;
+using Fixture = ReceivePanelFixture;
 
 TextEncodingMenu* encodingMenu(Fixture& f) {
     return f.find<TextEncodingMenu>("textEncodingMenu");

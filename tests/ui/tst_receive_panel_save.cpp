@@ -19,7 +19,7 @@
 
 namespace {
 
-using Fixture = ReceivePanelFixture<>;
+using Fixture = ReceivePanelFixture;
 
 void save(Fixture& f) {
     f.find<QPushButton>("T_Save")->click();

@@ -13,7 +13,7 @@
 
 namespace {
 
-using Fixture = ReceivePanelFixture<>;
+using Fixture = ReceivePanelFixture;
 
 // The window shown and active, the area focused.
 void focusArea(Fixture& f) {

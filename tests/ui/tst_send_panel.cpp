@@ -189,9 +189,10 @@ void TestSendPanel::sendsEveryByteButLineBreaks() {
 void TestSendPanel::handsTheAreaOverInOneWriteThenCountsIt() {
     TestPlatform platform;
     WatchedPort port;
-    port.open(1, LineSettings{});
+    Session session(port);
+    session.open();
     QWidget band;
-    SendPanel panel(band, port, platform);
+    SendPanel panel(band, session, platform);
     panel.start();
     QSignalSpy sent(&panel, &SendPanel::bytesSent);
     port.counted = [&sent] { return qint64(sent.size()); };

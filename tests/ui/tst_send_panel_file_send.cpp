@@ -81,8 +81,9 @@ void TestSendPanelFileSend::loadEntersFileMode() {
 void TestSendPanelFileSend::openDialogShowsTextFilesAndProposesTheLastChoice() {
     FilterWatchingPlatform platform;
     FakeSerialPort port;
+    Session session(port);
     QWidget band;
-    SendPanel panel(band, port, platform);
+    SendPanel panel(band, session, platform);
     panel.start();
     QTemporaryDir dir;
     const QString chosen = dir.filePath("chosen.txt");

@@ -2,7 +2,7 @@
 #include "ui/quick_send/quick_send.h"
 
 #include "core/quick_send/command_file.h"
-#include "serial/serial_port.h"
+#include "session/session.h"
 #include "ui/guard.h"
 #include "ui/quick_send/command_editor.h"
 #include "ui/quick_send/quick_send_window.h"
@@ -45,8 +45,8 @@ struct QuickSend::Run {
     QTimer repeat;
 };
 
-QuickSend::QuickSend(SerialPort& port, Platform& platform, QWidget& keyWindow, QObject* parent)
-    : QObject(parent), m_port(port), m_platform(platform), m_keyWindow(keyWindow),
+QuickSend::QuickSend(Session& session, Platform& platform, QWidget& keyWindow, QObject* parent)
+    : QObject(parent), m_session(session), m_platform(platform), m_keyWindow(keyWindow),
       m_nowMs(steadyClock()) {
     m_importDialog.filter = QStringLiteral("JSON(*.json)|*.json");
     m_exportDialog.filter = m_importDialog.filter;
@@ -199,7 +199,7 @@ void QuickSend::runCommand(int row) {
 }
 
 void QuickSend::sendBytes(const QByteArray& bytes) {
-    m_port.write(bytes);
+    m_session.write(bytes);
     emit bytesSent(bytes.size());
 }
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 class QuickSendWindow;
-class SerialPort;
+class Session;
 class QWidget;
 
 // The ready commands: the user's list, kept in a file of its own and written after every
@@ -28,7 +28,7 @@ class QuickSend : public QObject {
     Q_OBJECT
   public:
     // keyWindow: the window whose shortcuts send the first nine commands from every window.
-    QuickSend(SerialPort& port, Platform& platform, QWidget& keyWindow, QObject* parent = nullptr);
+    QuickSend(Session& session, Platform& platform, QWidget& keyWindow, QObject* parent = nullptr);
     ~QuickSend() override;
 
     // Where the user's list is kept: quick-commands.json beside the program's settings file.
@@ -86,7 +86,7 @@ class QuickSend : public QObject {
     void exportFile();
     [[nodiscard]] bool sendingAllowed() const;
 
-    SerialPort& m_port;
+    Session& m_session;
     Platform& m_platform;
     QWidget& m_keyWindow;
     QPointer<QuickSendWindow> m_window;

@@ -2,6 +2,7 @@
 #include "ui/receive/receive_recording.h"
 
 #include "core/receive/received_text_file.h"
+#include "session/session.h"
 #include "ui/guard.h"
 #include "ui/receive/receive_view.h"
 #include "ui/settings_keys.h"
@@ -20,9 +21,9 @@ constexpr int kProposedFrameGapMs = 30;
 
 } // namespace
 
-ReceiveRecording::ReceiveRecording(ReceiveView& view, QLabel& caption, Platform& platform,
-                                   QObject* parent)
-    : QObject(parent), m_view(view), m_caption(caption),
+ReceiveRecording::ReceiveRecording(ReceiveView& view, QLabel& caption, Session& session,
+                                   Platform& platform, QObject* parent)
+    : QObject(parent), m_view(view), m_caption(caption), m_session(session),
       m_platform(platform), m_captureDialog{tr("所有文件(*)|*"), QString(),
                                             QStringLiteral("RXCapture.log")},
       m_stampedSaveDialog{QStringLiteral("Text File(*.txt)|*.txt"), QStringLiteral("txt"),
@@ -31,6 +32,7 @@ ReceiveRecording::ReceiveRecording(ReceiveView& view, QLabel& caption, Platform&
     buildActions();
     loadChoices();
     connect(&m_view, &ReceiveView::menuAboutToShow, this, &ReceiveRecording::extendMenu);
+    connect(&m_session, &Session::received, this, &ReceiveRecording::capture);
     connect(&m_capture, &CaptureWriter::progressed, this, &ReceiveRecording::showCaptureState);
     connect(&m_capture, &CaptureWriter::failed, this, [this](const QString& message) {
         runGuarded(m_platform, [&] { captureFailed(message); });
@@ -80,7 +82,7 @@ void ReceiveRecording::retranslate(const QString& caption, const QString& areaTi
     m_framesMenu->setTitle(tr("按静默分帧(Hex/Dec)"));
     m_frameGaps->actions().constFirst()->setText(tr("关"));
     m_stampedSave->setText(tr("带时间戳另存为…"));
-    showFrameGap(m_timing.frameGapMs());
+    showFrameGap(m_frameGapMs);
     showCaptureState();
 }
 
@@ -103,10 +105,10 @@ void ReceiveRecording::extendMenu(QMenu* menu) {
     menu->addAction(m_stampedSave);
 }
 
-void ReceiveRecording::setClock(ChunkTiming::Clock clock) {
-    const int gap = m_timing.frameGapMs();
-    m_timing = ChunkTiming(std::move(clock));
-    m_timing.setFrameGapMs(gap);
+void ReceiveRecording::capture(const ReceivedChunk& chunk) {
+    if (capturing()) {
+        m_capture.write(chunk.bytes);
+    }
 }
 
 void ReceiveRecording::startCapture() {
@@ -164,7 +166,8 @@ void ReceiveRecording::setFrameGapMs(int ms) {
 }
 
 void ReceiveRecording::showFrameGap(int ms) {
-    m_timing.setFrameGapMs(ms);
+    m_frameGapMs = ms;
+    m_session.setFrameGapMs(ms);
     const auto preset = std::find(kFrameGaps.begin(), kFrameGaps.end(), ms);
     m_customGap->setText(preset == kFrameGaps.end() ? tr("自定义(%1 ms)…").arg(ms) : tr("自定义…"));
     m_customGap->setData(ms);
@@ -179,7 +182,7 @@ void ReceiveRecording::chooseFrameGap(QAction* action) {
         setFrameGapMs(action->data().toInt());
         return;
     }
-    const int current = m_timing.frameGapMs();
+    const int current = m_frameGapMs;
     const std::optional<int> typed = m_platform.askNumber(
         tr("一段静默超过多少毫秒,下一个字节就开始新的一帧(新的一行):"), tr("按静默分帧"),
         current > 0 ? current : kProposedFrameGapMs, 1, kMaxFrameGapMs);
@@ -214,6 +217,7 @@ void ReceiveRecording::setFrameSummary(const QString& summary) {
 
 void ReceiveRecording::showCaptureState() {
     const bool running = capturing();
+    m_session.setDemand(this, running);
     m_captureAction->setText(running ? tr("停止记录到文件") : tr("记录到文件…"));
     QString state;
     if (running) {

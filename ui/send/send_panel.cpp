@@ -6,7 +6,7 @@
 #include "core/send/line_ending.h"
 #include "core/send/period_field.h"
 #include "core/send/send_area_text.h"
-#include "serial/serial_port.h"
+#include "session/session.h"
 #include "ui/colors.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/line_edit.h"
@@ -80,8 +80,8 @@ QByteArray readWholeFile(const QString& name) {
 
 } // namespace
 
-SendPanel::SendPanel(QWidget& band, SerialPort& port, Platform& platform, QObject* parent)
-    : QObject(parent), m_port(port), m_platform(platform), m_menu(new SendMenu(this)),
+SendPanel::SendPanel(QWidget& band, Session& session, Platform& platform, QObject* parent)
+    : QObject(parent), m_session(session), m_platform(platform), m_menu(new SendMenu(this)),
       m_timer(kResetPeriodMs, false, this), m_nowMs(steadyClock()) {
     m_timer.setObjectName("Timer2");
     m_openDialog.filter = "Text Files(*.txt)|*.txt";
@@ -207,7 +207,7 @@ qsizetype SendPanel::sendWholeArea() {
     if (!bytes || bytes->isEmpty()) {
         return 0;
     }
-    m_port.write(*bytes);
+    m_session.write(*bytes);
     emit bytesSent(bytes->size());
     return bytes->size();
 }
@@ -304,7 +304,7 @@ bool SendPanel::takeOwedFileSteps() {
         const FileSender::Step step = m_sender.takeStep();
         switch (step.kind) {
         case FileSender::Step::Kind::Send:
-            m_port.write(QByteArrayView(&step.byte, 1));
+            m_session.write(QByteArrayView(&step.byte, 1));
             emit bytesSent(1);
             handedOver = true;
             break;

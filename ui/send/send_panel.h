@@ -18,7 +18,7 @@ class QEvent;
 class QLabel;
 class QPushButton;
 class SendMenu;
-class SerialPort;
+class Session;
 class QMenu;
 class QPoint;
 class QWidget;
@@ -31,7 +31,7 @@ class QWidget;
 class SendPanel : public QObject {
     Q_OBJECT
   public:
-    SendPanel(QWidget& band, SerialPort& port, Platform& platform, QObject* parent = nullptr);
+    SendPanel(QWidget& band, Session& session, Platform& platform, QObject* parent = nullptr);
     ~SendPanel() override;
 
     // The start-up states: the send area empty, the period field "1000", no file loaded.
@@ -104,7 +104,7 @@ class SendPanel : public QObject {
     // Announces the file sender's state when it differs from the one last announced.
     void showFileState();
 
-    SerialPort& m_port;
+    Session& m_session;
     Platform& m_platform;
 
     QPushButton* m_clear = nullptr;
