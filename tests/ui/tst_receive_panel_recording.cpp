@@ -123,7 +123,7 @@ void TestReceivePanelRecording::displayHoldsOnlyTheNewestBytesButTheCaptureAll()
     action(f, "captureToFile")->trigger();
     f.find<QPushButton>("T_Stop")->click();
     QByteArray sent;
-    for (int i = 0; sent.size() <= ReceivePanel::kHeldBytes; ++i)
+    for (int i = 0; sent.size() <= ReceiveModel::kHeldBytes; ++i)
         sent += "record " + QByteArray::number(i).rightJustified(8, '0') + '\n';
     f.receiveAll(sent);
     QCOMPARE(f.lines().count(), 0);

@@ -234,8 +234,8 @@ void writeLine(RunWriter& writer, const ReceiveLines& lines, int index) {
 
 } // namespace
 
-ReceiveView::ReceiveView(QWidget* parent)
-    : QPlainTextEdit(parent), lines_(measuredWidths(receiveFont()), 0) {
+ReceiveView::ReceiveView(ReceiveLines& lines, QWidget* parent)
+    : QPlainTextEdit(parent), lines_(lines) {
     setFont(receiveFont());
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -267,13 +267,12 @@ ReceiveView::ReceiveView(QWidget* parent)
     followWidth();
 }
 
-ReceiveLines& ReceiveView::lines() {
-    followWidth();
-    return lines_;
+ReceiveView::~ReceiveView() {
+    lines_.setChangeListener({});
 }
 
-void ReceiveView::clear() {
-    lines_.clear();
+UnitWidths ReceiveView::unitWidths() {
+    return measuredWidths(receiveFont());
 }
 
 void ReceiveView::setTextEncoding(TextEncoding encoding) {

@@ -15,23 +15,28 @@ class QMenu;
 class SearchBar;
 class TimestampGutter;
 
-// The receive area's widget. The program reads and writes its lines (lines()); the widget
-// shows them, one text block per displayed line, following their changes at most about 60
-// times a second and for a bounded time each, so that a flood never holds up the window. A user's
-// edit goes into the lines and re-wraps the lines it touched. While the user has scrolled away from
-// the end, new lines do not move the view; a selection stays across updates unless its lines were
-// emptied away. Ctrl+F opens a search bar over the area.
+// The receive area's widget. It draws lines that its owner keeps and writes (the widget is
+// given them and must not outlive them), one text block per displayed line, following their
+// changes at most about 60 times a second and for a bounded time each, so that a flood never
+// holds up the window. A user's edit goes into the lines and re-wraps the lines it touched.
+// While the user has scrolled away from the end, new lines do not move the view; a selection
+// stays across updates unless its lines were emptied away. Ctrl+F opens a search bar over the
+// area.
 class ReceiveView : public QPlainTextEdit {
     Q_OBJECT
   public:
-    explicit ReceiveView(QWidget* parent = nullptr);
+    ReceiveView(ReceiveLines& lines, QWidget* parent = nullptr);
+    ~ReceiveView() override;
 
-    // The lines, wrapped at the area's current width.
-    ReceiveLines& lines();
+    // How wide each unit of text is drawn, for lines that this widget is to draw.
+    [[nodiscard]] static UnitWidths unitWidths();
+    // The lines drawn.
+    [[nodiscard]] const ReceiveLines& lines() const { return lines_; }
+    // Wraps the lines at the width the widget has now. A hidden widget learns of a new size only
+    // when it is shown: whoever sizes it while hidden calls this.
+    void followWidth();
     // Shows the lines' changes now instead of at the next refresh.
     void showChanges();
-    // Empties the area.
-    void clear();
     // Reads received bytes in this encoding, the lines already shown included.
     void setTextEncoding(TextEncoding encoding);
     // Shows text in the colours and attributes that escape sequences set, the sequences drawn
@@ -83,7 +88,6 @@ class ReceiveView : public QPlainTextEdit {
 
     void showSomeChanges();
     void showLines(QDeadlineTimer deadline);
-    void followWidth();
     void placeGutter();
     // Sizes the strip for the times and the notes shown, and shows it when either is.
     void sizeGutter();
@@ -98,7 +102,7 @@ class ReceiveView : public QPlainTextEdit {
     [[nodiscard]] int position(BlockColumn place) const;
     void restoreCursor(BlockColumn anchor, BlockColumn position);
 
-    ReceiveLines lines_;
+    ReceiveLines& lines_;
     QTimer refresh_;
     bool showing_ = false;
     bool timestampsShown_ = false;
