@@ -72,11 +72,14 @@ void TestFakeSerialPort::goingAwayClosesThePortAndFailsOnce() {
     QSignalSpy failed(&port, &SerialPort::failed);
     port.open(1, StartUp);
     port.receive("abc");
-    port.goAway(QStringLiteral("COM1 (/dev/x): the device went away"));
+    port.goAway(QStringLiteral("the device went away"));
     QVERIFY(!port.isOpen());
     QVERIFY(!port.input());
     QCOMPARE(failed.count(), 1);
-    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("COM1 (/dev/x): the device went away"));
+    const SerialError& error = recordedError(failed.at(0).at(0));
+    QCOMPARE(error.code(), SerialErrorCode::DeviceGone);
+    QCOMPARE(error.device(), QStringLiteral("COM1"));
+    QCOMPARE(error.reason(), QStringLiteral("the device went away"));
     port.goAway(QStringLiteral("again")); // closed already: nothing more
     QVERIFY(!failed.wait(100));
     QCOMPARE(port.log, QStringList({"open COM1 9600,N,8,1", "went away"}));

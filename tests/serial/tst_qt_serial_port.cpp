@@ -496,7 +496,9 @@ void TestQtSerialPort::deviceGoingAwayWhileWritingClosesThePortOnce() {
 
     QTRY_VERIFY(!port.isOpen());
     QTRY_COMPARE(failed.count(), 1);
-    QCOMPARE(failed.at(0).at(0).toString(),
+    const SerialError& error = recordedError(failed.at(0).at(0));
+    QCOMPARE(error.code(), SerialErrorCode::DeviceGone);
+    QCOMPARE(QString::fromUtf8(error.what()),
              QStringLiteral("COM1 (%1): the device went away").arg(m_pty->slavePath()));
     // Nothing repeats while the program runs on, and the port stays closed.
     QVERIFY(!failed.wait(300));

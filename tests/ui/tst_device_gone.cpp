@@ -84,8 +84,8 @@ void TestDeviceGone::goneWhile() {
     w.pty.closeMaster();
 
     QTRY_COMPARE(w.platform.exceptions.size(), 1);
-    QVERIFY2(w.platform.exceptions.front().contains("went away"),
-             qPrintable(w.platform.exceptions.front()));
+    QCOMPARE(w.platform.exceptions.front(),
+             QStringLiteral("COM1 (%1): 设备已断开").arg(w.pty.slavePath()));
     QVERIFY(!w.port->isOpen());
     QCOMPARE(w.find<Shape>("U_Status")->fill(), Colors::Black);
     QCOMPARE(w.find<QPushButton>("U_OPEN")->text(), "打开串口");
@@ -148,7 +148,8 @@ void TestDeviceGone::reconnectsWhenTheDeviceIsBackAtItsPath() {
 
     first->closeMaster();
     QTRY_COMPARE(platform.exceptions.size(), 1);
-    QVERIFY(platform.exceptions.front().contains("went away"));
+    QVERIFY2(platform.exceptions.front().endsWith(": 设备已断开"),
+             qPrintable(platform.exceptions.front()));
     QVERIFY(!port.isOpen());
     first.reset();
 

@@ -185,8 +185,8 @@ void TestPortMenu::reconnectsOnceTheDeviceIsBack() {
     QVERIFY(QSettings().value("port/reconnect").toBool());
 
     c.port.presentPorts.clear();
-    c.port.goAway("COM1 (/dev/x): the device went away");
-    QTRY_COMPARE(c.platform.exceptions, QStringList{"COM1 (/dev/x): the device went away"});
+    c.port.goAway("the device went away");
+    QTRY_COMPARE(c.platform.exceptions, QStringList{"COM1: 设备已断开"});
     QCOMPARE(c.lamp(), Colors::Black);
     QCOMPARE(notes.last().at(0).toString(), "等待 COM1 ...");
     c.port.log.clear();
@@ -208,7 +208,7 @@ void TestPortMenu::neverReconnectsWhatTheUserClosed() {
     c.rightClick("Label1");
     c.item("设备断开后自动重连")->trigger();
     c.port.presentPorts.clear();
-    c.port.goAway("COM1 (/dev/x): the device went away");
+    c.port.goAway("the device went away");
     QTRY_COMPARE(notes.count(), 1);
 
     // The user tries the port and it is missing: from here on it is the user's to open.

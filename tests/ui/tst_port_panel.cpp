@@ -400,8 +400,8 @@ void TestPortPanel::otherPortFailuresReachTheExceptionDisplay() {
 void TestPortPanel::deviceGoneIsShownOnceAndOpenTriesAgain() {
     Column c;
     QSignalSpy wanted(&c.session, &Session::wantedChanged);
-    c.port.goAway("COM1 (/dev/x): the device went away");
-    QTRY_COMPARE(c.platform.exceptions, QStringList{"COM1 (/dev/x): the device went away"});
+    c.port.goAway("the device went away");
+    QTRY_COMPARE(c.platform.exceptions, QStringList{"COM1: 设备已断开"});
     QVERIFY(c.platform.messages.isEmpty());
     QVERIFY(!c.session.wanted());
     QCOMPARE(wanted.count(), 1);

@@ -8,6 +8,7 @@
 #include "ui/controls/shape.h"
 #include "ui/guard.h"
 #include "ui/port/port_menu.h"
+#include "ui/serial_failure_text.h"
 #include "ui/settings_keys.h"
 #include "ui/widget_factory.h"
 
@@ -57,7 +58,7 @@ void rememberControls(const LineControls& controls) {
 // Below the failure message: the reason the system gave for a port that did not open, and
 // what the user can do about it.
 QString openFailureDetails(const SerialError& error) {
-    const QString reason = QString::fromUtf8(error.what());
+    const QString reason = serialFailureText(error);
     return error.advice().isEmpty() ? reason : reason + QStringLiteral("\n\n") + error.advice();
 }
 } // namespace
@@ -178,11 +179,12 @@ void PortPanel::applySettings() {
 
 // The port failed on its own (the device went away) and is closed: the lamp and the button
 // say so, and the failure is shown once. "打开串口" opens it again.
-void PortPanel::onPortFailed(const QString& message) {
+void PortPanel::onPortFailed(const SerialError& error) {
     showWanted(false);
     // Shown from the event loop: the port may find the failure inside one of its own calls.
     QMetaObject::invokeMethod(
-        this, [this, message] { m_platform.showException(message); }, Qt::QueuedConnection);
+        this, [this, text = serialFailureText(error)] { m_platform.showException(text); },
+        Qt::QueuedConnection);
 }
 
 void PortPanel::onOpenClicked() {
@@ -304,7 +306,7 @@ void PortPanel::onControlsChosen(const LineControls& controls) {
         m_session.setLineControls(controls);
     } catch (const SerialError& refusal) {
         m_platform.messageBox(
-            tr("设备不接受这项设置, 串口保持原样。\n%1").arg(QString::fromUtf8(refusal.what())),
+            tr("设备不接受这项设置, 串口保持原样。\n%1").arg(serialFailureText(refusal)),
             systemError());
         return;
     }
@@ -315,7 +317,7 @@ void PortPanel::onBreakChosen() {
     try {
         m_session.sendBreak();
     } catch (const SerialError& refusal) {
-        m_platform.messageBox(tr("无法发送中断信号。\n%1").arg(QString::fromUtf8(refusal.what())),
+        m_platform.messageBox(tr("无法发送中断信号。\n%1").arg(serialFailureText(refusal)),
                               systemError());
     }
 }

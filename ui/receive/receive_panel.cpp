@@ -91,8 +91,8 @@ void ReceivePanel::wireEvents() {
     });
     connectGuarded(m_platform, &m_session, &Session::inputWaiting, this,
                    &ReceivePanel::onInputWaiting);
-    connect(&m_session, &Session::readFailed, this, [this](const QString& message) {
-        runGuarded(m_platform, [&] { onReadFailed(message); });
+    connect(&m_session, &Session::readFailed, this, [this](const SerialError& error) {
+        runGuarded(m_platform, [&] { onReadFailed(error); });
     });
     connect(m_autoClear, &QCheckBox::toggled, this, [this](bool on) { m_model.setAutoClear(on); });
     connectGuarded(m_platform, m_stop, &QPushButton::clicked, this, &ReceivePanel::stopOrResume);
@@ -253,10 +253,10 @@ void ReceivePanel::onInputWaiting() {
     m_model.applyLimits();
 }
 
-void ReceivePanel::onReadFailed(const QString& message) {
+void ReceivePanel::onReadFailed(const SerialError& error) {
     m_model.readFailed();
-    if (m_failures.shouldShow(message))
-        throw SerialError(message.toStdString());
+    if (m_failures.shouldShow(QString::fromUtf8(error.what())))
+        throw error;
 }
 
 void ReceivePanel::showHeld() {

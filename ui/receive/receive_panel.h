@@ -24,6 +24,7 @@ class RadioButton;
 class FrameCheck;
 class ReceiveRecording;
 class ReceiveView;
+class SerialError;
 class Session;
 class TextEncodingMenu;
 
@@ -103,7 +104,7 @@ class ReceivePanel : public QObject {
     // Bytes wait at the session: while nothing is shown, the line limits still apply.
     void onInputWaiting();
     // A read failed: a begun character is lost; a failure repeated read after read shows once.
-    void onReadFailed(const QString& message);
+    void onReadFailed(const SerialError& error);
     // Shows the chunks held while the display was stopped, a pass now and the rest in passes
     // of their own.
     void showHeld();
