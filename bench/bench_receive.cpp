@@ -131,30 +131,30 @@ class Probe : public QObject {
         explicit Stamp(qint64 at) : QEvent(kType), postedNs(at) {}
         qint64 postedNs;
     };
-    explicit Probe(const QElapsedTimer& clock) : clock_(clock) {}
+    explicit Probe(const QElapsedTimer& clock) : m_clock(clock) {}
     bool event(QEvent* event) override {
         if (event->type() != kType) {
             return QObject::event(event);
         }
-        delays.push_back(double(clock_.nsecsElapsed() - static_cast<Stamp*>(event)->postedNs) /
+        delays.push_back(double(m_clock.nsecsElapsed() - static_cast<Stamp*>(event)->postedNs) /
                          1e6);
         return true;
     }
     std::vector<double> delays;
 
   private:
-    const QElapsedTimer& clock_;
+    const QElapsedTimer& m_clock;
 };
 
 // Records when a widget paints while a flood runs, to find the longest time without an update.
 class PaintWatch : public QObject {
   public:
-    PaintWatch(QWidget& widget, const QElapsedTimer& clock) : clock_(clock) {
+    PaintWatch(QWidget& widget, const QElapsedTimer& clock) : m_clock(clock) {
         widget.installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
-            paintsNs.push_back(clock_.nsecsElapsed());
+            paintsNs.push_back(m_clock.nsecsElapsed());
         }
         return false;
     }
@@ -175,7 +175,7 @@ class PaintWatch : public QObject {
     std::vector<qint64> paintsNs;
 
   private:
-    const QElapsedTimer& clock_;
+    const QElapsedTimer& m_clock;
 };
 
 // Writes all bytes at the device's end; paced writes go out in 10 ms slices at bytesPerSecond.

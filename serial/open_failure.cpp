@@ -71,7 +71,7 @@ QString presentDevices() {
     QStringList present;
     for (int i = 0; i < paths.size(); ++i) {
         if (!paths[i].isEmpty() && QFileInfo::exists(paths[i]))
-            present << QStringLiteral("COM%1 = %2").arg(FirstComPort + i).arg(paths[i]);
+            present << QStringLiteral("COM%1 = %2").arg(kFirstComPort + i).arg(paths[i]);
     }
     return present.join(QStringLiteral(", "));
 }

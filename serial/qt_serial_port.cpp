@@ -61,7 +61,7 @@ void applyLineSettings(QSerialPort& port, const LineSettings& settings, FlowCont
 }
 
 // A quarter of a second, as tcsendbreak gives.
-constexpr int BreakMs = 250;
+constexpr int kBreakMs = 250;
 
 // What the device of the open port did not keep of the settings; empty when it kept them all.
 // A pseudo-terminal carries bytes, not framed characters: a parity it drops changes nothing
@@ -99,7 +99,7 @@ QString deviceRefusal(const QString& path, const LineSettings& settings) {
 QtSerialPort::QtSerialPort(QObject* parent) : SerialPort(parent) {
     connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialPort::onPortError);
     m_breakEnd.setSingleShot(true);
-    m_breakEnd.setInterval(BreakMs);
+    m_breakEnd.setInterval(kBreakMs);
     connect(&m_breakEnd, &QTimer::timeout, this, [this] {
         if (m_port.isOpen())
             m_port.setBreakEnabled(false);
@@ -119,7 +119,7 @@ void QtSerialPort::checkSettings(int port, const LineSettings& settings) {
 void QtSerialPort::open(int port, const LineSettings& settings) {
     if (m_port.isOpen())
         return;
-    if (port < FirstComPort || port > LastComPort)
+    if (port < kFirstComPort || port > kLastComPort)
         raise(SerialErrorCode::Other, QString(), QStringLiteral("Invalid port number"));
     const QString path = devicePathForPort(port);
     if (path.isEmpty())

@@ -19,8 +19,8 @@
 
 namespace {
 
-const QString PortMissing = "系统错误|该串口不存在或串口被占用!请检查...";
-constexpr uid_t Nobody = 65534;
+const QString kPortMissing = "系统错误|该串口不存在或串口被占用!请检查...";
+constexpr uid_t kNobody = 65534;
 
 QString ownName() {
     QFile comm("/proc/self/comm");
@@ -35,7 +35,8 @@ class ActingAsNobody {
     ActingAsNobody() {
         m_groups.resize(size_t(std::max(::getgroups(0, nullptr), 0)));
         ::getgroups(int(m_groups.size()), m_groups.data());
-        m_acting = ::setgroups(0, nullptr) == 0 && ::setegid(Nobody) == 0 && ::seteuid(Nobody) == 0;
+        m_acting =
+            ::setgroups(0, nullptr) == 0 && ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
     }
     ~ActingAsNobody() {
         if (::seteuid(0) != 0 || ::setegid(0) != 0 ||
@@ -117,7 +118,7 @@ void TestPortOpenFailures::reasonAndAdviceFollowTheMessage() {
     window.start();
     holder.kill();
     holder.waitForFinished();
-    QCOMPARE(platform.messages, QStringList{PortMissing});
+    QCOMPARE(platform.messages, QStringList{kPortMissing});
     QCOMPARE(platform.details.size(), 1);
     QVERIFY2(QRegularExpression("^" + expected + "$").match(platform.details.front()).hasMatch(),
              qPrintable(platform.details.front()));
@@ -195,7 +196,7 @@ void TestPortOpenFailures::forbiddenDeviceNamesItsGroupAndTheHolderKeepsIt() {
         MainWindow second(session, platform);
         second.start();
     }
-    QCOMPARE(platform.messages, QStringList{PortMissing});
+    QCOMPARE(platform.messages, QStringList{kPortMissing});
     QCOMPARE(platform.details,
              QStringList{QStringLiteral("COM1 (%1): 没有打开设备的权限\n\n当前用户没有打开 %1 的"
                                         "权限,该设备属于 %2 组。用下面的命令把自己加入该组:\n"
@@ -223,7 +224,7 @@ void TestPortOpenFailures::scriptedFailureIsShownAsThePortGaveIt() {
     auto* portBox = window.findChild<QComboBox*>("U_Port");
     portBox->setCurrentIndex(1);
     emit portBox->activated(1);
-    QCOMPARE(platform.messages, QStringList({PortMissing, PortMissing}));
+    QCOMPARE(platform.messages, QStringList({kPortMissing, kPortMissing}));
     QCOMPARE(platform.details,
              QStringList({"另一个程序正占用设备\n\nclose the other one", "COM2: no advice"}));
 }

@@ -68,13 +68,13 @@ class TestReceivePanelRecording : public QObject {
     void choicesAreRememberedButCaptureIsNot();
 
   private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString path(const QString& name) const { return dir_->filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString& name) const { return m_dir->filePath(name); }
 };
 
 void TestReceivePanelRecording::init() {
     QSettings().clear();
-    dir_ = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<QTemporaryDir>();
 }
 
 void TestReceivePanelRecording::captureKeepsEveryByteWhateverTheDisplayDoes() {

@@ -28,7 +28,7 @@ QString systemError() {
 }
 
 // How long the reconnect note stays.
-constexpr int NoteMs = 5000;
+constexpr int kNoteMs = 5000;
 
 const QStringList& flowControlNames() {
     static const QStringList names{"none", "rtscts", "xonxoff"};
@@ -72,7 +72,7 @@ PortPanel::PortPanel(QWidget& column, Session& session, Platform& platform, QObj
         m_widgets << m_labels.back();
     }
     QStringList ports;
-    for (int n = FirstComPort; n <= LastComPort; ++n)
+    for (int n = kFirstComPort; n <= kLastComPort; ++n)
         ports << QStringLiteral("COM%1").arg(n);
     m_portBox = makeSettingsBox(&column, "U_Port", ports, 8);
     m_portBox->setCurrentIndex(0);
@@ -85,7 +85,7 @@ PortPanel::PortPanel(QWidget& column, Session& session, Platform& platform, QObj
     m_stopBitsBox = makeSettingsBox(&column, "U_Stop", stopBitsItems(), 104);
     m_stopBitsBox->setCurrentIndex(stopBitsItems().indexOf(m_stopBits));
     m_lamp =
-        placeWidget(new Shape(Colors::Red, Colors::Maroon, &column), "U_Status", 14, 140, 25, 17);
+        placeWidget(new Shape(Colors::kRed, Colors::kMaroon, &column), "U_Status", 14, 140, 25, 17);
     m_openButton = makeButton(&column, "U_OPEN", {}, 48, 136, 73, 25);
     retranslate();
     m_widgets << m_portBox << m_baudRateBox << m_parityBox << m_dataBitsBox << m_stopBitsBox
@@ -96,7 +96,7 @@ PortPanel::PortPanel(QWidget& column, Session& session, Platform& platform, QObj
     m_session.setReconnect(QSettings().value(SettingsKeys::Port::Reconnect, false).toBool());
     column.installEventFilter(this);
     m_noteEnd.setSingleShot(true);
-    m_noteEnd.setInterval(NoteMs);
+    m_noteEnd.setInterval(kNoteMs);
     connect(&m_noteEnd, &QTimer::timeout, this, [this] { emit noteChanged(QString()); });
     connect(m_menu, &PortMenu::controlsChosen, this, [this](const LineControls& controls) {
         runGuarded(m_platform, [&] { onControlsChosen(controls); });
@@ -121,7 +121,7 @@ PortPanel::PortPanel(QWidget& column, Session& session, Platform& platform, QObj
 
 void PortPanel::setStartPort(int port, const LineSettings& settings) {
     m_session.setPortNumber(port);
-    m_portBox->setCurrentIndex(port - FirstComPort);
+    m_portBox->setCurrentIndex(port - kFirstComPort);
     const QStringList texts = settingsBoxTexts(settings);
     m_baudRate = texts[0];
     m_parity = texts[1];
@@ -158,7 +158,7 @@ void PortPanel::applySettings() {
     // A port number outside the list reaches the default exception display; the port stays
     // closed while the lamp shows what the user wants.
     const int port = m_session.portNumber();
-    if (port < FirstComPort || port > LastComPort)
+    if (port < kFirstComPort || port > kLastComPort)
         throw SerialError(tr("Invalid port number").toStdString());
     try {
         m_session.open();
@@ -230,7 +230,7 @@ void PortPanel::onStopBitsChanged() {
 }
 
 void PortPanel::showWanted(bool wanted) {
-    m_lamp->setFill(wanted ? Colors::Red : Colors::Black);
+    m_lamp->setFill(wanted ? Colors::kRed : Colors::kBlack);
     showOpenButtonCaption(wanted);
 }
 

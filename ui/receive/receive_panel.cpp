@@ -36,13 +36,13 @@ ReceivePanel::~ReceivePanel() {
 }
 
 void ReceivePanel::buildControls(QWidget& column, QWidget& window) {
-    m_controls = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, &column), "Panel3", 1,
-                             163, 127, 160);
+    m_controls = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Raised, &column), "Panel3",
+                             1, 163, 127, 160);
     m_clear = makeButton(m_controls, "T_Clear", {}, 8, 8, 65, 25);
     m_stop = makeButton(m_controls, "T_Stop", {}, 8, 36, 65, 25);
     m_caption = makeCaptionPlate(m_controls, "Panel4", "Label6", {}, 76, 8);
     m_autoClear = placeWidget(new CheckBox({}, m_controls), "T_AutoClear", 12, 64, 73, 17);
-    auto* choices = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, m_controls),
+    auto* choices = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Raised, m_controls),
                                 "Panel5", -1, 86, 129, 41);
     m_formatted = placeWidget(new CheckBox({}, choices), "T_TypeSet", 12, 3, 73, 17);
     m_hex = placeWidget(new RadioButton("Hex", choices), "T_Type_Hex", 11, 21, 44, 17);

@@ -31,7 +31,7 @@ class ReceiveView : public QPlainTextEdit {
     // How wide each unit of text is drawn, for lines that this widget is to draw.
     [[nodiscard]] static UnitWidths unitWidths();
     // The lines drawn.
-    [[nodiscard]] const ReceiveLines& lines() const { return lines_; }
+    [[nodiscard]] const ReceiveLines& lines() const { return m_lines; }
     // Wraps the lines at the width the widget has now. A hidden widget learns of a new size only
     // when it is shown: whoever sizes it while hidden calls this.
     void followWidth();
@@ -42,19 +42,19 @@ class ReceiveView : public QPlainTextEdit {
     // Shows text in the colours and attributes that escape sequences set, the sequences drawn
     // as nothing; off, they show as marks and text as before.
     void setAnsiColours(bool on);
-    [[nodiscard]] bool ansiColours() const { return lines_.ansiColours(); }
+    [[nodiscard]] bool ansiColours() const { return m_lines.ansiColours(); }
 
     // Whether the displayed line of this block goes on in the next block (a wrap).
     [[nodiscard]] bool continuesInNextBlock(int block) const;
     // Opens the search bar ("查找").
     void openSearch();
     // The search bar, once it was opened.
-    [[nodiscard]] SearchBar* searchBar() const { return search_; }
+    [[nodiscard]] SearchBar* searchBar() const { return m_search; }
 
     // Each line that starts a line of text shows when its first byte arrived, in a strip
     // left of the text; the text wraps in the width that is left.
     void setTimestampsShown(bool shown);
-    [[nodiscard]] bool timestampsShown() const { return timestampsShown_; }
+    [[nodiscard]] bool timestampsShown() const { return m_timestampsShown; }
     // Beside each line that starts a line of text, after its time, the note that note gives
     // for the line's arrival time (an empty text: none), in a strip this many columns wide;
     // 0 columns: no notes. A note that starts with a mark (✓ or ✗) shows the mark in colour.
@@ -102,17 +102,17 @@ class ReceiveView : public QPlainTextEdit {
     [[nodiscard]] int position(BlockColumn place) const;
     void restoreCursor(BlockColumn anchor, BlockColumn position);
 
-    ReceiveLines& lines_;
-    QTimer refresh_;
-    bool showing_ = false;
-    bool timestampsShown_ = false;
-    int gutterWidth_ = 0; // pixels left of the text where the times and notes are drawn
-    int noteColumns_ = 0;
-    std::function<QString(qint64)> note_;
-    TimestampGutter* gutter_ = nullptr;
-    std::optional<UnitPosition> editEnd_; // where the cursor goes once an edit is shown
-    int shownClears_ = 0;                 // the lines' clear count when last shown
-    int unshownFrom_ = INT_MAX;           // lines from here on are not in the document yet
-    QAction* find_ = nullptr;
-    SearchBar* search_ = nullptr; // made when first opened
+    ReceiveLines& m_lines;
+    QTimer m_refresh;
+    bool m_showing = false;
+    bool m_timestampsShown = false;
+    int m_gutterWidth = 0; // pixels left of the text where the times and notes are drawn
+    int m_noteColumns = 0;
+    std::function<QString(qint64)> m_note;
+    TimestampGutter* m_gutter = nullptr;
+    std::optional<UnitPosition> m_editEnd; // where the cursor goes once an edit is shown
+    int m_shownClears = 0;                 // the lines' clear count when last shown
+    int m_unshownFrom = INT_MAX;           // lines from here on are not in the document yet
+    QAction* m_find = nullptr;
+    SearchBar* m_search = nullptr; // made when first opened
 };
