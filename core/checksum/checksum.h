@@ -60,6 +60,14 @@ class Checksum {
     std::shared_ptr<const CrcTable> m_table;
 };
 
+// A chosen checksum and whether its bytes go the other way round.
+struct ChecksumSetting {
+    Checksum checksum;
+    bool turnedRound = false;
+
+    friend bool operator==(const ChecksumSetting&, const ChecksumSetting&) = default;
+};
+
 // A choice a checksum menu offers at once.
 struct ChecksumChoice {
     const char* key;   // as parseChecksum reads it

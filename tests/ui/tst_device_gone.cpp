@@ -86,6 +86,7 @@ void TestDeviceGone::goneWhile() {
     QTRY_COMPARE(w.platform.exceptions.size(), 1);
     QCOMPARE(w.platform.exceptions.front(),
              QStringLiteral("COM1 (%1): 设备已断开").arg(w.pty.slavePath()));
+    const QStringList shown = w.platform.exceptions;
     QVERIFY(!w.port->isOpen());
     QCOMPARE(w.find<Shape>("U_Status")->fill(), Colors::kBlack);
     QCOMPARE(w.find<QPushButton>("U_OPEN")->text(), "打开串口");
@@ -96,7 +97,7 @@ void TestDeviceGone::goneWhile() {
     QTest::qWait(1000);
     const double share = (cpuSeconds() - before) / (double(clock.elapsed()) / 1000.0);
     QVERIFY2(share < 0.5, qPrintable(QString("%1 of a core").arg(share)));
-    QCOMPARE(w.platform.exceptions.size(), 1);
+    QCOMPARE(w.platform.exceptions, shown);
     QVERIFY(w.platform.messages.isEmpty());
 
     // A device is back: opening again works and bytes cross.
