@@ -90,7 +90,7 @@ int main(int argc, char* argv[]) {
         if (!commandLine.devicePath.isEmpty())
             startPort = assignComPort(commandLine.devicePath);
         if (startPort != 0 || commandLine.settings)
-            window.setStartPort(startPort != 0 ? startPort : FirstComPort,
+            window.setStartPort(startPort != 0 ? startPort : kFirstComPort,
                                 commandLine.settings.value_or(LineSettings{}));
         runGuarded(platform, [&] { window.start(); });
         ContactWindow contact;

@@ -7,7 +7,9 @@
 // --timestamps-and-capture the same runs go with timestamps shown and every byte captured to a
 // file. Coloured log lines, read with ANSI colours on, are held to half the plain text's ratio,
 // and the memory they leave to within 10 MB of the plain text's. One more hex row divides the
-// bytes into frames by 5 ms of silence and checks each frame's CRC-16/MODBUS.
+// bytes into frames by 5 ms of silence and checks each frame's CRC-16/MODBUS. The last rows
+// hold the window's thread busy for a second every two seconds during a flood and give the
+// sender's longest blocked write, for the window and for a reader on the window's thread.
 #include "core/receive/display_format.h"
 #include "pty_pair.h"
 #include "serial/qt_serial_port.h"
@@ -31,6 +33,7 @@
 #include <QRandomGenerator>
 #include <QSerialPort>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
@@ -59,6 +62,11 @@ constexpr double kTargetUpdateGapMs = 100.0; // at least ten updates a second
 constexpr double kTargetIdleCpuPercent = 0.05;
 constexpr double kTargetIdleWakeups = 5.0;
 constexpr double kTargetMemoryMB = 40.0;
+// A sender held back this long would, on a real line without flow control, have lost bytes.
+constexpr double kTargetBlockedWriteMs = 10.0;
+constexpr qsizetype kBusyFloodBytes = 4 * 1024 * 1024;
+constexpr int kBusyMs = 1000;      // the window's thread is held this long
+constexpr int kBusyEveryMs = 2000; // every this often
 constexpr qsizetype kTextBytes = 10'000'000;
 constexpr qsizetype kHexBytes = 5'000'000; // random bytes for the hex and the decimal display
 constexpr int kRuns = 3;
@@ -106,6 +114,7 @@ class BareReader {
     }
     [[nodiscard]] bool isOpen() const { return m_port.isOpen(); }
     [[nodiscard]] int masterFd() const { return m_pty.masterFd(); }
+    [[nodiscard]] PtyPair& pty() { return m_pty; }
 
     Tally tally;
 
@@ -122,30 +131,30 @@ class Probe : public QObject {
         explicit Stamp(qint64 at) : QEvent(kType), postedNs(at) {}
         qint64 postedNs;
     };
-    explicit Probe(const QElapsedTimer& clock) : clock_(clock) {}
+    explicit Probe(const QElapsedTimer& clock) : m_clock(clock) {}
     bool event(QEvent* event) override {
         if (event->type() != kType) {
             return QObject::event(event);
         }
-        delays.push_back(double(clock_.nsecsElapsed() - static_cast<Stamp*>(event)->postedNs) /
+        delays.push_back(double(m_clock.nsecsElapsed() - static_cast<Stamp*>(event)->postedNs) /
                          1e6);
         return true;
     }
     std::vector<double> delays;
 
   private:
-    const QElapsedTimer& clock_;
+    const QElapsedTimer& m_clock;
 };
 
 // Records when a widget paints while a flood runs, to find the longest time without an update.
 class PaintWatch : public QObject {
   public:
-    PaintWatch(QWidget& widget, const QElapsedTimer& clock) : clock_(clock) {
+    PaintWatch(QWidget& widget, const QElapsedTimer& clock) : m_clock(clock) {
         widget.installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Paint) {
-            paintsNs.push_back(clock_.nsecsElapsed());
+            paintsNs.push_back(m_clock.nsecsElapsed());
         }
         return false;
     }
@@ -166,7 +175,7 @@ class PaintWatch : public QObject {
     std::vector<qint64> paintsNs;
 
   private:
-    const QElapsedTimer& clock_;
+    const QElapsedTimer& m_clock;
 };
 
 // Writes all bytes at the device's end; paced writes go out in 10 ms slices at bytesPerSecond.
@@ -400,6 +409,82 @@ double compare(const char* name, Window& window, BareReader& bare, const QByteAr
     return velmora / bareRate;
 }
 
+struct BusyResult {
+    double longestBlockedMs = 0;
+    qint64 lost = 0;
+    bool inOrder = false;
+};
+
+// Writes the data at the device's end of a pty, a 4096-byte piece at a time, while the
+// window's thread is held busy for a second every two seconds (from the first byte on, as the
+// whole flood may come within a second), until the reader has taken every byte or nothing more
+// came for two seconds. Gives how long the sender waited at most for a piece to be taken.
+BusyResult busyFlood(PtyPair& pty, Tally& tally, const QByteArray& data) {
+    tally.expect(data.size());
+    qint64 longestBlockedNs = 0;
+    std::atomic<bool> writing{true};
+    std::thread writer([&] {
+        pty.writeAllAtMaster(data, &longestBlockedNs);
+        writing = false;
+    });
+    const auto holdBusy = [] { QThread::msleep(kBusyMs); };
+    QTimer busy;
+    busy.setInterval(kBusyEveryMs);
+    QObject::connect(&busy, &QTimer::timeout, holdBusy);
+    busy.start();
+    holdBusy();
+    qint64 lastTaken = -1;
+    QElapsedTimer quiet;
+    quiet.start();
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (tally.taken != lastTaken) {
+            lastTaken = tally.taken;
+            quiet.restart();
+        }
+        if ((tally.doneNs >= 0 && !writing) || (!writing && quiet.elapsed() >= 2000))
+            loop.quit();
+    });
+    check.start(20);
+    loop.exec();
+    busy.stop();
+    writer.join();
+    BusyResult result;
+    result.longestBlockedMs = double(longestBlockedNs) / 1e6;
+    result.lost = data.size() - tally.taken;
+    result.inOrder = result.lost == 0 && tally.hash == fnv(data);
+    return result;
+}
+
+// The sender's longest blocked write with the window's thread held busy, through the window
+// (its session reads on a thread of its own) and through the bare reader on the window's
+// thread, in turns; medians side by side.
+void compareBusy(const char* name, Window& window, BareReader& bare, const QByteArray& data) {
+    window.find<CheckBox>("T_TypeSet")->setChecked(false);
+    std::vector<double> ours;
+    std::vector<double> bares;
+    bool whole = true;
+    for (int run = 0; run < kRuns; ++run) {
+        window.find<QPushButton>("T_Clear")->click();
+        const BusyResult session = busyFlood(window.pty, window.tally, data);
+        const BusyResult reader = busyFlood(bare.pty(), bare.tally, data);
+        ours.push_back(session.longestBlockedMs);
+        bares.push_back(reader.longestBlockedMs);
+        whole = whole && session.inOrder && reader.inOrder;
+        std::printf("  %s run %d: longest blocked write: Velmora %.2f ms (lost %lld), reader on "
+                    "the window's thread %.2f ms (lost %lld)\n",
+                    name, run + 1, session.longestBlockedMs, static_cast<long long>(session.lost),
+                    reader.longestBlockedMs, static_cast<long long>(reader.lost));
+    }
+    const double velmora = median(ours);
+    const double onWindowThread = median(bares);
+    std::printf("%-30s longest blocked write: Velmora %.2f ms, reader on the window's thread "
+                "%.2f ms (x%.0f); target under %.0f ms; %s\n",
+                name, velmora, onWindowThread, onWindowThread / std::max(velmora, 0.001),
+                kTargetBlockedWriteMs, whole ? "all in order" : "LOST OR NOT IN ORDER");
+}
+
 struct Usage {
     double cpuSeconds = 0;
     long wakeups = 0;
@@ -505,6 +590,7 @@ int main(int argc, char** argv) {
     }
     std::printf("%-30s %.1f MB resident after the floods (target under %.0f MB)\n", "memory",
                 residentMB(), kTargetMemoryMB);
+    compareBusy("text, 4 MB, window busy", window, bare, textLines(kBusyFloodBytes));
     report("text at 115200 baud, 3 s", floodWindow(window, textLines(qsizetype(kLineRate * 3)),
                                                    DisplayFormat::Text, kLineRate));
     report("hex at 115200 baud, 3 s", floodWindow(window, randomBytes(qsizetype(kLineRate * 3)),

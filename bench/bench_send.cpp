@@ -25,20 +25,20 @@ namespace {
 // The device's end of the line: counts what arrives while the event loop runs.
 class FarEnd {
   public:
-    explicit FarEnd(int master) : master_(master), notifier_(master, QSocketNotifier::Read) {
-        QObject::connect(&notifier_, &QSocketNotifier::activated, [this] { drain(); });
+    explicit FarEnd(int master) : m_master(master), m_notifier(master, QSocketNotifier::Read) {
+        QObject::connect(&m_notifier, &QSocketNotifier::activated, [this] { drain(); });
     }
     void drain() {
         char chunk[65536];
         ssize_t n = 0;
-        while ((n = ::read(master_, chunk, sizeof chunk)) > 0)
+        while ((n = ::read(m_master, chunk, sizeof chunk)) > 0)
             received += n;
     }
     qint64 received = 0;
 
   private:
-    int master_;
-    QSocketNotifier notifier_;
+    int m_master;
+    QSocketNotifier m_notifier;
 };
 
 void runEventLoopFor(int ms) {

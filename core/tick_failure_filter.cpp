@@ -2,9 +2,9 @@
 #include "core/tick_failure_filter.h"
 
 bool TickFailureFilter::shouldShow(const QString& message) {
-    if (shown_ == message) {
+    if (m_shown == message) {
         return false;
     }
-    shown_ = message;
+    m_shown = message;
     return true;
 }

@@ -12,8 +12,8 @@ class TickFailureFilter {
     // True when this failure is to be shown; it is then remembered as the one shown.
     [[nodiscard]] bool shouldShow(const QString& message);
     // Forgets the failure shown, so the next failure is shown whatever it is.
-    void forget() { shown_.reset(); }
+    void forget() { m_shown.reset(); }
 
   private:
-    std::optional<QString> shown_;
+    std::optional<QString> m_shown;
 };

@@ -22,9 +22,8 @@ DeviceInput::DeviceInput(const QString& label, const QString& path) : m_label(la
     if (m_wake < 0) {
         const int error = errno;
         ::close(m_device);
-        throw SerialError(QStringLiteral("%1: %2")
-                              .arg(label, QString::fromLocal8Bit(std::strerror(error)))
-                              .toStdString());
+        throw SerialError(SerialErrorCode::Other, label,
+                          QString::fromLocal8Bit(std::strerror(error)));
     }
 }
 
@@ -42,9 +41,8 @@ QByteArray DeviceInput::read(qint64 maxBytes) {
         if (::poll(waits, 2, -1) < 0) {
             if (errno == EINTR)
                 continue;
-            throw SerialError(
-                (m_label + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)))
-                    .toStdString());
+            throw SerialError(SerialErrorCode::Other, m_label,
+                              QString::fromLocal8Bit(std::strerror(errno)));
         }
         if (waits[1].revents != 0)
             return {};
@@ -56,8 +54,8 @@ QByteArray DeviceInput::read(qint64 maxBytes) {
         if (got < 0 && (errno == EAGAIN || errno == EINTR))
             continue;
         // End of file or an input/output error: the far end hung up, the adapter was pulled.
-        throw SerialError((m_label + QStringLiteral(": the device went away")).toStdString(),
-                          SerialErrorCode::DeviceGone);
+        throw SerialError(SerialErrorCode::DeviceGone, m_label,
+                          QStringLiteral("the device went away"));
     }
 }
 

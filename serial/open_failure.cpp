@@ -71,7 +71,7 @@ QString presentDevices() {
     QStringList present;
     for (int i = 0; i < paths.size(); ++i) {
         if (!paths[i].isEmpty() && QFileInfo::exists(paths[i]))
-            present << QStringLiteral("COM%1 = %2").arg(FirstComPort + i).arg(paths[i]);
+            present << QStringLiteral("COM%1 = %2").arg(kFirstComPort + i).arg(paths[i]);
     }
     return present.join(QStringLiteral(", "));
 }
@@ -106,9 +106,7 @@ OpenFailure openFailureOf(int error) {
 }
 
 SerialError openError(const QString& label, const QString& path, const OpenFailure& failure) {
-    const QString message = label + QStringLiteral(": ") + failure.reason;
-    return SerialError(message.toUtf8().toStdString(), failure.code,
-                       openFailureAdvice(failure.code, path));
+    return SerialError(failure.code, label, failure.reason, openFailureAdvice(failure.code, path));
 }
 
 QString openFailureAdvice(SerialErrorCode code, const QString& path) {
@@ -144,6 +142,8 @@ QString openFailureAdvice(SerialErrorCode code, const QString& path) {
     }
     case SerialErrorCode::Other:
     case SerialErrorCode::DeviceGone:
+    case SerialErrorCode::NotOpen:
+    case SerialErrorCode::Refused:
         break;
     }
     return QString();

@@ -77,7 +77,7 @@ QString devicePathFromEnvironment(int port) {
 } // namespace
 
 QString devicePathForPort(int port, const QList<SerialDevice>& present) {
-    if (port < FirstComPort || port > LastComPort)
+    if (port < kFirstComPort || port > kLastComPort)
         return QString();
     const QString fromEnvironment = devicePathFromEnvironment(port);
     if (!fromEnvironment.isEmpty())
@@ -87,7 +87,7 @@ QString devicePathForPort(int port, const QList<SerialDevice>& present) {
 
 // Listing the present devices reads much of /sys (about 20 ms): done only when needed.
 QString devicePathForPort(int port) {
-    if (port >= FirstComPort && port <= LastComPort) {
+    if (port >= kFirstComPort && port <= kLastComPort) {
         if (const QString fromEnvironment = devicePathFromEnvironment(port);
             !fromEnvironment.isEmpty())
             return fromEnvironment;
@@ -98,7 +98,7 @@ QString devicePathForPort(int port) {
 QStringList comPortDevicePaths() {
     const QList<SerialDevice> present = presentSerialDevices();
     QStringList paths;
-    for (int port = FirstComPort; port <= LastComPort; ++port)
+    for (int port = kFirstComPort; port <= kLastComPort; ++port)
         paths.append(devicePathForPort(port, present));
     return paths;
 }
@@ -109,9 +109,9 @@ int assignComPort(const QString& path) {
         const QStringList paths = comPortDevicePaths();
         for (int i = 0; i < paths.size(); ++i) {
             if (!paths[i].isEmpty() && QFileInfo(paths[i]).canonicalFilePath() == device)
-                return FirstComPort + i;
+                return kFirstComPort + i;
         }
     }
     qputenv("VELMORA_COM1", path.toLocal8Bit());
-    return FirstComPort;
+    return kFirstComPort;
 }

@@ -6,8 +6,8 @@
 #include <QStringList>
 
 // The COM ports the program offers.
-inline constexpr int FirstComPort = 1;
-inline constexpr int LastComPort = 16;
+inline constexpr int kFirstComPort = 1;
+inline constexpr int kLastComPort = 16;
 
 // A serial device as the port numbering sees it.
 struct SerialDevice {

@@ -10,12 +10,13 @@
 
 namespace {
 
-[[noreturn]] void raise(const QString& message) {
-    throw SerialError(message.toUtf8().toStdString());
+[[noreturn]] void raise(SerialErrorCode code, const QString& device, const QString& reason) {
+    throw SerialError(code, device, reason);
 }
 
 [[noreturn]] void raiseNotOpen() {
-    raise(QStringLiteral("Operation valid only when the port is open"));
+    raise(SerialErrorCode::NotOpen, QString(),
+          QStringLiteral("Operation valid only when the port is open"));
 }
 
 QString portLabel(int port, const QString& path) {
@@ -60,7 +61,7 @@ void applyLineSettings(QSerialPort& port, const LineSettings& settings, FlowCont
 }
 
 // A quarter of a second, as tcsendbreak gives.
-constexpr int BreakMs = 250;
+constexpr int kBreakMs = 250;
 
 // What the device of the open port did not keep of the settings; empty when it kept them all.
 // A pseudo-terminal carries bytes, not framed characters: a parity it drops changes nothing
@@ -98,7 +99,7 @@ QString deviceRefusal(const QString& path, const LineSettings& settings) {
 QtSerialPort::QtSerialPort(QObject* parent) : SerialPort(parent) {
     connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialPort::onPortError);
     m_breakEnd.setSingleShot(true);
-    m_breakEnd.setInterval(BreakMs);
+    m_breakEnd.setInterval(kBreakMs);
     connect(&m_breakEnd, &QTimer::timeout, this, [this] {
         if (m_port.isOpen())
             m_port.setBreakEnabled(false);
@@ -112,14 +113,14 @@ QtSerialPort::~QtSerialPort() {
 void QtSerialPort::checkSettings(int port, const LineSettings& settings) {
     const QString path = devicePathForPort(port);
     if (const QString refusal = deviceRefusal(path, settings); !refusal.isEmpty())
-        raise(portLabel(port, path) + QStringLiteral(": ") + refusal);
+        raise(SerialErrorCode::Refused, portLabel(port, path), refusal);
 }
 
 void QtSerialPort::open(int port, const LineSettings& settings) {
     if (m_port.isOpen())
         return;
-    if (port < FirstComPort || port > LastComPort)
-        raise(QStringLiteral("Invalid port number"));
+    if (port < kFirstComPort || port > kLastComPort)
+        raise(SerialErrorCode::Other, QString(), QStringLiteral("Invalid port number"));
     const QString path = devicePathForPort(port);
     if (path.isEmpty())
         throw openError(
@@ -155,7 +156,7 @@ void QtSerialPort::reopen() {
 void QtSerialPort::write(QByteArrayView bytes) {
     requireOpen();
     if (m_port.write(bytes.data(), bytes.size()) != bytes.size())
-        raise(label() + QStringLiteral(": ") + m_port.errorString());
+        raise(SerialErrorCode::Other, label(), m_port.errorString());
 }
 
 void QtSerialPort::setLineControls(const LineControls& controls) {
@@ -214,7 +215,8 @@ QString QtSerialPort::changeControls(LineControls& now, const LineControls& to) 
 
 void QtSerialPort::raiseRefusal(const QString& what, const QString& why) {
     m_port.clearError();
-    raise(label() + QStringLiteral(": the device refuses %1 (%2)").arg(what, why));
+    raise(SerialErrorCode::Refused, label(),
+          QStringLiteral("the device refuses %1 (%2)").arg(what, why));
 }
 
 void QtSerialPort::openDevice(int port, const QString& path, const LineSettings& settings) {
@@ -238,15 +240,16 @@ void QtSerialPort::openDevice(int port, const QString& path, const LineSettings&
         case QSerialPort::PermissionError: // QSerialPort's lock file is held
             throw openError(label, path, openFailureOf(EBUSY));
         case QSerialPort::UnsupportedOperationError:
-            raise(label + QStringLiteral(": the device refuses the line settings (%1)")
-                              .arg(m_port.errorString()));
+            raise(SerialErrorCode::Refused, label,
+                  QStringLiteral("the device refuses the line settings (%1)")
+                      .arg(m_port.errorString()));
         default:
-            raise(label + QStringLiteral(": ") + m_port.errorString());
+            raise(SerialErrorCode::Other, label, m_port.errorString());
         }
     }
     if (const QString unkept = unkeptSetting(m_port, settings); !unkept.isEmpty()) {
         close();
-        raise(label + QStringLiteral(": the device refuses ") + unkept);
+        raise(SerialErrorCode::Refused, label, QStringLiteral("the device refuses ") + unkept);
     }
     // A port opened for writing leaves the receiver off; the input needs it on.
     termios line{};
@@ -273,9 +276,10 @@ void QtSerialPort::onPortError(QSerialPort::SerialPortError error) {
                           error == QSerialPort::WriteError;
     if (!wentAway || !m_port.isOpen())
         return;
-    const QString message = label() + QStringLiteral(": the device went away");
+    const SerialError failure(SerialErrorCode::DeviceGone, label(),
+                              QStringLiteral("the device went away"));
     close();
-    emit failed(message);
+    emit failed(failure);
 }
 
 void QtSerialPort::requireOpen() const {

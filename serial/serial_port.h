@@ -12,22 +12,44 @@
 #include <stdexcept>
 
 // What kind of failure the port met: what kept a device from opening, as far as the system
-// tells, or the open device going away.
-enum class SerialErrorCode { Other, NoDevice, PermissionDenied, Busy, DeviceGone };
+// tells, the open device going away, a call that needs the port open, or the device refusing
+// a setting or a signal.
+enum class SerialErrorCode {
+    Other,
+    NoDevice,
+    PermissionDenied,
+    Busy,
+    DeviceGone,
+    NotOpen,
+    Refused
+};
 
-// A failure of the port; the message (UTF-8) is shown to the user as it stands, followed by the
-// advice, what the user can do about it, when there is one.
+// A failure of the port: its kind, the device it concerns ("COM1 (/dev/ttyUSB0)", empty when
+// none), the reason in the words of the system or of Qt (in English), and the advice, what the
+// user can do about it, when there is one (in the window's language). what() gives the device
+// and the reason in one line, as logs and tests read it; the window says it in its own
+// language from the kind.
 class SerialError : public std::runtime_error {
   public:
     explicit SerialError(const std::string& message, SerialErrorCode code = SerialErrorCode::Other,
                          const QString& advice = QString())
-        : std::runtime_error(message), m_code(code), m_advice(advice) {}
+        : std::runtime_error(message), m_code(code), m_reason(QString::fromStdString(message)),
+          m_advice(advice) {}
+    SerialError(SerialErrorCode code, const QString& device, const QString& reason,
+                const QString& advice = QString())
+        : std::runtime_error(
+              (device.isEmpty() ? reason : device + QStringLiteral(": ") + reason).toStdString()),
+          m_code(code), m_device(device), m_reason(reason), m_advice(advice) {}
 
     [[nodiscard]] SerialErrorCode code() const { return m_code; }
+    [[nodiscard]] const QString& device() const { return m_device; }
+    [[nodiscard]] const QString& reason() const { return m_reason; }
     [[nodiscard]] const QString& advice() const { return m_advice; }
 
   private:
     SerialErrorCode m_code;
+    QString m_device;
+    QString m_reason;
     QString m_advice;
 };
 
@@ -99,5 +121,5 @@ class SerialPort : public QObject {
 
   signals:
     // The open port failed on its own (the device went away) and was closed; raised at once.
-    void failed(const QString& message);
+    void failed(const SerialError& error);
 };

@@ -49,14 +49,13 @@ void PortReader::run(const std::shared_ptr<PortInput>& input) {
                 return;
             const ChunkTiming::Arrival arrival = m_events.arrive(backlog);
             backlog = input->pending() > 0;
-            m_buffer.push({{std::move(bytes), arrival}, QString()});
+            m_buffer.push({{std::move(bytes), arrival}, std::nullopt});
         } catch (const SerialError& error) {
-            const QString message = QString::fromUtf8(error.what());
             if (error.code() == SerialErrorCode::DeviceGone) {
-                m_events.ended(message);
+                m_events.ended(error);
                 return;
             }
-            m_buffer.push({{}, message});
+            m_buffer.push({{}, error});
             m_events.arrived();
             std::this_thread::sleep_for(kRetryAfter);
             continue;

@@ -26,7 +26,7 @@ class PortReader {
         // The buffer is full: nothing more is taken until there is room.
         std::function<void()> filled;
         // The device went away; the reader has stopped.
-        std::function<void(const QString& message)> ended;
+        std::function<void(const SerialError& error)> ended;
     };
 
     PortReader(ReceiveBuffer& buffer, Events events);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/receive/received_chunk.h"
+#include "serial/serial_port.h"
 
 #include <QString>
 #include <condition_variable>
@@ -17,7 +18,7 @@ class ReceiveBuffer {
     // What the reader took: a chunk of bytes, or a read that failed (failure set, no bytes).
     struct Entry {
         ReceivedChunk chunk;
-        QString failure;
+        std::optional<SerialError> failure;
     };
 
     explicit ReceiveBuffer(qsizetype capacity) : m_capacity(capacity) {}

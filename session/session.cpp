@@ -33,12 +33,12 @@ Session::Session(SerialPort& port, QObject* parent)
                                   QMetaObject::invokeMethod(
                                       this, [this] { emit bufferFilled(); }, Qt::QueuedConnection);
                           },
-                          [this](const QString& message) {
+                          [this](const SerialError& error) {
                               QMetaObject::invokeMethod(
                                   this,
-                                  [this, message, generation = m_generation.load()] {
+                                  [this, error, generation = m_generation.load()] {
                                       if (generation == m_generation.load())
-                                          onPortFailed(message);
+                                          onPortFailed(error);
                                   },
                                   Qt::QueuedConnection);
                           }}) {
@@ -123,7 +123,7 @@ void Session::stopWaiting() {
 
 // The port failed on its own, or its reader found the device gone: the port is closed, no
 // longer wanted open, and the failure raised once.
-void Session::onPortFailed(const QString& message) {
+void Session::onPortFailed(const SerialError& error) {
     stopReading();
     m_buffer.clear();
     m_port.close();
@@ -132,7 +132,7 @@ void Session::onPortFailed(const QString& message) {
         m_reconnectCheck.start();
         emit deviceWaitChanged(true);
     }
-    emit failed(message);
+    emit failed(error);
 }
 
 // The same device, with the same settings, once it is back; until then the attempt fails.
@@ -210,9 +210,9 @@ void Session::pass() {
         std::optional<ReceiveBuffer::Entry> entry = m_buffer.take();
         if (!entry)
             break;
-        if (entry->failure.isEmpty())
+        if (!entry->failure)
             emit received(entry->chunk);
         else
-            emit readFailed(entry->failure);
+            emit readFailed(*entry->failure);
     }
 }

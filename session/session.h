@@ -39,7 +39,7 @@
 //  - announced(): one for every chunk the reader took, however many bytes it holds, also
 //    while nothing is handed on (the receive counter counts these).
 //  - inputWaiting(): a pass found bytes waiting, before it hands any on.
-//  - readFailed(message): a read failed and may work again; in order with the chunks.
+//  - readFailed(error): a read failed and may work again; in order with the chunks.
 //  - waitForBytes(ms): for a listener that needs the next bytes now (the partner of a lead
 //    byte): waits up to ms for more, longer while the port already holds bytes the reader is
 //    about to take.
@@ -107,10 +107,10 @@ class Session : public QObject {
     void received(const ReceivedChunk& chunk);
     void announced();
     void inputWaiting();
-    void readFailed(const QString& message);
+    void readFailed(const SerialError& error);
     void bufferFilled();
     // The port failed on its own (the device went away) and was closed; raised once.
-    void failed(const QString& message);
+    void failed(const SerialError& error);
     void wantedChanged(bool wanted);
     // Other line settings were accepted; the next open uses them.
     void lineSettingsChanged(const LineSettings& settings);
@@ -124,7 +124,7 @@ class Session : public QObject {
     void stopReading();
     // On the window's thread: the reader took chunks.
     void onArrived();
-    void onPortFailed(const QString& message);
+    void onPortFailed(const SerialError& error);
     void tryReconnect();
 
     SerialPort& m_port;

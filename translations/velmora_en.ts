@@ -1228,6 +1228,33 @@ Capture stopped; receiving goes on.</translation>
     </message>
 </context>
 <context>
+    <name>SerialFailure</name>
+    <message>
+        <source>设备不存在</source>
+        <translation>no such device</translation>
+    </message>
+    <message>
+        <source>没有打开设备的权限</source>
+        <translation>permission denied</translation>
+    </message>
+    <message>
+        <source>另一个程序正占用设备</source>
+        <translation>in use by another program</translation>
+    </message>
+    <message>
+        <source>设备已断开</source>
+        <translation>the device went away</translation>
+    </message>
+    <message>
+        <source>串口没有打开</source>
+        <translation>the port is not open</translation>
+    </message>
+    <message>
+        <source>设备不接受这项操作 (%1)</source>
+        <translation>%1</translation>
+    </message>
+</context>
+<context>
     <name>StatusStrip</name>
     <message>
         <source>右键单击:语言 (Language)</source>

@@ -5,13 +5,13 @@
 
 // The window's named colours.
 namespace Colors {
-inline const QColor SkyBlue{166, 202, 240};
-inline const QColor Teal{0, 128, 128};
-inline const QColor Red{255, 0, 0};
-inline const QColor Maroon{128, 0, 0};
-inline const QColor Black{0, 0, 0};
-inline const QColor Yellow{255, 255, 0};
-inline const QColor Aqua{0, 255, 255};
-inline const QColor Fuchsia{255, 0, 255};
-inline const QColor LightCyan{128, 255, 255};
+inline const QColor kSkyBlue{166, 202, 240};
+inline const QColor kTeal{0, 128, 128};
+inline const QColor kRed{255, 0, 0};
+inline const QColor kMaroon{128, 0, 0};
+inline const QColor kBlack{0, 0, 0};
+inline const QColor kYellow{255, 255, 0};
+inline const QColor kAqua{0, 255, 255};
+inline const QColor kFuchsia{255, 0, 255};
+inline const QColor kLightCyan{128, 255, 255};
 } // namespace Colors

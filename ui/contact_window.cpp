@@ -44,7 +44,7 @@ ContactWindow::ContactWindow(QWidget* parent)
     setFixedSize(241, 114);
     setAutoFillBackground(true);
     QPalette p = palette();
-    p.setColor(QPalette::Window, Colors::SkyBlue);
+    p.setColor(QPalette::Window, Colors::kSkyBlue);
     setPalette(p);
     // Only the main window's closing ends the program, whether this one is open or not.
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -1,17 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "serial/serial_port.h"
 #include "ui/platform.h"
+#include "ui/serial_failure_text.h"
 
 #include <QObject>
 #include <exception>
 #include <utility>
 
 // Runs one event handler. An exception it raises is shown by the default exception
-// display and goes no further, so Qt's event dispatch is never unwound by one.
+// display and goes no further, so Qt's event dispatch is never unwound by one. A failure of the
+// port is shown in the window's language.
 template <typename Handler> void runGuarded(Platform& platform, Handler&& handler) {
     try {
         std::forward<Handler>(handler)();
+    } catch (const SerialError& e) {
+        platform.showException(serialFailureText(e));
     } catch (const std::exception& e) {
         platform.showException(QString::fromUtf8(e.what()));
     } catch (...) {

@@ -31,11 +31,11 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
     resize(687, 428);
     keepMenuEntriesAccessible();
 
-    m_column = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, this), "Panel1", 0, 0,
+    m_column = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Raised, this), "Panel1", 0, 0,
                            kColumnWidth, 324);
     m_portPanel = new PortPanel(*m_column, session, platform, this);
     m_receivePanel = new ReceivePanel(*m_column, *this, session, platform, this);
-    m_band = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, this), "Panel2", 0, 324,
+    m_band = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Raised, this), "Panel2", 0, 324,
                          687, kBandHeight);
     m_sendPanel = new SendPanel(*m_band, session, platform, this);
     m_statusStrip = new StatusStrip(*m_band, platform, this);

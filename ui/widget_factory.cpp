@@ -29,7 +29,7 @@ ComboBox* makeSettingsBox(QWidget* parent, const char* name, const QStringList& 
 
 QLabel* makeCaptionPlate(QWidget* parent, const char* panelName, const char* labelName,
                          const QString& caption, int left, int top) {
-    auto* plate = placeWidget(new Panel(Colors::Teal, Panel::Bevel::Lowered, parent), panelName,
+    auto* plate = placeWidget(new Panel(Colors::kTeal, Panel::Bevel::Lowered, parent), panelName,
                               left, top, 49, 25);
     auto* l = new QLabel(caption, plate);
     l->setObjectName(QLatin1String(labelName));

@@ -138,45 +138,45 @@ UnitGlyph unitGlyph(TextEncoding encoding, QByteArrayView unit) {
     return isControl(character) ? controlGlyph(character) : UnitGlyph{character, false};
 }
 
-UnitWidths::UnitWidths(Measure measure) : measure_(std::move(measure)) {
-    singles_.fill(-1);
+UnitWidths::UnitWidths(Measure measure) : m_measure(std::move(measure)) {
+    m_singles.fill(-1);
 }
 
 void UnitWidths::setEncoding(TextEncoding encoding) {
-    if (encoding != encoding_) {
-        encoding_ = encoding;
-        singles_.fill(-1);
+    if (encoding != m_encoding) {
+        m_encoding = encoding;
+        m_singles.fill(-1);
     }
 }
 
 int UnitWidths::measurePair(QByteArrayView unit) {
-    if (gbPairs_.empty()) {
-        gbPairs_.assign(127 * 256, -1);
+    if (m_gbPairs.empty()) {
+        m_gbPairs.assign(127 * 256, -1);
     }
-    int& known = gbPairs_[pairKey(unit)];
+    int& known = m_gbPairs[pairKey(unit)];
     known = characterWidth(unitGlyph(TextEncoding::Gb, unit).character);
     return known;
 }
 
 int UnitWidths::measureSingle(uint8_t byte) {
-    singles_[byte] = characterWidth(singleByteGlyph(encoding_, byte).character);
-    return singles_[byte];
+    m_singles[byte] = characterWidth(singleByteGlyph(m_encoding, byte).character);
+    return m_singles[byte];
 }
 
 int UnitWidths::characterWidth(char32_t character) {
     if (character < char32_t(kBasicPlane)) {
-        if (basic_.empty()) {
-            basic_.assign(kBasicPlane, -1);
+        if (m_basic.empty()) {
+            m_basic.assign(kBasicPlane, -1);
         }
-        int& known = basic_[character];
+        int& known = m_basic[character];
         if (known < 0) {
-            known = measure_(character);
+            known = m_measure(character);
         }
         return known;
     }
-    const auto known = others_.constFind(character);
-    if (known != others_.cend()) {
+    const auto known = m_others.constFind(character);
+    if (known != m_others.cend()) {
         return *known;
     }
-    return *others_.insert(character, measure_(character));
+    return *m_others.insert(character, m_measure(character));
 }

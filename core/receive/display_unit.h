@@ -67,16 +67,16 @@ class UnitWidths {
         if (unit.size() == 1) {
             return singleWidth(uint8_t(unit[0]));
         }
-        if (encoding_ == TextEncoding::Gb) {
+        if (m_encoding == TextEncoding::Gb) {
             // Pairs are the bulk of GB text: their widths are looked up by their bytes.
-            const int known = gbPairs_.empty() ? -1 : gbPairs_[pairKey(unit)];
+            const int known = m_gbPairs.empty() ? -1 : m_gbPairs[pairKey(unit)];
             return known < 0 ? measurePair(unit) : known;
         }
-        return characterWidth(unitGlyph(encoding_, unit).character);
+        return characterWidth(unitGlyph(m_encoding, unit).character);
     }
     // The width of a one-byte unit.
     [[nodiscard]] int singleWidth(uint8_t byte) {
-        const int known = singles_[byte];
+        const int known = m_singles[byte];
         return known < 0 ? measureSingle(byte) : known;
     }
 
@@ -88,10 +88,10 @@ class UnitWidths {
     int measureSingle(uint8_t byte);
     int characterWidth(char32_t character);
 
-    Measure measure_;
-    TextEncoding encoding_ = TextEncoding::Gb;
-    std::array<int, 256> singles_;
-    std::vector<int> gbPairs_; // lead bytes 129 to 255 with any byte, -1 until measured
-    std::vector<int> basic_;   // the Basic Multilingual Plane, -1 until measured
-    QHash<char32_t, int> others_;
+    Measure m_measure;
+    TextEncoding m_encoding = TextEncoding::Gb;
+    std::array<int, 256> m_singles;
+    std::vector<int> m_gbPairs; // lead bytes 129 to 255 with any byte, -1 until measured
+    std::vector<int> m_basic;   // the Basic Multilingual Plane, -1 until measured
+    QHash<char32_t, int> m_others;
 };

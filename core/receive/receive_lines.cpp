@@ -75,7 +75,7 @@ int unitsBeforeOffset(const ReceiveLines& lines, const DisplayLine& line, int by
 // alone. In the other encodings the zero bytes go first, then the units are read.
 template <typename Visit>
 void ReceiveLines::forEachAppendedUnit(QByteArrayView text, Visit&& visit) const {
-    if (encoding_ != TextEncoding::Gb) {
+    if (m_encoding != TextEncoding::Gb) {
         QByteArray withoutZeros;
         if (text.contains('\0')) {
             withoutZeros = text.toByteArray();
@@ -83,7 +83,7 @@ void ReceiveLines::forEachAppendedUnit(QByteArrayView text, Visit&& visit) const
             text = withoutZeros;
         }
         for (qsizetype i = 0; i < text.size();) {
-            const int length = unitLength(encoding_, text.sliced(i));
+            const int length = unitLength(m_encoding, text.sliced(i));
             visit(text.sliced(i, std::max(length, 1)), length == 0);
             i += std::max(length, 1);
         }
@@ -115,17 +115,17 @@ void ReceiveLines::forEachAppendedUnit(QByteArrayView text, Visit&& visit) const
 }
 
 ReceiveLines::ReceiveLines(UnitWidths widths, int wrapWidth)
-    : widths_(std::move(widths)), wrapWidth_(wrapWidth) {
-    for (auto& table : itemWidths_) {
+    : m_widths(std::move(widths)), m_wrapWidth(wrapWidth) {
+    for (auto& table : m_itemWidths) {
         table.fill(-1);
     }
 }
 
 void ReceiveLines::addLine() {
-    if (!lines_.empty()) {
+    if (!m_lines.empty()) {
         stampLast();
     }
-    newLine(lines_);
+    newLine(m_lines);
     // The line before now ends with a line feed, which hides a carriage return at its end.
     markChanged(std::max(count() - 2, 0));
 }
@@ -138,21 +138,21 @@ void ReceiveLines::appendItem(QByteArrayView item) {
     int width = 0;
     int size = 0;
     forEachAppendedUnit(item, [&](QByteArrayView unit, bool) {
-        width += widths_.width(unit);
+        width += m_widths.width(unit);
         size += int(unit.size());
     });
     if (size == 0) {
         return;
     }
-    if (lines_.empty()) {
-        newLine(lines_);
+    if (m_lines.empty()) {
+        newLine(m_lines);
     }
-    int changed = startItem(lines_, width);
-    DisplayLine& line = lines_.back();
+    int changed = startItem(m_lines, width);
+    DisplayLine& line = m_lines.back();
     const int start = int(line.bytes.size());
     line.items.push_back({start, start + size, width});
     forEachAppendedUnit(item, [&](QByteArrayView unit, bool lone) {
-        changed = std::min(changed, placeUnit(lines_, unit, lone));
+        changed = std::min(changed, placeUnit(m_lines, unit, lone));
         stampLast();
     });
     markChanged(changed);
@@ -160,26 +160,26 @@ void ReceiveLines::appendItem(QByteArrayView item) {
 
 qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
     // The bytes of a sequence under way go one at a time through its parser.
-    if (lines_.empty() || (colours_ && parser_.inSequence())) {
+    if (m_lines.empty() || (m_colours && m_parser.inSequence())) {
         return 0;
     }
-    DisplayLine& line = lines_.back();
+    DisplayLine& line = m_lines.back();
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const qsizetype size = text.size();
     // Bytes from this value on are no unit of their own in the encoding.
-    const int longUnits = encoding_ == TextEncoding::Gb     ? 129
-                          : encoding_ == TextEncoding::Utf8 ? 0x80
-                                                            : 256;
+    const int longUnits = m_encoding == TextEncoding::Gb     ? 129
+                          : m_encoding == TextEncoding::Utf8 ? 0x80
+                                                             : 256;
     int width = line.width;
     qsizetype taken = 0;
     for (; taken < size; ++taken) {
         const uint8_t byte = bytes[taken];
-        if (byte == 0 || byte >= longUnits || (colours_ && byte == kEscape)) {
+        if (byte == 0 || byte >= longUnits || (m_colours && byte == kEscape)) {
             break;
         }
-        const int unitWidth = widths_.singleWidth(byte);
+        const int unitWidth = m_widths.singleWidth(byte);
         // The first unit of a line fits whatever its width.
-        if (width + unitWidth > wrapWidth_ && line.units + taken > 0) {
+        if (width + unitWidth > m_wrapWidth && line.units + taken > 0) {
             break;
         }
         width += unitWidth;
@@ -196,16 +196,16 @@ qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
 }
 
 qsizetype ReceiveLines::appendItemsWhileFitting(DisplayFormat format, QByteArrayView bytes) {
-    if (lines_.empty()) {
+    if (m_lines.empty()) {
         return 0;
     }
-    DisplayLine& line = lines_.back();
+    DisplayLine& line = m_lines.back();
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     int width = line.width;
     qsizetype taken = 0;
     for (; taken < bytes.size(); ++taken) {
         const int item = itemWidth(format, data[taken]);
-        if (width + item > wrapWidth_) {
+        if (width + item > m_wrapWidth) {
             break;
         }
         width += item;
@@ -234,32 +234,32 @@ int ReceiveLines::measureItem(DisplayFormat format, uint8_t byte) {
     renderItems(format, QByteArrayView(reinterpret_cast<const char*>(&byte), 1), item.data());
     int width = 0;
     for (int i = 0; i < itemSize(format); ++i) {
-        width += widths_.singleWidth(uint8_t(item[size_t(i)]));
+        width += m_widths.singleWidth(uint8_t(item[size_t(i)]));
     }
-    itemWidths_[format == DisplayFormat::Decimal ? 1 : 0][byte] = width;
+    m_itemWidths[format == DisplayFormat::Decimal ? 1 : 0][byte] = width;
     return width;
 }
 
 void ReceiveLines::place(QByteArrayView unit, bool lone) {
-    if (lines_.empty()) {
-        newLine(lines_);
+    if (m_lines.empty()) {
+        newLine(m_lines);
     }
-    if (colours_) {
+    if (m_colours) {
         placeParsed(unit, lone);
         return;
     }
-    markChanged(placeUnit(lines_, unit, lone));
+    markChanged(placeUnit(m_lines, unit, lone));
     stampLast();
 }
 
 // A unit of more than one byte is text, which no sequence may hold.
 void ReceiveLines::placeParsed(QByteArrayView unit, bool lone) {
-    if (unit.size() > 1 && parser_.inSequence()) {
+    if (unit.size() > 1 && m_parser.inSequence()) {
         revealSequence();
-        parser_.abandonSequence();
+        m_parser.abandonSequence();
     }
     while (unit.size() == 1) {
-        const AnsiParser::Step step = parser_.feed(uint8_t(unit[0]));
+        const AnsiParser::Step step = m_parser.feed(uint8_t(unit[0]));
         if (step == AnsiParser::Step::Broken) {
             revealSequence();
             continue;
@@ -267,19 +267,19 @@ void ReceiveLines::placeParsed(QByteArrayView unit, bool lone) {
         if (step == AnsiParser::Step::Text) {
             break;
         }
-        sequenceHidden_ = parser_.inSequence() ? sequenceHidden_ + 1 : 0;
-        markChanged(placeHidden(lines_, unit[0]));
+        m_sequenceHidden = m_parser.inSequence() ? m_sequenceHidden + 1 : 0;
+        markChanged(placeHidden(m_lines, unit[0]));
         stampLast();
         return;
     }
-    markChanged(placeUnit(lines_, unit, lone, parser_.style()));
+    markChanged(placeUnit(m_lines, unit, lone, m_parser.style()));
     stampLast();
 }
 
 int ReceiveLines::placeHidden(std::vector<DisplayLine>& lines, char byte) {
     int changed = int(lines.size()) - 1;
     // A carriage return kept past the width stays the last unit of its line: it moves on.
-    if (returnPastWidth(lines.back(), wrapWidth_)) {
+    if (returnPastWidth(lines.back(), m_wrapWidth)) {
         changed = std::min(changed, startLine(lines));
     }
     DisplayLine& line = lines.back();
@@ -296,10 +296,10 @@ int ReceiveLines::placeHidden(std::vector<DisplayLine>& lines, char byte) {
 
 // The hidden bytes of the sequence under way are the last hidden bytes of the lines.
 void ReceiveLines::revealSequence() {
-    int remaining = std::exchange(sequenceHidden_, 0);
+    int remaining = std::exchange(m_sequenceHidden, 0);
     int first = INT_MAX;
     for (int index = count() - 1; index >= 0 && remaining > 0; --index) {
-        std::vector<HiddenSpan>& spans = lines_[size_t(index)].hidden;
+        std::vector<HiddenSpan>& spans = m_lines[size_t(index)].hidden;
         while (!spans.empty() && remaining > 0) {
             HiddenSpan& span = spans.back();
             const int shown = std::min(remaining, span.end - span.start);
@@ -317,17 +317,17 @@ void ReceiveLines::revealSequence() {
 }
 
 void ReceiveLines::setAnsiColours(bool on) {
-    if (on == colours_) {
+    if (on == m_colours) {
         return;
     }
-    colours_ = on;
-    parser_ = AnsiParser();
-    sequenceHidden_ = 0;
+    m_colours = on;
+    m_parser = AnsiParser();
+    m_sequenceHidden = 0;
     if (on) {
         return;
     }
     bool styled = false;
-    for (DisplayLine& line : lines_) {
+    for (DisplayLine& line : m_lines) {
         styled = styled || !line.hidden.empty() || !line.styles.empty();
         line.hidden.clear();
         line.styles.clear();
@@ -339,21 +339,21 @@ void ReceiveLines::setAnsiColours(bool on) {
 
 void ReceiveLines::wrapFrom(int index) {
     int first = index;
-    while (first > 0 && lines_[size_t(first - 1)].wrapped) {
+    while (first > 0 && m_lines[size_t(first - 1)].wrapped) {
         --first;
     }
     std::vector<DisplayLine> rewrapped;
     for (int start = first; start < count();) {
         int last = start;
-        while (lines_[size_t(last)].wrapped && last + 1 < count()) {
+        while (m_lines[size_t(last)].wrapped && last + 1 < count()) {
             ++last;
         }
         wrapInto(joinedTextLine(start, last), rewrapped);
         start = last + 1;
     }
-    lines_.erase(lines_.begin() + first, lines_.end());
-    lines_.insert(lines_.end(), std::make_move_iterator(rewrapped.begin()),
-                  std::make_move_iterator(rewrapped.end()));
+    m_lines.erase(m_lines.begin() + first, m_lines.end());
+    m_lines.insert(m_lines.end(), std::make_move_iterator(rewrapped.begin()),
+                   std::make_move_iterator(rewrapped.end()));
     markChanged(first);
 }
 
@@ -362,7 +362,7 @@ void ReceiveLines::wrapFrom(int index) {
 // line changed.
 int ReceiveLines::placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit, bool lone,
                             const TextStyle& style) {
-    const int width = widths_.width(unit);
+    const int width = m_widths.width(unit);
     int changed = INT_MAX;
     // A carriage return stays at the end of a full line: before a line feed it is not drawn,
     // and alone on the next line it would show as an empty line. When a new line starts, a
@@ -370,8 +370,8 @@ int ReceiveLines::placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit
     // the unit takes the line after that.
     for (;;) {
         const DisplayLine& last = lines.back();
-        const bool fits = last.units == 0 || last.width + width <= wrapWidth_;
-        const bool returnStays = isReturn(unit) && !returnPastWidth(last, wrapWidth_);
+        const bool fits = last.units == 0 || last.width + width <= m_wrapWidth;
+        const bool returnStays = isReturn(unit) && !returnPastWidth(last, m_wrapWidth);
         if (fits || returnStays) {
             break;
         }
@@ -380,8 +380,8 @@ int ReceiveLines::placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit
     changed = std::min(changed, int(lines.size()) - 1);
     DisplayLine& line = lines.back();
     // A byte the bytes after it could still complete must stay alone once they come.
-    if (lone || (unit.size() == 1 && !isSingleByteUnit(encoding_, uint8_t(unit[0])) &&
-                 unitLength(encoding_, unit) == 0)) {
+    if (lone || (unit.size() == 1 && !isSingleByteUnit(m_encoding, uint8_t(unit[0])) &&
+                 unitLength(m_encoding, unit) == 0)) {
         line.loneLeads.push_back(int(line.bytes.size()));
     }
     applyStyle(line, int(line.bytes.size()), style);
@@ -403,10 +403,10 @@ int ReceiveLines::startLine(std::vector<DisplayLine>& lines) {
     lines[full].wrapped = true;
     newLine(lines);
     DisplayLine& before = lines[full];
-    if (!returnPastWidth(before, wrapWidth_)) {
+    if (!returnPastWidth(before, m_wrapWidth)) {
         return int(full) + 1;
     }
-    const int width = widths_.width(QByteArrayView("\r", 1));
+    const int width = m_widths.width(QByteArrayView("\r", 1));
     before.bytes.pop_back();
     std::erase_if(before.styles,
                   [&before](const StyleRun& run) { return run.start >= int(before.bytes.size()); });
@@ -424,31 +424,31 @@ int ReceiveLines::startLine(std::vector<DisplayLine>& lines) {
 // Returns the first line changed.
 int ReceiveLines::startItem(std::vector<DisplayLine>& lines, int itemWidth) {
     int changed = int(lines.size()) - 1;
-    while (lines.back().units > 0 && lines.back().width + itemWidth > wrapWidth_ &&
-           itemWidth <= wrapWidth_) {
+    while (lines.back().units > 0 && lines.back().width + itemWidth > m_wrapWidth &&
+           itemWidth <= m_wrapWidth) {
         changed = std::min(changed, startLine(lines));
     }
     return changed;
 }
 
 void ReceiveLines::clear() {
-    for (DisplayLine& line : lines_) {
-        spare_.push_back(std::move(line));
+    for (DisplayLine& line : m_lines) {
+        m_spare.push_back(std::move(line));
     }
-    lines_.clear();
-    ++clearCount_;
+    m_lines.clear();
+    ++m_clearCount;
     // Bytes of a sequence under way went with the lines; what follows them is text.
-    parser_.abandonSequence();
-    sequenceHidden_ = 0;
+    m_parser.abandonSequence();
+    m_sequenceHidden = 0;
     markChanged(0);
 }
 
 DisplayLine& ReceiveLines::newLine(std::vector<DisplayLine>& lines) {
-    if (spare_.empty()) {
+    if (m_spare.empty()) {
         return lines.emplace_back();
     }
-    DisplayLine& line = lines.emplace_back(std::move(spare_.back()));
-    spare_.pop_back();
+    DisplayLine& line = lines.emplace_back(std::move(m_spare.back()));
+    m_spare.pop_back();
     line.bytes.clear();
     line.loneLeads.clear();
     line.items.clear();
@@ -465,18 +465,18 @@ QByteArray ReceiveLines::text(bool withTimestamps,
                               const std::function<QByteArray(qint64 time)>& note) const {
     QByteArray result;
     qsizetype size = 0;
-    for (const DisplayLine& line : lines_) {
+    for (const DisplayLine& line : m_lines) {
         size += qsizetype(line.bytes.size()) + 2 + (withTimestamps ? kTimestampPrefixLength : 0);
     }
     result.reserve(size);
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        if (withTimestamps && lines_[i].time >= 0 && startsTextLine(int(i))) {
-            result.append(timestampPrefix(lines_[i].time));
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (withTimestamps && m_lines[i].time >= 0 && startsTextLine(int(i))) {
+            result.append(timestampPrefix(m_lines[i].time));
             if (note)
-                result.append(note(lines_[i].time));
+                result.append(note(m_lines[i].time));
         }
-        result.append(lines_[i].bytes.data(), qsizetype(lines_[i].bytes.size()));
-        if (!lines_[i].wrapped && i + 1 < lines_.size()) {
+        result.append(m_lines[i].bytes.data(), qsizetype(m_lines[i].bytes.size()));
+        if (!m_lines[i].wrapped && i + 1 < m_lines.size()) {
             result.append("\r\n", 2);
         }
     }
@@ -484,7 +484,7 @@ QByteArray ReceiveLines::text(bool withTimestamps,
 }
 
 bool ReceiveLines::endsWithCrLf(int index) const {
-    const DisplayLine& line = lines_[size_t(index)];
+    const DisplayLine& line = m_lines[size_t(index)];
     if (line.wrapped || index + 1 >= count() || line.bytes.empty() || line.bytes.back() != '\r') {
         return false;
     }
@@ -495,19 +495,19 @@ bool ReceiveLines::endsWithCrLf(int index) const {
 }
 
 void ReceiveLines::setWrapWidth(int wrapWidth) {
-    if (wrapWidth == wrapWidth_) {
+    if (wrapWidth == m_wrapWidth) {
         return;
     }
-    wrapWidth_ = wrapWidth;
+    m_wrapWidth = wrapWidth;
     wrapAll();
 }
 
 void ReceiveLines::setEncoding(TextEncoding encoding) {
-    if (encoding == encoding_) {
+    if (encoding == m_encoding) {
         return;
     }
-    encoding_ = encoding;
-    widths_.setEncoding(encoding);
+    m_encoding = encoding;
+    m_widths.setEncoding(encoding);
     wrapAll();
 }
 
@@ -515,34 +515,34 @@ void ReceiveLines::wrapAll() {
     std::vector<DisplayLine> rewrapped;
     for (int first = 0; first < count();) {
         int last = first;
-        while (lines_[size_t(last)].wrapped && last + 1 < count()) {
+        while (m_lines[size_t(last)].wrapped && last + 1 < count()) {
             ++last;
         }
         wrapInto(joinedTextLine(first, last), rewrapped);
         first = last + 1;
     }
-    lines_ = std::move(rewrapped);
+    m_lines = std::move(rewrapped);
     markChanged(0);
 }
 
 UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
                                    const QList<QByteArray>& pieces) {
-    if (lines_.empty()) {
-        newLine(lines_);
+    if (m_lines.empty()) {
+        newLine(m_lines);
     }
     int first = from.line;
-    while (first > 0 && lines_[size_t(first - 1)].wrapped) {
+    while (first > 0 && m_lines[size_t(first - 1)].wrapped) {
         --first;
     }
     int last = to.line;
-    while (lines_[size_t(last)].wrapped && last + 1 < count()) {
+    while (m_lines[size_t(last)].wrapped && last + 1 < count()) {
         ++last;
     }
 
     // The text lines touched, cut at the replaced range.
     TextLine head = joinedTextLine(first, from.line);
-    const int headEnd = int(head.bytes.size()) - int(lines_[size_t(from.line)].bytes.size()) +
-                        byteOffsetOfUnit(*this, lines_[size_t(from.line)], from.unit);
+    const int headEnd = int(head.bytes.size()) - int(m_lines[size_t(from.line)].bytes.size()) +
+                        byteOffsetOfUnit(*this, m_lines[size_t(from.line)], from.unit);
     head.bytes.resize(size_t(headEnd));
     std::erase_if(head.loneLeads, [&](int offset) { return offset >= headEnd; });
     // An item the edit cuts into is no longer one.
@@ -553,7 +553,7 @@ UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
     }
     std::erase_if(head.styles, [&](const StyleRun& run) { return run.start >= headEnd; });
     TextLine tail = joinedTextLine(to.line, last);
-    const int tailStart = byteOffsetOfUnit(*this, lines_[size_t(to.line)], to.unit);
+    const int tailStart = byteOffsetOfUnit(*this, m_lines[size_t(to.line)], to.unit);
     // The tail keeps its look and its hidden bytes; the text typed has the default look.
     TextStyle tailStyle;
     for (const StyleRun& run : tail.styles) {
@@ -621,10 +621,10 @@ UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
             end = {first + int(at), unitsBeforeOffset(*this, replacement[at], offset)};
         }
     }
-    lines_.erase(lines_.begin() + first, lines_.begin() + last + 1);
-    lines_.insert(lines_.begin() + first, replacement.begin(), replacement.end());
-    if (count() == 1 && lines_.front().bytes.empty()) {
-        lines_.clear();
+    m_lines.erase(m_lines.begin() + first, m_lines.begin() + last + 1);
+    m_lines.insert(m_lines.begin() + first, replacement.begin(), replacement.end());
+    if (count() == 1 && m_lines.front().bytes.empty()) {
+        m_lines.clear();
         end = {};
     }
     markChanged(first);
@@ -632,25 +632,25 @@ UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
 }
 
 int ReceiveLines::takeChanges() {
-    return std::exchange(changedFrom_, INT_MAX);
+    return std::exchange(m_changedFrom, INT_MAX);
 }
 
 void ReceiveLines::markChanged(int index) {
-    if (index < changedFrom_) {
-        const bool wasUnchanged = changedFrom_ == INT_MAX;
-        changedFrom_ = index;
-        if (wasUnchanged && listener_) {
-            listener_();
+    if (index < m_changedFrom) {
+        const bool wasUnchanged = m_changedFrom == INT_MAX;
+        m_changedFrom = index;
+        if (wasUnchanged && m_listener) {
+            m_listener();
         }
     }
 }
 
 ReceiveLines::TextLine ReceiveLines::joinedTextLine(int first, int last) const {
     TextLine joined;
-    joined.time = lines_[size_t(first)].time;
+    joined.time = m_lines[size_t(first)].time;
     TextStyle style;
     for (int i = first; i <= last; ++i) {
-        const DisplayLine& line = lines_[size_t(i)];
+        const DisplayLine& line = m_lines[size_t(i)];
         const int base = int(joined.bytes.size());
         for (const HiddenSpan& span : line.hidden) {
             joined.hidden.push_back({base + span.start, base + span.end});

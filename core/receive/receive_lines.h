@@ -79,10 +79,10 @@ class ReceiveLines {
   public:
     ReceiveLines(UnitWidths widths, int wrapWidth);
 
-    [[nodiscard]] int count() const { return int(lines_.size()); }
-    [[nodiscard]] const DisplayLine& line(int index) const { return lines_[size_t(index)]; }
-    [[nodiscard]] int wrapWidth() const { return wrapWidth_; }
-    [[nodiscard]] TextEncoding encoding() const { return encoding_; }
+    [[nodiscard]] int count() const { return int(m_lines.size()); }
+    [[nodiscard]] const DisplayLine& line(int index) const { return m_lines[size_t(index)]; }
+    [[nodiscard]] int wrapWidth() const { return m_wrapWidth; }
+    [[nodiscard]] TextEncoding encoding() const { return m_encoding; }
 
     // A line feed: an empty line at the end. The line before it keeps its bytes but now ends
     // with a line feed.
@@ -106,7 +106,7 @@ class ReceiveLines {
     // Empties the area: 0 lines.
     void clear();
     // The arrival time of the bytes appended from now on, kept by the lines they start.
-    void setArrivalTime(qint64 msecsSinceEpoch) { arrivalTime_ = msecsSinceEpoch; }
+    void setArrivalTime(qint64 msecsSinceEpoch) { m_arrivalTime = msecsSinceEpoch; }
 
     // The area's text: CR LF between lines, a wrapped line as one, nothing added. With
     // timestamps, each line that has a time starts with it ("[HH:MM:SS.mmm] "), followed by
@@ -116,7 +116,7 @@ class ReceiveLines {
          const std::function<QByteArray(qint64 time)>& note = nullptr) const;
     // Whether the line starts a line of text (the break before it is no wrap).
     [[nodiscard]] bool startsTextLine(int index) const {
-        return index == 0 || !lines_[size_t(index - 1)].wrapped;
+        return index == 0 || !m_lines[size_t(index - 1)].wrapped;
     }
 
     // Whether a line's last unit is a carriage return that a line feed directly follows.
@@ -126,10 +126,10 @@ class ReceiveLines {
     // bytes hidden. A sequence may span appends and line feeds. Turned off, the sequences'
     // bytes show again and every line has the default look.
     void setAnsiColours(bool on);
-    [[nodiscard]] bool ansiColours() const { return colours_; }
+    [[nodiscard]] bool ansiColours() const { return m_colours; }
     // The look of text appended from now on.
     [[nodiscard]] TextStyle currentStyle() const {
-        return colours_ ? parser_.style() : TextStyle();
+        return m_colours ? m_parser.style() : TextStyle();
     }
 
     // Wraps every line again for a new width.
@@ -139,7 +139,7 @@ class ReceiveLines {
     void setEncoding(TextEncoding encoding);
     // How many times the area was emptied: lines shown before a clear are gone, even where
     // new lines have taken their places.
-    [[nodiscard]] int clearCount() const { return clearCount_; }
+    [[nodiscard]] int clearCount() const { return m_clearCount; }
 
     // Replaces the units from `from` up to `to` (exclusive) by new text whose lines are
     // `pieces` (at least one), then wraps the lines touched again. Returns where the
@@ -147,10 +147,10 @@ class ReceiveLines {
     UnitPosition replace(UnitPosition from, UnitPosition to, const QList<QByteArray>& pieces);
 
     // Lines from this index on have changed since the last takeChanges(); INT_MAX if none.
-    [[nodiscard]] int changedFrom() const { return changedFrom_; }
+    [[nodiscard]] int changedFrom() const { return m_changedFrom; }
     int takeChanges();
     // Called once when the lines first change after a takeChanges().
-    void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+    void setChangeListener(std::function<void()> listener) { m_listener = std::move(listener); }
 
     // Calls visit(unit bytes) for every unit of a line, in order.
     template <typename Visit> void forEachUnit(const DisplayLine& line, Visit&& visit) const {
@@ -174,15 +174,15 @@ class ReceiveLines {
 
     // The width of the byte's item in the hexadecimal or decimal display (format).
     int itemWidth(DisplayFormat format, uint8_t byte) {
-        const int known = itemWidths_[format == DisplayFormat::Decimal ? 1 : 0][byte];
+        const int known = m_itemWidths[format == DisplayFormat::Decimal ? 1 : 0][byte];
         return known < 0 ? measureItem(format, byte) : known;
     }
     int measureItem(DisplayFormat format, uint8_t byte);
     void place(QByteArrayView unit, bool lone);
     // Gives the last line the time of the bytes arriving unless it has one.
     void stampLast() {
-        if (DisplayLine& last = lines_.back(); last.time < 0) {
-            last.time = arrivalTime_;
+        if (DisplayLine& last = m_lines.back(); last.time < 0) {
+            last.time = m_arrivalTime;
         }
     }
     // Adds an empty line at the end of lines, on the storage of a line that clear() emptied
@@ -210,21 +210,21 @@ class ReceiveLines {
     TextLine joinedTextLine(int first, int last) const;
     void wrapInto(const TextLine& textLine, std::vector<DisplayLine>& out);
 
-    UnitWidths widths_;
-    int wrapWidth_;
-    TextEncoding encoding_ = TextEncoding::Gb;
-    int clearCount_ = 0;
-    std::vector<DisplayLine> lines_;
-    std::vector<DisplayLine> spare_; // emptied lines, kept for their storage
+    UnitWidths m_widths;
+    int m_wrapWidth;
+    TextEncoding m_encoding = TextEncoding::Gb;
+    int m_clearCount = 0;
+    std::vector<DisplayLine> m_lines;
+    std::vector<DisplayLine> m_spare; // emptied lines, kept for their storage
     // Widths of the items of every byte in the hexadecimal and the decimal display, each
     // measured when first needed; -1 until then.
-    std::array<std::array<int, 256>, 2> itemWidths_;
-    qint64 arrivalTime_ = -1;
-    bool colours_ = false;
-    AnsiParser parser_;
-    int sequenceHidden_ = 0; // hidden bytes of the sequence under way, at the end of the lines
-    int changedFrom_ = INT_MAX;
-    std::function<void()> listener_;
+    std::array<std::array<int, 256>, 2> m_itemWidths;
+    qint64 m_arrivalTime = -1;
+    bool m_colours = false;
+    AnsiParser m_parser;
+    int m_sequenceHidden = 0; // hidden bytes of the sequence under way, at the end of the lines
+    int m_changedFrom = INT_MAX;
+    std::function<void()> m_listener;
 };
 
 template <typename Visit>
@@ -247,10 +247,10 @@ void ReceiveLines::forEachStyledUnit(const DisplayLine& line, Visit&& visit) con
         }
         const bool isHidden = hidden != line.hidden.end() && hidden->start <= i;
         int unitSize = 1;
-        if (!isHidden && !isSingleByteUnit(encoding_, uint8_t(data[i])) &&
+        if (!isHidden && !isSingleByteUnit(m_encoding, uint8_t(data[i])) &&
             (lone == line.loneLeads.end() || *lone != i)) {
             const int limit = hidden != line.hidden.end() ? hidden->start : size;
-            unitSize = std::max(unitLength(encoding_, QByteArrayView(data + i, limit - i)), 1);
+            unitSize = std::max(unitLength(m_encoding, QByteArrayView(data + i, limit - i)), 1);
         }
         visit(QByteArrayView(data + i, unitSize), isHidden, std::as_const(style));
         i += unitSize;

@@ -24,7 +24,7 @@ QByteArray allByteValues() {
 class TestCaptureWriter : public QObject {
     Q_OBJECT
   private slots:
-    void init() { dir_ = std::make_unique<QTemporaryDir>(); }
+    void init() { m_dir = std::make_unique<QTemporaryDir>(); }
     void bytesReachTheFileSoonWithoutAFlush();
     void appendOrReplace_data();
     void appendOrReplace();
@@ -35,11 +35,11 @@ class TestCaptureWriter : public QObject {
     void failedWriteEndsTheCaptureAndIsReportedOnce();
 
   private:
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void TestCaptureWriter::bytesReachTheFileSoonWithoutAFlush() {
-    const QString path = dir_->filePath("capture.bin");
+    const QString path = m_dir->filePath("capture.bin");
     CaptureWriter writer;
     QVERIFY(writer.start(path, CaptureWriter::Mode::Replace).isEmpty());
     QSignalSpy progressed(&writer, &CaptureWriter::progressed);
@@ -67,7 +67,7 @@ void TestCaptureWriter::appendOrReplace_data() {
 void TestCaptureWriter::appendOrReplace() {
     QFETCH(CaptureWriter::Mode, mode);
     QFETCH(QByteArray, expected);
-    const QString path = dir_->filePath("existing.log");
+    const QString path = m_dir->filePath("existing.log");
     writeFile(path, "old\n");
     CaptureWriter writer;
     QVERIFY(writer.start(path, mode).isEmpty());
@@ -78,7 +78,7 @@ void TestCaptureWriter::appendOrReplace() {
 }
 
 void TestCaptureWriter::stopWritesWhatWaits() {
-    const QString path = dir_->filePath("stop.bin");
+    const QString path = m_dir->filePath("stop.bin");
     CaptureWriter writer;
     QVERIFY(writer.start(path, CaptureWriter::Mode::Replace).isEmpty());
     writer.write("abc");
@@ -91,7 +91,7 @@ void TestCaptureWriter::stopWritesWhatWaits() {
 }
 
 void TestCaptureWriter::manyBytesAreWrittenWithoutWaitingForTheTimer() {
-    const QString path = dir_->filePath("many.bin");
+    const QString path = m_dir->filePath("many.bin");
     CaptureWriter writer;
     QVERIFY(writer.start(path, CaptureWriter::Mode::Replace).isEmpty());
     const QByteArray many(CaptureWriter::kFlushBytes, 'm');
@@ -102,7 +102,7 @@ void TestCaptureWriter::manyBytesAreWrittenWithoutWaitingForTheTimer() {
 }
 
 void TestCaptureWriter::unopenableFileGivesItsReason() {
-    const QString path = dir_->filePath("no/such/folder/capture.bin");
+    const QString path = m_dir->filePath("no/such/folder/capture.bin");
     CaptureWriter writer;
     const QString failure = writer.start(path, CaptureWriter::Mode::Replace);
     QVERIFY2(failure.contains(path) && failure.contains("No such file"), qPrintable(failure));
@@ -122,7 +122,7 @@ void TestCaptureWriter::failedWriteEndsTheCaptureAndIsReportedOnce_data() {
 void TestCaptureWriter::failedWriteEndsTheCaptureAndIsReportedOnce() {
     QFETCH(QString, target);
     QFETCH(QString, cause);
-    const QString path = target.startsWith('/') ? target : dir_->filePath(target);
+    const QString path = target.startsWith('/') ? target : m_dir->filePath(target);
     CaptureWriter writer;
     QVERIFY(writer.start(path, CaptureWriter::Mode::Append).isEmpty());
     QSignalSpy failed(&writer, &CaptureWriter::failed);

@@ -8,8 +8,8 @@
 // The scripted port keeps the promises of the interface the windows' tests rely on.
 namespace {
 
-const LineSettings StartUp;
-const QString NotOpen = QStringLiteral("Operation valid only when the port is open");
+const LineSettings kStartUp;
+const QString kNotOpen = QStringLiteral("Operation valid only when the port is open");
 
 } // namespace
 
@@ -29,7 +29,7 @@ void TestFakeSerialPort::inputGivesReceivedBytesAndFailuresInOrder() {
     FakeSerialPort port;
     port.receive("dropped"); // closed: nothing arrives
     QVERIFY(!port.input());
-    port.open(1, StartUp);
+    port.open(1, kStartUp);
     const std::shared_ptr<PortInput> input = port.input();
     port.receive("ab");
     port.failRead("Input failed");
@@ -46,7 +46,7 @@ void TestFakeSerialPort::inputGivesReceivedBytesAndFailuresInOrder() {
 
 void TestFakeSerialPort::bytesSetToArriveComeOnceLookedFor() {
     FakeSerialPort port;
-    port.open(1, StartUp);
+    port.open(1, kStartUp);
     const std::shared_ptr<PortInput> input = port.input();
     port.setArriving("late");
     QCOMPARE(port.waitingInput(), QByteArray());
@@ -56,27 +56,30 @@ void TestFakeSerialPort::bytesSetToArriveComeOnceLookedFor() {
 
 void TestFakeSerialPort::closingDiscardsWhatWasNotTaken() {
     FakeSerialPort port;
-    port.open(1, StartUp);
+    port.open(1, kStartUp);
     port.receive("abc");
     const std::shared_ptr<PortInput> input = port.input();
     port.close();
     QVERIFY(!port.input());
     QCOMPARE(input->read(1), QByteArray());
-    QCOMPARE(errorOf([&] { port.write("x"); }), NotOpen);
-    port.open(1, StartUp);
+    QCOMPARE(errorOf([&] { port.write("x"); }), kNotOpen);
+    port.open(1, kStartUp);
     QCOMPARE(port.input()->pending(), 0);
 }
 
 void TestFakeSerialPort::goingAwayClosesThePortAndFailsOnce() {
     FakeSerialPort port;
     QSignalSpy failed(&port, &SerialPort::failed);
-    port.open(1, StartUp);
+    port.open(1, kStartUp);
     port.receive("abc");
-    port.goAway(QStringLiteral("COM1 (/dev/x): the device went away"));
+    port.goAway(QStringLiteral("the device went away"));
     QVERIFY(!port.isOpen());
     QVERIFY(!port.input());
     QCOMPARE(failed.count(), 1);
-    QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("COM1 (/dev/x): the device went away"));
+    const SerialError& error = recordedError(failed.at(0).at(0));
+    QCOMPARE(error.code(), SerialErrorCode::DeviceGone);
+    QCOMPARE(error.device(), QStringLiteral("COM1"));
+    QCOMPARE(error.reason(), QStringLiteral("the device went away"));
     port.goAway(QStringLiteral("again")); // closed already: nothing more
     QVERIFY(!failed.wait(100));
     QCOMPARE(port.log, QStringList({"open COM1 9600,N,8,1", "went away"}));
@@ -94,7 +97,7 @@ void TestFakeSerialPort::reopenOpensTheLastPortAgain() {
 
 void TestFakeSerialPort::reopenWithoutAnEarlierOpenIsRefused() {
     FakeSerialPort port;
-    QCOMPARE(errorOf([&] { port.reopen(); }), NotOpen);
+    QCOMPARE(errorOf([&] { port.reopen(); }), kNotOpen);
     QVERIFY(!port.isOpen());
     QVERIFY(port.log.isEmpty());
 }

@@ -38,7 +38,7 @@ class TestPortMap : public QObject {
 };
 
 void TestPortMap::cleanup() {
-    for (int port = FirstComPort; port <= LastComPort; ++port)
+    for (int port = kFirstComPort; port <= kLastComPort; ++port)
         qunsetenv(QStringLiteral("VELMORA_COM%1").arg(port).toLatin1().constData());
 }
 

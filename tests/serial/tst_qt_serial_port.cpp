@@ -22,8 +22,8 @@ LineSettings settingsOf(const QString& text) {
     return *parseLineSettings(text).settings;
 }
 
-const LineSettings StartUp = settingsOf(QStringLiteral("9600,N,8,1"));
-const QString NotOpen = QStringLiteral("Operation valid only when the port is open");
+const LineSettings kStartUp = settingsOf(QStringLiteral("9600,N,8,1"));
+const QString kNotOpen = QStringLiteral("Operation valid only when the port is open");
 const char* const MissingDevice = "/nonexistent/velmora-device";
 
 // Every byte value once, in order.
@@ -125,7 +125,7 @@ void TestQtSerialPort::opensAndClosesTheDevice() {
 
     QtSerialPort port;
     QVERIFY(!port.isOpen());
-    port.open(3, StartUp);
+    port.open(3, kStartUp);
     QVERIFY(port.isOpen());
     port.write("o");
     QCOMPARE(m_pty->readAtMaster(1, 10000), QByteArray("o"));
@@ -138,7 +138,7 @@ void TestQtSerialPort::opensAndClosesTheDevice() {
 void TestQtSerialPort::openingAnOpenPortChangesNothing() {
     QtSerialPort port;
     port.open(1, settingsOf(QStringLiteral("115200,N,8,2")));
-    port.open(2, StartUp); // the missing device is not even tried
+    port.open(2, kStartUp); // the missing device is not even tried
     QVERIFY(port.isOpen());
     const std::optional<TtyLine> line = m_pty->line();
     QVERIFY(line);
@@ -240,7 +240,7 @@ void TestQtSerialPort::checkLeavesADeviceItCannotOpenToTheOpen() {
     QtSerialPort port;
     {
         QtSerialPort holder; // the device is busy during the check
-        holder.open(1, StartUp);
+        holder.open(1, kStartUp);
         QCOMPARE(errorOf([&] { port.checkSettings(1, sevenBits); }), QString());
     }
     // A missing device is not probed either.
@@ -250,7 +250,7 @@ void TestQtSerialPort::checkLeavesADeviceItCannotOpenToTheOpen() {
              QStringLiteral("COM1 (%1): the device refuses 7 data bits").arg(m_pty->slavePath()));
     QVERIFY(!port.isOpen());
     // The refused open let go of the device.
-    port.open(1, StartUp);
+    port.open(1, kStartUp);
     QVERIFY(port.isOpen());
 }
 
@@ -265,10 +265,10 @@ void TestQtSerialPort::refusesPortNumbersOutsideTheList() {
     QFETCH(int, number);
 
     QtSerialPort port;
-    QCOMPARE(errorOf([&] { port.open(number, StartUp); }), QStringLiteral("Invalid port number"));
+    QCOMPARE(errorOf([&] { port.open(number, kStartUp); }), QStringLiteral("Invalid port number"));
     QVERIFY(!port.isOpen());
     // No device stands behind such a number: there is nothing to check.
-    QCOMPARE(errorOf([&] { port.checkSettings(number, StartUp); }), QString());
+    QCOMPARE(errorOf([&] { port.checkSettings(number, kStartUp); }), QString());
 }
 
 void TestQtSerialPort::deviceThatCannotBeOpenedFailsToOpen_data() {
@@ -285,16 +285,16 @@ void TestQtSerialPort::deviceThatCannotBeOpenedFailsToOpen() {
     qputenv("VELMORA_COM3", path.toLocal8Bit());
 
     QtSerialPort port;
-    QCOMPARE(errorOf([&] { port.open(3, StartUp); }),
+    QCOMPARE(errorOf([&] { port.open(3, kStartUp); }),
              QStringLiteral("COM3 (%1): %2").arg(path, why));
     QVERIFY(!port.isOpen());
 }
 
 void TestQtSerialPort::portWithoutADeviceFailsToOpen() {
-    if (presentSerialDevices().size() >= LastComPort)
+    if (presentSerialDevices().size() >= kLastComPort)
         QSKIP("this machine has a device for every port");
     QtSerialPort port;
-    QCOMPARE(errorOf([&] { port.open(LastComPort, StartUp); }),
+    QCOMPARE(errorOf([&] { port.open(kLastComPort, kStartUp); }),
              QStringLiteral("COM16: no serial device for this port"));
     QVERIFY(!port.isOpen());
 }
@@ -302,21 +302,21 @@ void TestQtSerialPort::portWithoutADeviceFailsToOpen() {
 void TestQtSerialPort::closedPortAnswersAndRefuses() {
     QtSerialPort port;
     QVERIFY(!port.input());
-    QCOMPARE(errorOf([&] { port.write("A"); }), NotOpen);
+    QCOMPARE(errorOf([&] { port.write("A"); }), kNotOpen);
 
     // After an open and a close, the input of that open is over.
-    port.open(1, StartUp);
+    port.open(1, kStartUp);
     const std::shared_ptr<PortInput> input = port.input();
     QVERIFY(input);
     port.close();
     QVERIFY(!port.input());
-    QCOMPARE(errorOf([&] { port.write("A"); }), NotOpen);
+    QCOMPARE(errorOf([&] { port.write("A"); }), kNotOpen);
     QCOMPARE(input->read(1), QByteArray());
 }
 
 void TestQtSerialPort::bytesReachTheDeviceInOneWrite() {
     QtSerialPort port;
-    port.open(1, StartUp);
+    port.open(1, kStartUp);
     const QByteArray bytes = everyByte().repeated(8);
     port.write(bytes);
     port.write(QByteArrayView()); // nothing to hand over is no failure
@@ -334,7 +334,7 @@ void TestQtSerialPort::bytesFromTheDeviceAreReadInOrder() {
     QFETCH(qint64, chunkSize);
 
     QtSerialPort port;
-    port.open(1, StartUp);
+    port.open(1, kStartUp);
     const std::shared_ptr<PortInput> input = port.input();
     const QByteArray bytes = everyByte();
     QCOMPARE(m_pty->writeAtMaster(bytes), bytes.size());
@@ -352,7 +352,7 @@ void TestQtSerialPort::bytesFromTheDeviceAreReadInOrder() {
 // No event loop is needed: the count asks the system what it holds.
 void TestQtSerialPort::pendingCountsWhatTheSystemHolds() {
     QtSerialPort port;
-    port.open(1, StartUp);
+    port.open(1, kStartUp);
     const std::shared_ptr<PortInput> input = port.input();
     QCOMPARE(input->pending(), 0);
     QCOMPARE(m_pty->writeAtMaster("hello"), 5);
@@ -365,7 +365,7 @@ void TestQtSerialPort::pendingCountsWhatTheSystemHolds() {
 
 void TestQtSerialPort::readWaitsForBytesUntilInterrupted() {
     QtSerialPort port;
-    port.open(1, StartUp);
+    port.open(1, kStartUp);
     const std::shared_ptr<PortInput> input = port.input();
     QByteArray first;
     std::thread reader([&] { first = input->read(10); });
@@ -385,7 +385,7 @@ void TestQtSerialPort::readWaitsForBytesUntilInterrupted() {
 
 void TestQtSerialPort::systemHoldsWhatIsNotTakenWithoutLoss() {
     QtSerialPort port;
-    port.open(1, StartUp);
+    port.open(1, kStartUp);
     const QByteArray bytes = everyByte().repeated(12); // 3072 bytes
     QCOMPARE(m_pty->writeAtMaster(bytes), bytes.size());
     QCOMPARE(readInChunks(port, bytes.size(), 500), bytes);
@@ -393,13 +393,13 @@ void TestQtSerialPort::systemHoldsWhatIsNotTakenWithoutLoss() {
 
 void TestQtSerialPort::closingDiscardsWhatWasNotTaken() {
     QtSerialPort port;
-    port.open(1, StartUp);
+    port.open(1, kStartUp);
     QCOMPARE(m_pty->writeAtMaster("abc"), 3);
     QTRY_COMPARE(port.input()->pending(), 3);
     port.close();
     QVERIFY(!port.input());
 
-    port.open(1, StartUp);
+    port.open(1, kStartUp);
     QCOMPARE(m_pty->writeAtMaster("d"), 1);
     QCOMPARE(readInChunks(port, 1, 10), QByteArray("d"));
 }
@@ -427,7 +427,7 @@ void TestQtSerialPort::reopenOpensTheSameDeviceWithTheSameSettings() {
 
 void TestQtSerialPort::reopenWithoutAnEarlierOpenIsRefused() {
     QtSerialPort port;
-    QCOMPARE(errorOf([&] { port.reopen(); }), NotOpen);
+    QCOMPARE(errorOf([&] { port.reopen(); }), kNotOpen);
     QVERIFY(!port.isOpen());
 }
 
@@ -447,8 +447,8 @@ void TestQtSerialPort::secondOpenerIsRefused() {
 
     QtSerialPort second;
     // Busy: nothing to probe, so the check passes and the holder's line is not touched.
-    second.checkSettings(3, StartUp);
-    QCOMPARE(errorOf([&] { second.open(3, StartUp); }),
+    second.checkSettings(3, kStartUp);
+    QCOMPARE(errorOf([&] { second.open(3, kStartUp); }),
              QStringLiteral("COM3 (%1): in use by another program").arg(path));
     QVERIFY(!second.isOpen());
 
@@ -461,7 +461,7 @@ void TestQtSerialPort::secondOpenerIsRefused() {
 
     // Once the holder lets go, the device is free.
     first.close();
-    second.open(3, StartUp);
+    second.open(3, kStartUp);
     QVERIFY(second.isOpen());
 }
 
@@ -471,7 +471,7 @@ void TestQtSerialPort::deviceLockedByAnotherToolIsRefused() {
     QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
 
     QtSerialPort port;
-    const QString error = errorOf([&] { port.open(1, StartUp); });
+    const QString error = errorOf([&] { port.open(1, kStartUp); });
     ::close(fd);
     QCOMPARE(error, QStringLiteral("COM1 (%1): in use by another program").arg(m_pty->slavePath()));
     QVERIFY(!port.isOpen());
@@ -480,35 +480,37 @@ void TestQtSerialPort::deviceLockedByAnotherToolIsRefused() {
 void TestQtSerialPort::destroyingReleasesThePort() {
     {
         QtSerialPort port;
-        port.open(1, StartUp);
+        port.open(1, kStartUp);
     }
     QtSerialPort next;
-    next.open(1, StartUp);
+    next.open(1, kStartUp);
     QVERIFY(next.isOpen());
 }
 
 void TestQtSerialPort::deviceGoingAwayWhileWritingClosesThePortOnce() {
     QtSerialPort port;
     QSignalSpy failed(&port, &SerialPort::failed);
-    port.open(1, StartUp);
+    port.open(1, kStartUp);
     m_pty->closeMaster();
     port.write("w");
 
     QTRY_VERIFY(!port.isOpen());
     QTRY_COMPARE(failed.count(), 1);
-    QCOMPARE(failed.at(0).at(0).toString(),
+    const SerialError& error = recordedError(failed.at(0).at(0));
+    QCOMPARE(error.code(), SerialErrorCode::DeviceGone);
+    QCOMPARE(QString::fromUtf8(error.what()),
              QStringLiteral("COM1 (%1): the device went away").arg(m_pty->slavePath()));
     // Nothing repeats while the program runs on, and the port stays closed.
     QVERIFY(!failed.wait(300));
     QVERIFY(!port.isOpen());
     QVERIFY(!port.input());
-    QCOMPARE(errorOf([&] { port.write("x"); }), NotOpen);
+    QCOMPARE(errorOf([&] { port.write("x"); }), kNotOpen);
 }
 
 // The input's reader learns that the device went away; closing the port is its user's turn.
 void TestQtSerialPort::inputEndsWhenTheDeviceGoesAway() {
     QtSerialPort port;
-    port.open(1, StartUp);
+    port.open(1, kStartUp);
     const std::shared_ptr<PortInput> input = port.input();
     m_pty->closeMaster();
     SerialErrorCode code = SerialErrorCode::Other;
@@ -526,7 +528,7 @@ void TestQtSerialPort::inputEndsWhenTheDeviceGoesAway() {
 
 void TestQtSerialPort::reopenAfterTheDeviceWentAwayFails() {
     QtSerialPort port;
-    port.open(1, StartUp);
+    port.open(1, kStartUp);
     const QString path = m_pty->slavePath();
     m_pty->closeMaster();
     port.close();
@@ -546,9 +548,9 @@ void TestQtSerialPort::flowControlReachesTheDevice() {
     QFETCH(bool, whileOpen);
     QtSerialPort port;
     if (whileOpen)
-        port.open(1, StartUp);
+        port.open(1, kStartUp);
     port.setLineControls({true, true, FlowControl::RtsCts});
-    port.open(1, StartUp);
+    port.open(1, kStartUp);
     std::optional<TtyLine> line = m_pty->line();
     QVERIFY(line);
     QVERIFY(line->rtsCts);
@@ -572,7 +574,7 @@ void TestQtSerialPort::flowControlReachesTheDevice() {
 // refused with the reason, and the port stays open with the controls it had.
 void TestQtSerialPort::modemLinesRefusedByAPseudoTerminalLeaveThePortAsItWas() {
     QtSerialPort port;
-    port.open(1, StartUp);
+    port.open(1, kStartUp);
     const QString refusal =
         QStringLiteral("COM1 (%1): the device refuses %2 (Inappropriate ioctl for device)");
     QCOMPARE(errorOf([&] {
@@ -601,7 +603,7 @@ void TestQtSerialPort::controlsSetWhileClosedDoNotStopTheOpen() {
     QtSerialPort port;
     const LineControls lowered{false, false, FlowControl::None};
     port.setLineControls(lowered);
-    port.open(1, StartUp);
+    port.open(1, kStartUp);
     QVERIFY(port.isOpen());
     QCOMPARE(port.lineControls(), lowered);
     QCOMPARE(m_pty->writeAtMaster("in"), 2);
@@ -610,13 +612,13 @@ void TestQtSerialPort::controlsSetWhileClosedDoNotStopTheOpen() {
 
 void TestQtSerialPort::breakNeedsAnOpenPort() {
     QtSerialPort port;
-    QCOMPARE(errorOf([&] { port.sendBreak(); }), NotOpen);
-    port.open(1, StartUp);
+    QCOMPARE(errorOf([&] { port.sendBreak(); }), kNotOpen);
+    port.open(1, kStartUp);
     port.sendBreak();
     port.write("after");
     QCOMPARE(m_pty->readAtMaster(5, 10000), QByteArray("after"));
     port.close(); // during the break
-    port.open(1, StartUp);
+    port.open(1, kStartUp);
     port.write("again");
     QCOMPARE(m_pty->readAtMaster(5, 10000), QByteArray("again"));
 }

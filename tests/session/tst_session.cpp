@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/qt_serial_port.h"
 #include "session/session.h"
+#include "support/error_of.h"
 #include "support/fake_serial_port.h"
 #include "support/pty_pair.h"
 
@@ -145,7 +146,7 @@ void TestSession::deviceGoingAwayClosesThePortOnce() {
     QSignalSpy wanted(&device.session, &Session::wantedChanged);
     device.pty.closeMaster();
     QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 30000);
-    QCOMPARE(failed.at(0).at(0).toString(),
+    QCOMPARE(QString::fromUtf8(recordedError(failed.at(0).at(0)).what()),
              QStringLiteral("COM1 (%1): the device went away").arg(device.pty.slavePath()));
     QVERIFY(!device.session.isOpen());
     QVERIFY(!device.session.wanted());

@@ -4,6 +4,7 @@
 #include "serial/serial_port.h"
 
 #include <QString>
+#include <QVariant>
 
 // The message of the SerialError that call raises; a null text when it raises none.
 template <typename Call> QString errorOf(Call&& call) {
@@ -13,4 +14,10 @@ template <typename Call> QString errorOf(Call&& call) {
         return QString::fromUtf8(e.what());
     }
     return QString();
+}
+
+// The SerialError a QSignalSpy recorded as a signal's argument (it has no empty state, so
+// QVariant::value() cannot make one).
+inline const SerialError& recordedError(const QVariant& argument) {
+    return *static_cast<const SerialError*>(argument.constData());
 }

@@ -123,7 +123,8 @@ void FakeSerialPort::goAway(const QString& message) {
     m_input->interrupt();
     m_input.reset();
     opened = false;
-    emit failed(message);
+    emit failed(
+        SerialError(SerialErrorCode::DeviceGone, QStringLiteral("COM%1").arg(port), message));
 }
 
 QByteArray FakeInput::read(qint64 maxBytes) {

@@ -70,8 +70,9 @@ class FakeSerialPort : public SerialPort {
     // What arrived at the open port and its reader has not taken yet.
     [[nodiscard]] QByteArray waitingInput() const;
     [[nodiscard]] bool inputDrained() const;
-    // The device of the open port goes away: the port closes (logged "went away") and
-    // failed(message) is raised. A closed port is left as it is.
+    // The device of the open port goes away: the port closes (logged "went away") and failed()
+    // is raised, a DeviceGone failure of "COM<port>" with the message as its reason. A closed
+    // port is left as it is.
     void goAway(const QString& message);
 
     // A failure of an operation: its message, how many more calls fail (-1: all), its kind and

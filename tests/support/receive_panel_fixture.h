@@ -42,7 +42,7 @@ struct ReceivePanelFixture {
         return widget;
     }
     ReceiveView* view() { return find<ReceiveView>("DISPLAY"); }
-    ReceiveLines& lines() { return view()->lines(); }
+    const ReceiveLines& lines() const { return panel->lines(); }
     // The session's pass timer: active while bytes wait.
     QTimer* timer() { return session.findChild<QTimer*>("Timer1"); }
 
@@ -71,14 +71,14 @@ struct ReceivePanelFixture {
 
     QList<QByteArray> lineBytes() {
         QList<QByteArray> result;
-        ReceiveLines& shown = lines();
+        const ReceiveLines& shown = lines();
         for (int i = 0; i < shown.count(); ++i)
             result << QByteArray::fromStdString(shown.line(i).bytes);
         return result;
     }
     int loneLeads() {
         int count = 0;
-        ReceiveLines& shown = lines();
+        const ReceiveLines& shown = lines();
         for (int i = 0; i < shown.count(); ++i)
             count += int(shown.line(i).loneLeads.size());
         return count;

@@ -15,7 +15,7 @@
 #include <unistd.h>
 
 namespace {
-const QString PortMissing = "系统错误|该串口不存在或串口被占用!请检查...";
+const QString kPortMissing = "系统错误|该串口不存在或串口被占用!请检查...";
 } // namespace
 
 class TestDeviceBusy : public QObject {
@@ -35,9 +35,9 @@ void TestDeviceBusy::anotherVelmoraKeepsThePort() {
     Session session(port);
     MainWindow second(session, platform);
     second.start();
-    QCOMPARE(platform.messages, QStringList{PortMissing});
+    QCOMPARE(platform.messages, QStringList{kPortMissing});
     QVERIFY(!port.isOpen());
-    QCOMPARE(second.findChild<Shape*>("U_Status")->fill(), Colors::Black);
+    QCOMPARE(second.findChild<Shape*>("U_Status")->fill(), Colors::kBlack);
 
     holder.pty.writeAtMaster("still mine\n");
     QTRY_COMPARE(holder.find<ReceiveView>("DISPLAY")->lines().text(), QByteArray("still mine\r\n"));
@@ -70,7 +70,7 @@ void TestDeviceBusy::anotherProgramKeepsThePort() {
     Session session(port);
     MainWindow window(session, platform);
     window.start();
-    QCOMPARE(platform.messages, QStringList{PortMissing});
+    QCOMPARE(platform.messages, QStringList{kPortMissing});
     QVERIFY(!port.isOpen());
 
     // Nothing was flushed or read away: the holder reads what the device sends.

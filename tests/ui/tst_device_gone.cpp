@@ -84,11 +84,11 @@ void TestDeviceGone::goneWhile() {
     w.pty.closeMaster();
 
     QTRY_COMPARE(w.platform.exceptions.size(), 1);
-    QVERIFY2(w.platform.exceptions.front().contains("went away"),
-             qPrintable(w.platform.exceptions.front()));
+    QCOMPARE(w.platform.exceptions.front(),
+             QStringLiteral("COM1 (%1): 设备已断开").arg(w.pty.slavePath()));
     const QStringList shown = w.platform.exceptions;
     QVERIFY(!w.port->isOpen());
-    QCOMPARE(w.find<Shape>("U_Status")->fill(), Colors::Black);
+    QCOMPARE(w.find<Shape>("U_Status")->fill(), Colors::kBlack);
     QCOMPARE(w.find<QPushButton>("U_OPEN")->text(), "打开串口");
     // Nothing repeats and nothing spins: a busy loop would take a whole core.
     const double before = cpuSeconds();
@@ -105,7 +105,7 @@ void TestDeviceGone::goneWhile() {
     qputenv("VELMORA_COM1", back.slavePath().toLocal8Bit());
     w.find<QPushButton>("U_OPEN")->click();
     QVERIFY(w.port->isOpen());
-    QCOMPARE(w.find<Shape>("U_Status")->fill(), Colors::Red);
+    QCOMPARE(w.find<Shape>("U_Status")->fill(), Colors::kRed);
     w.find<CheckBox>("Auto_Send")->setChecked(false);
     if (w.find<QPushButton>("S_Clear")->isEnabled())
         w.find<QPushButton>("S_Clear")->click();
@@ -149,7 +149,8 @@ void TestDeviceGone::reconnectsWhenTheDeviceIsBackAtItsPath() {
 
     first->closeMaster();
     QTRY_COMPARE(platform.exceptions.size(), 1);
-    QVERIFY(platform.exceptions.front().contains("went away"));
+    QVERIFY2(platform.exceptions.front().endsWith(": 设备已断开"),
+             qPrintable(platform.exceptions.front()));
     QVERIFY(!port.isOpen());
     first.reset();
 
@@ -157,7 +158,7 @@ void TestDeviceGone::reconnectsWhenTheDeviceIsBackAtItsPath() {
     QVERIFY(QFile::remove(link));
     QVERIFY(QFile::link(second.slavePath(), link));
     QTRY_VERIFY_WITH_TIMEOUT(port.isOpen(), 5000);
-    QCOMPARE(window.findChild<Shape*>("U_Status")->fill(), Colors::Red);
+    QCOMPARE(window.findChild<Shape*>("U_Status")->fill(), Colors::kRed);
     QCOMPARE(window.findChild<QPushButton*>("U_OPEN")->text(), "关闭串口");
     QCOMPARE(window.findChild<QLabel*>("StatusNote")->text(), "COM1 已重新连接");
     const std::optional<TtyLine> line = second.line();
@@ -185,7 +186,7 @@ void TestDeviceGone::modemLineRefusedByTheDeviceGivesOneMessage() {
     QVERIFY(w.platform.exceptions.isEmpty());
     QVERIFY(w.port->isOpen());
     QVERIFY(w.port->lineControls().dataTerminalReady);
-    QCOMPARE(w.find<Shape>("U_Status")->fill(), Colors::Red);
+    QCOMPARE(w.find<Shape>("U_Status")->fill(), Colors::kRed);
     w.port->write("ok");
     QCOMPARE(w.pty.readAtMaster(2, 5000), QByteArray("ok"));
 }

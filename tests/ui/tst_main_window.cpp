@@ -28,7 +28,7 @@
 #include <QWindow>
 
 namespace {
-const QString PortMissing = "系统错误|该串口不存在或串口被占用!请检查...";
+const QString kPortMissing = "系统错误|该串口不存在或串口被占用!请检查...";
 
 // Chooses a new file with these bytes in the open dialog of "打开文件".
 void loadFile(WindowFixture& f, QTemporaryDir& dir, const QByteArray& bytes) {
@@ -82,7 +82,7 @@ void TestMainWindow::startsWithPortOneOpenAndTheControlsInTheirStartUpStates() {
     QCOMPARE(f.platform.sleeps, QList<int>{10});
     QVERIFY(f.platform.messages.isEmpty());
     QVERIFY(f.platform.exceptions.isEmpty());
-    QCOMPARE(f.find<Shape>("U_Status")->fill(), Colors::Red);
+    QCOMPARE(f.find<Shape>("U_Status")->fill(), Colors::kRed);
     QCOMPARE(f.find<QPushButton>("U_OPEN")->text(), "关闭串口");
 
     // Each area is started (their own tests check every start-up state).
@@ -112,10 +112,10 @@ void TestMainWindow::missingPortOneShowsOneMessageAndStartUpGoesOn() {
     WindowFixture f(false);
     f.port.presentPorts.clear();
     f.window->start();
-    QCOMPARE(f.platform.messages, QStringList{PortMissing});
+    QCOMPARE(f.platform.messages, QStringList{kPortMissing});
     QVERIFY(f.platform.exceptions.isEmpty());
     QVERIFY(!f.port.opened);
-    QCOMPARE(f.find<Shape>("U_Status")->fill(), Colors::Black);
+    QCOMPARE(f.find<Shape>("U_Status")->fill(), Colors::kBlack);
     QCOMPARE(f.find<QPushButton>("U_OPEN")->text(), "打开串口");
     QVERIFY(f.find<CheckBox>("T_AutoClear")->isChecked());
     QCOMPARE(f.find<LineEdit>("AutoSend_Time")->text(), "1000");

@@ -20,7 +20,7 @@
 #include <QToolTip>
 
 namespace {
-const QString Refusal = "COM1 (/dev/x): the device refuses DTR (Inappropriate ioctl for device)";
+const QString kRefusal = "COM1 (/dev/x): the device refuses DTR (Inappropriate ioctl for device)";
 
 // The port column shown, started as at start-up, with its menu and tooltips.
 struct Column : PortColumn {
@@ -121,14 +121,14 @@ void TestPortMenu::controlsApplyAtOnceAndAreRemembered() {
 
 void TestPortMenu::refusedControlsShowOneMessageAndKeepThePortAsItWas() {
     Column c;
-    c.port.failures["controls"] = {Refusal, -1};
+    c.port.failures["controls"] = {kRefusal, -1};
     c.rightClick("Label1");
     c.item("DTR (数据终端就绪)")->trigger();
     QCOMPARE(c.platform.messages,
-             QStringList{"系统错误|设备不接受这项设置, 串口保持原样。\n" + Refusal});
+             QStringList{"系统错误|设备不接受这项设置, 串口保持原样。\n" + kRefusal});
     QCOMPARE(c.port.controls, LineControls{});
     QVERIFY(c.port.opened);
-    QCOMPARE(c.lamp(), Colors::Red);
+    QCOMPARE(c.lamp(), Colors::kRed);
     c.rightClick("Label1");
     QVERIFY(c.item("DTR (数据终端就绪)")->isChecked());
     // Nothing refused is remembered.
@@ -185,9 +185,9 @@ void TestPortMenu::reconnectsOnceTheDeviceIsBack() {
     QVERIFY(QSettings().value("port/reconnect").toBool());
 
     c.port.presentPorts.clear();
-    c.port.goAway("COM1 (/dev/x): the device went away");
-    QTRY_COMPARE(c.platform.exceptions, QStringList{"COM1 (/dev/x): the device went away"});
-    QCOMPARE(c.lamp(), Colors::Black);
+    c.port.goAway("the device went away");
+    QTRY_COMPARE(c.platform.exceptions, QStringList{"COM1: 设备已断开"});
+    QCOMPARE(c.lamp(), Colors::kBlack);
     QCOMPARE(notes.last().at(0).toString(), "等待 COM1 ...");
     c.port.log.clear();
 
@@ -195,7 +195,7 @@ void TestPortMenu::reconnectsOnceTheDeviceIsBack() {
     QTRY_VERIFY_WITH_TIMEOUT(c.port.opened, 1500);
     QCOMPARE(c.port.log.last(), "open COM1 9600,N,8,1");
     QVERIFY(c.session.wanted());
-    QCOMPARE(c.lamp(), Colors::Red);
+    QCOMPARE(c.lamp(), Colors::kRed);
     QCOMPARE(c.find<QPushButton>("U_OPEN")->text(), "关闭串口");
     QCOMPARE(notes.last().at(0).toString(), "COM1 已重新连接");
     QCOMPARE(c.platform.exceptions.size(), 1);
@@ -208,7 +208,7 @@ void TestPortMenu::neverReconnectsWhatTheUserClosed() {
     c.rightClick("Label1");
     c.item("设备断开后自动重连")->trigger();
     c.port.presentPorts.clear();
-    c.port.goAway("COM1 (/dev/x): the device went away");
+    c.port.goAway("the device went away");
     QTRY_COMPARE(notes.count(), 1);
 
     // The user tries the port and it is missing: from here on it is the user's to open.
@@ -219,7 +219,7 @@ void TestPortMenu::neverReconnectsWhatTheUserClosed() {
     QSignalSpy wanted(&c.session, &Session::wantedChanged);
     QVERIFY(!wanted.wait(1200));
     QVERIFY(!c.port.opened);
-    QCOMPARE(c.lamp(), Colors::Black);
+    QCOMPARE(c.lamp(), Colors::kBlack);
 }
 
 QTEST_MAIN(TestPortMenu)

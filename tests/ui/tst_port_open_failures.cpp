@@ -5,6 +5,7 @@
 // nobody.
 #include "device_window.h"
 #include "fake_serial_port.h"
+#include "ui/language.h"
 #include "ui/receive/receive_view.h"
 
 #include <QComboBox>
@@ -18,8 +19,8 @@
 
 namespace {
 
-const QString PortMissing = "系统错误|该串口不存在或串口被占用!请检查...";
-constexpr uid_t Nobody = 65534;
+const QString kPortMissing = "系统错误|该串口不存在或串口被占用!请检查...";
+constexpr uid_t kNobody = 65534;
 
 QString ownName() {
     QFile comm("/proc/self/comm");
@@ -34,7 +35,8 @@ class ActingAsNobody {
     ActingAsNobody() {
         m_groups.resize(size_t(std::max(::getgroups(0, nullptr), 0)));
         ::getgroups(int(m_groups.size()), m_groups.data());
-        m_acting = ::setgroups(0, nullptr) == 0 && ::setegid(Nobody) == 0 && ::seteuid(Nobody) == 0;
+        m_acting =
+            ::setgroups(0, nullptr) == 0 && ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0;
     }
     ~ActingAsNobody() {
         if (::seteuid(0) != 0 || ::setegid(0) != 0 ||
@@ -59,6 +61,8 @@ class TestPortOpenFailures : public QObject {
     }
     void reasonAndAdviceFollowTheMessage_data();
     void reasonAndAdviceFollowTheMessage();
+    void reasonIsInTheWindowsLanguage_data();
+    void reasonIsInTheWindowsLanguage();
     void forbiddenDeviceNamesItsGroupAndTheHolderKeepsIt();
     void scriptedFailureIsShownAsThePortGaveIt();
 };
@@ -83,7 +87,7 @@ void TestPortOpenFailures::reasonAndAdviceFollowTheMessage() {
         qputenv("VELMORA_COM2", pty.slavePath().toLocal8Bit());
         // Devices of this machine may follow on the list.
         expected = QRegularExpression::escape(
-                       QStringLiteral("COM1 (%1): no such device\n\n本机现有的串口设备:COM2 = %2")
+                       QStringLiteral("COM1 (%1): 设备不存在\n\n本机现有的串口设备:COM2 = %2")
                            .arg(device, pty.slavePath())) +
                    "(, COM\\d+ = [^,]+)*" +
                    QRegularExpression::escape("。请检查连接线,或改选其中一个串口。");
@@ -93,7 +97,7 @@ void TestPortOpenFailures::reasonAndAdviceFollowTheMessage() {
         QVERIFY(holder.waitForReadyRead(10000));
         const QString pid = QString::number(holder.processId());
         expected = QRegularExpression::escape(
-            QStringLiteral("COM1 (%1): in use by another program\n\nflock(进程 %2) 正占用 "
+            QStringLiteral("COM1 (%1): 另一个程序正占用设备\n\nflock(进程 %2) 正占用 "
                            "%1。请先关闭那个程序。")
                 .arg(device, pid));
     } else {
@@ -101,7 +105,7 @@ void TestPortOpenFailures::reasonAndAdviceFollowTheMessage() {
         device = velmora->pty.slavePath();
         QVERIFY(velmora->port->isOpen());
         expected = QRegularExpression::escape(
-            QStringLiteral("COM1 (%1): in use by another program\n\n%2(进程 %3) 正占用 "
+            QStringLiteral("COM1 (%1): 另一个程序正占用设备\n\n%2(进程 %3) 正占用 "
                            "%1。请先关闭那个程序。")
                 .arg(device, ownName(), QString::number(::getpid())));
     }
@@ -114,10 +118,45 @@ void TestPortOpenFailures::reasonAndAdviceFollowTheMessage() {
     window.start();
     holder.kill();
     holder.waitForFinished();
-    QCOMPARE(platform.messages, QStringList{PortMissing});
+    QCOMPARE(platform.messages, QStringList{kPortMissing});
     QCOMPARE(platform.details.size(), 1);
     QVERIFY2(QRegularExpression("^" + expected + "$").match(platform.details.front()).hasMatch(),
              qPrintable(platform.details.front()));
+    QVERIFY(!port.isOpen());
+}
+
+// The reason below the message is in the window's language, as the advice after it is.
+void TestPortOpenFailures::reasonIsInTheWindowsLanguage_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("advice");
+    QTest::newRow("Chinese") << "zh"
+                             << "设备不存在"
+                             << "本机现有的串口设备:";
+    QTest::newRow("English") << "en"
+                             << "no such device"
+                             << "Serial devices present: ";
+}
+
+void TestPortOpenFailures::reasonIsInTheWindowsLanguage() {
+    QFETCH(QString, language);
+    QFETCH(QString, reason);
+    QFETCH(QString, advice);
+    PtyPair present;
+    const QString missing = "/dev/velmora-test-missing";
+    qputenv("VELMORA_COM1", missing.toLocal8Bit());
+    qputenv("VELMORA_COM2", present.slavePath().toLocal8Bit());
+    QVERIFY(applyLanguage(language));
+    TestPlatform platform;
+    QtSerialPort port;
+    Session session(port);
+    MainWindow window(session, platform);
+    window.start();
+    applyLanguage("zh");
+    QCOMPARE(platform.details.size(), 1);
+    const QString expected = QStringLiteral("COM1 (%1): %2\n\n%3COM2 = %4")
+                                 .arg(missing, reason, advice, present.slavePath());
+    QVERIFY2(platform.details.front().startsWith(expected), qPrintable(platform.details.front()));
     QVERIFY(!port.isOpen());
 }
 
@@ -157,9 +196,9 @@ void TestPortOpenFailures::forbiddenDeviceNamesItsGroupAndTheHolderKeepsIt() {
         MainWindow second(session, platform);
         second.start();
     }
-    QCOMPARE(platform.messages, QStringList{PortMissing});
+    QCOMPARE(platform.messages, QStringList{kPortMissing});
     QCOMPARE(platform.details,
-             QStringList{QStringLiteral("COM1 (%1): permission denied\n\n当前用户没有打开 %1 的"
+             QStringList{QStringLiteral("COM1 (%1): 没有打开设备的权限\n\n当前用户没有打开 %1 的"
                                         "权限,该设备属于 %2 组。用下面的命令把自己加入该组:\n"
                                         "    sudo usermod -aG %2 $USER\n然后注销并重新登录。")
                              .arg(holder.pty.slavePath(), groupName)});
@@ -171,8 +210,9 @@ void TestPortOpenFailures::forbiddenDeviceNamesItsGroupAndTheHolderKeepsIt() {
     QVERIFY(holder.platform.exceptions.isEmpty());
 }
 
-// The window shows what the port says, whatever the port: the reason, then the advice; a
-// failure without advice shows its reason alone.
+// The window shows what the port says, whatever the port: the kind of failure in the window's
+// words (the port's own reason where the kind is no known one), then the advice; a failure
+// without advice shows that alone.
 void TestPortOpenFailures::scriptedFailureIsShownAsThePortGaveIt() {
     TestPlatform platform;
     FakeSerialPort port;
@@ -184,9 +224,9 @@ void TestPortOpenFailures::scriptedFailureIsShownAsThePortGaveIt() {
     auto* portBox = window.findChild<QComboBox*>("U_Port");
     portBox->setCurrentIndex(1);
     emit portBox->activated(1);
-    QCOMPARE(platform.messages, QStringList({PortMissing, PortMissing}));
+    QCOMPARE(platform.messages, QStringList({kPortMissing, kPortMissing}));
     QCOMPARE(platform.details,
-             QStringList({"COM1: scripted\n\nclose the other one", "COM2: no advice"}));
+             QStringList({"另一个程序正占用设备\n\nclose the other one", "COM2: no advice"}));
 }
 
 QTEST_MAIN(TestPortOpenFailures)

@@ -15,10 +15,10 @@
 #include <QTest>
 
 namespace {
-const QString PortMissing = "系统错误|该串口不存在或串口被占用!请检查...";
-const QString SettingsRefused = "系统错误|设置不正确!请检查...";
-const QStringList StartUp{"check COM1 9600,N,8,1", "open COM1 9600,N,8,1", "close",
-                          "open COM1 9600,N,8,1"};
+const QString kPortMissing = "系统错误|该串口不存在或串口被占用!请检查...";
+const QString kSettingsRefused = "系统错误|设置不正确!请检查...";
+const QStringList kStartUp{"check COM1 9600,N,8,1", "open COM1 9600,N,8,1", "close",
+                           "open COM1 9600,N,8,1"};
 
 // The port column, with the user's ways of using it.
 struct Column : PortColumn {
@@ -74,14 +74,14 @@ void TestPortPanel::startOpensPortOneWithTheDefaultSettings() {
     Column c(false);
     QSignalSpy wanted(&c.session, &Session::wantedChanged);
     c.panel.start();
-    QCOMPARE(c.port.log, StartUp);
+    QCOMPARE(c.port.log, kStartUp);
     QVERIFY(c.port.opened);
     QCOMPARE(c.platform.sleeps, QList<int>{10});
     QVERIFY(c.platform.messages.isEmpty());
     QVERIFY(c.platform.exceptions.isEmpty());
     QVERIFY(c.session.wanted());
     QCOMPARE(wanted.count(), 0);
-    QCOMPARE(c.lamp(), Colors::Red);
+    QCOMPARE(c.lamp(), Colors::kRed);
     QCOMPARE(c.openCaption(), "关闭串口");
 }
 
@@ -90,14 +90,14 @@ void TestPortPanel::missingPortOneShowsOneMessageAndStartsClosed() {
     c.port.presentPorts.clear();
     QSignalSpy wanted(&c.session, &Session::wantedChanged);
     c.panel.start();
-    QCOMPARE(c.platform.messages, QStringList{PortMissing});
+    QCOMPARE(c.platform.messages, QStringList{kPortMissing});
     QVERIFY(c.platform.exceptions.isEmpty());
-    QCOMPARE(c.port.log, StartUp.mid(0, 2)); // ends at the failed open
+    QCOMPARE(c.port.log, kStartUp.mid(0, 2)); // ends at the failed open
     QVERIFY(!c.port.opened);
     QVERIFY(!c.session.wanted());
     QCOMPARE(wanted.count(), 1);
     QCOMPARE(wanted.at(0).at(0).toBool(), false);
-    QCOMPARE(c.lamp(), Colors::Black);
+    QCOMPARE(c.lamp(), Colors::kBlack);
     QCOMPARE(c.openCaption(), "打开串口");
 }
 
@@ -153,7 +153,7 @@ void TestPortPanel::settingsChangeWhileOpenReopensWithTheNewText() {
     QCOMPARE(c.port.log, (QStringList{"close", "check COM1 9600,E,8,1", "open COM1 9600,E,8,1",
                                       "close", "open COM1 9600,E,8,1"}));
     QVERIFY(c.port.opened);
-    QCOMPARE(c.lamp(), Colors::Red);
+    QCOMPARE(c.lamp(), Colors::kRed);
     QCOMPARE(c.openCaption(), "关闭串口");
     QVERIFY(c.platform.messages.isEmpty());
 }
@@ -201,21 +201,21 @@ void TestPortPanel::settingsChangeWhileClosedEndsClosed() {
     QCOMPARE(c.port.log, (QStringList{"check COM1 115200,N,8,1", "open COM1 115200,N,8,1", "close",
                                       "open COM1 115200,N,8,1", "close"}));
     QVERIFY(!c.port.opened);
-    QCOMPARE(c.lamp(), Colors::Black);
+    QCOMPARE(c.lamp(), Colors::kBlack);
     QCOMPARE(c.openCaption(), "打开串口");
 }
 
 void TestPortPanel::missingPortWhileOpenFallsToClosedAndOpenRetriesIt() {
     Column c;
     c.pick("U_Port", "COM16");
-    QCOMPARE(c.platform.messages, QStringList{PortMissing});
+    QCOMPARE(c.platform.messages, QStringList{kPortMissing});
     QVERIFY(!c.port.opened);
     QVERIFY(!c.session.wanted());
-    QCOMPARE(c.lamp(), Colors::Black);
+    QCOMPARE(c.lamp(), Colors::kBlack);
     QCOMPARE(c.openCaption(), "打开串口");
 
     c.clickOpen();
-    QCOMPARE(c.platform.messages, (QStringList{PortMissing, PortMissing}));
+    QCOMPARE(c.platform.messages, (QStringList{kPortMissing, kPortMissing}));
     QCOMPARE(c.port.log.last(), "open COM16 9600,N,8,1");
     QVERIFY(!c.session.wanted());
     QCOMPARE(c.openCaption(), "打开串口");
@@ -225,10 +225,10 @@ void TestPortPanel::missingPortWhileOpenFallsToClosedAndOpenRetriesIt() {
     c.pick("U_Port", "COM2");
     QVERIFY(!c.port.opened);
     QCOMPARE(c.port.port, 2);
-    QCOMPARE(c.lamp(), Colors::Black);
+    QCOMPARE(c.lamp(), Colors::kBlack);
     c.clickOpen();
     QVERIFY(c.port.opened);
-    QCOMPARE(c.lamp(), Colors::Red);
+    QCOMPARE(c.lamp(), Colors::kRed);
 }
 
 void TestPortPanel::openClickedTwiceReturnsToOpen() {
@@ -238,13 +238,13 @@ void TestPortPanel::openClickedTwiceReturnsToOpen() {
     c.clickOpen();
     QCOMPARE(c.port.log, QStringList{"close"});
     QVERIFY(!c.session.wanted());
-    QCOMPARE(c.lamp(), Colors::Black);
+    QCOMPARE(c.lamp(), Colors::kBlack);
     c.clickOpen();
-    QCOMPARE(c.port.log, QStringList{"close"} + StartUp);
+    QCOMPARE(c.port.log, QStringList{"close"} + kStartUp);
     QVERIFY(c.port.opened);
     QVERIFY(c.session.wanted());
     QCOMPARE(wanted.count(), 2);
-    QCOMPARE(c.lamp(), Colors::Red);
+    QCOMPARE(c.lamp(), Colors::kRed);
     QCOMPARE(c.openCaption(), "关闭串口");
     QVERIFY(c.platform.messages.isEmpty());
 }
@@ -265,10 +265,10 @@ void TestPortPanel::refusedSettingsShowTheMessageAndGoOn() {
     else
         c.port.failures["check"] = {"COM1 (/dev/x): the device refuses 7 data bits", 1};
     c.pick("U_Data", "7");
-    QCOMPARE(c.platform.messages, QStringList{SettingsRefused});
+    QCOMPARE(c.platform.messages, QStringList{kSettingsRefused});
     QCOMPARE(FakeSerialPort::text(c.port.settings), "9600,N,8,1");
     QVERIFY(c.port.opened);
-    QCOMPARE(c.lamp(), Colors::Red);
+    QCOMPARE(c.lamp(), Colors::kRed);
 }
 
 // A typed text that matches no item selects nothing: once confirmed with Enter, the panel keeps
@@ -282,7 +282,7 @@ void TestPortPanel::textMatchingNoItemStoresPortZeroOrAnEmptyText() {
     QCOMPARE(c.port.log, QStringList());
     QCOMPARE(c.platform.messages, QStringList());
     c.pressEnter("U_Check");
-    QCOMPARE(c.platform.messages, QStringList{SettingsRefused});
+    QCOMPARE(c.platform.messages, QStringList{kSettingsRefused});
     QCOMPARE(c.port.log.first(), "close");
     QVERIFY(!c.port.log.join('|').contains("check")); // the text itself is refused
     QVERIFY(c.port.opened);
@@ -295,7 +295,7 @@ void TestPortPanel::textMatchingNoItemStoresPortZeroOrAnEmptyText() {
     // The refused port number leaves the port closed while the lamp still shows open.
     QVERIFY(!c.port.opened);
     QVERIFY(c.session.wanted());
-    QCOMPARE(c.lamp(), Colors::Red);
+    QCOMPARE(c.lamp(), Colors::kRed);
 }
 
 // The baud box takes any whole rate from 50 to 4,000,000 typed (here pasted) into it and
@@ -340,7 +340,7 @@ void TestPortPanel::typedBaudRate() {
     QCOMPARE(c.platform.messages, QStringList());
     QCOMPARE(FakeSerialPort::text(c.port.settings), "9600,N,8,1");
     c.pressEnter("U_Bond");
-    QCOMPARE(c.platform.messages, refused ? QStringList{SettingsRefused} : QStringList());
+    QCOMPARE(c.platform.messages, refused ? QStringList{kSettingsRefused} : QStringList());
     QCOMPARE(FakeSerialPort::text(c.port.settings), settings);
     QVERIFY(c.port.opened);
 }
@@ -400,17 +400,17 @@ void TestPortPanel::otherPortFailuresReachTheExceptionDisplay() {
 void TestPortPanel::deviceGoneIsShownOnceAndOpenTriesAgain() {
     Column c;
     QSignalSpy wanted(&c.session, &Session::wantedChanged);
-    c.port.goAway("COM1 (/dev/x): the device went away");
-    QTRY_COMPARE(c.platform.exceptions, QStringList{"COM1 (/dev/x): the device went away"});
+    c.port.goAway("the device went away");
+    QTRY_COMPARE(c.platform.exceptions, QStringList{"COM1: 设备已断开"});
     QVERIFY(c.platform.messages.isEmpty());
     QVERIFY(!c.session.wanted());
     QCOMPARE(wanted.count(), 1);
-    QCOMPARE(c.lamp(), Colors::Black);
+    QCOMPARE(c.lamp(), Colors::kBlack);
     QCOMPARE(c.openCaption(), "打开串口");
 
     c.clickOpen();
     QVERIFY(c.port.opened);
-    QCOMPARE(c.lamp(), Colors::Red);
+    QCOMPARE(c.lamp(), Colors::kRed);
     QCOMPARE(c.platform.exceptions.size(), 1);
 }
 

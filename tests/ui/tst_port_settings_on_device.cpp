@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString SettingsRefused = "系统错误|设置不正确!请检查...";
+const QString kSettingsRefused = "系统错误|设置不正确!请检查...";
 
 // The rate the device's line runs at now; 0 when it cannot be read.
 unsigned deviceRate(const DeviceWindow& w) {
@@ -95,10 +95,10 @@ void TestPortSettingsOnDevice::wrongRateIsRefusedOnceOnEnterAndTheRateKept() {
     QCOMPARE(w->platform.messages, QStringList());
     QCOMPARE(deviceRate(*w), 2400u);
     QTest::keyClick(m_rate, Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(w->platform.messages, QStringList{SettingsRefused}, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w->platform.messages, QStringList{kSettingsRefused}, 30000);
     QCOMPARE(deviceRate(*w), 2400u);
     w->find<ComboBox>("U_Check")->setFocus();
-    QCOMPARE(w->platform.messages, QStringList{SettingsRefused});
+    QCOMPARE(w->platform.messages, QStringList{kSettingsRefused});
     QCOMPARE(deviceRate(*w), 2400u);
 }
 
@@ -112,11 +112,11 @@ void TestPortSettingsOnDevice::typedTextNamingNoItemWaitsInEveryBox_data() {
     QTest::newRow("port") << "U_Port"
                           << "COM17" << QStringList() << QStringList{"Invalid port number"};
     QTest::newRow("parity") << "U_Check"
-                            << "NONE2" << QStringList{SettingsRefused} << QStringList();
+                            << "NONE2" << QStringList{kSettingsRefused} << QStringList();
     QTest::newRow("data bits") << "U_Data"
-                               << "9" << QStringList{SettingsRefused} << QStringList();
+                               << "9" << QStringList{kSettingsRefused} << QStringList();
     QTest::newRow("stop bits") << "U_Stop"
-                               << "3" << QStringList{SettingsRefused} << QStringList();
+                               << "3" << QStringList{kSettingsRefused} << QStringList();
 }
 
 void TestPortSettingsOnDevice::typedTextNamingNoItemWaitsInEveryBox() {

@@ -385,10 +385,10 @@ void TestQuickSend::deviceGoneStopsEverythingWithOneMessage() {
     f.port.goAway("device gone");
     QVERIFY(!f.quick.isRunning(0));
     QVERIFY(!f.quick.isRunning(1));
-    QTRY_COMPARE_WITH_TIMEOUT(f.platform.exceptions, QStringList{"device gone"}, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.platform.exceptions, QStringList{"COM1: 设备已断开"}, 30000);
     f.nowMs = 5000;
     QTest::qWait(20);
-    QCOMPARE(f.platform.exceptions, QStringList{"device gone"});
+    QCOMPARE(f.platform.exceptions, QStringList{"COM1: 设备已断开"});
     QCOMPARE(f.platform.messages, QStringList());
 }
 

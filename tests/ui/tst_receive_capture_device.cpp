@@ -57,33 +57,33 @@ class TestReceiveCaptureDevice : public QObject {
 
   private:
     QAction* action(const char* name) {
-        return w_->window->findChild<QAction*>(QLatin1String(name));
+        return m_w->window->findChild<QAction*>(QLatin1String(name));
     }
-    ReceiveRecording& recording() { return w_->window->findChild<ReceivePanel*>()->recording(); }
+    ReceiveRecording& recording() { return m_w->window->findChild<ReceivePanel*>()->recording(); }
 
-    std::unique_ptr<DeviceWindow> w_;
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<DeviceWindow> m_w;
+    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 void TestReceiveCaptureDevice::init() {
     QSettings().clear();
-    dir_ = std::make_unique<QTemporaryDir>();
-    w_ = std::make_unique<DeviceWindow>();
-    QVERIFY(w_->pty.isOpen());
-    QVERIFY(w_->port->isOpen());
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_w = std::make_unique<DeviceWindow>();
+    QVERIFY(m_w->pty.isOpen());
+    QVERIFY(m_w->port->isOpen());
 }
 
 void TestReceiveCaptureDevice::cleanup() {
-    w_.reset();
+    m_w.reset();
     qunsetenv("VELMORA_COM1");
 }
 
 // Auto-clear stays on; the display is stopped after the first half arrived and resumed once
 // the second half did. The capture holds every byte, the area shows the end of the stream.
 void TestReceiveCaptureDevice::captureIsTheStreamWithTheDisplayStoppedHalfway() {
-    QVERIFY(w_->find<CheckBox>("T_AutoClear")->isChecked());
-    const QString path = dir_->filePath("capture.bin");
-    w_->platform.saveAnswers = {path};
+    QVERIFY(m_w->find<CheckBox>("T_AutoClear")->isChecked());
+    const QString path = m_dir->filePath("capture.bin");
+    m_w->platform.saveAnswers = {path};
     action("captureToFile")->trigger();
     QVERIFY(recording().capturing());
 
@@ -92,21 +92,21 @@ void TestReceiveCaptureDevice::captureIsTheStreamWithTheDisplayStoppedHalfway() 
     const QByteArray second = stream.sliced(first.size());
     // Each wait lasts as long as the bytes keep coming.
     const auto capturedSize = [&path] { return fileSize(path); };
-    std::thread firstWriter([this, &first] { w_->pty.writeAllAtMaster(first); });
+    std::thread firstWriter([this, &first] { m_w->pty.writeAllAtMaster(first); });
     QVERIFY(waitWhileArriving([&] { return capturedSize() >= first.size(); }, capturedSize));
     firstWriter.join();
     QCOMPARE(capturedSize(), first.size());
 
-    w_->find<QPushButton>("T_Stop")->click();
-    ReceiveView* area = w_->find<ReceiveView>("DISPLAY");
+    m_w->find<QPushButton>("T_Stop")->click();
+    ReceiveView* area = m_w->find<ReceiveView>("DISPLAY");
     const QByteArray shownWhenStopped = area->lines().text();
-    std::thread secondWriter([this, &second] { w_->pty.writeAllAtMaster(second); });
+    std::thread secondWriter([this, &second] { m_w->pty.writeAllAtMaster(second); });
     QVERIFY(waitWhileArriving([&] { return capturedSize() >= stream.size(); }, capturedSize));
     secondWriter.join();
     QCOMPARE(capturedSize(), stream.size());
     QCOMPARE(area->lines().text(), shownWhenStopped);
 
-    w_->find<QPushButton>("T_Stop")->click();
+    m_w->find<QPushButton>("T_Stop")->click();
     const auto shown = [area] { return area->lines().text(); };
     QVERIFY2(waitWhileArriving([&] { return shown().endsWith("END OF STREAM\r\n"); }, shown),
              shown().right(40).constData());
@@ -115,12 +115,12 @@ void TestReceiveCaptureDevice::captureIsTheStreamWithTheDisplayStoppedHalfway() 
     const QByteArray captured = contents(path);
     QCOMPARE(captured.size(), stream.size());
     QVERIFY(captured == stream);
-    QVERIFY(w_->platform.messages.isEmpty() && w_->platform.exceptions.isEmpty());
+    QVERIFY(m_w->platform.messages.isEmpty() && m_w->platform.exceptions.isEmpty());
 }
 
 // Frames of a hexadecimal display divided by silence, each with the time it came.
 void TestReceiveCaptureDevice::burstsWithGapsBecomeOneLineEach() {
-    w_->find<CheckBox>("T_TypeSet")->click();
+    m_w->find<CheckBox>("T_TypeSet")->click();
     recording().setFrameGapMs(50);
     recording().setTimestampsShown(true);
     QList<QByteArray> expected;
@@ -136,10 +136,10 @@ void TestReceiveCaptureDevice::burstsWithGapsBecomeOneLineEach() {
         for (int i = 0; i < kBursts; ++i) {
             if (i > 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(kBurstGapMs));
-            w_->pty.writeAtMaster(bursts.sliced(i * 12, 12));
+            m_w->pty.writeAtMaster(bursts.sliced(i * 12, 12));
         }
     });
-    ReceiveView* area = w_->find<ReceiveView>("DISPLAY");
+    ReceiveView* area = m_w->find<ReceiveView>("DISPLAY");
     const qsizetype expectedSize = kBursts * 12 * 4 + (kBursts - 1) * 2;
     const auto shown = [area] { return area->lines().text().size(); };
     QVERIFY(waitWhileArriving([&] { return shown() >= expectedSize; }, shown));

@@ -86,19 +86,19 @@ class TestReceiveDevice : public QObject {
     void characterSplitAcrossWritesArrivesWhole();
 
   private:
-    std::unique_ptr<DeviceWindow> w_;
+    std::unique_ptr<DeviceWindow> m_w;
 };
 
 void TestReceiveDevice::init() {
     QSettings().clear();
-    w_ = std::make_unique<DeviceWindow>();
-    QVERIFY(w_->pty.isOpen());
-    QVERIFY(w_->port->isOpen());
-    QVERIFY(w_->platform.messages.isEmpty());
+    m_w = std::make_unique<DeviceWindow>();
+    QVERIFY(m_w->pty.isOpen());
+    QVERIFY(m_w->port->isOpen());
+    QVERIFY(m_w->platform.messages.isEmpty());
 }
 
 void TestReceiveDevice::cleanup() {
-    w_.reset();
+    m_w.reset();
     qunsetenv("VELMORA_COM1");
 }
 
@@ -106,8 +106,8 @@ void TestReceiveDevice::floodArrivesInOrderWithNothingLost() {
     // 1 MB in pieces small enough for the area's line limit; each piece is written at full
     // speed, and saved and cleared once it is all shown, however long that takes while the
     // bytes keep coming.
-    w_->find<CheckBox>("T_AutoClear")->setChecked(false);
-    ReceiveView* area = w_->find<ReceiveView>("DISPLAY");
+    m_w->find<CheckBox>("T_AutoClear")->setChecked(false);
+    ReceiveView* area = m_w->find<ReceiveView>("DISPLAY");
     const auto shown = [area] { return withBareLineFeeds(area->lines().text()).size(); };
     QRandomGenerator random(936);
     QByteArray stream;
@@ -115,19 +115,19 @@ void TestReceiveDevice::floodArrivesInOrderWithNothingLost() {
     while (stream.size() < 1024 * 1024) {
         const QByteArray piece = streamPiece(random, 64 * 1024);
         const QByteArray expected = withBareLineFeeds(savedTextOf(piece));
-        std::thread writer([this, &piece] { w_->pty.writeAllAtMaster(piece); });
+        std::thread writer([this, &piece] { m_w->pty.writeAllAtMaster(piece); });
         QVERIFY2(waitWhileArriving([&] { return shown() >= expected.size(); }, shown),
                  qPrintable(QStringLiteral("%1 of %2 bytes shown after %3 bytes")
                                 .arg(shown())
                                 .arg(expected.size())
                                 .arg(stream.size())));
         writer.join();
-        QCOMPARE(w_->session->bytesWaiting(), 0);
+        QCOMPARE(m_w->session->bytesWaiting(), 0);
         saved += area->lines().text();
-        w_->find<QPushButton>("T_Clear")->click();
+        m_w->find<QPushButton>("T_Clear")->click();
         stream += piece;
     }
-    QVERIFY(w_->platform.exceptions.isEmpty());
+    QVERIFY(m_w->platform.exceptions.isEmpty());
     const QByteArray expected = withBareLineFeeds(savedTextOf(stream));
     QCOMPARE(withBareLineFeeds(saved).size(), expected.size());
     QVERIFY(withBareLineFeeds(saved) == expected);
@@ -151,16 +151,16 @@ void TestReceiveDevice::characterSplitAcrossWritesArrivesWhole() {
     QFETCH(QString, encoding);
     QFETCH(QString, text);
     QFETCH(int, split);
-    for (QAction* item : w_->find<TextEncodingMenu>("textEncodingMenu")->actions()) {
+    for (QAction* item : m_w->find<TextEncodingMenu>("textEncodingMenu")->actions()) {
         if (item->text() == encoding)
             item->trigger();
     }
-    ReceiveView* area = w_->find<ReceiveView>("DISPLAY");
+    ReceiveView* area = m_w->find<ReceiveView>("DISPLAY");
     const QByteArray bytes = encodeText(area->lines().encoding(), text);
     std::thread writer([this, &bytes, split] {
-        w_->pty.writeAtMaster(bytes.first(split));
+        m_w->pty.writeAtMaster(bytes.first(split));
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        w_->pty.writeAtMaster(bytes.sliced(split));
+        m_w->pty.writeAtMaster(bytes.sliced(split));
     });
     QTRY_COMPARE(area->lines().text(), bytes);
     writer.join();

@@ -39,20 +39,20 @@ void TestReceivePanelControls::placesEveryControl_data() {
 
     const QColor none;
     QTest::newRow("Panel3") << "Panel1" << QRect(1, 163, 127, 160) << QString() << QString()
-                            << QString() << Colors::SkyBlue;
+                            << QString() << Colors::kSkyBlue;
     QTest::newRow("T_Clear") << "Panel3" << QRect(8, 8, 65, 25) << "清空接收区" << QString()
                              << "清空接收区" << none;
     QTest::newRow("T_Stop") << "Panel3" << QRect(8, 36, 65, 25) << "停止显示" << QString()
                             << "停止显示" << none;
     QTest::newRow("Panel4") << "Panel3" << QRect(76, 8, 49, 25) << QString() << QString()
-                            << QString() << Colors::Teal;
+                            << QString() << Colors::kTeal;
     QTest::newRow("Label6") << "Panel4" << QRect(0, 0, 49, 25) << "接收区:" << QString()
                             << QString() << none;
     QTest::newRow("T_AutoClear") << "Panel3" << QRect(12, 64, 73, 17) << "自动清空"
                                  << "当文件长度超过62行时自动清空"
                                  << "自动清空" << none;
     QTest::newRow("Panel5") << "Panel3" << QRect(-1, 86, 129, 41) << QString() << QString()
-                            << QString() << Colors::SkyBlue;
+                            << QString() << Colors::kSkyBlue;
     QTest::newRow("T_TypeSet") << "Panel5" << QRect(12, 3, 73, 17) << "格式显示"
                                << "选中将以规范的格式显示,否则将按国标码显示"
                                << "格式显示" << none;

@@ -68,13 +68,13 @@ class TestReceivePanelRecording : public QObject {
     void choicesAreRememberedButCaptureIsNot();
 
   private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString path(const QString& name) const { return dir_->filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString& name) const { return m_dir->filePath(name); }
 };
 
 void TestReceivePanelRecording::init() {
     QSettings().clear();
-    dir_ = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<QTemporaryDir>();
 }
 
 void TestReceivePanelRecording::captureKeepsEveryByteWhateverTheDisplayDoes() {
@@ -123,7 +123,7 @@ void TestReceivePanelRecording::displayHoldsOnlyTheNewestBytesButTheCaptureAll()
     action(f, "captureToFile")->trigger();
     f.find<QPushButton>("T_Stop")->click();
     QByteArray sent;
-    for (int i = 0; sent.size() <= ReceivePanel::kHeldBytes; ++i)
+    for (int i = 0; sent.size() <= ReceiveModel::kHeldBytes; ++i)
         sent += "record " + QByteArray::number(i).rightJustified(8, '0') + '\n';
     f.receiveAll(sent);
     QCOMPARE(f.lines().count(), 0);

@@ -33,19 +33,19 @@ void saveAs(Fixture& f) {
 class FileSizeLimit {
   public:
     explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
         std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
+        rlimit limit = m_saved;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
     }
     ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
+        setrlimit(RLIMIT_FSIZE, &m_saved);
         std::signal(SIGXFSZ, SIG_DFL);
     }
 
   private:
-    rlimit saved_{};
+    rlimit m_saved{};
 };
 
 } // namespace
@@ -71,12 +71,12 @@ class TestReceivePanelSave : public QObject {
     void failedWriteLeavesTheOldFileWhole();
 
   private:
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString path(const QString& name) const { return dir_->filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString path(const QString& name) const { return m_dir->filePath(name); }
 };
 
 void TestReceivePanelSave::init() {
-    dir_ = std::make_unique<QTemporaryDir>();
+    m_dir = std::make_unique<QTemporaryDir>();
 }
 
 void TestReceivePanelSave::defaultExtension_data() {
@@ -96,7 +96,7 @@ void TestReceivePanelSave::defaultExtension_data() {
 void TestReceivePanelSave::defaultExtension() {
     QFETCH(QString, chosen);
     QFETCH(QString, saved);
-    QVERIFY(QDir(dir_->path()).mkpath("a.b"));
+    QVERIFY(QDir(m_dir->path()).mkpath("a.b"));
     Fixture f;
     f.receiveAll("x");
     f.platform.saveAnswers = {path(chosen)};
@@ -110,7 +110,7 @@ void TestReceivePanelSave::cancelledFirstSaveWritesNothingAndAsksAgain() {
     f.receiveAll("data");
     f.platform.saveAnswers = {std::nullopt};
     save(f);
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
 
     f.platform.saveAnswers = {path("first")};
     save(f);
@@ -218,7 +218,7 @@ void TestReceivePanelSave::onlyARegularFileIsReplaced() {
     const QString name = kind + ".txt"; // a name the default extension leaves as it is
     const QString target = path(name);
     if (kind == "folder")
-        QVERIFY(QDir(dir_->path()).mkdir(name));
+        QVERIFY(QDir(m_dir->path()).mkdir(name));
     else
         QCOMPARE(::mkfifo(qPrintable(target), 0600), 0);
     f.platform.saveAnswers = {target};
@@ -229,7 +229,7 @@ void TestReceivePanelSave::onlyARegularFileIsReplaced() {
              qPrintable(f.platform.exceptions.front()));
     const QFileInfo info(target);
     QVERIFY(kind == "folder" ? info.isDir() : !info.isFile() && info.exists());
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
              QStringList{name});
 }
 
@@ -266,7 +266,7 @@ void TestReceivePanelSave::readOnlyFileKeepsItsContent() {
     for (const QString& error : f.platform.exceptions)
         QVERIFY2(error.contains(target) && error.contains("not writable"), qPrintable(error));
     QCOMPARE(contents(target), QByteArray("old content"));
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"kept.txt"});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"kept.txt"});
 }
 
 // A disk that fills up at any point of the save, with the first write, with the last one
@@ -297,7 +297,7 @@ void TestReceivePanelSave::failedWriteLeavesTheOldFileWhole() {
     QCOMPARE(f.platform.exceptions.size(), 1);
     QVERIFY(f.platform.exceptions.front().contains(target));
     QCOMPARE(contents(target), QByteArray("old content"));
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{"big.txt"});
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"big.txt"});
     // The name was chosen all the same: the next save asks nothing.
     save(f);
     QCOMPARE(f.platform.dialogProposals.size(), 1);

@@ -33,14 +33,20 @@ qreal textArea(const ReceiveView& view) {
     return view.viewport()->width() - 2 * view.document()->documentMargin();
 }
 
+// The lines of a receive area and the widget that draws them.
+struct Area {
+    ReceiveLines lines{ReceiveView::unitWidths(), 0};
+    ReceiveView view{lines};
+};
+
 // A received text stream: each line feed adds a line, the bytes between are appended.
-void receive(ReceiveView& view, const QByteArray& stream) {
+void receive(ReceiveLines& lines, const QByteArray& stream) {
     const QList<QByteArray> parts = stream.split('\n');
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (i > 0) {
-            view.lines().addLine();
+            lines.addLine();
         }
-        view.lines().append(parts[i]);
+        lines.append(parts[i]);
     }
 }
 
@@ -68,21 +74,23 @@ class TestReceiveView : public QObject {
 };
 
 void TestReceiveView::showsOneBlockPerDisplayedLine() {
-    ReceiveView view;
-    view.lines().append(toCp936("发送 AB"));
-    view.lines().addLine();
-    view.lines().append("C");
+    Area area;
+    ReceiveView& view = area.view;
+    area.lines.append(toCp936("发送 AB"));
+    area.lines.addLine();
+    area.lines.append("C");
     view.showChanges();
     QCOMPARE(blocks(view), QStringList({"发送 AB", "C"}));
-    view.clear();
+    area.lines.clear();
     view.showChanges();
     QCOMPARE(blocks(view), QStringList({""}));
     QCOMPARE(view.lines().count(), 0);
 }
 
 void TestReceiveView::controlBytesNeitherBreakNorJump() {
-    ReceiveView view;
-    view.lines().append("A\rB\tC\x01\x7F");
+    Area area;
+    ReceiveView& view = area.view;
+    area.lines.append("A\rB\tC\x01\x7F");
     view.showChanges();
     QCOMPARE(blocks(view), QStringList({"A\u2190B\u2192C\u25A1\u25A1"}));
     // The symbols show dimmed, the text does not.
@@ -97,17 +105,19 @@ void TestReceiveView::controlBytesNeitherBreakNorJump() {
 }
 
 void TestReceiveView::followsChangesLater() {
-    ReceiveView view;
-    view.lines().append("first");
+    Area area;
+    ReceiveView& view = area.view;
+    area.lines.append("first");
     view.showChanges();
-    view.lines().addLine();
-    view.lines().append("second");
+    area.lines.addLine();
+    area.lines.append("second");
     QCOMPARE(blocks(view), QStringList({"first"}));
     QTRY_COMPARE(blocks(view), QStringList({"first", "second"}));
 }
 
 void TestReceiveView::wrapsWhereTheScreenWould() {
-    ReceiveView view;
+    Area area;
+    ReceiveView& view = area.view;
     view.resize(558, 324);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -117,9 +127,9 @@ void TestReceiveView::wrapsWhereTheScreenWould() {
     for (int i = 0; i < 20; ++i) {
         mixed += toCp936("Temp=23.5°C α β 发送€ ") + QByteArray("\t\r\xFF\x41\xB7");
     }
-    view.lines().append(mixed);
+    area.lines.append(mixed);
     view.showChanges();
-    ReceiveLines& lines = view.lines();
+    ReceiveLines& lines = area.lines;
     QVERIFY(lines.count() > 5);
     const QTextDocument* document = view.document();
     QCOMPARE(document->blockCount(), lines.count());
@@ -139,8 +149,10 @@ void TestReceiveView::wrapsWhereTheScreenWould() {
 }
 
 void TestReceiveView::widthIsKnownBeforeTheWidgetIsShown() {
-    ReceiveView view;
+    Area area;
+    ReceiveView& view = area.view;
     view.setGeometry(0, 0, 558, 324);
+    view.followWidth();
     const int hidden = view.lines().wrapWidth();
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -149,11 +161,12 @@ void TestReceiveView::widthIsKnownBeforeTheWidgetIsShown() {
 }
 
 void TestReceiveView::resizingWrapsAgain() {
-    ReceiveView view;
+    Area area;
+    ReceiveView& view = area.view;
     view.resize(300, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    view.lines().append(QByteArray(200, 'x'));
+    area.lines.append(QByteArray(200, 'x'));
     const int narrow = view.lines().count();
     view.resize(700, 200);
     QTRY_VERIFY(view.lines().count() < narrow);
@@ -162,12 +175,13 @@ void TestReceiveView::resizingWrapsAgain() {
 }
 
 void TestReceiveView::typingGoesIntoTheLinesAndKeepsRawBytes() {
-    ReceiveView view;
+    Area area;
+    ReceiveView& view = area.view;
     view.resize(300, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    view.lines().append("\xB7"); // a lead byte whose partner never came
-    view.lines().append("AB\xFF\x01");
+    area.lines.append("\xB7"); // a lead byte whose partner never came
+    area.lines.append("AB\xFF\x01");
     view.showChanges();
     QTextCursor cursor = view.textCursor();
     cursor.setPosition(2); // after the lone lead byte and A
@@ -192,8 +206,9 @@ void TestReceiveView::typingGoesIntoTheLinesAndKeepsRawBytes() {
 }
 
 void TestReceiveView::enterSplitsALine() {
-    ReceiveView view;
-    view.lines().append("ABCD");
+    Area area;
+    ReceiveView& view = area.view;
+    area.lines.append("ABCD");
     view.showChanges();
     QTextCursor cursor = view.textCursor();
     cursor.setPosition(2);
@@ -204,20 +219,21 @@ void TestReceiveView::enterSplitsALine() {
 }
 
 void TestReceiveView::keepsShowingTheEnd() {
-    ReceiveView view;
+    Area area;
+    ReceiveView& view = area.view;
     view.resize(300, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     for (int i = 0; i < 100; ++i) {
-        view.lines().append("line");
-        view.lines().addLine();
+        area.lines.append("line");
+        area.lines.addLine();
     }
     view.showChanges();
     QScrollBar* bar = view.verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     QCOMPARE(bar->value(), bar->maximum());
-    view.lines().append("more");
-    view.lines().addLine();
+    area.lines.append("more");
+    area.lines.addLine();
     view.showChanges();
     QCOMPARE(bar->value(), bar->maximum());
 }
@@ -241,10 +257,11 @@ void TestReceiveView::hidesTheReturnBeforeALineFeed_data() {
 void TestReceiveView::hidesTheReturnBeforeALineFeed() {
     QFETCH(QList<QByteArray>, chunks);
     QFETCH(QStringList, result);
-    ReceiveView view;
+    Area area;
+    ReceiveView& view = area.view;
     QByteArray stream;
     for (const QByteArray& chunk : chunks) {
-        receive(view, chunk);
+        receive(area.lines, chunk);
         view.showChanges();
         stream += chunk;
     }
@@ -254,7 +271,8 @@ void TestReceiveView::hidesTheReturnBeforeALineFeed() {
 }
 
 void TestReceiveView::returnAtTheEdgeTakesNoLineOfItsOwn() {
-    ReceiveView view;
+    Area area;
+    ReceiveView& view = area.view;
     view.resize(300, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -262,14 +280,14 @@ void TestReceiveView::returnAtTheEdgeTakesNoLineOfItsOwn() {
     const int fits =
         view.lines().wrapWidth() / int(std::ceil(metrics.horizontalAdvance(QLatin1Char('x')) * 64));
     const QByteArray full(fits, 'x');
-    receive(view, full + "\r\nB");
+    receive(area.lines, full + "\r\nB");
     view.showChanges();
     QCOMPARE(blocks(view), QStringList({full, "B"}));
     QCOMPARE(view.lines().count(), 2);
 
     // Followed by anything else, the CR is shown at the start of the next line.
-    view.clear();
-    receive(view, full + "\rB");
+    area.lines.clear();
+    receive(area.lines, full + "\rB");
     view.showChanges();
     QCOMPARE(blocks(view), QStringList({full, "\u2190B"}));
 }
@@ -304,11 +322,12 @@ void TestReceiveView::editsAroundAHiddenReturn() {
     QFETCH(QByteArray, text);
     QFETCH(QStringList, result);
     QFETCH(int, cursor);
-    ReceiveView view;
+    Area area;
+    ReceiveView& view = area.view;
     view.resize(300, 200);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    receive(view, "AB\r\nCD");
+    receive(area.lines, "AB\r\nCD");
     view.showChanges();
     QTextCursor at = view.textCursor();
     at.setPosition(position);
@@ -325,39 +344,39 @@ void TestReceiveView::editsAroundAHiddenReturn() {
 // changes meanwhile (an emptied area, a line already shown, the end), the document ends up
 // exactly as when every change is shown at once.
 void TestReceiveView::aFloodIsShownInPartsThatAddUpToTheWhole() {
-    ReceiveView parts;
-    ReceiveView whole;
+    Area parts;
+    Area whole;
     QByteArray flood;
     for (int i = 0; i < 60000; ++i) {
         flood += QByteArray::number(i) + (i % 3 == 0 ? toCp936(" 发送\x01\r\n") : " 0D 0A\n");
     }
-    const auto both = [&](const std::function<void(ReceiveView&)>& change) {
+    const auto both = [&](const std::function<void(Area&)>& change) {
         change(parts);
         change(whole);
-        whole.showChanges();
+        whole.view.showChanges();
     };
     // Lets the widget take one refresh's share of the lines.
     const auto oneRefresh = [&] {
-        QSignalSpy shown(parts.document(), &QTextDocument::contentsChanged);
+        QSignalSpy shown(parts.view.document(), &QTextDocument::contentsChanged);
         QVERIFY(shown.wait(5000));
     };
-    both([&](ReceiveView& view) { receive(view, flood); });
+    both([&](Area& area) { receive(area.lines, flood); });
     oneRefresh();
     // Far more lines than one refresh takes on any machine (here about 4,000).
-    QVERIFY(parts.document()->blockCount() < parts.lines().count());
-    both([&](ReceiveView& view) {
-        view.clear();
-        receive(view, flood.left(600000));
+    QVERIFY(parts.view.document()->blockCount() < parts.lines.count());
+    both([&](Area& area) {
+        area.lines.clear();
+        receive(area.lines, flood.left(600000));
     });
     oneRefresh();
-    QVERIFY(parts.document()->blockCount() > 12);
-    QVERIFY(parts.document()->blockCount() < parts.lines().count());
-    both([](ReceiveView& view) {
-        view.lines().replace({10, 0}, {12, 1}, {QByteArray("edited"), QByteArray("line")});
-        receive(view, "more");
+    QVERIFY(parts.view.document()->blockCount() > 12);
+    QVERIFY(parts.view.document()->blockCount() < parts.lines.count());
+    both([](Area& area) {
+        area.lines.replace({10, 0}, {12, 1}, {QByteArray("edited"), QByteArray("line")});
+        receive(area.lines, "more");
     });
-    QTRY_COMPARE_WITH_TIMEOUT(parts.document()->blockCount(), parts.lines().count(), 30000);
-    QCOMPARE(blocks(parts), blocks(whole));
+    QTRY_COMPARE_WITH_TIMEOUT(parts.view.document()->blockCount(), parts.lines.count(), 30000);
+    QCOMPARE(blocks(parts.view), blocks(whole.view));
 }
 
 QTEST_MAIN(TestReceiveView)

@@ -13,14 +13,14 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     setCompleter(nullptr);
     lineEdit()->installEventFilter(this);
     connect(this, &QComboBox::activated, this, [this] {
-        typedTextWaiting_ = false;
+        m_typedTextWaiting = false;
         emit changed();
     });
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
         completeTyping(typed);
         followShownText();
-        typedTextWaiting_ = selectedIndex() < 0;
-        if (!typedTextWaiting_)
+        m_typedTextWaiting = selectedIndex() < 0;
+        if (!m_typedTextWaiting)
             emit changed();
     });
     connect(lineEdit(), &QLineEdit::editingFinished, this, &ComboBox::confirmTypedText);
@@ -28,9 +28,9 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
 
 void ComboBox::confirmTypedText() {
     // Opening the box's own list takes the focus from the text; that is not leaving the box.
-    if (!typedTextWaiting_ || view()->isVisible())
+    if (!m_typedTextWaiting || view()->isVisible())
         return;
-    typedTextWaiting_ = false;
+    m_typedTextWaiting = false;
     emit changed();
 }
 
@@ -54,14 +54,14 @@ void ComboBox::followShownText() {
 bool ComboBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lineEdit() && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        erasing_ = key == Qt::Key_Backspace || key == Qt::Key_Delete;
+        m_erasing = key == Qt::Key_Backspace || key == Qt::Key_Delete;
     }
     return QComboBox::eventFilter(watched, event);
 }
 
 void ComboBox::completeTyping(const QString& typed) {
     QLineEdit* edit = lineEdit();
-    if (erasing_ || typed.isEmpty() || edit->cursorPosition() != typed.size())
+    if (m_erasing || typed.isEmpty() || edit->cursorPosition() != typed.size())
         return;
     for (int i = 0; i < count(); ++i) {
         if (itemText(i).startsWith(typed, Qt::CaseInsensitive)) {

@@ -33,6 +33,6 @@ class ComboBox : public QComboBox {
     void followShownText();
     // Typed text naming no item, confirmed by Enter or by leaving the box.
     void confirmTypedText();
-    bool erasing_ = false;
-    bool typedTextWaiting_ = false;
+    bool m_erasing = false;
+    bool m_typedTextWaiting = false;
 };

@@ -7,15 +7,15 @@ Memo::Memo(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (!quiet_)
+        if (!m_quiet)
             emit changed();
     });
 }
 
 void Memo::clearSilently() {
-    quiet_ = true;
+    m_quiet = true;
     clear();
-    quiet_ = false;
+    m_quiet = false;
 }
 
 void Memo::setText(const QString& text) {

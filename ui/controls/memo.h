@@ -18,5 +18,5 @@ class Memo : public QPlainTextEdit {
     void changed();
 
   private:
-    bool quiet_ = false;
+    bool m_quiet = false;
 };

@@ -15,19 +15,19 @@ Panel::Panel(QColor background, Bevel bevel, QWidget* parent) : QFrame(parent) {
 }
 
 void Panel::setCaption(const QString& caption) {
-    if (!caption_) {
-        caption_ = new QLabel(this);
-        caption_->setAlignment(Qt::AlignCenter);
+    if (!m_caption) {
+        m_caption = new QLabel(this);
+        m_caption->setAlignment(Qt::AlignCenter);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(1, 0, 1, 0);
-        layout->addWidget(caption_);
+        layout->addWidget(m_caption);
     }
-    caption_->setText(caption);
+    m_caption->setText(caption);
     setAccessibleName(caption);
 }
 
 QString Panel::caption() const {
-    return caption_ ? caption_->text() : QString();
+    return m_caption ? m_caption->text() : QString();
 }
 
 void Panel::setCaptionColor(QColor color) {

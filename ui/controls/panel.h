@@ -26,5 +26,5 @@ class Panel : public QFrame {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    QLabel* caption_ = nullptr;
+    QLabel* m_caption = nullptr;
 };

@@ -4,19 +4,19 @@
 #include <QPainter>
 
 Shape::Shape(QColor fill, QColor outline, QWidget* parent)
-    : QWidget(parent), fill_(fill), outline_(outline) {}
+    : QWidget(parent), m_fill(fill), m_outline(outline) {}
 
 void Shape::setFill(QColor fill) {
-    if (fill == fill_)
+    if (fill == m_fill)
         return;
-    fill_ = fill;
+    m_fill = fill;
     update();
 }
 
 void Shape::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(outline_);
-    painter.setBrush(fill_);
+    painter.setPen(m_outline);
+    painter.setBrush(m_fill);
     painter.drawEllipse(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }

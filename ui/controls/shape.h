@@ -11,12 +11,12 @@ class Shape : public QWidget {
     Shape(QColor fill, QColor outline, QWidget* parent = nullptr);
 
     void setFill(QColor fill);
-    [[nodiscard]] QColor fill() const { return fill_; }
+    [[nodiscard]] QColor fill() const { return m_fill; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QColor fill_;
-    QColor outline_;
+    QColor m_fill;
+    QColor m_outline;
 };

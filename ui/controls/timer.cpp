@@ -2,23 +2,23 @@
 #include "ui/controls/timer.h"
 
 Timer::Timer(int intervalMs, bool enabled, QObject* parent) : QObject(parent) {
-    timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(intervalMs);
-    connect(&timer_, &QTimer::timeout, this, &Timer::tick);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(intervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &Timer::tick);
     if (enabled)
-        timer_.start();
+        m_timer.start();
 }
 
 void Timer::setEnabled(bool enabled) {
-    if (enabled == timer_.isActive())
+    if (enabled == m_timer.isActive())
         return;
     if (enabled)
-        timer_.start();
+        m_timer.start();
     else
-        timer_.stop();
+        m_timer.stop();
 }
 
 void Timer::setInterval(int ms) {
-    if (ms != timer_.interval())
-        timer_.setInterval(ms); // QTimer restarts an active timer on a new interval
+    if (ms != m_timer.interval())
+        m_timer.setInterval(ms); // QTimer restarts an active timer on a new interval
 }

@@ -12,13 +12,13 @@ class Timer : public QObject {
     Timer(int intervalMs, bool enabled, QObject* parent = nullptr);
 
     void setEnabled(bool enabled);
-    [[nodiscard]] bool enabled() const { return timer_.isActive(); }
+    [[nodiscard]] bool enabled() const { return m_timer.isActive(); }
     void setInterval(int ms);
-    [[nodiscard]] int interval() const { return timer_.interval(); }
+    [[nodiscard]] int interval() const { return m_timer.interval(); }
 
   signals:
     void tick();
 
   private:
-    QTimer timer_;
+    QTimer m_timer;
 };

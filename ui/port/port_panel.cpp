@@ -8,6 +8,7 @@
 #include "ui/controls/shape.h"
 #include "ui/guard.h"
 #include "ui/port/port_menu.h"
+#include "ui/serial_failure_text.h"
 #include "ui/settings_keys.h"
 #include "ui/widget_factory.h"
 
@@ -27,7 +28,7 @@ QString systemError() {
 }
 
 // How long the reconnect note stays.
-constexpr int NoteMs = 5000;
+constexpr int kNoteMs = 5000;
 
 const QStringList& flowControlNames() {
     static const QStringList names{"none", "rtscts", "xonxoff"};
@@ -57,7 +58,7 @@ void rememberControls(const LineControls& controls) {
 // Below the failure message: the reason the system gave for a port that did not open, and
 // what the user can do about it.
 QString openFailureDetails(const SerialError& error) {
-    const QString reason = QString::fromUtf8(error.what());
+    const QString reason = serialFailureText(error);
     return error.advice().isEmpty() ? reason : reason + QStringLiteral("\n\n") + error.advice();
 }
 } // namespace
@@ -71,7 +72,7 @@ PortPanel::PortPanel(QWidget& column, Session& session, Platform& platform, QObj
         m_widgets << m_labels.back();
     }
     QStringList ports;
-    for (int n = FirstComPort; n <= LastComPort; ++n)
+    for (int n = kFirstComPort; n <= kLastComPort; ++n)
         ports << QStringLiteral("COM%1").arg(n);
     m_portBox = makeSettingsBox(&column, "U_Port", ports, 8);
     m_portBox->setCurrentIndex(0);
@@ -84,7 +85,7 @@ PortPanel::PortPanel(QWidget& column, Session& session, Platform& platform, QObj
     m_stopBitsBox = makeSettingsBox(&column, "U_Stop", stopBitsItems(), 104);
     m_stopBitsBox->setCurrentIndex(stopBitsItems().indexOf(m_stopBits));
     m_lamp =
-        placeWidget(new Shape(Colors::Red, Colors::Maroon, &column), "U_Status", 14, 140, 25, 17);
+        placeWidget(new Shape(Colors::kRed, Colors::kMaroon, &column), "U_Status", 14, 140, 25, 17);
     m_openButton = makeButton(&column, "U_OPEN", {}, 48, 136, 73, 25);
     retranslate();
     m_widgets << m_portBox << m_baudRateBox << m_parityBox << m_dataBitsBox << m_stopBitsBox
@@ -95,7 +96,7 @@ PortPanel::PortPanel(QWidget& column, Session& session, Platform& platform, QObj
     m_session.setReconnect(QSettings().value(SettingsKeys::Port::Reconnect, false).toBool());
     column.installEventFilter(this);
     m_noteEnd.setSingleShot(true);
-    m_noteEnd.setInterval(NoteMs);
+    m_noteEnd.setInterval(kNoteMs);
     connect(&m_noteEnd, &QTimer::timeout, this, [this] { emit noteChanged(QString()); });
     connect(m_menu, &PortMenu::controlsChosen, this, [this](const LineControls& controls) {
         runGuarded(m_platform, [&] { onControlsChosen(controls); });
@@ -120,7 +121,7 @@ PortPanel::PortPanel(QWidget& column, Session& session, Platform& platform, QObj
 
 void PortPanel::setStartPort(int port, const LineSettings& settings) {
     m_session.setPortNumber(port);
-    m_portBox->setCurrentIndex(port - FirstComPort);
+    m_portBox->setCurrentIndex(port - kFirstComPort);
     const QStringList texts = settingsBoxTexts(settings);
     m_baudRate = texts[0];
     m_parity = texts[1];
@@ -157,7 +158,7 @@ void PortPanel::applySettings() {
     // A port number outside the list reaches the default exception display; the port stays
     // closed while the lamp shows what the user wants.
     const int port = m_session.portNumber();
-    if (port < FirstComPort || port > LastComPort)
+    if (port < kFirstComPort || port > kLastComPort)
         throw SerialError(tr("Invalid port number").toStdString());
     try {
         m_session.open();
@@ -178,11 +179,12 @@ void PortPanel::applySettings() {
 
 // The port failed on its own (the device went away) and is closed: the lamp and the button
 // say so, and the failure is shown once. "打开串口" opens it again.
-void PortPanel::onPortFailed(const QString& message) {
+void PortPanel::onPortFailed(const SerialError& error) {
     showWanted(false);
     // Shown from the event loop: the port may find the failure inside one of its own calls.
     QMetaObject::invokeMethod(
-        this, [this, message] { m_platform.showException(message); }, Qt::QueuedConnection);
+        this, [this, text = serialFailureText(error)] { m_platform.showException(text); },
+        Qt::QueuedConnection);
 }
 
 void PortPanel::onOpenClicked() {
@@ -228,7 +230,7 @@ void PortPanel::onStopBitsChanged() {
 }
 
 void PortPanel::showWanted(bool wanted) {
-    m_lamp->setFill(wanted ? Colors::Red : Colors::Black);
+    m_lamp->setFill(wanted ? Colors::kRed : Colors::kBlack);
     showOpenButtonCaption(wanted);
 }
 
@@ -304,7 +306,7 @@ void PortPanel::onControlsChosen(const LineControls& controls) {
         m_session.setLineControls(controls);
     } catch (const SerialError& refusal) {
         m_platform.messageBox(
-            tr("设备不接受这项设置, 串口保持原样。\n%1").arg(QString::fromUtf8(refusal.what())),
+            tr("设备不接受这项设置, 串口保持原样。\n%1").arg(serialFailureText(refusal)),
             systemError());
         return;
     }
@@ -315,7 +317,7 @@ void PortPanel::onBreakChosen() {
     try {
         m_session.sendBreak();
     } catch (const SerialError& refusal) {
-        m_platform.messageBox(tr("无法发送中断信号。\n%1").arg(QString::fromUtf8(refusal.what())),
+        m_platform.messageBox(tr("无法发送中断信号。\n%1").arg(serialFailureText(refusal)),
                               systemError());
     }
 }

@@ -50,7 +50,7 @@ class PortPanel : public QObject {
     // text or the device refuses it), then opens, closes, pauses and opens the port once
     // more; the port stays open only while it is wanted.
     void applySettings();
-    void onPortFailed(const QString& message);
+    void onPortFailed(const SerialError& error);
     void onDeviceWaitChanged(bool waiting);
     void onReconnected();
     void onOpenClicked();

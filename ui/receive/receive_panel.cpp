@@ -15,7 +15,6 @@
 #include "ui/widget_factory.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
@@ -23,33 +22,27 @@
 #include <QSettings>
 #include <QTimer>
 
-namespace {
-
-// Showing held chunks hands the window back to the event loop after this long.
-constexpr qint64 kPassBudgetMs = 4;
-// How long a lead byte waits for its partner when it has not arrived yet.
-constexpr int kPartnerWaitMs = 2;
-
-} // namespace
-
 ReceivePanel::ReceivePanel(QWidget& column, QWidget& window, Session& session, Platform& platform,
                            QObject* parent)
-    : QObject(parent), m_session(session), m_platform(platform) {
+    : QObject(parent), m_session(session), m_platform(platform),
+      m_model(ReceiveView::unitWidths(), [&session](int ms) { return session.waitForBytes(ms); }) {
     buildControls(column, window);
     wireEvents();
     followDemand();
 }
 
-ReceivePanel::~ReceivePanel() = default;
+ReceivePanel::~ReceivePanel() {
+    delete m_view;
+}
 
 void ReceivePanel::buildControls(QWidget& column, QWidget& window) {
-    m_controls = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, &column), "Panel3", 1,
-                             163, 127, 160);
+    m_controls = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Raised, &column), "Panel3",
+                             1, 163, 127, 160);
     m_clear = makeButton(m_controls, "T_Clear", {}, 8, 8, 65, 25);
     m_stop = makeButton(m_controls, "T_Stop", {}, 8, 36, 65, 25);
     m_caption = makeCaptionPlate(m_controls, "Panel4", "Label6", {}, 76, 8);
     m_autoClear = placeWidget(new CheckBox({}, m_controls), "T_AutoClear", 12, 64, 73, 17);
-    auto* choices = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, m_controls),
+    auto* choices = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Raised, m_controls),
                                 "Panel5", -1, 86, 129, 41);
     m_formatted = placeWidget(new CheckBox({}, choices), "T_TypeSet", 12, 3, 73, 17);
     m_hex = placeWidget(new RadioButton("Hex", choices), "T_Type_Hex", 11, 21, 44, 17);
@@ -57,7 +50,8 @@ void ReceivePanel::buildControls(QWidget& column, QWidget& window) {
     m_save = makeButton(m_controls, "T_Save", {}, 8, 132, 49, 25);
     m_saveAs = makeButton(m_controls, "T_SaveAs", {}, 67, 132, 54, 25);
 
-    m_view = placeWidget(new ReceiveView(&window), "DISPLAY", 129, 0, 558, 324);
+    m_view = placeWidget(new ReceiveView(m_model.lines(), &window), "DISPLAY", 129, 0, 558, 324);
+    m_view->followWidth();
     m_encodingMenu = new TextEncodingMenu(m_view);
     m_recording = new ReceiveRecording(*m_view, *m_caption, m_session, m_platform, this);
     m_frameCheck = new FrameCheck(*m_view, *m_recording, m_platform, this);
@@ -97,9 +91,10 @@ void ReceivePanel::wireEvents() {
     });
     connectGuarded(m_platform, &m_session, &Session::inputWaiting, this,
                    &ReceivePanel::onInputWaiting);
-    connect(&m_session, &Session::readFailed, this, [this](const QString& message) {
-        runGuarded(m_platform, [&] { onReadFailed(message); });
+    connect(&m_session, &Session::readFailed, this, [this](const SerialError& error) {
+        runGuarded(m_platform, [&] { onReadFailed(error); });
     });
+    connect(m_autoClear, &QCheckBox::toggled, this, [this](bool on) { m_model.setAutoClear(on); });
     connectGuarded(m_platform, m_stop, &QPushButton::clicked, this, &ReceivePanel::stopOrResume);
     connectGuarded(m_platform, m_formatted, &CheckBox::clickEvent, this,
                    &ReceivePanel::followFormatting);
@@ -156,8 +151,8 @@ void ReceivePanel::start() {
     m_autoClear->setChecked(true);
     m_hex->setEnabled(false);
     m_decimal->setEnabled(false);
-    m_view->clear();
-    m_decoder.setFormat(DisplayFormat::Text);
+    m_model.lines().clear();
+    m_model.setFormat(DisplayFormat::Text);
     setTextEncoding(rememberedTextEncoding());
     m_view->setAnsiColours(QSettings().value(SettingsKeys::Receive::AnsiColours, false).toBool());
 }
@@ -165,6 +160,7 @@ void ReceivePanel::start() {
 void ReceivePanel::fit(int windowWidth, int upperHeight) {
     m_controls->move(1, upperHeight - 161);
     m_view->setGeometry(129, 0, windowWidth - 129, upperHeight);
+    m_view->followWidth();
 }
 
 void ReceivePanel::setPortWanted(bool wanted) {
@@ -173,6 +169,7 @@ void ReceivePanel::setPortWanted(bool wanted) {
 }
 
 void ReceivePanel::followDemand() {
+    m_model.setShowing(showing());
     m_session.setDemand(this, showing());
 }
 
@@ -187,9 +184,9 @@ void ReceivePanel::stopOrResume() {
         m_displayOn = false;
     } else {
         m_displayOn = true;
-        showHeld();
     }
     followDemand();
+    showHeld();
     showStopCaption();
 }
 
@@ -197,11 +194,11 @@ void ReceivePanel::followFormatting() {
     const bool formatted = m_formatted->isChecked();
     m_hex->setEnabled(formatted);
     m_decimal->setEnabled(formatted);
-    m_decoder.setFormat(formatted ? chosenRadix() : DisplayFormat::Text);
+    m_model.setFormat(formatted ? chosenRadix() : DisplayFormat::Text);
 }
 
 void ReceivePanel::followRadix() {
-    m_decoder.setFormat(chosenRadix());
+    m_model.setFormat(chosenRadix());
 }
 
 // Both radio buttons look at Hex only.
@@ -210,7 +207,7 @@ DisplayFormat ReceivePanel::chosenRadix() const {
 }
 
 void ReceivePanel::clear() {
-    m_view->clear();
+    m_model.lines().clear();
     m_frameCheck->resetCounts();
 }
 
@@ -243,71 +240,27 @@ bool ReceivePanel::chooseFile() {
 }
 
 void ReceivePanel::writeFile() {
-    writeReceivedText(m_saveDialog.fileName, m_view->lines().text());
+    writeReceivedText(m_saveDialog.fileName, m_model.lines().text());
 }
 
-// Chunks come in order; those held while the display was stopped go first.
 void ReceivePanel::onReceived(const ReceivedChunk& chunk) {
     m_failures.forget();
-    if (!showing() || !m_held.empty()) {
-        m_heldBytes += chunk.bytes.size();
-        m_held.push_back(chunk);
-        // The display keeps the newest it has room for: holding more than the area can ever
-        // show would only delay it on resuming.
-        while (m_heldBytes > kHeldBytes) {
-            m_heldBytes -= m_held.front().bytes.size();
-            m_held.pop_front();
-        }
-        if (showing())
-            showHeld();
-        return;
-    }
-    ReceiveLines& lines = m_view->lines();
-    m_decoder.setAutoClear(m_autoClear->isChecked());
-    show(lines, chunk);
+    m_model.take(chunk);
+    showHeld();
 }
 
 void ReceivePanel::onInputWaiting() {
-    if (showing())
-        return;
-    m_decoder.setAutoClear(m_autoClear->isChecked());
-    m_decoder.applyLimits(m_view->lines());
+    m_model.applyLimits();
 }
 
-void ReceivePanel::onReadFailed(const QString& message) {
-    m_decoder.dropLead();
-    if (m_failures.shouldShow(message))
-        throw SerialError(message.toStdString());
-}
-
-// Each byte, or character, goes onto the lines with the limits checked after it. A lead byte
-// at the end of the chunk takes its partner from the next chunk: when none waits yet, it is
-// given a short while to arrive, and then shown alone.
-void ReceivePanel::show(ReceiveLines& lines, const ReceivedChunk& chunk) {
-    lines.setArrivalTime(chunk.arrival.time);
-    if (chunk.arrival.startsFrame) {
-        m_decoder.startFrame(lines);
-    }
-    m_decoder.feed(lines, chunk.bytes);
-    if (m_decoder.waitsForPartner() && m_held.empty() && !m_session.waitForBytes(kPartnerWaitMs)) {
-        m_decoder.showLeadAlone(lines);
-    }
+void ReceivePanel::onReadFailed(const SerialError& error) {
+    m_model.readFailed();
+    if (m_failures.shouldShow(QString::fromUtf8(error.what())))
+        throw error;
 }
 
 void ReceivePanel::showHeld() {
-    if (m_held.empty() || !showing())
-        return;
-    ReceiveLines& lines = m_view->lines();
-    m_decoder.setAutoClear(m_autoClear->isChecked());
-    QElapsedTimer spent;
-    spent.start();
-    while (!m_held.empty() && !spent.hasExpired(kPassBudgetMs)) {
-        const ReceivedChunk chunk = std::move(m_held.front());
-        m_held.pop_front();
-        m_heldBytes -= chunk.bytes.size();
-        show(lines, chunk);
-    }
-    if (!m_held.empty()) {
+    if (m_model.showHeld()) {
         QTimer::singleShot(0, this, [this] { runGuarded(m_platform, [this] { showHeld(); }); });
     }
 }

@@ -4,14 +4,14 @@
 #include "core/line_settings.h"
 #include "core/receive/chunk_timing.h"
 #include "core/receive/display_format.h"
-#include "core/receive/receive_decoder.h"
+#include "core/receive/receive_model.h"
 #include "core/receive/received_chunk.h"
 #include "core/text_encoding.h"
 #include "core/tick_failure_filter.h"
 #include "ui/platform.h"
 
 #include <QObject>
-#include <deque>
+#include <QPointer>
 
 class CheckBox;
 class Panel;
@@ -22,24 +22,20 @@ class QMenu;
 class QWidget;
 class RadioButton;
 class FrameCheck;
-class ReceiveLines;
 class ReceiveRecording;
 class ReceiveView;
+class SerialError;
 class Session;
 class TextEncodingMenu;
 
-// The receive area and its controls: the area's displayed lines, which show the chunks the
-// session hands on, stop and resume, clear, the display format, auto-clear and saving. It owns
+// The receive area and its controls: the area's model, which takes the chunks the session hands
+// on, stop and resume, clear, the display format, auto-clear and saving. It owns the model and
 // its widgets: the controls' panel (Panel3) inside the port column and the area (DISPLAY)
-// inside the window. It needs the session's chunks while the display runs and the port is
-// wanted open, and its capture needs them while it runs.
+// inside the window, which draws the model's lines. It needs the session's chunks while the display
+// runs and the port is wanted open, and its capture needs them while it runs.
 class ReceivePanel : public QObject {
     Q_OBJECT
   public:
-    // While the display is stopped and a capture runs, the session goes on handing chunks on
-    // for the capture; the area keeps up to this many bytes of them to show when it resumes.
-    static constexpr qsizetype kHeldBytes = 4 * 1024 * 1024;
-
     ReceivePanel(QWidget& column, QWidget& window, Session& session, Platform& platform,
                  QObject* parent = nullptr);
     ~ReceivePanel() override;
@@ -53,7 +49,9 @@ class ReceivePanel : public QObject {
 
     // Whether received bytes are shown ("停止显示" toggles it).
     [[nodiscard]] bool displayOn() const { return m_displayOn; }
-    [[nodiscard]] DisplayFormat format() const { return m_decoder.format(); }
+    [[nodiscard]] DisplayFormat format() const { return m_model.format(); }
+    // The area's lines.
+    [[nodiscard]] const ReceiveLines& lines() const { return m_model.lines(); }
     // The encoding the text display reads received bytes in (right-click menu "文本编码").
     [[nodiscard]] TextEncoding textEncoding() const;
 
@@ -106,9 +104,9 @@ class ReceivePanel : public QObject {
     // Bytes wait at the session: while nothing is shown, the line limits still apply.
     void onInputWaiting();
     // A read failed: a begun character is lost; a failure repeated read after read shows once.
-    void onReadFailed(const QString& message);
-    void show(ReceiveLines& lines, const ReceivedChunk& chunk);
-    // Shows the chunks held while the display was stopped, for a few milliseconds a pass.
+    void onReadFailed(const SerialError& error);
+    // Shows the chunks held while the display was stopped, a pass now and the rest in passes
+    // of their own.
     void showHeld();
 
     Session& m_session;
@@ -124,17 +122,15 @@ class ReceivePanel : public QObject {
     RadioButton* m_decimal = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_saveAs = nullptr;
-    ReceiveView* m_view = nullptr;
+    // Deleted with the panel, as it draws the model's lines.
+    QPointer<ReceiveView> m_view;
     TextEncodingMenu* m_encodingMenu = nullptr;
     ReceiveRecording* m_recording = nullptr;
     FrameCheck* m_frameCheck = nullptr;
 
     bool m_displayOn = true;
     bool m_portWanted = true;
-    ReceiveDecoder m_decoder;
-    // Chunks handed on while the display was stopped, oldest first, and how many bytes.
-    std::deque<ReceivedChunk> m_held;
-    qsizetype m_heldBytes = 0;
+    ReceiveModel m_model;
     // A read failure that repeats read after read is shown once.
     TickFailureFilter m_failures;
     FileDialogState m_saveDialog{"Text File(*.txt)|*.txt", "txt", "RXData"};

@@ -160,47 +160,48 @@ QTextCharFormat styleFormat(const TextStyle& style, const QPalette& palette) {
 // of them, go in whole.
 class RunWriter {
   public:
-    RunWriter(QTextCursor& cursor, const QPalette& palette) : cursor_(cursor), palette_(palette) {}
+    RunWriter(QTextCursor& cursor, const QPalette& palette)
+        : m_cursor(cursor), m_palette(palette) {}
 
     void startRun(bool mark, const TextStyle& style = {}) {
-        if ((mark != mark_ || style != style_) && !run_.isEmpty()) {
+        if ((mark != m_mark || style != m_style) && !m_run.isEmpty()) {
             flush();
         }
-        mark_ = mark;
-        style_ = style;
+        m_mark = mark;
+        m_style = style;
     }
-    QString& run() { return run_; }
-    void breakLine() { run_.append(QChar::ParagraphSeparator); }
+    QString& run() { return m_run; }
+    void breakLine() { m_run.append(QChar::ParagraphSeparator); }
     void flush() {
         static const QTextCharFormat marker = [] {
             QTextCharFormat format;
             format.setForeground(kDimmed);
             return format;
         }();
-        if (run_.isEmpty()) {
+        if (m_run.isEmpty()) {
             return;
         }
-        if (mark_) {
-            cursor_.insertText(run_, marker);
+        if (m_mark) {
+            m_cursor.insertText(m_run, marker);
         } else {
-            if (style_ != formatStyle_) {
-                format_ = styleFormat(style_, palette_);
-                formatStyle_ = style_;
+            if (m_style != m_formatStyle) {
+                m_format = styleFormat(m_style, m_palette);
+                m_formatStyle = m_style;
             }
-            cursor_.insertText(run_, format_);
+            m_cursor.insertText(m_run, m_format);
         }
-        run_.clear();
+        m_run.clear();
     }
 
   private:
-    QTextCursor& cursor_;
-    const QPalette& palette_;
-    QString run_;
-    bool mark_ = false;
-    TextStyle style_;
+    QTextCursor& m_cursor;
+    const QPalette& m_palette;
+    QString m_run;
+    bool m_mark = false;
+    TextStyle m_style;
     // The format of the last styled run, made again only when the style changes.
-    TextStyle formatStyle_;
-    QTextCharFormat format_;
+    TextStyle m_formatStyle;
+    QTextCharFormat m_format;
 };
 
 bool printableAscii(std::string_view bytes) {
@@ -234,68 +235,67 @@ void writeLine(RunWriter& writer, const ReceiveLines& lines, int index) {
 
 } // namespace
 
-ReceiveView::ReceiveView(QWidget* parent)
-    : QPlainTextEdit(parent), lines_(measuredWidths(receiveFont()), 0) {
+ReceiveView::ReceiveView(ReceiveLines& lines, QWidget* parent)
+    : QPlainTextEdit(parent), m_lines(lines) {
     setFont(receiveFont());
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setUndoRedoEnabled(false);
-    refresh_.setSingleShot(true);
-    refresh_.setInterval(kRefreshMs);
-    connect(&refresh_, &QTimer::timeout, this, &ReceiveView::showSomeChanges);
-    lines_.setChangeListener([this] {
-        if (!refresh_.isActive()) {
-            refresh_.start();
+    m_refresh.setSingleShot(true);
+    m_refresh.setInterval(kRefreshMs);
+    connect(&m_refresh, &QTimer::timeout, this, &ReceiveView::showSomeChanges);
+    m_lines.setChangeListener([this] {
+        if (!m_refresh.isActive()) {
+            m_refresh.start();
         }
     });
     connect(document(), &QTextDocument::contentsChange, this, &ReceiveView::takeUserEdit);
-    find_ = new QAction(this);
-    find_->setShortcut(QKeySequence::Find);
-    find_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(find_, &QAction::triggered, this, &ReceiveView::openSearch);
-    addAction(find_);
-    gutter_ = new TimestampGutter(*this);
-    gutter_->hide();
-    connect(this, &QPlainTextEdit::updateRequest, gutter_, [this](const QRect& rect, int dy) {
+    m_find = new QAction(this);
+    m_find->setShortcut(QKeySequence::Find);
+    m_find->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_find, &QAction::triggered, this, &ReceiveView::openSearch);
+    addAction(m_find);
+    m_gutter = new TimestampGutter(*this);
+    m_gutter->hide();
+    connect(this, &QPlainTextEdit::updateRequest, m_gutter, [this](const QRect& rect, int dy) {
         if (dy != 0) {
-            gutter_->scroll(0, dy);
+            m_gutter->scroll(0, dy);
         } else {
-            gutter_->update(0, rect.y(), gutter_->width(), rect.height());
+            m_gutter->update(0, rect.y(), m_gutter->width(), rect.height());
         }
     });
     followWidth();
 }
 
-ReceiveLines& ReceiveView::lines() {
-    followWidth();
-    return lines_;
+ReceiveView::~ReceiveView() {
+    m_lines.setChangeListener({});
 }
 
-void ReceiveView::clear() {
-    lines_.clear();
+UnitWidths ReceiveView::unitWidths() {
+    return measuredWidths(receiveFont());
 }
 
 void ReceiveView::setTextEncoding(TextEncoding encoding) {
     showChanges();
-    lines_.setEncoding(encoding);
+    m_lines.setEncoding(encoding);
 }
 
 void ReceiveView::setAnsiColours(bool on) {
     showChanges();
-    lines_.setAnsiColours(on);
+    m_lines.setAnsiColours(on);
 }
 
 bool ReceiveView::continuesInNextBlock(int block) const {
-    return block >= 0 && block + 1 < lines_.count() && lines_.line(block).wrapped;
+    return block >= 0 && block + 1 < m_lines.count() && m_lines.line(block).wrapped;
 }
 
 void ReceiveView::openSearch() {
     showChanges();
-    if (!search_) {
-        search_ = new SearchBar(*this);
+    if (!m_search) {
+        m_search = new SearchBar(*this);
     }
-    search_->open();
+    m_search->open();
 }
 
 void ReceiveView::showChanges() {
@@ -311,8 +311,8 @@ void ReceiveView::showSomeChanges() {
 // responsive. The view follows the end only while it shows the end; a cursor or selection
 // keeps its place in the lines unless the area was emptied since.
 void ReceiveView::showLines(QDeadlineTimer deadline) {
-    refresh_.stop();
-    const int from = std::min(lines_.takeChanges(), unshownFrom_);
+    m_refresh.stop();
+    const int from = std::min(m_lines.takeChanges(), m_unshownFrom);
     if (from == INT_MAX) {
         return;
     }
@@ -322,9 +322,9 @@ void ReceiveView::showLines(QDeadlineTimer deadline) {
     const QTextCursor before = textCursor();
     const BlockColumn anchor = blockColumn(before.anchor());
     const BlockColumn caret = blockColumn(before.position());
-    const bool emptied = std::exchange(shownClears_, lines_.clearCount()) != shownClears_;
+    const bool emptied = std::exchange(m_shownClears, m_lines.clearCount()) != m_shownClears;
 
-    showing_ = true;
+    m_showing = true;
     QTextCursor cursor(document());
     cursor.beginEditBlock();
     if (from == 0) {
@@ -338,13 +338,13 @@ void ReceiveView::showLines(QDeadlineTimer deadline) {
     cursor.movePosition(QTextCursor::End);
     int next = from;
     RunWriter writer(cursor, palette());
-    while (next < lines_.count()) {
-        const int batchEnd = std::min(next + kLinesPerBatch, lines_.count());
+    while (next < m_lines.count()) {
+        const int batchEnd = std::min(next + kLinesPerBatch, m_lines.count());
         for (; next < batchEnd; ++next) {
             if (next > 0) {
                 writer.breakLine();
             }
-            writeLine(writer, lines_, next);
+            writeLine(writer, m_lines, next);
         }
         writer.flush();
         if (deadline.hasExpired()) {
@@ -352,26 +352,27 @@ void ReceiveView::showLines(QDeadlineTimer deadline) {
         }
     }
     cursor.endEditBlock();
-    showing_ = false;
-    unshownFrom_ = next < lines_.count() ? next : INT_MAX;
+    m_showing = false;
+    m_unshownFrom = next < m_lines.count() ? next : INT_MAX;
 
-    if (editEnd_) {
+    if (m_editEnd) {
         bar->setValue(keep);
         QTextCursor edited = textCursor();
-        edited.setPosition(std::min(documentPosition(*editEnd_), document()->characterCount() - 1));
+        edited.setPosition(
+            std::min(documentPosition(*m_editEnd), document()->characterCount() - 1));
         setTextCursor(edited);
-        editEnd_.reset();
+        m_editEnd.reset();
     } else {
         if (!emptied && std::max(anchor.block, caret.block) >= from - 1) {
             restoreCursor(anchor, caret);
         }
         bar->setValue(followEnd ? bar->maximum() : keep);
     }
-    if (search_ && search_->isVisible()) {
-        search_->refresh();
+    if (m_search && m_search->isVisible()) {
+        m_search->refresh();
     }
-    if (unshownFrom_ != INT_MAX) {
-        refresh_.start();
+    if (m_unshownFrom != INT_MAX) {
+        m_refresh.start();
     }
 }
 
@@ -379,8 +380,8 @@ void ReceiveView::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
     placeGutter();
     followWidth();
-    if (search_) {
-        search_->place();
+    if (m_search) {
+        m_search->place();
     }
 }
 
@@ -390,8 +391,8 @@ void ReceiveView::showEvent(QShowEvent* event) {
 }
 
 void ReceiveView::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && search_ && search_->isVisible()) {
-        search_->close();
+    if (event->key() == Qt::Key_Escape && m_search && m_search->isVisible()) {
+        m_search->close();
         return;
     }
     showChanges();
@@ -419,51 +420,51 @@ void ReceiveView::contextMenuEvent(QContextMenuEvent* event) {
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->addSeparator();
     // Named as the menu opens, so that it follows a switch of the program's language.
-    find_->setText(tr("查找..."));
-    menu->addAction(find_);
+    m_find->setText(tr("查找..."));
+    menu->addAction(m_find);
     emit menuAboutToShow(menu);
     menu->popup(event->globalPos());
 }
 
 void ReceiveView::setTimestampsShown(bool shown) {
-    if (shown == timestampsShown_) {
+    if (shown == m_timestampsShown) {
         return;
     }
-    timestampsShown_ = shown;
+    m_timestampsShown = shown;
     sizeGutter();
 }
 
 void ReceiveView::setLineNotes(int columns, std::function<QString(qint64)> note) {
-    noteColumns_ = columns;
-    note_ = std::move(note);
+    m_noteColumns = columns;
+    m_note = std::move(note);
     sizeGutter();
     updateLineNotes();
 }
 
 QString ReceiveView::lineNote(qint64 time) const {
-    return note_ && noteColumns_ > 0 ? note_(time) : QString();
+    return m_note && m_noteColumns > 0 ? m_note(time) : QString();
 }
 
 void ReceiveView::updateLineNotes() {
-    gutter_->update();
+    m_gutter->update();
 }
 
 void ReceiveView::sizeGutter() {
     const QFontMetrics metrics(font());
     const int timeWidth =
-        timestampsShown_ ? metrics.horizontalAdvance(QString(kTimestampPrefixLength, u'0')) : 0;
-    const int noteWidth = metrics.horizontalAdvance(QString(noteColumns_, u'0'));
+        m_timestampsShown ? metrics.horizontalAdvance(QString(kTimestampPrefixLength, u'0')) : 0;
+    const int noteWidth = metrics.horizontalAdvance(QString(m_noteColumns, u'0'));
     const int width = timeWidth + noteWidth;
-    gutterWidth_ = width > 0 ? width + int(document()->documentMargin()) : 0;
-    setViewportMargins(gutterWidth_, 0, 0, 0);
+    m_gutterWidth = width > 0 ? width + int(document()->documentMargin()) : 0;
+    setViewportMargins(m_gutterWidth, 0, 0, 0);
     placeGutter();
-    gutter_->setVisible(width > 0);
+    m_gutter->setVisible(width > 0);
     followWidth();
 }
 
 void ReceiveView::placeGutter() {
     const QRect frame = contentsRect();
-    gutter_->setGeometry(frame.left(), frame.top(), gutterWidth_, frame.height());
+    m_gutter->setGeometry(frame.left(), frame.top(), m_gutterWidth, frame.height());
 }
 
 void ReceiveView::paintTimestamps(QWidget& gutter, const QRect& area) {
@@ -480,12 +481,13 @@ void ReceiveView::paintTimestamps(QWidget& gutter, const QRect& area) {
         }
         // The widget may still show lines that the model has changed since.
         const int line = block.blockNumber();
-        if (line >= lines_.count() || !lines_.startsTextLine(line) || lines_.line(line).time < 0) {
+        if (line >= m_lines.count() || !m_lines.startsTextLine(line) ||
+            m_lines.line(line).time < 0) {
             continue;
         }
-        const qint64 time = lines_.line(line).time;
+        const qint64 time = m_lines.line(line).time;
         int left = margin;
-        if (timestampsShown_) {
+        if (m_timestampsShown) {
             const QString prefix = QString::fromLatin1(timestampPrefix(time));
             painter.setPen(kDimmed);
             painter.drawText(QRect(left, top, gutter.width() - left, height),
@@ -512,19 +514,19 @@ void ReceiveView::paintTimestamps(QWidget& gutter, const QRect& area) {
 }
 
 void ReceiveView::followWidth() {
-    lines_.setWrapWidth(availableWidth());
+    m_lines.setWrapWidth(availableWidth());
 }
 
 int ReceiveView::availableWidth() const {
     // Computed from the frame rather than the viewport, which a hidden widget has not laid
     // out yet; the vertical scroll bar is always there.
     const int pixels = contentsRect().width() - verticalScrollBar()->sizeHint().width() -
-                       2 * int(document()->documentMargin()) - gutterWidth_;
+                       2 * int(document()->documentMargin()) - m_gutterWidth;
     return std::max(pixels, 1) * kSubpixels;
 }
 
 void ReceiveView::takeUserEdit(int position, int removed, int added) {
-    if (showing_) {
+    if (m_showing) {
         return;
     }
     // The widget showed the lines exactly before this edit: one character per drawn unit and
@@ -536,16 +538,16 @@ void ReceiveView::takeUserEdit(int position, int removed, int added) {
     inserted.setPosition(position + added, QTextCursor::KeepAnchor);
     QList<QByteArray> pieces;
     for (const QString& piece : inserted.selectedText().split(QChar::ParagraphSeparator)) {
-        pieces.append(encodeText(lines_.encoding(), piece));
+        pieces.append(encodeText(m_lines.encoding(), piece));
     }
-    editEnd_ = lines_.replace(from, to, pieces);
+    m_editEnd = m_lines.replace(from, to, pieces);
     // The widget is still inside its own edit: show the re-wrapped lines once it is done.
     QMetaObject::invokeMethod(this, &ReceiveView::showChanges, Qt::QueuedConnection);
 }
 
 UnitPosition ReceiveView::unitPosition(int documentPosition) const {
     int remaining = documentPosition;
-    for (int i = 0; i < lines_.count(); ++i) {
+    for (int i = 0; i < m_lines.count(); ++i) {
         const int length = drawnLength(i);
         if (remaining <= length) {
             int unit = 0;
@@ -556,31 +558,31 @@ UnitPosition ReceiveView::unitPosition(int documentPosition) const {
         }
         remaining -= length + 1;
     }
-    return lines_.count() == 0
+    return m_lines.count() == 0
                ? UnitPosition{}
-               : UnitPosition{lines_.count() - 1, lines_.line(lines_.count() - 1).units};
+               : UnitPosition{m_lines.count() - 1, m_lines.line(m_lines.count() - 1).units};
 }
 
 int ReceiveView::documentPosition(UnitPosition position) const {
     int result = 0;
-    for (int i = 0; i < position.line && i < lines_.count(); ++i) {
+    for (int i = 0; i < position.line && i < m_lines.count(); ++i) {
         result += drawnLength(i) + 1;
     }
-    return result + (position.line < lines_.count() ? drawnLength(position.line, position.unit)
-                                                    : position.unit);
+    return result + (position.line < m_lines.count() ? drawnLength(position.line, position.unit)
+                                                     : position.unit);
 }
 
 int ReceiveView::drawnLength(int line, int units) const {
-    const DisplayLine& shown = lines_.line(line);
-    const int counted = std::min(units, shown.units - (lines_.endsWithCrLf(line) ? 1 : 0));
-    if (lines_.encoding() != TextEncoding::Utf8 && shown.hidden.empty()) {
+    const DisplayLine& shown = m_lines.line(line);
+    const int counted = std::min(units, shown.units - (m_lines.endsWithCrLf(line) ? 1 : 0));
+    if (m_lines.encoding() != TextEncoding::Utf8 && shown.hidden.empty()) {
         return counted;
     }
     // Only a four-byte UTF-8 character lies beyond the plane: two UTF-16 units. Escape
     // sequences draw nothing.
     int length = 0;
     int index = 0;
-    lines_.forEachStyledUnit(shown, [&](QByteArrayView unit, bool hidden, const TextStyle&) {
+    m_lines.forEachStyledUnit(shown, [&](QByteArrayView unit, bool hidden, const TextStyle&) {
         if (index++ < counted && !hidden) {
             length += unit.size() == 4 ? 2 : 1;
         }

@@ -15,41 +15,46 @@ class QMenu;
 class SearchBar;
 class TimestampGutter;
 
-// The receive area's widget. The program reads and writes its lines (lines()); the widget
-// shows them, one text block per displayed line, following their changes at most about 60
-// times a second and for a bounded time each, so that a flood never holds up the window. A user's
-// edit goes into the lines and re-wraps the lines it touched. While the user has scrolled away from
-// the end, new lines do not move the view; a selection stays across updates unless its lines were
-// emptied away. Ctrl+F opens a search bar over the area.
+// The receive area's widget. It draws lines that its owner keeps and writes (the widget is
+// given them and must not outlive them), one text block per displayed line, following their
+// changes at most about 60 times a second and for a bounded time each, so that a flood never
+// holds up the window. A user's edit goes into the lines and re-wraps the lines it touched.
+// While the user has scrolled away from the end, new lines do not move the view; a selection
+// stays across updates unless its lines were emptied away. Ctrl+F opens a search bar over the
+// area.
 class ReceiveView : public QPlainTextEdit {
     Q_OBJECT
   public:
-    explicit ReceiveView(QWidget* parent = nullptr);
+    ReceiveView(ReceiveLines& lines, QWidget* parent = nullptr);
+    ~ReceiveView() override;
 
-    // The lines, wrapped at the area's current width.
-    ReceiveLines& lines();
+    // How wide each unit of text is drawn, for lines that this widget is to draw.
+    [[nodiscard]] static UnitWidths unitWidths();
+    // The lines drawn.
+    [[nodiscard]] const ReceiveLines& lines() const { return m_lines; }
+    // Wraps the lines at the width the widget has now. A hidden widget learns of a new size only
+    // when it is shown: whoever sizes it while hidden calls this.
+    void followWidth();
     // Shows the lines' changes now instead of at the next refresh.
     void showChanges();
-    // Empties the area.
-    void clear();
     // Reads received bytes in this encoding, the lines already shown included.
     void setTextEncoding(TextEncoding encoding);
     // Shows text in the colours and attributes that escape sequences set, the sequences drawn
     // as nothing; off, they show as marks and text as before.
     void setAnsiColours(bool on);
-    [[nodiscard]] bool ansiColours() const { return lines_.ansiColours(); }
+    [[nodiscard]] bool ansiColours() const { return m_lines.ansiColours(); }
 
     // Whether the displayed line of this block goes on in the next block (a wrap).
     [[nodiscard]] bool continuesInNextBlock(int block) const;
     // Opens the search bar ("查找").
     void openSearch();
     // The search bar, once it was opened.
-    [[nodiscard]] SearchBar* searchBar() const { return search_; }
+    [[nodiscard]] SearchBar* searchBar() const { return m_search; }
 
     // Each line that starts a line of text shows when its first byte arrived, in a strip
     // left of the text; the text wraps in the width that is left.
     void setTimestampsShown(bool shown);
-    [[nodiscard]] bool timestampsShown() const { return timestampsShown_; }
+    [[nodiscard]] bool timestampsShown() const { return m_timestampsShown; }
     // Beside each line that starts a line of text, after its time, the note that note gives
     // for the line's arrival time (an empty text: none), in a strip this many columns wide;
     // 0 columns: no notes. A note that starts with a mark (✓ or ✗) shows the mark in colour.
@@ -83,7 +88,6 @@ class ReceiveView : public QPlainTextEdit {
 
     void showSomeChanges();
     void showLines(QDeadlineTimer deadline);
-    void followWidth();
     void placeGutter();
     // Sizes the strip for the times and the notes shown, and shows it when either is.
     void sizeGutter();
@@ -98,17 +102,17 @@ class ReceiveView : public QPlainTextEdit {
     [[nodiscard]] int position(BlockColumn place) const;
     void restoreCursor(BlockColumn anchor, BlockColumn position);
 
-    ReceiveLines lines_;
-    QTimer refresh_;
-    bool showing_ = false;
-    bool timestampsShown_ = false;
-    int gutterWidth_ = 0; // pixels left of the text where the times and notes are drawn
-    int noteColumns_ = 0;
-    std::function<QString(qint64)> note_;
-    TimestampGutter* gutter_ = nullptr;
-    std::optional<UnitPosition> editEnd_; // where the cursor goes once an edit is shown
-    int shownClears_ = 0;                 // the lines' clear count when last shown
-    int unshownFrom_ = INT_MAX;           // lines from here on are not in the document yet
-    QAction* find_ = nullptr;
-    SearchBar* search_ = nullptr; // made when first opened
+    ReceiveLines& m_lines;
+    QTimer m_refresh;
+    bool m_showing = false;
+    bool m_timestampsShown = false;
+    int m_gutterWidth = 0; // pixels left of the text where the times and notes are drawn
+    int m_noteColumns = 0;
+    std::function<QString(qint64)> m_note;
+    TimestampGutter* m_gutter = nullptr;
+    std::optional<UnitPosition> m_editEnd; // where the cursor goes once an edit is shown
+    int m_shownClears = 0;                 // the lines' clear count when last shown
+    int m_unshownFrom = INT_MAX;           // lines from here on are not in the document yet
+    QAction* m_find = nullptr;
+    SearchBar* m_search = nullptr; // made when first opened
 };

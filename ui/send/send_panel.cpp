@@ -92,8 +92,8 @@ SendPanel::SendPanel(QWidget& band, Session& session, Platform& platform, QObjec
 SendPanel::~SendPanel() = default;
 
 void SendPanel::buildControls(QWidget& band) {
-    auto* panel6 = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, &band), "Panel6", 1,
-                               1, 168, 75);
+    auto* panel6 = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Raised, &band), "Panel6",
+                               1, 1, 168, 75);
     m_clear = makeButton(panel6, "S_Clear", {}, 8, 5, 73, 25);
     m_caption = makeCaptionPlate(panel6, "Panel8", "Label7", {}, 117, 3);
     m_autoSend = placeWidget(new CheckBox({}, panel6), "Auto_Send", 8, 33, 81, 17);

@@ -30,22 +30,22 @@ LinkLabel* makeLink(QWidget* parent, const char* name, QColor background, int le
 
 StatusStrip::StatusStrip(QWidget& band, Platform& platform, QObject* parent)
     : QObject(parent), m_platform(platform) {
-    m_strip = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, &band), "PANEL7", 1, 76,
+    m_strip = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Raised, &band), "PANEL7", 1, 76,
                           685, 27);
-    m_onTop = placeWidget(new Panel(Colors::LightCyan, Panel::Bevel::Raised, m_strip), "FrontShow",
+    m_onTop = placeWidget(new Panel(Colors::kLightCyan, Panel::Bevel::Raised, m_strip), "FrontShow",
                           5, 7, 25, 17);
     m_onTop->setCaption("TOP");
-    m_onTop->setCaptionColor(Colors::Fuchsia);
-    m_receiveCount = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Lowered, m_strip),
+    m_onTop->setCaptionColor(Colors::kFuchsia);
+    m_receiveCount = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Lowered, m_strip),
                                  "RXCount", 36, 6, 77, 17);
-    m_transmitCount = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Lowered, m_strip),
+    m_transmitCount = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Lowered, m_strip),
                                   "TXCount", 114, 6, 79, 17);
     showCounters();
     m_clearCounters = makeButton(m_strip, "ClearTXRX", {}, 198, 5, 72, 20);
     m_openFile = makeButton(m_strip, "Open_Filse", {}, 276, 5, 60, 20);
     m_sendFileButton = makeButton(m_strip, "Send_Files", {}, 342, 5, 60, 20);
-    m_contact = makeLink(m_strip, "Label12", Colors::Aqua, 407);
-    m_update = makeLink(m_strip, "Label11", Colors::Yellow, 454);
+    m_contact = makeLink(m_strip, "Label12", Colors::kAqua, 407);
+    m_update = makeLink(m_strip, "Label11", Colors::kYellow, 454);
     m_makerLine = makeLabel(m_strip, "Label10", {}, 512, 8);
     m_note = makeLabel(m_strip, "StatusNote", QString(), 512, 8);
     m_note->hide();
