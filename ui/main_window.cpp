@@ -4,7 +4,9 @@
 #include "ui/colors.h"
 #include "ui/contact_window.h"
 #include "ui/controls/panel.h"
+#include "ui/guard.h"
 #include "ui/platform.h"
+#include "ui/plot/plot_window.h"
 #include "ui/port/port_panel.h"
 #include "ui/receive/receive_panel.h"
 #include "ui/send/send_panel.h"
@@ -53,6 +55,8 @@ MainWindow::MainWindow(SerialPort& port, Platform& platform, QWidget* parent)
     // The send area writes its text in the encoding the text view reads.
     connect(m_receivePanel, &ReceivePanel::textEncodingChanged, m_sendPanel,
             &SendPanel::setTextEncoding);
+    connectGuarded(m_platform, m_receivePanel, &ReceivePanel::plotRequested, this,
+                   &MainWindow::openPlot);
 }
 
 // Children destroyed after this point must not reach a handler: losing focus, a combo box
@@ -84,9 +88,31 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::keepOnTop(bool onTop) {
+    m_onTop = onTop;
     m_platform.setStayOnTop(*this, onTop);
     if (m_contact)
         m_platform.setStayOnTop(*m_contact, onTop);
+    if (m_plot)
+        m_platform.setStayOnTop(*m_plot, onTop);
+}
+
+PlotWindow* MainWindow::plotWindow() const {
+    return m_plot;
+}
+
+void MainWindow::openPlot() {
+    if (!m_plot) {
+        m_plot = new PlotWindow(m_platform, ChunkTiming::systemClock(), this);
+        m_plot->setTextEncoding(m_receivePanel->textEncoding());
+        connect(m_receivePanel, &ReceivePanel::received, m_plot, &PlotWindow::receive);
+        connect(m_receivePanel, &ReceivePanel::textEncodingChanged, m_plot,
+                &PlotWindow::setTextEncoding);
+        if (m_onTop)
+            m_platform.setStayOnTop(*m_plot, true);
+    }
+    m_plot->show();
+    m_plot->raise();
+    m_plot->activateWindow();
 }
 
 void MainWindow::showContact(const QString& title) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 struct LineSettings;
@@ -7,6 +8,7 @@ struct LineSettings;
 class ContactWindow;
 class Panel;
 class Platform;
+class PlotWindow;
 class PortPanel;
 class ReceivePanel;
 class SendPanel;
@@ -27,6 +29,8 @@ class MainWindow : public QWidget {
     void start();
     // The contact window that the contact link opens and keep-on-top holds with this one.
     void setContactWindow(ContactWindow* contact) { m_contact = contact; }
+    // The plot window while it is open.
+    [[nodiscard]] PlotWindow* plotWindow() const;
 
   protected:
     // When maximized, the left column keeps its width and the bottom band its height.
@@ -35,6 +39,8 @@ class MainWindow : public QWidget {
   private:
     void keepOnTop(bool onTop);
     void showContact(const QString& title);
+    // Opens the plot window, or brings the open one forward.
+    void openPlot();
 
     Platform& m_platform;
     Panel* m_column;
@@ -44,4 +50,6 @@ class MainWindow : public QWidget {
     SendPanel* m_sendPanel;
     StatusStrip* m_statusStrip;
     ContactWindow* m_contact = nullptr;
+    QPointer<PlotWindow> m_plot;
+    bool m_onTop = false;
 };

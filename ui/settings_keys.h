@@ -31,6 +31,18 @@ inline constexpr QLatin1StringView CaptureFile{"receive/captureFile"};
 inline constexpr QLatin1StringView StampedSaveFile{"receive/stampedSaveFile"};
 } // namespace SettingsKeys::Receive
 
+// The plot window: its place and size, the span of its axis, the axis by time or by sample
+// number, how many samples each channel keeps, and the files last exported to.
+namespace SettingsKeys::Plot {
+inline constexpr QLatin1StringView Geometry{"plot/geometry"};
+inline constexpr QLatin1StringView TimeSpan{"plot/timeSpanSeconds"};
+inline constexpr QLatin1StringView SampleSpan{"plot/sampleSpan"};
+inline constexpr QLatin1StringView BySample{"plot/bySample"};
+inline constexpr QLatin1StringView Limit{"plot/limit"};
+inline constexpr QLatin1StringView CsvFile{"plot/csvFile"};
+inline constexpr QLatin1StringView PngFile{"plot/pngFile"};
+} // namespace SettingsKeys::Plot
+
 // The window's language, chosen in the language menu (ui/language.h): "zh" or "en".
 namespace SettingsKeys::Language {
 inline constexpr QLatin1StringView Code{"window/language"};

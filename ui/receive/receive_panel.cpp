@@ -114,6 +114,9 @@ void ReceivePanel::wireEvents() {
 
 void ReceivePanel::addMenuEntries(QMenu* menu) {
     menu->addMenu(m_encodingMenu);
+    // Made with the menu, so that it is named in the language of the moment.
+    QAction* plot = menu->addAction(tr("绘图…"), this, &ReceivePanel::plotRequested);
+    plot->setObjectName("plot");
 }
 
 TextEncoding ReceivePanel::textEncoding() const {
