@@ -96,6 +96,7 @@ class TestPlotWindow : public QObject {
     void keepLimitAndClear();
     void choicesAreRemembered();
     void valueAxisFollowsTheDataUnlessFixed();
+    void manySamplesAreDrawnAsEachColumnsExtremes();
     void hostileInputLeavesTheWindowAnswering();
     void captionsFollowTheLanguage();
     void receiveMenuOpensThePlotAndReopeningStartsAfresh();
@@ -300,6 +301,30 @@ void TestPlotWindow::valueAxisFollowsTheDataUnlessFixed() {
     QCOMPARE(f.plot()->yAxis->range().upper, 20.5);
     QTest::mouseClick(f.find<QCheckBox>("plotFixValues"), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(f.plot()->yAxis->range().upper, 1000 + 990 * 0.05);
+}
+
+// 20,000 samples over 20 s, the view the last 10 s: each pixel column's least and greatest
+// value are handed to the graph, the sample before the view included.
+void TestPlotWindow::manySamplesAreDrawnAsEachColumnsExtremes() {
+    PlotFixture f;
+    for (int ms = 1; ms <= 20'000; ms += 100) {
+        QByteArray lines;
+        for (int i = ms; i < ms + 100; ++i)
+            lines += QByteArray::number(i % 1000 == 500 ? 5000 : i % 7) + "\n";
+        f.receive(lines, ms + 99);
+    }
+    QTRY_COMPARE(f.plot()->graphCount(), 1);
+    QTRY_COMPARE(f.window->samples().lineCount(), 20'000);
+    QTRY_COMPARE(f.plot()->xAxis->range().upper, 20.0);
+    QCPGraph* graph = f.plot()->graph(0);
+    QVERIFY(graph->dataCount() > 0);
+    QVERIFY2(graph->dataCount() <= 2 * f.plot()->axisRect()->width() + 2,
+             qPrintable(QString::number(graph->dataCount())));
+    bool foundRange = false;
+    const QCPRange values = graph->getValueRange(foundRange);
+    QVERIFY(foundRange);
+    QCOMPARE(values.upper, 5000.0);
+    QCOMPARE(values.lower, 0.0);
 }
 
 // A 1 MB line, binary noise, NaN and infinity, 10,000 names: channels stay within the limit,

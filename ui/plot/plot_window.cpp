@@ -306,7 +306,8 @@ void PlotWindow::fillGraphs(double from, double to) {
             } else {
                 // Each pixel column's least and greatest sample, in the order they came.
                 const double perColumn = (to - from) / columns;
-                qsizetype column = -1;
+                // The sample before the range lies in column -1: no column is below this.
+                qsizetype column = std::numeric_limits<qsizetype>::min();
                 qsizetype low = -1;
                 qsizetype high = -1;
                 auto flush = [&] {
