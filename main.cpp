@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Velmora: start-up. The arguments are read first, without a window; then the main window
 // opens the chosen port (COM1 unless told otherwise) before it is first shown, and the contact
 // window is created hidden.
 #include "core/command_line.h"
 #include "serial/port_map.h"
 #include "serial/qt_serial_port.h"
+#include "session/session.h"
 #include "ui/contact_window.h"
 #include "ui/guard.h"
 #include "ui/language.h"
@@ -81,7 +83,8 @@ int main(int argc, char* argv[]) {
     QtPlatform platform;
     runGuarded(platform, [&] {
         QtSerialPort port;
-        MainWindow window(port, platform);
+        Session session(port);
+        MainWindow window(session, platform);
         // A device named on the command line becomes the port it is, or COM1.
         int startPort = commandLine.comPort;
         if (!commandLine.devicePath.isEmpty())

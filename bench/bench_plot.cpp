@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plot window's figures, measured on the real window and port with lines written into a
 // pseudo-terminal: with 8 and with 32 channels at 1,000 lines a second, every value must come
 // out of the CSV export, the plot must redraw at least 30 times a second, the window must

@@ -1,19 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Receive throughput, responsiveness during a flood, and idle cost, measured
 // through a real pseudo-terminal and the real port. Run from a Release build. Each flood runs
 // three times through the window and three times through a bare QSerialPort reader on a pty of
 // its own, taking turns; the figures are the medians, and Velmora's rate is given as a ratio
 // to the bare reader's. The hex and decimal displays are held to the same ratio. With
 // --timestamps-and-capture the same runs go with timestamps shown and every byte captured to a
-// file.
+// file. Coloured log lines, read with ANSI colours on, are held to half the plain text's ratio,
+// and the memory they leave to within 10 MB of the plain text's. One more hex row divides the
+// bytes into frames by 5 ms of silence and checks each frame's CRC-16/MODBUS.
 #include "core/receive/display_format.h"
 #include "pty_pair.h"
 #include "serial/qt_serial_port.h"
+#include "session/session.h"
 #include "test_platform.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/panel.h"
 #include "ui/main_window.h"
+#include "ui/receive/frame_check.h"
 #include "ui/receive/receive_panel.h"
 #include "ui/receive/receive_recording.h"
+#include "ui/receive/receive_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -44,6 +50,9 @@ namespace {
 constexpr double kLineRate = 115200.0 / 10.0; // bytes a second at 115200 baud, 8N1
 constexpr double kOneBytePerMs = 1000.0;
 constexpr double kTargetTextRatio = 0.5;
+// Coloured logs against the plain text's ratio, and the memory they may add.
+constexpr double kTargetColouredShare = 0.5;
+constexpr double kTargetColouredMemoryMB = 10.0;
 constexpr double kTargetHexRatio = 0.35; // hex and decimal
 constexpr double kTargetResponseMs = 20.0;
 constexpr double kTargetUpdateGapMs = 100.0; // at least ten updates a second
@@ -76,37 +85,6 @@ struct Tally {
     uint64_t hash = 0;
     qint64 doneNs = -1;
     QElapsedTimer clock;
-};
-
-// The real port, counting and hashing the bytes the receive area takes.
-class CountingSerialPort : public SerialPort {
-  public:
-    explicit CountingSerialPort(SerialPort& inner) : inner_(inner) {
-        connect(&inner_, &SerialPort::readyRead, this, &SerialPort::readyRead);
-        connect(&inner_, &SerialPort::failed, this, &SerialPort::failed);
-    }
-    void checkSettings(int port, const LineSettings& s) override { inner_.checkSettings(port, s); }
-    void open(int port, const LineSettings& s) override { inner_.open(port, s); }
-    void close() override { inner_.close(); }
-    void reopen() override { inner_.reopen(); }
-    [[nodiscard]] bool isOpen() const override { return inner_.isOpen(); }
-    void write(QByteArrayView bytes) override { inner_.write(bytes); }
-    [[nodiscard]] qint64 bytesWaiting() override { return inner_.bytesWaiting(); }
-    bool waitForBytes(int ms) override { return inner_.waitForBytes(ms); }
-    void setLineControls(const LineControls& c) override { inner_.setLineControls(c); }
-    [[nodiscard]] LineControls lineControls() const override { return inner_.lineControls(); }
-    void sendBreak() override { inner_.sendBreak(); }
-    [[nodiscard]] ModemLines modemLines() override { return inner_.modemLines(); }
-    QByteArray read(qint64 maxBytes) override {
-        QByteArray bytes = inner_.read(maxBytes);
-        tally.add(bytes);
-        return bytes;
-    }
-
-    Tally tally;
-
-  private:
-    SerialPort& inner_;
 };
 
 uint64_t fnv(const QByteArray& bytes) {
@@ -229,6 +207,20 @@ QByteArray textLines(qsizetype size) {
     return text;
 }
 
+// Log lines as an ESP32 prints them: each in its level's colour, reset before the line's end.
+QByteArray colouredLines(qsizetype size) {
+    static const char* const levels[] = {"\x1b[0;32mI", "\x1b[0;33mW", "\x1b[0;31mE"};
+    QByteArray text;
+    for (int line = 0; text.size() < size; ++line) {
+        QByteArray row =
+            QByteArray(levels[line % 3]) + " (" + QByteArray::number(line) + ") boot: ";
+        row += QByteArray(56 - row.size(), 'x');
+        text += row + "\x1b[0m\r\n";
+    }
+    text.truncate(size);
+    return text;
+}
+
 QByteArray randomBytes(qsizetype size) {
     QByteArray bytes(size, Qt::Uninitialized);
     QRandomGenerator random(115200);
@@ -305,11 +297,15 @@ struct Window {
     PtyPair pty;
     TestPlatform platform;
     QtSerialPort port;
-    CountingSerialPort counting{port};
+    Session session{port};
+    // Counts and hashes the bytes the session hands to the receive area.
+    Tally tally;
     std::unique_ptr<MainWindow> window;
     Window() {
         qputenv("VELMORA_COM1", pty.slavePath().toLocal8Bit());
-        window = std::make_unique<MainWindow>(counting, platform);
+        QObject::connect(&session, &Session::received,
+                         [this](const ReceivedChunk& chunk) { tally.add(chunk.bytes); });
+        window = std::make_unique<MainWindow>(session, platform);
         window->start();
         window->show();
     }
@@ -330,7 +326,7 @@ FloodResult floodWindow(Window& window, const QByteArray& data, DisplayFormat fo
             ->setChecked(true);
     }
     window.find<QPushButton>("T_Clear")->click();
-    Tally& tally = window.counting.tally;
+    Tally& tally = window.tally;
     PaintWatch area(*window.find<QPlainTextEdit>("DISPLAY")->viewport(), tally.clock);
     PaintWatch counter(*window.find<Panel>("RXCount"), tally.clock);
     FloodResult result = flood(window.pty.masterFd(), tally, data, bytesPerSecond);
@@ -366,8 +362,9 @@ double medianOf(const std::vector<FloodResult>& runs, Field FloodResult::*field)
 
 // Runs the flood through the window and through the bare reader in turns, and prints each run
 // and the medians side by side.
-void compare(const char* name, Window& window, BareReader& bare, const QByteArray& data,
-             DisplayFormat format, double targetRatio) {
+// Prints the figures of the floods and gives Velmora's ratio to the bare reader.
+double compare(const char* name, Window& window, BareReader& bare, const QByteArray& data,
+               DisplayFormat format, double targetRatio) {
     std::vector<FloodResult> ours;
     std::vector<FloodResult> bares;
     for (int run = 0; run < kRuns; ++run) {
@@ -400,6 +397,7 @@ void compare(const char* name, Window& window, BareReader& bare, const QByteArra
                 kTargetResponseMs, medianOf(bares, &FloodResult::worstResponseMs));
     std::printf("%-30s longest without an update: area %.0f ms, counter %.0f ms (target %.0f ms)\n",
                 "", areaGap, counterGap, kTargetUpdateGapMs);
+    return velmora / bareRate;
 }
 
 struct Usage {
@@ -475,12 +473,36 @@ int main(int argc, char** argv) {
     std::printf("Receive benchmark (MB = 10^6 bytes; line rate 115200 baud = "
                 "%.0f bytes/s; medians of %d runs)%s\n",
                 kLineRate, kRuns, extras ? ", timestamps shown and capture on" : "");
-    compare("text, 10 MB of lines", window, bare, textLines(kTextBytes), DisplayFormat::Text,
-            kTargetTextRatio);
+    const double textRatio = compare("text, 10 MB of lines", window, bare, textLines(kTextBytes),
+                                     DisplayFormat::Text, kTargetTextRatio);
+    const double textMemory = residentMB();
+    ReceiveView* view = window.window->findChild<ReceiveView*>();
+    view->setAnsiColours(true);
+    const double colouredRatio =
+        compare("coloured log lines, 10 MB", window, bare, colouredLines(kTextBytes),
+                DisplayFormat::Text, kTargetColouredShare * textRatio);
+    view->setAnsiColours(false);
+    const double colouredMemory = residentMB();
+    std::printf("%-30s ratio %.2f of the plain text's (target %.2f); %.1f MB resident, plain text "
+                "%.1f MB (target within %.0f MB)\n",
+                "coloured against plain", colouredRatio / textRatio, kTargetColouredShare,
+                colouredMemory, textMemory, kTargetColouredMemoryMB);
     compare("hex, 5 MB random", window, bare, randomBytes(kHexBytes), DisplayFormat::Hex,
             kTargetHexRatio);
     compare("decimal, 5 MB random", window, bare, randomBytes(kHexBytes), DisplayFormat::Decimal,
             kTargetHexRatio);
+    {
+        auto* panel = window.window->findChild<ReceivePanel*>();
+        panel->recording().setFrameGapMs(5);
+        panel->frameCheck().setChecksum({*parseChecksum(u"CRC-16/MODBUS").checksum, false});
+        compare("hex, frames checked", window, bare, randomBytes(kHexBytes), DisplayFormat::Hex,
+                kTargetHexRatio);
+        const FrameChecker& checker = panel->frameCheck().checker();
+        std::printf("%-30s %d frames checked (%d good)\n", "", checker.good() + checker.bad(),
+                    checker.good());
+        panel->frameCheck().setChecksum({});
+        panel->recording().setFrameGapMs(0);
+    }
     std::printf("%-30s %.1f MB resident after the floods (target under %.0f MB)\n", "memory",
                 residentMB(), kTargetMemoryMB);
     report("text at 115200 baud, 3 s", floodWindow(window, textLines(qsizetype(kLineRate * 3)),

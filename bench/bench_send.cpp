@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Send side figures on a pseudo-terminal standing in for the device:
 // 1. the time to hand a 1 MB send area to the port with "发送", beside a bare loop of one-byte
 //    writes over the same bytes;

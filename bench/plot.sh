@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the plot benchmark under a private Xvfb display. Usage: bench/plot.sh BUILD_DIR [--seconds N]
 set -euo pipefail
 build=$1

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up to window shown and resident memory after start, for the built program on an
 # Xvfb display with COM1 on a pseudo-terminal. Prints each run and the median, and the
 # ratio to the targets (0.10 s, 60 MB).

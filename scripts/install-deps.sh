@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Velmora needs to build, run and test; skips what is there.
 set -euo pipefail
 
@@ -9,9 +10,13 @@ packages=(
     libqcustomplot-dev libqcustomplot2.1-qt6      # the plot window (QCustomPlot, its Qt 6 build)
     xvfb xauth xdotool imagemagick x11-utils      # whole-program checks and screenshots
     socat python3 bc                              # pseudo-terminal devices, the simulated board, benchmarks
-    clang                                         # the fuzz run (libFuzzer)
+    clang libclang-rt-14-dev                      # the fuzz run (libFuzzer's header and runtime)
     qt6-l10n-tools                                # lupdate and lrelease: the English translation
+    qt6-translations-l10n                         # Qt's own texts in Chinese (qtbase_zh_CN.qm)
+    libqcustomplot-dev libqcustomplot2.1-qt6      # the plot
+    libboost-dev                                  # checksums (Boost.CRC)
     desktop-file-utils appstream dpkg-dev         # the desktop entry's and metainfo's validators, the .deb
+    lintian man-db                                # the .deb's check, the manual page
 )
 
 missing=()

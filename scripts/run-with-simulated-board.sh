@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts the simulated board on a pseudo-terminal and Velmora with COM1 pointed at it.
 # Usage: scripts/run-with-simulated-board.sh [lines per second, default 2] [--numbers]
 # (--numbers: the board prints sensor readings to plot instead of text lines)

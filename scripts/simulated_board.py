@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A simulated board on a pseudo-terminal.
 
 Holds the master side of a pseudo-terminal, prints a steady mix of ASCII and GB (code page

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Soak: random bytes at full speed through a pseudo-terminal into the real program under Xvfb
 # for a while (default 30 minutes), with a user's click every few seconds (the format boxes,
 # stop and resume, clear, auto-clear). Prints the program's resident memory every 10 s as a

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Velmora (installing what is missing) and runs every test: once as built for use, once
 # built with AddressSanitizer and UndefinedBehaviorSanitizer in a tree of its own; then fuzzes
 # the receive model for a minute.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs Velmora's .deb into a fresh Debian 12 root and tries it there: the package and what
 # its Depends bring are all the program gets. Under Xvfb, with COM1 on a pseudo-terminal, the
-# window must appear and a byte typed into the send area must reach the device.
+# window must appear and a byte typed into the send area must reach the device; `man velmora`
+# must show the manual page.
 # Usage (as root, with debootstrap): scripts/try-deb.sh [package.deb]
 # Build the package first: cmake --build build --target package
 # The Debian mirror is the one apt uses here, or VELMORA_DEBIAN_MIRROR.
@@ -9,44 +11,31 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 deb=${1:-$(ls -t build/velmora_*.deb 2>/dev/null | head -n 1)}
 [ -f "$deb" ] || { echo "no .deb: build it with cmake --build build --target package" >&2; exit 1; }
-mirror=${VELMORA_DEBIAN_MIRROR:-$(sed -n 's/^URIs: *\(.*\/debian\)$/\1/p' \
-    /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n 1)}
-mirror=${mirror:-http://deb.debian.org/debian}
-
-root=$(mktemp -d /var/tmp/velmora-debian.XXXXXX)
-# apt in the root downloads as its own user, who must reach the root.
-chmod 755 "$root"
-cleanup() {
-    for mount in dev/pts dev proc; do umount -l "$root/$mount" 2>/dev/null || true; done
-    rm -rf --one-file-system "$root"
-}
-trap cleanup EXIT
+source scripts/debian-root.sh
 start=$(date +%s)
-
-echo "== Debian 12 root from $mirror"
-debootstrap --variant=minbase bookworm "$root" "$mirror" >"$root.log" 2>&1 ||
-    { tail -n 20 "$root.log"; exit 1; }
-rm -f "$root.log"
-cp /etc/resolv.conf "$root/etc/resolv.conf"
-mount -t proc proc "$root/proc"
-mount --bind /dev "$root/dev"
-mount --bind /dev/pts "$root/dev/pts"
+make_debian_root
 
 echo "== Installing $(basename "$deb") and the tools of the check"
 cp "$deb" "$root/tmp/velmora.deb"
 cp scripts/xvfb-session.sh "$root/tmp/"
-in_root() { chroot "$root" env DEBIAN_FRONTEND=noninteractive LC_ALL=C.UTF-8 "$@"; }
 in_root apt-get -q update >/dev/null
 in_root apt-get -q install -y --no-install-recommends /tmp/velmora.deb >/dev/null
 in_root dpkg-query -W -f='${Package} ${Version}\nDepends: ${Depends}\n' velmora
 # The check's own tools, installed after the package so that they cannot satisfy its needs.
 in_root apt-get -q install -y --no-install-recommends xvfb xauth xdotool socat x11-utils \
-    >/dev/null
-for file in /usr/bin/velmora /usr/share/applications/io.github.velmora_terminal.velmora.desktop \
+    man-db >/dev/null
+for file in /usr/bin/velmora /usr/share/doc/velmora/copyright /usr/share/doc/velmora/changelog.gz \
+    /usr/share/applications/io.github.velmora_terminal.velmora.desktop \
     /usr/share/metainfo/io.github.velmora_terminal.velmora.metainfo.xml \
     /usr/share/icons/hicolor/scalable/apps/io.github.velmora_terminal.velmora.svg; do
     [ -e "$root$file" ] || { echo "FAIL: the package did not install $file" >&2; exit 1; }
 done
+
+in_root env MANPAGER=cat MANWIDTH=80 man velmora >"$root/tmp/man.txt" 2>&1 ||
+    { cat "$root/tmp/man.txt"; echo "FAIL: man velmora shows no page" >&2; exit 1; }
+grep -q VELMORA_COM "$root/tmp/man.txt" ||
+    { echo "FAIL: man velmora does not describe the COM ports" >&2; exit 1; }
+echo "man velmora: $(head -n 1 "$root/tmp/man.txt" | tr -s ' ')"
 
 echo "== Starting Velmora under Xvfb in the new root"
 cat >"$root/tmp/check.sh" <<'CHECK'

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Brings translations/velmora_en.ts up to date with the translatable texts of the sources:
 # new texts come in unfinished (translate them, for example with linguist, or by hand),
 # texts no longer used go away. With --check, changes nothing and fails when a text of the
 # sources has no finished English translation or the file holds a text no longer used.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-lupdate=$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)
+# Qt 6's own lupdate: the one on the PATH may be qtchooser's, which picks Qt 5 once a package
+# has brought Qt 5's development files.
+lupdate=/usr/lib/qt6/bin/lupdate
+[ -x "$lupdate" ] || lupdate=$(command -v lupdate6 || command -v lupdate || true)
 [ -x "$lupdate" ] || { echo "lupdate not found: install qt6-l10n-tools" >&2; exit 1; }
 ts=translations/velmora_en.ts
-sources=(core serial ui main.cpp)
+sources=(core serial session ui main.cpp)
 options=(-silent -I . -locations none -source-language zh_CN -target-language en -extensions cpp,h)
 
 if [ "${1:-}" != "--check" ]; then

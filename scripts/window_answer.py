@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Measures how fast a program's event loop answers on X11: the program must own the clipboard;
 every interval this asks it for the clipboard's formats (TARGETS) and times the answer, which
 only the program's event loop gives. Prints the worst answer of every period, then a summary.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the whole-program checks and the start-up benchmark: a private Xvfb display,
 # a work folder, and a pseudo-terminal pair for COM1. Everything started is stopped on exit.
 # Sets: work (folder), DISPLAY, XDG_RUNTIME_DIR, com1 (the program's end), board (the device's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/open_failure.h"
 
 #include "serial/port_map.h"
@@ -142,6 +143,7 @@ QString openFailureAdvice(SerialErrorCode code, const QString& path) {
             .arg(holder, path);
     }
     case SerialErrorCode::Other:
+    case SerialErrorCode::DeviceGone:
         break;
     }
     return QString();

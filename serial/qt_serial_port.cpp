@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/qt_serial_port.h"
 
 #include "serial/line_check.h"
@@ -8,10 +9,6 @@
 #include <termios.h>
 
 namespace {
-
-// What a pty holds back once QSerialPort's buffer is this full, instead of the buffer growing
-// without bound while the program is busy.
-constexpr qint64 ReadBufferSize = 2048;
 
 [[noreturn]] void raise(const QString& message) {
     throw SerialError(message.toUtf8().toStdString());
@@ -99,10 +96,6 @@ QString deviceRefusal(const QString& path, const LineSettings& settings) {
 } // namespace
 
 QtSerialPort::QtSerialPort(QObject* parent) : SerialPort(parent) {
-    m_port.setReadBufferSize(ReadBufferSize);
-    // readyRead goes through the event loop, never from inside a call that happens to read
-    // the port (waitForReadyRead emits readyRead at once).
-    connect(&m_port, &QSerialPort::readyRead, this, &SerialPort::readyRead, Qt::QueuedConnection);
     connect(&m_port, &QSerialPort::errorOccurred, this, &QtSerialPort::onPortError);
     m_breakEnd.setSingleShot(true);
     m_breakEnd.setInterval(BreakMs);
@@ -137,6 +130,13 @@ void QtSerialPort::open(int port, const LineSettings& settings) {
 
 void QtSerialPort::close() {
     m_breakEnd.stop();
+    if (m_input) {
+        // What the system holds and nobody took is discarded, as a closed port receives
+        // nothing.
+        ::tcflush(m_input->descriptor(), TCIFLUSH);
+        m_input->interrupt();
+        m_input.reset();
+    }
     if (m_port.isOpen()) {
         if (m_port.isBreakEnabled())
             m_port.setBreakEnabled(false);
@@ -156,31 +156,6 @@ void QtSerialPort::write(QByteArrayView bytes) {
     requireOpen();
     if (m_port.write(bytes.data(), bytes.size()) != bytes.size())
         raise(label() + QStringLiteral(": ") + m_port.errorString());
-}
-
-qint64 QtSerialPort::bytesWaiting() {
-    if (!m_port.isOpen())
-        return 0;
-    if (m_port.bytesAvailable() == 0)
-        fetchWaiting();
-    return m_port.bytesAvailable();
-}
-
-QByteArray QtSerialPort::read(qint64 maxBytes) {
-    requireOpen();
-    if (m_port.bytesAvailable() == 0)
-        fetchWaiting();
-    // The fetch finds a device that went away: the port is closed then, and failed() raised.
-    return m_port.isOpen() ? m_port.read(maxBytes) : QByteArray();
-}
-
-bool QtSerialPort::waitForBytes(int ms) {
-    if (!m_port.isOpen())
-        return false;
-    if (m_port.bytesAvailable() > 0)
-        return true;
-    m_port.waitForReadyRead(ms);
-    return m_port.isOpen() && m_port.bytesAvailable() > 0;
 }
 
 void QtSerialPort::setLineControls(const LineControls& controls) {
@@ -247,9 +222,17 @@ void QtSerialPort::openDevice(int port, const QString& path, const LineSettings&
     if (const OpenFailure failure = m_lock.acquire(path); failure.failed())
         throw openError(label, path, failure);
 
+    // The input's descriptor first: once open, the port takes the device for itself alone.
+    std::shared_ptr<DeviceInput> input;
+    try {
+        input = std::make_shared<DeviceInput>(label, path);
+    } catch (const SerialError&) {
+        m_lock.release();
+        throw;
+    }
     m_port.setPortName(path);
     applyLineSettings(m_port, settings, m_controls.flowControl);
-    if (!m_port.open(QIODevice::ReadWrite)) {
+    if (!m_port.open(QIODevice::WriteOnly)) {
         m_lock.release();
         switch (m_port.error()) {
         case QSerialPort::PermissionError: // QSerialPort's lock file is held
@@ -265,6 +248,13 @@ void QtSerialPort::openDevice(int port, const QString& path, const LineSettings&
         close();
         raise(label + QStringLiteral(": the device refuses ") + unkept);
     }
+    // A port opened for writing leaves the receiver off; the input needs it on.
+    termios line{};
+    if (::tcgetattr(m_port.handle(), &line) == 0 && (line.c_cflag & CREAD) == 0) {
+        line.c_cflag |= CREAD;
+        ::tcsetattr(m_port.handle(), TCSANOW, &line);
+    }
+    m_input = std::move(input);
     m_portNumber = port;
     m_devicePath = path;
     m_settings = settings;
@@ -276,10 +266,9 @@ void QtSerialPort::openDevice(int port, const QString& path, const LineSettings&
 }
 
 void QtSerialPort::onPortError(QSerialPort::SerialPortError error) {
-    // A device that goes away shows as a resource error (EIO) or, when its far end hangs up,
-    // as a read error (read gives EOF). Left open, QSerialPort retries the dead descriptor in
-    // a busy loop: close at the first such error, and report it once, at once, so that nothing
-    // uses the closed port before its users know.
+    // A device that goes away shows as a resource error (EIO) or a write error. Left open,
+    // QSerialPort retries the dead descriptor in a busy loop: close at the first such error,
+    // and report it once, at once, so that nothing uses the closed port before its users know.
     const bool wentAway = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
                           error == QSerialPort::WriteError;
     if (!wentAway || !m_port.isOpen())
@@ -287,10 +276,6 @@ void QtSerialPort::onPortError(QSerialPort::SerialPortError error) {
     const QString message = label() + QStringLiteral(": the device went away");
     close();
     emit failed(message);
-}
-
-void QtSerialPort::fetchWaiting() {
-    m_port.waitForReadyRead(0);
 }
 
 void QtSerialPort::requireOpen() const {

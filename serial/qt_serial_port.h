@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/line_settings.h"
+#include "serial/device_input.h"
 #include "serial/device_lock.h"
 #include "serial/serial_port.h"
 
@@ -9,8 +11,10 @@
 
 // The serial port on a real device through QSerialPort. Port numbers become devices as
 // port_map.h says. A missing device, one the user may not open and one that another program
-// holds all fail to open alike. When the open device goes away (a resource, read or write
-// error), the port is closed and failed() is raised once.
+// holds all fail to open alike. QSerialPort only writes: the input reads a descriptor of its
+// own, so that a reader thread takes what arrives while the window's thread writes. When the
+// open device goes away while writing (a resource or write error), the port is closed and
+// failed() is raised once; while reading, the input tells its reader.
 class QtSerialPort : public SerialPort {
     Q_OBJECT
   public:
@@ -24,9 +28,7 @@ class QtSerialPort : public SerialPort {
     [[nodiscard]] bool isOpen() const override { return m_port.isOpen(); }
 
     void write(QByteArrayView bytes) override;
-    [[nodiscard]] qint64 bytesWaiting() override;
-    QByteArray read(qint64 maxBytes) override;
-    bool waitForBytes(int ms) override;
+    [[nodiscard]] std::shared_ptr<PortInput> input() override { return m_input; }
 
     void setLineControls(const LineControls& controls) override;
     [[nodiscard]] LineControls lineControls() const override { return m_controls; }
@@ -42,12 +44,11 @@ class QtSerialPort : public SerialPort {
     QString changeControls(LineControls& now, const LineControls& to);
     // Raises the device's refusal of what was asked, with the system's reason.
     [[noreturn]] void raiseRefusal(const QString& what, const QString& why);
-    // Moves into the buffer what the system already holds for the port, without waiting.
-    void fetchWaiting();
     void requireOpen() const;
     [[nodiscard]] QString label() const;
 
     QSerialPort m_port;
+    std::shared_ptr<DeviceInput> m_input; // while open
     DeviceLock m_lock;
     // The port of the last open that succeeded, its device and settings: what reopen() opens.
     int m_portNumber = 0;

@@ -1,15 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/line_settings.h"
+#include "serial/port_input.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QObject>
 #include <QString>
+#include <memory>
 #include <stdexcept>
 
-// What kind of failure kept a device from opening, as far as the system tells.
-enum class SerialErrorCode { Other, NoDevice, PermissionDenied, Busy };
+// What kind of failure the port met: what kept a device from opening, as far as the system
+// tells, or the open device going away.
+enum class SerialErrorCode { Other, NoDevice, PermissionDenied, Busy, DeviceGone };
 
 // A failure of the port; the message (UTF-8) is shown to the user as it stands, followed by the
 // advice, what the user can do about it, when there is one.
@@ -50,11 +54,12 @@ struct ModemLines {
     friend bool operator==(const ModemLines&, const ModemLines&) = default;
 };
 
-// The serial port the window drives: open COM<n> with line settings, close, write bytes, take
-// what is waiting. A call that fails throws a SerialError with a message for the user. A
-// failure the port finds on its own (the device went away) closes the port and is raised once
-// as failed(), at once, wherever it is found (inside one of the port's calls too): a receiver
-// must not block in it.
+// The serial port a session drives: open COM<n> with line settings, close, write bytes, and
+// the input of the open port for the session's reader thread. All but the input's read are
+// for the window's thread. A call that fails throws a SerialError with a message for the
+// user. A failure the port finds on its own (the device went away while writing) closes the
+// port and is raised once as failed(), at once, wherever it is found (inside one of the port's
+// calls too): a receiver must not block in it.
 class SerialPort : public QObject {
     Q_OBJECT
   public:
@@ -67,8 +72,8 @@ class SerialPort : public QObject {
     // another program, not permitted or refuses the settings. Opening an open port changes
     // nothing.
     virtual void open(int port, const LineSettings& settings) = 0;
-    // Closes the port, discarding what was received and not yet taken; closing a closed port
-    // does nothing.
+    // Closes the port, discarding what was received and not yet taken, and interrupts its
+    // input; closing a closed port does nothing.
     virtual void close() = 0;
     // Closes the open port and opens the same device again with the same settings.
     virtual void reopen() = 0;
@@ -76,12 +81,9 @@ class SerialPort : public QObject {
 
     // Hands the bytes to the output in order; throws when the port is closed.
     virtual void write(QByteArrayView bytes) = 0;
-    // Bytes waiting to be taken; a closed port answers 0.
-    [[nodiscard]] virtual qint64 bytesWaiting() = 0;
-    // Takes up to maxBytes of the waiting bytes, oldest first; throws when the port is closed.
-    virtual QByteArray read(qint64 maxBytes) = 0;
-    // Waits up to ms milliseconds for bytes to arrive; true when some wait.
-    virtual bool waitForBytes(int ms) = 0;
+    // What arrives at the open port, for one reader thread; null while the port is closed.
+    // Every open makes a new input; close() interrupts it.
+    [[nodiscard]] virtual std::shared_ptr<PortInput> input() = 0;
 
     // Sets the output lines and the flow control. While open they reach the device at once;
     // one the device refuses throws, and the port keeps the controls it had. While closed they
@@ -96,8 +98,6 @@ class SerialPort : public QObject {
     [[nodiscard]] virtual ModemLines modemLines() = 0;
 
   signals:
-    // Bytes arrived: raised through the event loop, never from inside a call of this port.
-    void readyRead();
     // The open port failed on its own (the device went away) and was closed; raised at once.
     void failed(const QString& message);
 };

@@ -17,6 +17,288 @@
     </message>
 </context>
 <context>
+    <name>Checksum</name>
+    <message>
+        <source>%1：不是 CRC 的参数（width、poly、init、refin、refout、xorout）。</source>
+        <translation>%1: not a CRC parameter (width, poly, init, refin, refout, xorout).</translation>
+    </message>
+    <message>
+        <source>%1：缺少这个参数。</source>
+        <translation>%1: this parameter is missing.</translation>
+    </message>
+    <message>
+        <source>十进制整数</source>
+        <translation>a decimal whole number</translation>
+    </message>
+    <message>
+        <source>true 或 false</source>
+        <translation>true or false</translation>
+    </message>
+    <message>
+        <source>十六进制数</source>
+        <translation>a hex number</translation>
+    </message>
+    <message>
+        <source>%1：“%2”不是%3。</source>
+        <translation>%1: "%2" is not %3.</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>CRC-16/IBM-3740 (CCITT-FALSE)</source>
+        <translation>CRC-16/IBM-3740 (CCITT-FALSE)</translation>
+    </message>
+    <message>
+        <source>SUM8 (字节和)</source>
+        <translation>SUM8 (sum of the bytes)</translation>
+    </message>
+    <message>
+        <source>XOR8 (异或)</source>
+        <translation>XOR8 (XOR of the bytes)</translation>
+    </message>
+    <message>
+        <source>LRC (Modbus ASCII)</source>
+        <translation>LRC (Modbus ASCII)</translation>
+    </message>
+    <message>
+        <source>“%1”不是已知的算法名称，也不是一组 CRC 参数。</source>
+        <translation>"%1" is neither a known algorithm's name nor a set of CRC parameters.</translation>
+    </message>
+    <message>
+        <source>width：宽度须为 1 到 %1 位，而不是 %2。</source>
+        <translation>width: the width must be 1 to %1 bits, not %2.</translation>
+    </message>
+    <message>
+        <source>poly：多项式不能为 0。</source>
+        <translation>poly: the polynomial cannot be 0.</translation>
+    </message>
+    <message>
+        <source>%1：0x%2 超出了 %3 位的宽度。</source>
+        <translation>%1: 0x%2 does not fit in a width of %3 bits.</translation>
+    </message>
+</context>
+<context>
+    <name>ChecksumMenu</name>
+    <message>
+        <source>高低字节互换</source>
+        <translation>Bytes the other way round</translation>
+    </message>
+    <message>
+        <source>更多…</source>
+        <translation>More…</translation>
+    </message>
+    <message>
+        <source>CRC 算法的名称（如 CRC-16/MODBUS、CRC-32/ISCSI），或它的参数：
+width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</source>
+        <translation>The name of a CRC algorithm (such as CRC-16/MODBUS or CRC-32/ISCSI), or its parameters:
+width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation>Checksum</translation>
+    </message>
+</context>
+<context>
+    <name>CommandEditor</name>
+    <message>
+        <source>编辑命令</source>
+        <translation>Edit command</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>步骤</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>内容</source>
+        <translation>Content</translation>
+    </message>
+    <message>
+        <source>毫秒</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>正则</source>
+        <translation>Regex</translation>
+    </message>
+    <message>
+        <source>添加步骤</source>
+        <translation>Add step</translation>
+    </message>
+    <message>
+        <source>删除步骤</source>
+        <translation>Remove step</translation>
+    </message>
+    <message>
+        <source>行尾</source>
+        <translation>Line ending</translation>
+    </message>
+    <message>
+        <source>十六进制发送</source>
+        <translation>Send as hex</translation>
+    </message>
+    <message>
+        <source>重复周期</source>
+        <translation>Repeat period</translation>
+    </message>
+    <message>
+        <source>不重复</source>
+        <translation>No repeat</translation>
+    </message>
+    <message>
+        <source> 毫秒</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>名称:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>行尾:</source>
+        <translation>Line ending:</translation>
+    </message>
+    <message>
+        <source>重复周期:</source>
+        <translation>Repeat period:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>步骤 (依次执行; 等待回应: 收到的文字含有内容, 或匹配正则表达式):</source>
+        <translation>Steps (run in order; wait for answer: the received text contains the content, or matches the regular expression):</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>等待</source>
+        <translation>Wait</translation>
+    </message>
+    <message>
+        <source>等待回应</source>
+        <translation>Wait for answer</translation>
+    </message>
+    <message>
+        <source>步骤 %1 类型</source>
+        <translation>Step %1 kind</translation>
+    </message>
+    <message>
+        <source>步骤 %1 毫秒</source>
+        <translation>Step %1 milliseconds</translation>
+    </message>
+    <message>
+        <source>步骤 %1 正则表达式</source>
+        <translation>Step %1 regular expression</translation>
+    </message>
+    <message>
+        <source>命令有误</source>
+        <translation>Command not valid</translation>
+    </message>
+</context>
+<context>
+    <name>CommandFile</name>
+    <message>
+        <source>这不是快捷发送命令的文件。</source>
+        <translation>This is not a file of quick-send commands.</translation>
+    </message>
+    <message>
+        <source>文件的版本号有误。</source>
+        <translation>The file's version number is not valid.</translation>
+    </message>
+    <message>
+        <source>文件的版本 %1 比本程序能读的版本 %2 新,请更新程序。</source>
+        <translation>The file's version %1 is newer than version %2, the newest this program reads. Please update the program.</translation>
+    </message>
+    <message>
+        <source>文件中没有命令列表 "commands"。</source>
+        <translation>The file has no list of commands, "commands".</translation>
+    </message>
+    <message>
+        <source>文件中的命令超过 %1 条。</source>
+        <translation>The file holds more than %1 commands.</translation>
+    </message>
+    <message>
+        <source>第 %1 条命令</source>
+        <translation>Command %1</translation>
+    </message>
+    <message>
+        <source>第 %1 条命令 "%2"</source>
+        <translation>Command %1 "%2"</translation>
+    </message>
+    <message>
+        <source>: 不是一个对象。</source>
+        <translation>: not an object.</translation>
+    </message>
+    <message>
+        <source>无法读取 %1: 不是普通文件。</source>
+        <translation>Cannot read %1: not a regular file.</translation>
+    </message>
+    <message>
+        <source>无法读取 %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>无法读取 %1: 文件超过 %2 字节。</source>
+        <translation>Cannot read %1: the file is larger than %2 bytes.</translation>
+    </message>
+    <message>
+        <source>无法写入 %1: %2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>"%1" 应是 %2~%3 之间的整数</source>
+        <translation>"%1" must be a whole number from %2 to %3</translation>
+    </message>
+    <message>
+        <source>"%1" 应是文字</source>
+        <translation>"%1" must be a text</translation>
+    </message>
+    <message>
+        <source>"%1" 应是 true 或 false</source>
+        <translation>"%1" must be true or false</translation>
+    </message>
+    <message>
+        <source>未知的项 "%1"</source>
+        <translation>unknown item "%1"</translation>
+    </message>
+    <message>
+        <source>第 %1 步: </source>
+        <translation>step %1: </translation>
+    </message>
+    <message>
+        <source>不是一个对象</source>
+        <translation>not an object</translation>
+    </message>
+    <message>
+        <source>应有 "send"、"waitMs"、"waitFor" 其中之一</source>
+        <translation>must have exactly one of "send", "waitMs", "waitFor"</translation>
+    </message>
+    <message>
+        <source>应有 "text" 或 "steps" 其中之一</source>
+        <translation>must have exactly one of "text" or "steps"</translation>
+    </message>
+    <message>
+        <source>"steps" 应是一个列表</source>
+        <translation>"steps" must be a list</translation>
+    </message>
+    <message>
+        <source>步骤超过 %1 个</source>
+        <translation>more than %1 steps</translation>
+    </message>
+</context>
+<context>
     <name>ContactWindow</name>
     <message>
         <source>确定</source>
@@ -28,11 +310,26 @@
     </message>
 </context>
 <context>
+    <name>FrameCheck</name>
+    <message>
+        <source>Modbus RTU</source>
+        <translation>Modbus RTU</translation>
+    </message>
+    <message>
+        <source>帧校验</source>
+        <translation>Frame check</translation>
+    </message>
+    <message>
+        <source>帧校验 %1: ✓ %2 帧, ✗ %3 帧</source>
+        <translation>Frame check %1: ✓ %2 frames, ✗ %3 frames</translation>
+    </message>
+</context>
+<context>
     <name>HexText</name>
     <message>
         <source>第 %1 行第 %2 列的“%3”不是十六进制字节。
 每个字节写成两位十六进制数字（前面可加 0x），用空格或逗号分隔，也可不分隔。</source>
-        <translation>&quot;%3&quot; at line %1, column %2 is not a hex byte.
+        <translation>"%3" at line %1, column %2 is not a hex byte.
 Write each byte as two hex digits (0x before it is allowed), separated by spaces, commas or nothing.</translation>
     </message>
     <message>
@@ -67,6 +364,140 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>接收缓冲区已满(%1 MB),暂停接收,直到显示或记录取走数据</source>
+        <translation>Receive buffer full (%1 MB): receiving paused until the display or the capture takes data</translation>
+    </message>
+</context>
+<context>
+    <name>Modbus</name>
+    <message>
+        <source>读线圈</source>
+        <translation>read coils</translation>
+    </message>
+    <message>
+        <source>读离散输入</source>
+        <translation>read discrete inputs</translation>
+    </message>
+    <message>
+        <source>读保持寄存器</source>
+        <translation>read holding registers</translation>
+    </message>
+    <message>
+        <source>读输入寄存器</source>
+        <translation>read input registers</translation>
+    </message>
+    <message>
+        <source>写单个线圈</source>
+        <translation>write single coil</translation>
+    </message>
+    <message>
+        <source>写单个寄存器</source>
+        <translation>write single register</translation>
+    </message>
+    <message>
+        <source>读异常状态</source>
+        <translation>read exception status</translation>
+    </message>
+    <message>
+        <source>诊断</source>
+        <translation>diagnostics</translation>
+    </message>
+    <message>
+        <source>写多个线圈</source>
+        <translation>write multiple coils</translation>
+    </message>
+    <message>
+        <source>写多个寄存器</source>
+        <translation>write multiple registers</translation>
+    </message>
+    <message>
+        <source>报告从站 ID</source>
+        <translation>report server ID</translation>
+    </message>
+    <message>
+        <source>屏蔽写寄存器</source>
+        <translation>mask write register</translation>
+    </message>
+    <message>
+        <source>读写多个寄存器</source>
+        <translation>read/write multiple registers</translation>
+    </message>
+    <message>
+        <source>读设备标识</source>
+        <translation>read device identification</translation>
+    </message>
+    <message>
+        <source>非法功能</source>
+        <translation>illegal function</translation>
+    </message>
+    <message>
+        <source>非法数据地址</source>
+        <translation>illegal data address</translation>
+    </message>
+    <message>
+        <source>非法数据值</source>
+        <translation>illegal data value</translation>
+    </message>
+    <message>
+        <source>从站设备故障</source>
+        <translation>server device failure</translation>
+    </message>
+    <message>
+        <source>已确认</source>
+        <translation>acknowledge</translation>
+    </message>
+    <message>
+        <source>从站设备忙</source>
+        <translation>server device busy</translation>
+    </message>
+    <message>
+        <source>存储奇偶性差错</source>
+        <translation>memory parity error</translation>
+    </message>
+    <message>
+        <source>网关路径不可用</source>
+        <translation>gateway path unavailable</translation>
+    </message>
+    <message>
+        <source>网关目标设备无响应</source>
+        <translation>gateway target device failed to respond</translation>
+    </message>
+    <message>
+        <source>起始 %1 数量 %2</source>
+        <translation>start %1 count %2</translation>
+    </message>
+    <message>
+        <source>应答 %1 字节: %2</source>
+        <translation>response %1 bytes: %2</translation>
+    </message>
+    <message>
+        <source>地址 %1 值 %2</source>
+        <translation>address %1 value %2</translation>
+    </message>
+    <message>
+        <source>值 %1</source>
+        <translation>values %1</translation>
+    </message>
+    <message>
+        <source>功能 %1</source>
+        <translation>function %1</translation>
+    </message>
+    <message>
+        <source>从站 %1 %2</source>
+        <translation>server %1 %2</translation>
+    </message>
+    <message>
+        <source>异常</source>
+        <translation>exception</translation>
+    </message>
+    <message>
+        <source>异常 %1</source>
+        <translation>exception %1</translation>
+    </message>
+</context>
+<context>
     <name>OpenFailure</name>
     <message>
         <source>%1(进程 %2)</source>
@@ -74,7 +505,7 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
     </message>
     <message>
         <source>本机没有串口设备。请检查连接线和转接器的驱动程序。</source>
-        <translation>This computer has no serial devices. Check the cable and the adapter&apos;s driver.</translation>
+        <translation>This computer has no serial devices. Check the cable and the adapter's driver.</translation>
     </message>
     <message>
         <source>本机现有的串口设备:%1。请检查连接线,或改选其中一个串口。</source>
@@ -104,8 +535,8 @@ then log out and log in again.</translation>
 <context>
     <name>PeriodField</name>
     <message>
-        <source>&apos;%1&apos; is not a valid integer value</source>
-        <translation>&apos;%1&apos; is not a valid integer value</translation>
+        <source>'%1' is not a valid integer value</source>
+        <translation>'%1' is not a valid integer value</translation>
     </message>
 </context>
 <context>
@@ -382,6 +813,217 @@ then log out and log in again.</translation>
     </message>
 </context>
 <context>
+    <name>QuickCommand</name>
+    <message>
+        <source>发送的内容为空</source>
+        <translation>nothing to send</translation>
+    </message>
+    <message>
+        <source>发送的内容超过 %1 个字符</source>
+        <translation>the text to send is longer than %1 characters</translation>
+    </message>
+    <message>
+        <source>等待时间不在 1~%1 毫秒之内</source>
+        <translation>the wait is not from 1 to %1 ms</translation>
+    </message>
+    <message>
+        <source>等待的内容为空</source>
+        <translation>nothing to wait for</translation>
+    </message>
+    <message>
+        <source>等待的内容超过 %1 个字符</source>
+        <translation>the text to wait for is longer than %1 characters</translation>
+    </message>
+    <message>
+        <source>超时不在 1~%1 毫秒之内</source>
+        <translation>the timeout is not from 1 to %1 ms</translation>
+    </message>
+    <message>
+        <source>正则表达式有误: %1</source>
+        <translation>the regular expression is not valid: %1</translation>
+    </message>
+    <message>
+        <source>名称为空</source>
+        <translation>the name is empty</translation>
+    </message>
+    <message>
+        <source>名称超过 %1 个字符</source>
+        <translation>the name is longer than %1 characters</translation>
+    </message>
+    <message>
+        <source>没有步骤</source>
+        <translation>no steps</translation>
+    </message>
+    <message>
+        <source>步骤超过 %1 个</source>
+        <translation>more than %1 steps</translation>
+    </message>
+    <message>
+        <source>未知的行尾 "%1"</source>
+        <translation>unknown line ending "%1"</translation>
+    </message>
+    <message>
+        <source>重复周期不在 1~%1 毫秒之内</source>
+        <translation>the repeat period is not from 1 to %1 ms</translation>
+    </message>
+    <message>
+        <source>第 %1 步: %2</source>
+        <translation>step %1: %2</translation>
+    </message>
+    <message>
+        <source>发送 %1</source>
+        <translation>send %1</translation>
+    </message>
+    <message>
+        <source>等待 %1 毫秒</source>
+        <translation>wait %1 ms</translation>
+    </message>
+    <message>
+        <source>等待匹配 /%1/ (超时 %2 毫秒)</source>
+        <translation>wait for /%1/ (timeout %2 ms)</translation>
+    </message>
+    <message>
+        <source>等待 "%1" (超时 %2 毫秒)</source>
+        <translation>wait for "%1" (timeout %2 ms)</translation>
+    </message>
+</context>
+<context>
+    <name>QuickSend</name>
+    <message>
+        <source>快捷发送的命令文件有误, 已改名为 %1 保留。
+%2</source>
+        <translation>The file of quick-send commands is not valid; it was kept as %1.
+%2</translation>
+    </message>
+    <message>
+        <source>快捷发送</source>
+        <translation>Quick send</translation>
+    </message>
+    <message>
+        <source>命令 "%1" 已停止: %2</source>
+        <translation>Command "%1" stopped: %2</translation>
+    </message>
+    <message>
+        <source>第 %1 步: %2</source>
+        <translation>Step %1: %2</translation>
+    </message>
+    <message>
+        <source>重复中, 每 %1 毫秒</source>
+        <translation>Repeating, every %1 ms</translation>
+    </message>
+    <message>
+        <source>超时, 已停止</source>
+        <translation>Timed out, stopped</translation>
+    </message>
+    <message>
+        <source>发送失败</source>
+        <translation>Send failed</translation>
+    </message>
+    <message>
+        <source>每 %1 毫秒</source>
+        <translation>Every %1 ms</translation>
+    </message>
+    <message>
+        <source>命令 %1</source>
+        <translation>Command %1</translation>
+    </message>
+    <message>
+        <source>最多 %1 条命令。</source>
+        <translation>At most %1 commands.</translation>
+    </message>
+    <message>
+        <source>删除命令 "%1"?</source>
+        <translation>Remove the command "%1"?</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>导入失败</source>
+        <translation>Import failed</translation>
+    </message>
+    <message>
+        <source>导入后将超过 %1 条命令, 未导入。</source>
+        <translation>The import would make more than %1 commands; nothing was imported.</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Export failed</translation>
+    </message>
+</context>
+<context>
+    <name>QuickSendWindow</name>
+    <message>
+        <source>快捷发送</source>
+        <translation>Quick send</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>按键</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>步骤</source>
+        <translation>Steps</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>命令列表</source>
+        <translation>Commands</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Duplicate</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>导入...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <source>导出...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>■ 停止 %1</source>
+        <translation>■ Stop %1</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
     <name>ReceivePanel</name>
     <message>
         <source>清空接收区</source>
@@ -436,8 +1078,12 @@ then log out and log in again.</translation>
         <translation>Resume</translation>
     </message>
     <message>
-        <source>右键菜单: 文本编码、查找 (Ctrl+F)、记录到文件、时间戳、按静默分帧、带时间戳另存为</source>
-        <translation>Right-click menu: text encoding, find (Ctrl+F), capture to file, timestamps, frames by silence, save with timestamps</translation>
+        <source>ANSI 颜色</source>
+        <translation>ANSI colours</translation>
+    </message>
+    <message>
+        <source>右键菜单: 文本编码、ANSI 颜色、查找 (Ctrl+F)、记录到文件、时间戳、按静默分帧、带时间戳另存为</source>
+        <translation>Right-click menu: text encoding, ANSI colours, find (Ctrl+F), capture to file, timestamps, frames by silence, save with timestamps</translation>
     </message>
     <message>
         <source>绘图…</source>
@@ -601,6 +1247,14 @@ Capture stopped; receiving goes on.</translation>
         <source>清除历史记录</source>
         <translation>Clear history</translation>
     </message>
+    <message>
+        <source>快捷发送...</source>
+        <translation>Quick send...</translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation>Checksum</translation>
+    </message>
 </context>
 <context>
     <name>SendPanel</name>
@@ -665,8 +1319,19 @@ Capture stopped; receiving goes on.</translation>
         <translation>Out of range</translation>
     </message>
     <message>
-        <source>右键菜单: 行尾、十六进制发送、历史记录</source>
-        <translation>Right-click menu: line ending, send as hex, history</translation>
+        <source>右键菜单: 行尾、十六进制发送、校验、历史记录、快捷发送</source>
+        <translation>Right-click menu: line ending, hex send, checksum, history, quick send</translation>
+    </message>
+</context>
+<context>
+    <name>SequenceRunner</name>
+    <message>
+        <source>(什么也没有收到)</source>
+        <translation>(nothing received)</translation>
+    </message>
+    <message>
+        <source>第 %1 步 (%2) 超时, 收到的是: %3</source>
+        <translation>Step %1 (%2) timed out; received instead: %3</translation>
     </message>
 </context>
 <context>

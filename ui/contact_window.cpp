@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/contact_window.h"
 
 #include "ui/colors.h"
@@ -76,6 +77,12 @@ void ContactWindow::showWithTitle(const QString& title) {
     raise();
     activateWindow();
     m_title->setText(title);
+    m_titleGiven = true;
+}
+
+void ContactWindow::followTitle(const QString& title) {
+    if (m_titleGiven)
+        m_title->setText(title);
 }
 
 void ContactWindow::changeEvent(QEvent* event) {

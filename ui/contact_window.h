@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QWidget>
@@ -15,6 +16,9 @@ class ContactWindow : public QWidget {
 
     // Shows the window in front, also when it is open already, under the title given.
     void showWithTitle(const QString& title);
+    // The title's source reads differently now (a switch of language): a window that has been
+    // shown with a title takes the new one, open or not; one never shown keeps its own.
+    void followTitle(const QString& title);
 
   protected:
     // Sets the captions again in the language the program switched to.
@@ -26,4 +30,5 @@ class ContactWindow : public QWidget {
     QLabel* m_title;
     QLabel* m_maker;
     QPushButton* m_ok;
+    bool m_titleGiven = false;
 };

@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/language.h"
 
 #include "ui/settings_keys.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QSettings>
 #include <QTranslator>
@@ -24,7 +26,23 @@ QTranslator* englishTranslator() {
     return translator;
 }
 
-QString g_current = kChinese;
+// Qt's own texts (the text areas' standard menu entries, the buttons of dialogs and message
+// boxes) in Chinese, from the catalogue shipped with Qt; installed while the window is in
+// Chinese. Without it they show in English.
+QTranslator* qtChineseTranslator() {
+    static QTranslator* translator = [] {
+        auto* t = new QTranslator(QCoreApplication::instance());
+        if (!t->load(QStringLiteral("qtbase_zh_CN"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            qWarning("Qt's Chinese translation (qtbase_zh_CN.qm) is not installed");
+        return t;
+    }();
+    return translator;
+}
+
+// Empty until a language is first applied: the window's own texts are Chinese then, and Qt's
+// own texts still English.
+QString g_current;
 
 } // namespace
 
@@ -34,11 +52,15 @@ bool applyLanguage(const QString& code) {
     if (code == g_current)
         return true;
     QTranslator* english = englishTranslator();
+    QTranslator* qtChinese = qtChineseTranslator();
     if (code == kEnglish) {
         if (english->isEmpty() || !QCoreApplication::installTranslator(english))
             return false;
+        QCoreApplication::removeTranslator(qtChinese);
     } else {
         QCoreApplication::removeTranslator(english);
+        if (!qtChinese->isEmpty())
+            QCoreApplication::installTranslator(qtChinese);
     }
     g_current = code;
     // The windows learn of the change from posted events: deliver them now, so that the
@@ -48,7 +70,7 @@ bool applyLanguage(const QString& code) {
 }
 
 QString currentLanguage() {
-    return g_current;
+    return g_current.isEmpty() ? QString(kChinese) : g_current;
 }
 
 void applyRememberedLanguage() {
@@ -67,7 +89,7 @@ void addLanguageMenu(QMenu& menu) {
     for (const auto& [code, name] : choices) {
         QAction* action = languages->addAction(name);
         action->setCheckable(true);
-        action->setChecked(code == g_current);
+        action->setChecked(code == currentLanguage());
         group->addAction(action);
         QObject::connect(action, &QAction::triggered, languages, [code = QString(code)] {
             if (applyLanguage(code))

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -6,7 +7,9 @@ class QMenu;
 
 // The window's language: "zh", the window as designed and the default in every locale (the
 // system's locale is never followed), or "en". A switch takes effect at once: every area sets
-// its captions, hints and accessible names again when it receives QEvent::LanguageChange.
+// its captions, hints and accessible names again when it receives QEvent::LanguageChange. Qt's
+// own texts (standard menu entries, dialog buttons) follow: Chinese with the window in Chinese,
+// English in English.
 
 // Switches the running program to the language of code. Returns false, and changes nothing,
 // for a code there is no translation for.

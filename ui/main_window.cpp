@@ -1,13 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main_window.h"
 
-#include "serial/serial_port.h"
+#include "session/session.h"
 #include "ui/colors.h"
 #include "ui/contact_window.h"
 #include "ui/controls/panel.h"
 #include "ui/guard.h"
+#include "ui/menu_accessibility.h"
 #include "ui/platform.h"
 #include "ui/plot/plot_window.h"
 #include "ui/port/port_panel.h"
+#include "ui/quick_send/quick_send.h"
 #include "ui/receive/receive_panel.h"
 #include "ui/send/send_panel.h"
 #include "ui/status/status_strip.h"
@@ -21,28 +24,29 @@ constexpr int kColumnWidth = 129;
 constexpr int kBandHeight = 104;
 } // namespace
 
-MainWindow::MainWindow(SerialPort& port, Platform& platform, QWidget* parent)
-    : QWidget(parent), m_platform(platform) {
+MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
+    : QWidget(parent), m_session(session), m_platform(platform) {
     setObjectName("Form1");
     setWindowTitle("VelmoraV1.2");
     setFont(windowFont());
     setMinimumSize(687, 428);
     resize(687, 428);
+    keepMenuEntriesAccessible();
 
     m_column = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, this), "Panel1", 0, 0,
                            kColumnWidth, 324);
-    m_portPanel = new PortPanel(*m_column, port, platform, this);
-    m_receivePanel = new ReceivePanel(*m_column, *this, port, platform, this);
+    m_portPanel = new PortPanel(*m_column, session, platform, this);
+    m_receivePanel = new ReceivePanel(*m_column, *this, session, platform, this);
     m_band = placeWidget(new Panel(Colors::SkyBlue, Panel::Bevel::Raised, this), "Panel2", 0, 324,
                          687, kBandHeight);
-    m_sendPanel = new SendPanel(*m_band, port, platform, this);
+    m_sendPanel = new SendPanel(*m_band, session, platform, this);
     m_statusStrip = new StatusStrip(*m_band, platform, this);
+    m_quickSend = new QuickSend(session, platform, *this, this);
 
-    connect(&port, &SerialPort::readyRead, m_receivePanel, &ReceivePanel::wake);
-    connect(&port, &SerialPort::readyRead, m_statusStrip, &StatusStrip::countReceiveEvent);
-    connect(m_portPanel, &PortPanel::portWantedChanged, m_receivePanel,
-            &ReceivePanel::setPortWanted);
-    connect(m_portPanel, &PortPanel::portWantedChanged, m_sendPanel, &SendPanel::setPortWanted);
+    connect(&session, &Session::announced, m_statusStrip, &StatusStrip::countReceiveEvent);
+    connect(&session, &Session::wantedChanged, m_receivePanel, &ReceivePanel::setPortWanted);
+    connect(&session, &Session::wantedChanged, m_sendPanel, &SendPanel::setPortWanted);
+    connect(&session, &Session::bufferFilled, this, &MainWindow::showBufferFilled);
     connect(m_sendPanel, &SendPanel::bytesSent, m_statusStrip, &StatusStrip::countSent);
     connect(m_sendPanel, &SendPanel::fileStateChanged, m_statusStrip, &StatusStrip::showFileState);
     connect(m_statusStrip, &StatusStrip::openFileClicked, m_sendPanel, &SendPanel::openFile);
@@ -50,11 +54,24 @@ MainWindow::MainWindow(SerialPort& port, Platform& platform, QWidget* parent)
             &SendPanel::startOrStopFileSend);
     connect(m_statusStrip, &StatusStrip::stayOnTopChanged, this, &MainWindow::keepOnTop);
     connect(m_statusStrip, &StatusStrip::contactRequested, this, &MainWindow::showContact);
+    connect(m_statusStrip, &StatusStrip::makerLineChanged, this, [this](const QString& line) {
+        if (m_contact)
+            m_contact->followTitle(line);
+    });
     connect(m_statusStrip, &StatusStrip::closeRequested, this, &QWidget::close);
     connect(m_portPanel, &PortPanel::noteChanged, m_statusStrip, &StatusStrip::showNote);
     // The send area writes its text in the encoding the text view reads.
     connect(m_receivePanel, &ReceivePanel::textEncodingChanged, m_sendPanel,
             &SendPanel::setTextEncoding);
+    // Ready commands go out by the send area's rules and wait on received text.
+    connect(m_sendPanel, &SendPanel::quickSendRequested, m_quickSend, &QuickSend::showWindow);
+    connect(&session, &Session::received, m_quickSend, &QuickSend::onReceived);
+    connect(m_receivePanel, &ReceivePanel::textEncodingChanged, m_quickSend,
+            &QuickSend::setTextEncoding);
+    connect(&session, &Session::wantedChanged, m_quickSend, &QuickSend::setPortWanted);
+    connect(m_sendPanel, &SendPanel::fileStateChanged, m_quickSend, &QuickSend::setFileState);
+    connect(m_quickSend, &QuickSend::bytesSent, m_statusStrip, &StatusStrip::countSent);
+    connect(&session, &Session::failed, m_quickSend, &QuickSend::stopAll);
     connectGuarded(m_platform, m_receivePanel, &ReceivePanel::plotRequested, this,
                    &MainWindow::openPlot);
 }
@@ -94,19 +111,30 @@ void MainWindow::keepOnTop(bool onTop) {
         m_platform.setStayOnTop(*m_contact, onTop);
     if (m_plot)
         m_platform.setStayOnTop(*m_plot, onTop);
+    m_quickSend->setStayOnTop(onTop);
+}
+
+// The reader stopped taking bytes: the device is held back now, or drops what it sends.
+void MainWindow::showBufferFilled() {
+    m_statusStrip->showNote(tr("接收缓冲区已满(%1 MB),暂停接收,直到显示或记录取走数据")
+                                .arg(Session::kBufferBytes / (1024 * 1024)));
 }
 
 PlotWindow* MainWindow::plotWindow() const {
     return m_plot;
 }
 
+// The plot is one more listener of the session. It needs every line while it is open, also
+// while the display is stopped, so it asks the session for the chunks; closing deletes it,
+// which withdraws the demand.
 void MainWindow::openPlot() {
     if (!m_plot) {
         m_plot = new PlotWindow(m_platform, ChunkTiming::systemClock(), this);
         m_plot->setTextEncoding(m_receivePanel->textEncoding());
-        connect(m_receivePanel, &ReceivePanel::received, m_plot, &PlotWindow::receive);
+        connect(&m_session, &Session::received, m_plot, &PlotWindow::receive);
         connect(m_receivePanel, &ReceivePanel::textEncodingChanged, m_plot,
                 &PlotWindow::setTextEncoding);
+        m_session.setDemand(m_plot, true);
         if (m_onTop)
             m_platform.setStayOnTop(*m_plot, true);
     }

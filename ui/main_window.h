@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QPointer>
@@ -10,17 +11,19 @@ class Panel;
 class Platform;
 class PlotWindow;
 class PortPanel;
+class QuickSend;
 class ReceivePanel;
 class SendPanel;
-class SerialPort;
+class Session;
 class StatusStrip;
 
-// The main window: the port column and the bottom band, the areas built into them, and the
-// connections between the areas. It holds no state of the terminal's own.
+// The main window: the port column and the bottom band, the areas built into them, each a view
+// of the port's session, and the connections between them. It holds no state of the
+// terminal's own.
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
-    MainWindow(SerialPort& port, Platform& platform, QWidget* parent = nullptr);
+    MainWindow(Session& session, Platform& platform, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Starts with this port and these settings instead of COM1 at 9600,N,8,1; before start().
@@ -31,6 +34,8 @@ class MainWindow : public QWidget {
     void setContactWindow(ContactWindow* contact) { m_contact = contact; }
     // The plot window while it is open.
     [[nodiscard]] PlotWindow* plotWindow() const;
+    // The ready commands and their window.
+    [[nodiscard]] QuickSend& quickSend() const { return *m_quickSend; }
 
   protected:
     // When maximized, the left column keeps its width and the bottom band its height.
@@ -41,7 +46,9 @@ class MainWindow : public QWidget {
     void showContact(const QString& title);
     // Opens the plot window, or brings the open one forward.
     void openPlot();
+    void showBufferFilled();
 
+    Session& m_session;
     Platform& m_platform;
     Panel* m_column;
     Panel* m_band;
@@ -52,4 +59,5 @@ class MainWindow : public QWidget {
     ContactWindow* m_contact = nullptr;
     QPointer<PlotWindow> m_plot;
     bool m_onTop = false;
+    QuickSend* m_quickSend;
 };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -37,6 +38,9 @@ class Platform {
     // when the user cancelled.
     virtual std::optional<int> askNumber(const QString& text, const QString& caption, int value,
                                          int minimum, int maximum) = 0;
+    // A modal box asking for a line of text, proposing value; nullopt when the user cancelled.
+    virtual std::optional<QString> askText(const QString& text, const QString& caption,
+                                           const QString& value) = 0;
     // Blocks the GUI thread; dispatches nothing.
     virtual void sleepMs(int ms) = 0;
     // Keeps a window above all others, or releases it, keeping position, size, visibility.

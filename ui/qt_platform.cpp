@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/qt_platform.h"
 
 #include "ui/file_dialog_filter.h"
@@ -6,6 +7,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -62,6 +64,14 @@ std::optional<int> QtPlatform::askNumber(const QString& text, const QString& cap
     const int number = QInputDialog::getInt(QApplication::activeWindow(), caption, text, value,
                                             minimum, maximum, 1, &confirmed);
     return confirmed ? std::optional<int>(number) : std::nullopt;
+}
+
+std::optional<QString> QtPlatform::askText(const QString& text, const QString& caption,
+                                           const QString& value) {
+    bool confirmed = false;
+    const QString answer = QInputDialog::getText(QApplication::activeWindow(), caption, text,
+                                                 QLineEdit::Normal, value, &confirmed);
+    return confirmed ? std::optional<QString>(answer) : std::nullopt;
 }
 
 void QtPlatform::sleepMs(int ms) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "ui/platform.h"
@@ -13,6 +14,8 @@ class QtPlatform : public Platform {
     int askChoice(const QString& text, const QString& caption, const QStringList& choices) override;
     std::optional<int> askNumber(const QString& text, const QString& caption, int value,
                                  int minimum, int maximum) override;
+    std::optional<QString> askText(const QString& text, const QString& caption,
+                                   const QString& value) override;
     void sleepMs(int ms) override;
     void setStayOnTop(QWidget& window, bool onTop) override;
     void openUrl(const QUrl& url) override;

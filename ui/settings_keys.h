@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QLatin1StringView>
@@ -6,11 +7,13 @@
 // (QSettings, ~/.config/velmora/velmora.conf), one group per area. The specified controls are
 // never remembered: they start as specified.
 
-// The send area's menu: the line ending, hex send and the texts last sent by hand.
+// The send area's menu: the line ending, hex send, the checksum and the texts last sent by hand.
 namespace SettingsKeys::Send {
 inline constexpr QLatin1StringView LineEnding{"send/lineEnding"};
 inline constexpr QLatin1StringView HexSend{"send/hexSend"};
 inline constexpr QLatin1StringView History{"send/history"};
+inline constexpr QLatin1StringView Checksum{"send/checksum"}; // as parseChecksum reads it
+inline constexpr QLatin1StringView ChecksumTurnedRound{"send/checksumTurnedRound"};
 } // namespace SettingsKeys::Send
 
 // The port column's menu.
@@ -21,14 +24,19 @@ inline constexpr QLatin1StringView FlowControl{"port/flowControl"}; // none, rts
 inline constexpr QLatin1StringView Reconnect{"port/reconnect"};
 } // namespace SettingsKeys::Port
 
-// The receive area's menu: the text display's encoding, timestamps, frames by silence, and the
-// files last chosen for capture and for saving with timestamps.
+// The receive area's menu: the text display's encoding, ANSI colours, timestamps, frames by
+// silence and their check, and the files last chosen for capture and for saving with timestamps.
 namespace SettingsKeys::Receive {
 inline constexpr QLatin1StringView TextEncoding{"receive/textEncoding"};
+inline constexpr QLatin1StringView AnsiColours{"receive/ansiColours"};
 inline constexpr QLatin1StringView Timestamps{"receive/timestamps"};
 inline constexpr QLatin1StringView FrameGapMs{"receive/frameGapMs"};
 inline constexpr QLatin1StringView CaptureFile{"receive/captureFile"};
 inline constexpr QLatin1StringView StampedSaveFile{"receive/stampedSaveFile"};
+inline constexpr QLatin1StringView FrameChecksum{
+    "receive/frameChecksum"}; // as parseChecksum reads it
+inline constexpr QLatin1StringView FrameChecksumTurnedRound{"receive/frameChecksumTurnedRound"};
+inline constexpr QLatin1StringView ModbusRtu{"receive/modbusRtu"};
 } // namespace SettingsKeys::Receive
 
 // The plot window: its place and size, the span of its axis, the axis by time or by sample
@@ -42,6 +50,10 @@ inline constexpr QLatin1StringView Limit{"plot/limit"};
 inline constexpr QLatin1StringView CsvFile{"plot/csvFile"};
 inline constexpr QLatin1StringView PngFile{"plot/pngFile"};
 } // namespace SettingsKeys::Plot
+// The ready commands' window: its size and place.
+namespace SettingsKeys::QuickSend {
+inline constexpr QLatin1StringView Geometry{"quickSend/geometry"};
+} // namespace SettingsKeys::QuickSend
 
 // The window's language, chosen in the language menu (ui/language.h): "zh" or "en".
 namespace SettingsKeys::Language {

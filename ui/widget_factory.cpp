@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/widget_factory.h"
 
 #include "ui/colors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/receive/counters.h"
 
 QString counterLabel(const char* prefix, qint64 count) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/receive/line_limits.h"
 
 #include "core/cp936.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/receive/receive_decoder.h"
 
 #include "core/receive/format_received_byte.h"

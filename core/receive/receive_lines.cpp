@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/receive/receive_lines.h"
 
 #include "core/receive/format_received_byte.h"
@@ -8,14 +9,39 @@
 
 namespace {
 
+constexpr char kEscape = 0x1B;
+
+// Starts a run when the look changes at offset.
+void applyStyle(DisplayLine& line, int offset, const TextStyle& style) {
+    static const TextStyle plain;
+    if ((line.styles.empty() ? plain : line.styles.back().style) != style) {
+        line.styles.push_back({offset, style});
+    }
+}
+
 bool isReturn(QByteArrayView unit) {
     return unit.size() == 1 && unit[0] == '\r';
 }
 
-// Only a carriage return kept at the end of a full line takes a line of more than one unit
-// past the width, and it is then the line's last unit.
+// Only a carriage return kept at the end of a full line takes a line of more than one drawn
+// unit past the width, and it is then the line's last unit. Hidden bytes take no room: a unit
+// wider than the whole width with a sequence's bytes after it is no such line.
 bool returnPastWidth(const DisplayLine& line, int wrapWidth) {
-    return line.units > 1 && line.width > wrapWidth;
+    if (line.units <= 1 || line.width <= wrapWidth) {
+        return false;
+    }
+    const int size = int(line.bytes.size());
+    if (line.hidden.empty()) {
+        return true;
+    }
+    if (line.hidden.back().end == size) {
+        return false;
+    }
+    int hiddenBytes = 0;
+    for (const HiddenSpan& span : line.hidden) {
+        hiddenBytes += span.end - span.start;
+    }
+    return line.units - hiddenBytes > 1;
 }
 
 // Byte offset of a unit index within a line; past the end gives the line's size.
@@ -133,7 +159,8 @@ void ReceiveLines::appendItem(QByteArrayView item) {
 }
 
 qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
-    if (lines_.empty()) {
+    // The bytes of a sequence under way go one at a time through its parser.
+    if (lines_.empty() || (colours_ && parser_.inSequence())) {
         return 0;
     }
     DisplayLine& line = lines_.back();
@@ -147,7 +174,7 @@ qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
     qsizetype taken = 0;
     for (; taken < size; ++taken) {
         const uint8_t byte = bytes[taken];
-        if (byte == 0 || byte >= longUnits) {
+        if (byte == 0 || byte >= longUnits || (colours_ && byte == kEscape)) {
             break;
         }
         const int unitWidth = widths_.singleWidth(byte);
@@ -159,6 +186,7 @@ qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
     }
     if (taken > 0) {
         stampLast();
+        applyStyle(line, int(line.bytes.size()), currentStyle());
         line.bytes.append(text.data(), size_t(taken));
         line.width = width;
         line.units += int(taken);
@@ -216,14 +244,124 @@ void ReceiveLines::place(QByteArrayView unit, bool lone) {
     if (lines_.empty()) {
         newLine(lines_);
     }
+    if (colours_) {
+        placeParsed(unit, lone);
+        return;
+    }
     markChanged(placeUnit(lines_, unit, lone));
     stampLast();
+}
+
+// A unit of more than one byte is text, which no sequence may hold.
+void ReceiveLines::placeParsed(QByteArrayView unit, bool lone) {
+    if (unit.size() > 1 && parser_.inSequence()) {
+        revealSequence();
+        parser_.abandonSequence();
+    }
+    while (unit.size() == 1) {
+        const AnsiParser::Step step = parser_.feed(uint8_t(unit[0]));
+        if (step == AnsiParser::Step::Broken) {
+            revealSequence();
+            continue;
+        }
+        if (step == AnsiParser::Step::Text) {
+            break;
+        }
+        sequenceHidden_ = parser_.inSequence() ? sequenceHidden_ + 1 : 0;
+        markChanged(placeHidden(lines_, unit[0]));
+        stampLast();
+        return;
+    }
+    markChanged(placeUnit(lines_, unit, lone, parser_.style()));
+    stampLast();
+}
+
+int ReceiveLines::placeHidden(std::vector<DisplayLine>& lines, char byte) {
+    int changed = int(lines.size()) - 1;
+    // A carriage return kept past the width stays the last unit of its line: it moves on.
+    if (returnPastWidth(lines.back(), wrapWidth_)) {
+        changed = std::min(changed, startLine(lines));
+    }
+    DisplayLine& line = lines.back();
+    const int offset = int(line.bytes.size());
+    if (!line.hidden.empty() && line.hidden.back().end == offset) {
+        ++line.hidden.back().end;
+    } else {
+        line.hidden.push_back({offset, offset + 1});
+    }
+    line.bytes.push_back(byte);
+    ++line.units;
+    return std::min(changed, int(lines.size()) - 1);
+}
+
+// The hidden bytes of the sequence under way are the last hidden bytes of the lines.
+void ReceiveLines::revealSequence() {
+    int remaining = std::exchange(sequenceHidden_, 0);
+    int first = INT_MAX;
+    for (int index = count() - 1; index >= 0 && remaining > 0; --index) {
+        std::vector<HiddenSpan>& spans = lines_[size_t(index)].hidden;
+        while (!spans.empty() && remaining > 0) {
+            HiddenSpan& span = spans.back();
+            const int shown = std::min(remaining, span.end - span.start);
+            span.end -= shown;
+            remaining -= shown;
+            if (span.end == span.start) {
+                spans.pop_back();
+            }
+            first = index;
+        }
+    }
+    if (first != INT_MAX) {
+        wrapFrom(first);
+    }
+}
+
+void ReceiveLines::setAnsiColours(bool on) {
+    if (on == colours_) {
+        return;
+    }
+    colours_ = on;
+    parser_ = AnsiParser();
+    sequenceHidden_ = 0;
+    if (on) {
+        return;
+    }
+    bool styled = false;
+    for (DisplayLine& line : lines_) {
+        styled = styled || !line.hidden.empty() || !line.styles.empty();
+        line.hidden.clear();
+        line.styles.clear();
+    }
+    if (styled) {
+        wrapAll();
+    }
+}
+
+void ReceiveLines::wrapFrom(int index) {
+    int first = index;
+    while (first > 0 && lines_[size_t(first - 1)].wrapped) {
+        --first;
+    }
+    std::vector<DisplayLine> rewrapped;
+    for (int start = first; start < count();) {
+        int last = start;
+        while (lines_[size_t(last)].wrapped && last + 1 < count()) {
+            ++last;
+        }
+        wrapInto(joinedTextLine(start, last), rewrapped);
+        start = last + 1;
+    }
+    lines_.erase(lines_.begin() + first, lines_.end());
+    lines_.insert(lines_.end(), std::make_move_iterator(rewrapped.begin()),
+                  std::make_move_iterator(rewrapped.end()));
+    markChanged(first);
 }
 
 // Puts one unit at the end of the last line, or on a new displayed line when it does not
 // fit; a unit wider than the whole width still takes a line of its own. Returns the first
 // line changed.
-int ReceiveLines::placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit, bool lone) {
+int ReceiveLines::placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit, bool lone,
+                            const TextStyle& style) {
     const int width = widths_.width(unit);
     int changed = INT_MAX;
     // A carriage return stays at the end of a full line: before a line feed it is not drawn,
@@ -246,6 +384,7 @@ int ReceiveLines::placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit
                  unitLength(encoding_, unit) == 0)) {
         line.loneLeads.push_back(int(line.bytes.size()));
     }
+    applyStyle(line, int(line.bytes.size()), style);
     if (unit.size() == 1) {
         line.bytes.push_back(unit[0]);
     } else {
@@ -269,6 +408,8 @@ int ReceiveLines::startLine(std::vector<DisplayLine>& lines) {
     }
     const int width = widths_.width(QByteArrayView("\r", 1));
     before.bytes.pop_back();
+    std::erase_if(before.styles,
+                  [&before](const StyleRun& run) { return run.start >= int(before.bytes.size()); });
     before.width -= width;
     --before.units;
     DisplayLine& next = lines.back();
@@ -296,6 +437,9 @@ void ReceiveLines::clear() {
     }
     lines_.clear();
     ++clearCount_;
+    // Bytes of a sequence under way went with the lines; what follows them is text.
+    parser_.abandonSequence();
+    sequenceHidden_ = 0;
     markChanged(0);
 }
 
@@ -308,6 +452,8 @@ DisplayLine& ReceiveLines::newLine(std::vector<DisplayLine>& lines) {
     line.bytes.clear();
     line.loneLeads.clear();
     line.items.clear();
+    line.hidden.clear();
+    line.styles.clear();
     line.width = 0;
     line.units = 0;
     line.wrapped = false;
@@ -315,7 +461,8 @@ DisplayLine& ReceiveLines::newLine(std::vector<DisplayLine>& lines) {
     return line;
 }
 
-QByteArray ReceiveLines::text(bool withTimestamps) const {
+QByteArray ReceiveLines::text(bool withTimestamps,
+                              const std::function<QByteArray(qint64 time)>& note) const {
     QByteArray result;
     qsizetype size = 0;
     for (const DisplayLine& line : lines_) {
@@ -325,6 +472,8 @@ QByteArray ReceiveLines::text(bool withTimestamps) const {
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (withTimestamps && lines_[i].time >= 0 && startsTextLine(int(i))) {
             result.append(timestampPrefix(lines_[i].time));
+            if (note)
+                result.append(note(lines_[i].time));
         }
         result.append(lines_[i].bytes.data(), qsizetype(lines_[i].bytes.size()));
         if (!lines_[i].wrapped && i + 1 < lines_.size()) {
@@ -398,8 +547,26 @@ UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
     std::erase_if(head.loneLeads, [&](int offset) { return offset >= headEnd; });
     // An item the edit cuts into is no longer one.
     std::erase_if(head.items, [&](const ItemSpan& item) { return item.end > headEnd; });
+    std::erase_if(head.hidden, [&](const HiddenSpan& span) { return span.start >= headEnd; });
+    for (HiddenSpan& span : head.hidden) {
+        span.end = std::min(span.end, headEnd);
+    }
+    std::erase_if(head.styles, [&](const StyleRun& run) { return run.start >= headEnd; });
     TextLine tail = joinedTextLine(to.line, last);
     const int tailStart = byteOffsetOfUnit(*this, lines_[size_t(to.line)], to.unit);
+    // The tail keeps its look and its hidden bytes; the text typed has the default look.
+    TextStyle tailStyle;
+    for (const StyleRun& run : tail.styles) {
+        if (run.start <= tailStart) {
+            tailStyle = run.style;
+        }
+    }
+    std::erase_if(tail.styles, [&](const StyleRun& run) { return run.start <= tailStart; });
+    tail.styles.insert(tail.styles.begin(), {tailStart, tailStyle});
+    std::erase_if(tail.hidden, [&](const HiddenSpan& span) { return span.end <= tailStart; });
+    for (HiddenSpan& span : tail.hidden) {
+        span.start = std::max(span.start, tailStart);
+    }
     tail.bytes.erase(0, size_t(tailStart));
     std::erase_if(tail.loneLeads, [&](int offset) { return offset < tailStart; });
     for (int& offset : tail.loneLeads) {
@@ -409,7 +576,7 @@ UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
 
     std::vector<TextLine> textLines;
     for (const QByteArray& piece : pieces) {
-        textLines.push_back({piece.toStdString(), {}, {}, -1});
+        textLines.push_back({piece.toStdString(), {}, {}, -1, {}, {}});
     }
     textLines.front().time = head.time;
     textLines.front().bytes.insert(0, head.bytes);
@@ -419,7 +586,17 @@ UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
     textLines.front().loneLeads.insert(textLines.front().loneLeads.begin(), head.loneLeads.begin(),
                                        head.loneLeads.end());
     textLines.front().items = std::move(head.items);
+    textLines.front().hidden = std::move(head.hidden);
+    textLines.front().styles = std::move(head.styles);
+    textLines.front().styles.push_back({int(head.bytes.size()), TextStyle()});
     const int endOffset = int(textLines.back().bytes.size());
+    for (const HiddenSpan& span : tail.hidden) {
+        textLines.back().hidden.push_back(
+            {span.start - tailStart + endOffset, span.end - tailStart + endOffset});
+    }
+    for (const StyleRun& run : tail.styles) {
+        textLines.back().styles.push_back({run.start - tailStart + endOffset, run.style});
+    }
     for (int offset : tail.loneLeads) {
         textLines.back().loneLeads.push_back(offset + endOffset);
     }
@@ -471,9 +648,24 @@ void ReceiveLines::markChanged(int index) {
 ReceiveLines::TextLine ReceiveLines::joinedTextLine(int first, int last) const {
     TextLine joined;
     joined.time = lines_[size_t(first)].time;
+    TextStyle style;
     for (int i = first; i <= last; ++i) {
         const DisplayLine& line = lines_[size_t(i)];
         const int base = int(joined.bytes.size());
+        for (const HiddenSpan& span : line.hidden) {
+            joined.hidden.push_back({base + span.start, base + span.end});
+        }
+        // A line starts in the default look unless its first run says otherwise.
+        if ((line.styles.empty() || line.styles.front().start > 0) && !style.isDefault()) {
+            style = TextStyle();
+            joined.styles.push_back({base, style});
+        }
+        for (const StyleRun& run : line.styles) {
+            if (run.style != style) {
+                style = run.style;
+                joined.styles.push_back({base + run.start, style});
+            }
+        }
         for (int offset : line.loneLeads) {
             joined.loneLeads.push_back(base + offset);
         }
@@ -493,9 +685,15 @@ void ReceiveLines::wrapInto(const TextLine& textLine, std::vector<DisplayLine>& 
     DisplayLine whole;
     whole.bytes = textLine.bytes;
     whole.loneLeads = textLine.loneLeads;
+    whole.hidden = textLine.hidden;
+    whole.styles = textLine.styles;
     auto item = textLine.items.begin();
     auto lone = textLine.loneLeads.begin();
-    forEachUnit(whole, [&](QByteArrayView unit) {
+    forEachStyledUnit(whole, [&](QByteArrayView unit, bool hidden, const TextStyle& style) {
+        if (hidden) {
+            placeHidden(out, unit[0]);
+            return;
+        }
         const int offset = int(unit.data() - whole.bytes.data());
         if (item != textLine.items.end() && item->start == offset) {
             startItem(out, item->width);
@@ -507,7 +705,7 @@ void ReceiveLines::wrapInto(const TextLine& textLine, std::vector<DisplayLine>& 
         while (lone != textLine.loneLeads.end() && *lone < offset) {
             ++lone;
         }
-        placeUnit(out, unit, lone != textLine.loneLeads.end() && *lone == offset);
+        placeUnit(out, unit, lone != textLine.loneLeads.end() && *lone == offset, style);
     });
     for (size_t i = first; i < out.size(); ++i) {
         out[i].time = textLine.time;

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/receive/ansi_parser.h"
 #include "core/receive/display_format.h"
 #include "core/receive/display_unit.h"
 
@@ -11,6 +13,7 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A hexadecimal or decimal item ("1B  ", "027  "), kept whole on one displayed line: its
@@ -24,12 +27,32 @@ struct ItemSpan {
     friend bool operator==(const ItemSpan&, const ItemSpan&) = default;
 };
 
+// Bytes of a line from start to end (exclusive) that belong to an escape sequence: each is a
+// unit of its own that takes no room and draws nothing.
+struct HiddenSpan {
+    int start = 0;
+    int end = 0;
+
+    friend bool operator==(const HiddenSpan&, const HiddenSpan&) = default;
+};
+
+// The look of a line's text from the byte at start on, up to the next run.
+struct StyleRun {
+    int start = 0;
+    TextStyle style;
+
+    friend bool operator==(const StyleRun&, const StyleRun&) = default;
+};
+
 // One displayed line of the receive area: the bytes as received, never converted.
 struct DisplayLine {
-    std::string bytes;           // a plain string: appending one byte must cost next to nothing
-    std::vector<int> loneLeads;  // offsets of bytes above 128 that stand alone, in order
-    std::vector<ItemSpan> items; // hexadecimal and decimal items, in order
-    int width = 0;               // sum of the units' widths
+    std::string bytes;              // a plain string: appending one byte must cost next to nothing
+    std::vector<int> loneLeads;     // offsets of bytes above 128 that stand alone, in order
+    std::vector<ItemSpan> items;    // hexadecimal and decimal items, in order
+    std::vector<HiddenSpan> hidden; // escape sequences, in order
+    // Changes of look, in order; before the first (or with none), the default look.
+    std::vector<StyleRun> styles;
+    int width = 0; // sum of the units' widths
     int units = 0;
     bool wrapped = false; // the break after this line is a wrap, not a line feed
     // When the first byte of the line arrived (milliseconds since the epoch), or the line
@@ -86,8 +109,11 @@ class ReceiveLines {
     void setArrivalTime(qint64 msecsSinceEpoch) { arrivalTime_ = msecsSinceEpoch; }
 
     // The area's text: CR LF between lines, a wrapped line as one, nothing added. With
-    // timestamps, each line that has a time starts with it ("[HH:MM:SS.mmm] ").
-    [[nodiscard]] QByteArray text(bool withTimestamps = false) const;
+    // timestamps, each line that has a time starts with it ("[HH:MM:SS.mmm] "), followed by
+    // the note given for that time, if any.
+    [[nodiscard]] QByteArray
+    text(bool withTimestamps = false,
+         const std::function<QByteArray(qint64 time)>& note = nullptr) const;
     // Whether the line starts a line of text (the break before it is no wrap).
     [[nodiscard]] bool startsTextLine(int index) const {
         return index == 0 || !lines_[size_t(index - 1)].wrapped;
@@ -95,6 +121,16 @@ class ReceiveLines {
 
     // Whether a line's last unit is a carriage return that a line feed directly follows.
     [[nodiscard]] bool endsWithCrLf(int index) const;
+
+    // Reads escape sequences in appended text: colour runs from their renditions, and their
+    // bytes hidden. A sequence may span appends and line feeds. Turned off, the sequences'
+    // bytes show again and every line has the default look.
+    void setAnsiColours(bool on);
+    [[nodiscard]] bool ansiColours() const { return colours_; }
+    // The look of text appended from now on.
+    [[nodiscard]] TextStyle currentStyle() const {
+        return colours_ ? parser_.style() : TextStyle();
+    }
 
     // Wraps every line again for a new width.
     void setWrapWidth(int wrapWidth);
@@ -117,7 +153,13 @@ class ReceiveLines {
     void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
     // Calls visit(unit bytes) for every unit of a line, in order.
-    template <typename Visit> void forEachUnit(const DisplayLine& line, Visit&& visit) const;
+    template <typename Visit> void forEachUnit(const DisplayLine& line, Visit&& visit) const {
+        forEachStyledUnit(line,
+                          [&visit](QByteArrayView unit, bool, const TextStyle&) { visit(unit); });
+    }
+    // Calls visit(unit bytes, hidden, style) for every unit of a line, in order. A byte of an
+    // escape sequence is a hidden unit of its own, and no unit takes a hidden byte.
+    template <typename Visit> void forEachStyledUnit(const DisplayLine& line, Visit&& visit) const;
 
   private:
     // A text line before wrapping, with its lone lead bytes and items.
@@ -126,6 +168,8 @@ class ReceiveLines {
         std::vector<int> loneLeads;
         std::vector<ItemSpan> items;
         qint64 time = -1;
+        std::vector<HiddenSpan> hidden;
+        std::vector<StyleRun> styles;
     };
 
     // The width of the byte's item in the hexadecimal or decimal display (format).
@@ -144,7 +188,18 @@ class ReceiveLines {
     // Adds an empty line at the end of lines, on the storage of a line that clear() emptied
     // when there is one: a stream that fills and empties the area allocates nothing per line.
     DisplayLine& newLine(std::vector<DisplayLine>& lines);
-    int placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit, bool lone);
+    int placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit, bool lone,
+                  const TextStyle& style = {});
+    // Puts a byte of an escape sequence at the end of the last line. Returns the first line
+    // changed.
+    int placeHidden(std::vector<DisplayLine>& lines, char byte);
+    // Runs a one-byte unit through the escape sequence parser and places it.
+    void placeParsed(QByteArrayView unit, bool lone);
+    // The sequence under way is broken: its hidden bytes show, and the lines they are on wrap
+    // again.
+    void revealSequence();
+    // Wraps the text lines from the one holding the displayed line index to the end again.
+    void wrapFrom(int index);
     int startLine(std::vector<DisplayLine>& lines);
     int startItem(std::vector<DisplayLine>& lines, int itemWidth);
     void markChanged(int index);
@@ -165,25 +220,39 @@ class ReceiveLines {
     // measured when first needed; -1 until then.
     std::array<std::array<int, 256>, 2> itemWidths_;
     qint64 arrivalTime_ = -1;
+    bool colours_ = false;
+    AnsiParser parser_;
+    int sequenceHidden_ = 0; // hidden bytes of the sequence under way, at the end of the lines
     int changedFrom_ = INT_MAX;
     std::function<void()> listener_;
 };
 
 template <typename Visit>
-void ReceiveLines::forEachUnit(const DisplayLine& line, Visit&& visit) const {
+void ReceiveLines::forEachStyledUnit(const DisplayLine& line, Visit&& visit) const {
     const char* data = line.bytes.data();
     const int size = int(line.bytes.size());
     auto lone = line.loneLeads.begin();
+    auto hidden = line.hidden.begin();
+    auto run = line.styles.begin();
+    TextStyle style;
     for (int i = 0; i < size;) {
         while (lone != line.loneLeads.end() && *lone < i) {
             ++lone;
         }
-        int unitSize = 1;
-        if (!isSingleByteUnit(encoding_, uint8_t(data[i])) &&
-            (lone == line.loneLeads.end() || *lone != i)) {
-            unitSize = std::max(unitLength(encoding_, QByteArrayView(data + i, size - i)), 1);
+        while (hidden != line.hidden.end() && hidden->end <= i) {
+            ++hidden;
         }
-        visit(QByteArrayView(data + i, unitSize));
+        for (; run != line.styles.end() && run->start <= i; ++run) {
+            style = run->style;
+        }
+        const bool isHidden = hidden != line.hidden.end() && hidden->start <= i;
+        int unitSize = 1;
+        if (!isHidden && !isSingleByteUnit(encoding_, uint8_t(data[i])) &&
+            (lone == line.loneLeads.end() || *lone != i)) {
+            const int limit = hidden != line.hidden.end() ? hidden->start : size;
+            unitSize = std::max(unitLength(encoding_, QByteArrayView(data + i, limit - i)), 1);
+        }
+        visit(QByteArrayView(data + i, unitSize), isHidden, std::as_const(style));
         i += unitSize;
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/send/file_sender.h"
 
 void FileSender::load(const QByteArray& bytes) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/receive/capture_writer.h"
 #include "tests/support/test_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The counters' rules: the receive count wraps after 9999999, captions are prefix and number.
 #include "core/receive/counters.h"
 

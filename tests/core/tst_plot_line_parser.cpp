@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/plot/plot_csv.h"
 #include "core/plot/plot_line_parser.h"
 

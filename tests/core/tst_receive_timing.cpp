@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/receive/chunk_timing.h"
 #include "core/receive/receive_decoder.h"
 #include "core/receive/receive_lines.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The shipped program's command line, without a display: a bad argument gives one line saying
 # why and the usage on stderr and exit code 2 before any window is tried (with no display, a
 # window would abort the program instead); --help and --version answer on stdout with 0.

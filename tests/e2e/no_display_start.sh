@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The shipped program started where there is no display: one line on standard error that says
 # so, nothing on standard output, exit code 1; and the same with the X11 platform asked for.
 set -euo pipefail

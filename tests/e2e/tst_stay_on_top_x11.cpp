@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeping the windows on top on a real X server. The test starts itself again under
 // xvfb-run (no window manager there), so the X server sees every window change.
+#include "session/session.h"
 #include "support/fake_serial_port.h"
 #include "ui/contact_window.h"
 #include "ui/controls/link_label.h"
@@ -61,7 +63,8 @@ class HideCounter : public QObject {
 struct RealWindows {
     QtPlatform platform;
     FakeSerialPort port;
-    MainWindow form{port, platform};
+    Session session{port};
+    MainWindow form{session, platform};
     ContactWindow contact;
 
     RealWindows() {

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The shipped program run by an unprivileged user (nobody, through setpriv) on a serial device
 # that user may not open, while another program holds the device: the failure box appears, the
 # program keeps running, and the holder keeps receiving. Skips itself (exit 77) where it cannot

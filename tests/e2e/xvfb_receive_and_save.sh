@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The shipped program under Xvfb with COM1 on a pseudo-terminal: bytes written at the device
 # (ASCII, a GB character, bytes that are no character, CR LF) appear in the receive area, and
 # 保存 with a name typed into the save dialog writes exactly those bytes, with .txt added.
@@ -16,7 +17,8 @@ printf 'AB\n\xb7\xa2\xff\x01\r\nend' >"$work/board"
 
 # 保存 sits at 8,132 in the receive controls, whose panel starts at 1,163 in the window.
 xdotool mousemove --window "$main" 33 307 click 1
-dialog=$(window '^Save') || fail "the save dialog did not appear"
+# Qt's own dialog speaks the window's language: 另存为 (Save As).
+dialog=$(window '^另存为$') || fail "the save dialog did not appear"
 xdotool windowfocus --sync "$dialog"
 xdotool key ctrl+a
 xdotool type "$work/saved"

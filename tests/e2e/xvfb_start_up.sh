@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The shipped program under Xvfb: with COM1 on a pseudo-terminal the window comes up with the
 # lamp red and no message; with COM1 pointing nowhere the failure message comes first and the
 # window then shows the lamp black. Leaves velmora-window.png in the build folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the receive model as the window does (bytes read as GB, UTF-8 or Latin-1 arriving in
 // chunks of any size, some after a silence, the pump taking them, the user changing the
 // format, stopping and resuming, clearing, switching auto-clear, resizing and saving) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "error_of.h"
 #include "support/fake_serial_port.h"
 
@@ -16,50 +17,54 @@ class TestFakeSerialPort : public QObject {
     Q_OBJECT
 
   private slots:
-    void readyReadComesThroughTheEventLoop();
-    void bytesArrivingDuringAWaitRaiseReadyRead();
+    void inputGivesReceivedBytesAndFailuresInOrder();
+    void bytesSetToArriveComeOnceLookedFor();
     void closingDiscardsWhatWasNotTaken();
     void goingAwayClosesThePortAndFailsOnce();
     void reopenOpensTheLastPortAgain();
     void reopenWithoutAnEarlierOpenIsRefused();
 };
 
-void TestFakeSerialPort::readyReadComesThroughTheEventLoop() {
+void TestFakeSerialPort::inputGivesReceivedBytesAndFailuresInOrder() {
     FakeSerialPort port;
-    QSignalSpy readyRead(&port, &SerialPort::readyRead);
     port.receive("dropped"); // closed: nothing arrives
+    QVERIFY(!port.input());
     port.open(1, StartUp);
+    const std::shared_ptr<PortInput> input = port.input();
     port.receive("ab");
-    QCOMPARE(readyRead.count(), 0);
-    QVERIFY(readyRead.wait(10000));
-    QCOMPARE(readyRead.count(), 1);
-    QCOMPARE(port.bytesWaiting(), 2);
-    QCOMPARE(port.read(1), QByteArray("a"));
-    QCOMPARE(port.read(5), QByteArray("b"));
+    port.failRead("Input failed");
+    port.receive("c");
+    QCOMPARE(input->pending(), 3);
+    QCOMPARE(port.waitingInput(), QByteArray("abc"));
+    QCOMPARE(input->read(1), QByteArray("a"));
+    QCOMPARE(input->read(5), QByteArray("b"));
+    QCOMPARE(errorOf([&] { input->read(5); }), QStringLiteral("Input failed"));
+    QCOMPARE(input->read(5), QByteArray("c"));
+    input->interrupt();
+    QCOMPARE(input->read(5), QByteArray());
 }
 
-void TestFakeSerialPort::bytesArrivingDuringAWaitRaiseReadyRead() {
+void TestFakeSerialPort::bytesSetToArriveComeOnceLookedFor() {
     FakeSerialPort port;
-    QSignalSpy readyRead(&port, &SerialPort::readyRead);
     port.open(1, StartUp);
-    QVERIFY(!port.waitForBytes(10));
-    port.arriving = "late";
-    QVERIFY(port.waitForBytes(10));
-    QCOMPARE(readyRead.count(), 0);
-    QVERIFY(readyRead.wait(10000));
-    QCOMPARE(port.read(10), QByteArray("late"));
+    const std::shared_ptr<PortInput> input = port.input();
+    port.setArriving("late");
+    QCOMPARE(port.waitingInput(), QByteArray());
+    QCOMPARE(input->pending(), 4);
+    QCOMPARE(input->read(10), QByteArray("late"));
 }
 
 void TestFakeSerialPort::closingDiscardsWhatWasNotTaken() {
     FakeSerialPort port;
     port.open(1, StartUp);
     port.receive("abc");
+    const std::shared_ptr<PortInput> input = port.input();
     port.close();
-    QCOMPARE(port.bytesWaiting(), 0);
-    QCOMPARE(errorOf([&] { port.read(1); }), NotOpen);
+    QVERIFY(!port.input());
+    QCOMPARE(input->read(1), QByteArray());
     QCOMPARE(errorOf([&] { port.write("x"); }), NotOpen);
     port.open(1, StartUp);
-    QCOMPARE(port.bytesWaiting(), 0);
+    QCOMPARE(port.input()->pending(), 0);
 }
 
 void TestFakeSerialPort::goingAwayClosesThePortAndFailsOnce() {
@@ -69,7 +74,7 @@ void TestFakeSerialPort::goingAwayClosesThePortAndFailsOnce() {
     port.receive("abc");
     port.goAway(QStringLiteral("COM1 (/dev/x): the device went away"));
     QVERIFY(!port.isOpen());
-    QCOMPARE(port.bytesWaiting(), 0);
+    QVERIFY(!port.input());
     QCOMPARE(failed.count(), 1);
     QCOMPARE(failed.at(0).at(0).toString(), QStringLiteral("COM1 (/dev/x): the device went away"));
     port.goAway(QStringLiteral("again")); // closed already: nothing more

@@ -1,11 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "error_of.h"
 #include "serial/port_map.h"
 #include "serial/qt_serial_port.h"
 #include "support/pty_pair.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <thread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -30,11 +34,15 @@ QByteArray everyByte() {
     return bytes;
 }
 
-// Takes what the port receives, chunkSize bytes a call, until count bytes have come.
+// Takes what the port's input receives, chunkSize bytes a read, once count bytes wait (or
+// whatever waits after 10 s), so that no read waits for bytes that never come.
 QByteArray readInChunks(QtSerialPort& port, qsizetype count, qint64 chunkSize) {
+    const std::shared_ptr<PortInput> input = port.input();
     QByteArray read;
-    while (read.size() < count && port.waitForBytes(10000))
-        read += port.read(chunkSize);
+    if (!input || !QTest::qWaitFor([&] { return input->pending() >= count; }, 10000))
+        return read;
+    while (read.size() < count)
+        read += input->read(chunkSize);
     return read;
 }
 
@@ -64,11 +72,11 @@ class TestQtSerialPort : public QObject {
     void portWithoutADeviceFailsToOpen();
     void closedPortAnswersAndRefuses();
     void bytesReachTheDeviceInOneWrite();
-    void bytesFromTheDeviceRaiseReadyReadAndAreReadInOrder_data();
-    void bytesFromTheDeviceRaiseReadyReadAndAreReadInOrder();
-    void bytesWaitingFetchesWithoutTheEventLoop();
-    void waitForBytesWaitsForBytes();
-    void readBufferHoldsAtMost2048BytesWithoutLoss();
+    void bytesFromTheDeviceAreReadInOrder_data();
+    void bytesFromTheDeviceAreReadInOrder();
+    void pendingCountsWhatTheSystemHolds();
+    void readWaitsForBytesUntilInterrupted();
+    void systemHoldsWhatIsNotTakenWithoutLoss();
     void closingDiscardsWhatWasNotTaken();
     void reopenOpensTheSameDeviceWithTheSameSettings();
     void reopenWithoutAnEarlierOpenIsRefused();
@@ -76,8 +84,8 @@ class TestQtSerialPort : public QObject {
     void secondOpenerIsRefused();
     void deviceLockedByAnotherToolIsRefused();
     void destroyingReleasesThePort();
-    void deviceGoingAwayClosesThePortOnce_data();
-    void deviceGoingAwayClosesThePortOnce();
+    void deviceGoingAwayWhileWritingClosesThePortOnce();
+    void inputEndsWhenTheDeviceGoesAway();
     void reopenAfterTheDeviceWentAwayFails();
     void flowControlReachesTheDevice_data();
     void flowControlReachesTheDevice();
@@ -293,20 +301,17 @@ void TestQtSerialPort::portWithoutADeviceFailsToOpen() {
 
 void TestQtSerialPort::closedPortAnswersAndRefuses() {
     QtSerialPort port;
-    QCOMPARE(port.bytesWaiting(), 0);
-    QVERIFY(!port.waitForBytes(0));
-    QCOMPARE(errorOf([&] { port.read(1); }), NotOpen);
+    QVERIFY(!port.input());
     QCOMPARE(errorOf([&] { port.write("A"); }), NotOpen);
 
-    // Bytes the device sends while the port is closed are not counted.
-    QCOMPARE(m_pty->writeAtMaster("abc"), 3);
-    QCOMPARE(port.bytesWaiting(), 0);
-
-    // Nor after an open and a close.
+    // After an open and a close, the input of that open is over.
     port.open(1, StartUp);
+    const std::shared_ptr<PortInput> input = port.input();
+    QVERIFY(input);
     port.close();
+    QVERIFY(!port.input());
     QCOMPARE(errorOf([&] { port.write("A"); }), NotOpen);
-    QCOMPARE(errorOf([&] { port.read(1); }), NotOpen);
+    QCOMPARE(input->read(1), QByteArray());
 }
 
 void TestQtSerialPort::bytesReachTheDeviceInOneWrite() {
@@ -318,77 +323,71 @@ void TestQtSerialPort::bytesReachTheDeviceInOneWrite() {
     QCOMPARE(m_pty->readAtMaster(bytes.size(), 10000), bytes);
 }
 
-void TestQtSerialPort::bytesFromTheDeviceRaiseReadyReadAndAreReadInOrder_data() {
+void TestQtSerialPort::bytesFromTheDeviceAreReadInOrder_data() {
     QTest::addColumn<qint64>("chunkSize");
     QTest::newRow("one byte a call") << qint64(1);
     QTest::newRow("7 bytes a call") << qint64(7);
     QTest::newRow("everything at once") << qint64(4096);
 }
 
-void TestQtSerialPort::bytesFromTheDeviceRaiseReadyReadAndAreReadInOrder() {
+void TestQtSerialPort::bytesFromTheDeviceAreReadInOrder() {
     QFETCH(qint64, chunkSize);
 
     QtSerialPort port;
-    QSignalSpy readyRead(&port, &SerialPort::readyRead);
     port.open(1, StartUp);
+    const std::shared_ptr<PortInput> input = port.input();
     const QByteArray bytes = everyByte();
     QCOMPARE(m_pty->writeAtMaster(bytes), bytes.size());
 
-    QTRY_VERIFY(readyRead.count() > 0);
-    QTRY_COMPARE(port.bytesWaiting(), bytes.size());
+    QTRY_COMPARE(input->pending(), bytes.size());
     QByteArray read;
-    while (port.bytesWaiting() > 0) {
-        const QByteArray chunk = port.read(chunkSize);
+    while (input->pending() > 0) {
+        const QByteArray chunk = input->read(chunkSize);
         QCOMPARE(chunk.size(), std::min<qint64>(chunkSize, bytes.size() - read.size()));
         read += chunk;
     }
     QCOMPARE(read, bytes);
-    QCOMPARE(port.read(chunkSize), QByteArray());
 }
 
-void TestQtSerialPort::bytesWaitingFetchesWithoutTheEventLoop() {
-    // A second descriptor of the device, taken before the port makes it exclusive, shows when
-    // the system holds the bytes.
-    const int watcher = ::open(m_pty->slavePath().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY);
-    QVERIFY(watcher >= 0);
+// No event loop is needed: the count asks the system what it holds.
+void TestQtSerialPort::pendingCountsWhatTheSystemHolds() {
     QtSerialPort port;
-    QSignalSpy readyRead(&port, &SerialPort::readyRead);
     port.open(1, StartUp);
+    const std::shared_ptr<PortInput> input = port.input();
+    QCOMPARE(input->pending(), 0);
     QCOMPARE(m_pty->writeAtMaster("hello"), 5);
-    pollfd arrived{watcher, POLLIN, 0};
-    const int ready = ::poll(&arrived, 1, 10000);
-    ::close(watcher);
-    QCOMPARE(ready, 1);
-
-    // No event is processed here: the count itself fetches what the system holds.
-    QCOMPARE(port.bytesWaiting(), 5);
-    // readyRead was not raised inside the call; it comes through the loop.
-    QCOMPARE(readyRead.count(), 0);
-    QTRY_VERIFY(readyRead.count() > 0);
-    QCOMPARE(port.read(5), QByteArray("hello"));
+    const QDeadlineTimer deadline(10000);
+    while (input->pending() < 5 && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    QCOMPARE(input->pending(), 5);
+    QCOMPARE(input->read(5), QByteArray("hello"));
 }
 
-void TestQtSerialPort::waitForBytesWaitsForBytes() {
+void TestQtSerialPort::readWaitsForBytesUntilInterrupted() {
     QtSerialPort port;
-    QSignalSpy readyRead(&port, &SerialPort::readyRead);
     port.open(1, StartUp);
-    QVERIFY(!port.waitForBytes(1)); // nothing comes
+    const std::shared_ptr<PortInput> input = port.input();
+    QByteArray first;
+    std::thread reader([&] { first = input->read(10); });
     QCOMPARE(m_pty->writeAtMaster("Z"), 1);
-    QVERIFY(port.waitForBytes(10000));
-    QVERIFY(port.waitForBytes(0)); // the byte still waits
-    QCOMPARE(readyRead.count(), 0);
-    QCOMPARE(port.read(1), QByteArray("Z"));
-    QVERIFY(readyRead.wait(10000));
+    reader.join();
+    QCOMPARE(first, QByteArray("Z"));
+
+    // A read that waits ends with nothing once interrupted, and so does every later one.
+    QByteArray second("unset");
+    std::thread waiting([&] { second = input->read(10); });
+    input->interrupt();
+    waiting.join();
+    QCOMPARE(second, QByteArray());
+    QCOMPARE(m_pty->writeAtMaster("Y"), 1);
+    QCOMPARE(input->read(10), QByteArray());
 }
 
-void TestQtSerialPort::readBufferHoldsAtMost2048BytesWithoutLoss() {
+void TestQtSerialPort::systemHoldsWhatIsNotTakenWithoutLoss() {
     QtSerialPort port;
     port.open(1, StartUp);
     const QByteArray bytes = everyByte().repeated(12); // 3072 bytes
     QCOMPARE(m_pty->writeAtMaster(bytes), bytes.size());
-
-    // The rest stays with the system until the program takes some.
-    QTRY_COMPARE(port.bytesWaiting(), 2048);
     QCOMPARE(readInChunks(port, bytes.size(), 500), bytes);
 }
 
@@ -396,27 +395,26 @@ void TestQtSerialPort::closingDiscardsWhatWasNotTaken() {
     QtSerialPort port;
     port.open(1, StartUp);
     QCOMPARE(m_pty->writeAtMaster("abc"), 3);
-    QTRY_COMPARE(port.bytesWaiting(), 3);
+    QTRY_COMPARE(port.input()->pending(), 3);
     port.close();
-    QCOMPARE(port.bytesWaiting(), 0);
+    QVERIFY(!port.input());
 
     port.open(1, StartUp);
     QCOMPARE(m_pty->writeAtMaster("d"), 1);
-    QVERIFY(port.waitForBytes(10000));
-    QCOMPARE(port.read(10), QByteArray("d"));
+    QCOMPARE(readInChunks(port, 1, 10), QByteArray("d"));
 }
 
 void TestQtSerialPort::reopenOpensTheSameDeviceWithTheSameSettings() {
     QtSerialPort port;
     port.open(1, settingsOf(QStringLiteral("56000,N,8,2")));
     QCOMPARE(m_pty->writeAtMaster("old"), 3);
-    QTRY_COMPARE(port.bytesWaiting(), 3);
+    QTRY_COMPARE(port.input()->pending(), 3);
     // The port number now names another device; reopening keeps to the one that is open.
     qputenv("VELMORA_COM1", MissingDevice);
 
     port.reopen();
     QVERIFY(port.isOpen());
-    QCOMPARE(port.bytesWaiting(), 0);
+    QCOMPARE(port.input()->pending(), 0);
     const std::optional<TtyLine> line = m_pty->line();
     QVERIFY(line);
     QCOMPARE(line->outputSpeed, 56000u);
@@ -489,35 +487,12 @@ void TestQtSerialPort::destroyingReleasesThePort() {
     QVERIFY(next.isOpen());
 }
 
-void TestQtSerialPort::deviceGoingAwayClosesThePortOnce_data() {
-    QTest::addColumn<QString>("activity"); // what the program does as the device goes
-    QTest::newRow("idle") << "idle";
-    QTest::newRow("writing") << "writing";
-    QTest::newRow("counting input") << "counting";
-    QTest::newRow("reading") << "reading";
-}
-
-void TestQtSerialPort::deviceGoingAwayClosesThePortOnce() {
-    QFETCH(QString, activity);
-
+void TestQtSerialPort::deviceGoingAwayWhileWritingClosesThePortOnce() {
     QtSerialPort port;
     QSignalSpy failed(&port, &SerialPort::failed);
     port.open(1, StartUp);
     m_pty->closeMaster();
-    if (activity == u"writing")
-        port.write("w");
-    // Counting and reading look at the dead device themselves: the port closes inside the
-    // call, and the failure is raised there, before the call returns.
-    if (activity == u"counting") {
-        QCOMPARE(port.bytesWaiting(), 0);
-        QVERIFY(!port.isOpen());
-        QCOMPARE(failed.count(), 1);
-    }
-    if (activity == u"reading") {
-        QCOMPARE(port.read(16), QByteArray());
-        QVERIFY(!port.isOpen());
-        QCOMPARE(failed.count(), 1);
-    }
+    port.write("w");
 
     QTRY_VERIFY(!port.isOpen());
     QTRY_COMPARE(failed.count(), 1);
@@ -526,17 +501,35 @@ void TestQtSerialPort::deviceGoingAwayClosesThePortOnce() {
     // Nothing repeats while the program runs on, and the port stays closed.
     QVERIFY(!failed.wait(300));
     QVERIFY(!port.isOpen());
-    QCOMPARE(port.bytesWaiting(), 0);
+    QVERIFY(!port.input());
     QCOMPARE(errorOf([&] { port.write("x"); }), NotOpen);
+}
+
+// The input's reader learns that the device went away; closing the port is its user's turn.
+void TestQtSerialPort::inputEndsWhenTheDeviceGoesAway() {
+    QtSerialPort port;
+    port.open(1, StartUp);
+    const std::shared_ptr<PortInput> input = port.input();
+    m_pty->closeMaster();
+    SerialErrorCode code = SerialErrorCode::Other;
+    const QString error = errorOf([&] {
+        try {
+            input->read(16);
+        } catch (const SerialError& e) {
+            code = e.code();
+            throw;
+        }
+    });
+    QCOMPARE(error, QStringLiteral("COM1 (%1): the device went away").arg(m_pty->slavePath()));
+    QCOMPARE(code, SerialErrorCode::DeviceGone);
 }
 
 void TestQtSerialPort::reopenAfterTheDeviceWentAwayFails() {
     QtSerialPort port;
-    QSignalSpy failed(&port, &SerialPort::failed);
     port.open(1, StartUp);
     const QString path = m_pty->slavePath();
     m_pty->closeMaster();
-    QVERIFY(failed.wait(10000));
+    port.close();
 
     QCOMPARE(errorOf([&] { port.reopen(); }),
              QStringLiteral("COM1 (%1): no such device").arg(path));

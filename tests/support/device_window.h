@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "pty_pair.h"
 #include "serial/qt_serial_port.h"
+#include "session/session.h"
 #include "test_platform.h"
 #include "ui/main_window.h"
 
@@ -13,12 +15,14 @@ struct DeviceWindow {
     PtyPair pty;
     TestPlatform platform;
     std::unique_ptr<QtSerialPort> port;
+    std::unique_ptr<Session> session;
     std::unique_ptr<MainWindow> window;
 
     DeviceWindow() {
         qputenv("VELMORA_COM1", pty.slavePath().toLocal8Bit());
         port = std::make_unique<QtSerialPort>();
-        window = std::make_unique<MainWindow>(*port, platform);
+        session = std::make_unique<Session>(*port);
+        window = std::make_unique<MainWindow>(*session, platform);
         window->start();
     }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fake_serial_port.h"
 
 namespace {
@@ -44,6 +45,7 @@ void FakeSerialPort::open(int port_, const LineSettings& settings_) {
     port = port_;
     settings = settings_;
     opened = true;
+    m_input = std::make_shared<FakeInput>();
 }
 
 void FakeSerialPort::close() {
@@ -51,7 +53,9 @@ void FakeSerialPort::close() {
         return;
     log << QStringLiteral("close");
     failIfScripted(QStringLiteral("close"));
-    input.clear(); // closing discards what was received
+    // Closing discards what was received.
+    m_input->interrupt();
+    m_input.reset();
     opened = false;
 }
 
@@ -67,29 +71,6 @@ void FakeSerialPort::write(QByteArrayView bytes) {
     if (!opened)
         throw SerialError("Operation valid only when the port is open");
     output.append(bytes);
-}
-
-qint64 FakeSerialPort::bytesWaiting() {
-    failIfScripted(QStringLiteral("bytesWaiting"));
-    return opened ? input.size() : 0;
-}
-
-QByteArray FakeSerialPort::read(qint64 maxBytes) {
-    failIfScripted(QStringLiteral("read"));
-    if (!opened)
-        throw SerialError("Operation valid only when the port is open");
-    const QByteArray taken = input.left(maxBytes);
-    input.remove(0, taken.size());
-    return taken;
-}
-
-bool FakeSerialPort::waitForBytes(int) {
-    if (input.isEmpty() && opened && !arriving.isEmpty()) {
-        input += arriving;
-        arriving.clear();
-        raiseReadyRead();
-    }
-    return opened && !input.isEmpty();
 }
 
 void FakeSerialPort::setLineControls(const LineControls& controls_) {
@@ -113,22 +94,95 @@ ModemLines FakeSerialPort::modemLines() {
 }
 
 void FakeSerialPort::receive(const QByteArray& bytes) {
-    if (!opened)
-        return;
-    input += bytes;
-    raiseReadyRead();
+    if (opened)
+        m_input->receive(bytes);
+}
+
+void FakeSerialPort::failRead(const QString& message, SerialErrorCode code) {
+    if (opened)
+        m_input->failRead(message, code);
+}
+
+void FakeSerialPort::setArriving(const QByteArray& bytes) {
+    if (opened)
+        m_input->setArriving(bytes);
+}
+
+QByteArray FakeSerialPort::waitingInput() const {
+    return opened ? m_input->waiting() : QByteArray();
 }
 
 void FakeSerialPort::goAway(const QString& message) {
     if (!opened)
         return;
     log << QStringLiteral("went away");
-    input.clear();
+    m_input->interrupt();
+    m_input.reset();
     opened = false;
     emit failed(message);
 }
 
-void FakeSerialPort::raiseReadyRead() {
-    QMetaObject::invokeMethod(
-        this, [this] { emit readyRead(); }, Qt::QueuedConnection);
+QByteArray FakeInput::read(qint64 maxBytes) {
+    std::unique_lock lock(m_lock);
+    m_changed.wait(lock, [this] { return m_interrupted || !m_events.empty(); });
+    if (m_interrupted)
+        return {};
+    Event& next = m_events.front();
+    if (!next.failure.isEmpty()) {
+        const Event failure = next;
+        m_events.pop_front();
+        throw SerialError(failure.failure.toStdString(), failure.code);
+    }
+    const QByteArray taken = next.bytes.left(maxBytes);
+    next.bytes.remove(0, taken.size());
+    if (next.bytes.isEmpty())
+        m_events.pop_front();
+    return taken;
+}
+
+qint64 FakeInput::pending() {
+    const std::lock_guard lock(m_lock);
+    if (!m_arriving.isEmpty()) {
+        m_events.push_back({m_arriving, {}, {}});
+        m_arriving.clear();
+        m_changed.notify_all();
+    }
+    qint64 bytes = 0;
+    for (const Event& event : m_events)
+        bytes += event.bytes.size();
+    return bytes;
+}
+
+void FakeInput::interrupt() {
+    const std::lock_guard lock(m_lock);
+    m_interrupted = true;
+    m_events.clear();
+    m_changed.notify_all();
+}
+
+void FakeInput::receive(const QByteArray& bytes) {
+    const std::lock_guard lock(m_lock);
+    if (bytes.isEmpty() || m_interrupted)
+        return;
+    m_events.push_back({bytes, {}, {}});
+    m_changed.notify_all();
+}
+
+void FakeInput::failRead(const QString& message, SerialErrorCode code) {
+    const std::lock_guard lock(m_lock);
+    m_events.push_back({{}, message, code});
+    m_changed.notify_all();
+}
+
+void FakeInput::setArriving(const QByteArray& bytes) {
+    const std::lock_guard lock(m_lock);
+    m_arriving = bytes;
+}
+
+QByteArray FakeInput::waiting() const {
+    const std::lock_guard lock(m_lock);
+    QByteArray bytes;
+    for (const Event& event : m_events)
+        bytes += event.bytes;
+    return bytes;
 }

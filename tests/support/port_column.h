@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "fake_serial_port.h"
+#include "session/session.h"
 #include "test_platform.h"
 #include "ui/controls/shape.h"
 #include "ui/port/port_panel.h"
@@ -12,8 +14,9 @@
 struct PortColumn {
     TestPlatform platform;
     FakeSerialPort port;
+    Session session{port};
     QWidget column;
-    PortPanel panel{column, port, platform};
+    PortPanel panel{column, session, platform};
 
     explicit PortColumn(bool start = true) {
         column.resize(129, 324);

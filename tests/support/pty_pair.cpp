@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/pty_pair.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -48,17 +51,27 @@ qsizetype PtyPair::writeAtMaster(const QByteArray& bytes) {
     return written;
 }
 
-void PtyPair::writeAllAtMaster(const QByteArray& bytes) {
+void PtyPair::writeAllAtMaster(const QByteArray& bytes, qint64* longestBlockedNs) {
+    constexpr qsizetype kPiece = 4096;
     qsizetype written = 0;
     while (written < bytes.size()) {
-        const qsizetype n = writeAtMaster(bytes.mid(written, 4096));
-        if (n < 0)
-            return;
-        written += n;
-        if (n == 0) {
-            pollfd pfd{m_master, POLLOUT, 0};
-            ::poll(&pfd, 1, 100);
+        // A piece at a time, as a writer with a piece to send sees it: how long until the
+        // device took it all.
+        QElapsedTimer blocked;
+        blocked.start();
+        const qsizetype end = std::min(bytes.size(), written + kPiece);
+        while (written < end) {
+            const qsizetype n = writeAtMaster(bytes.mid(written, end - written));
+            if (n < 0)
+                return;
+            written += n;
+            if (n == 0) {
+                pollfd pfd{m_master, POLLOUT, 0};
+                ::poll(&pfd, 1, 100);
+            }
         }
+        if (longestBlockedNs)
+            *longestBlockedNs = std::max(*longestBlockedNs, blocked.nsecsElapsed());
     }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "support/tty_line.h"
@@ -28,8 +29,9 @@ class PtyPair {
     qsizetype writeAtMaster(const QByteArray& bytes);
     // Writes everything at the far end as fast as the pseudo-terminal takes it, waiting while
     // it pushes back; for a writer thread, while the program reads on its own thread. Stops at
-    // an error (the far end closed).
-    void writeAllAtMaster(const QByteArray& bytes);
+    // an error (the far end closed). With longestBlockedNs, raises it to the longest time a
+    // piece of 4096 bytes took to go in.
+    void writeAllAtMaster(const QByteArray& bytes, qint64* longestBlockedNs = nullptr);
     // What has arrived at the far end, without waiting.
     [[nodiscard]] QByteArray readAtMaster();
     // Reads at the far end until count bytes have arrived or timeoutMs has passed; the event

@@ -1,20 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "fake_serial_port.h"
+#include "session/session.h"
 #include "test_platform.h"
-#include "ui/controls/timer.h"
 #include "ui/receive/receive_panel.h"
 #include "ui/receive/receive_view.h"
 
+#include <QDeadlineTimer>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
-// The receive area on a plain window with a port column, the scripted port open on COM1 and
-// announcing bytes to the pump, and start() run. Timer1's ticks are driven by hand. Port is
-// the scripted port or a test's own kind of it.
-template <typename Port = FakeSerialPort> struct ReceivePanelFixture {
+// The receive area on a plain window with a port column, its session on the scripted port
+// open on COM1, and start() run. The session's passes are driven by hand: bytes the device
+// sends are waited for until the session's reader has taken them, without running the event
+// loop, and tick() runs one pass.
+struct ReceivePanelFixture {
     TestPlatform platform;
-    Port port;
+    FakeSerialPort port;
+    Session session{port};
     QWidget window;
     QWidget* column = nullptr;
     std::unique_ptr<ReceivePanel> panel;
@@ -24,9 +30,8 @@ template <typename Port = FakeSerialPort> struct ReceivePanelFixture {
         column = new QWidget(&window);
         column->setObjectName("Panel1");
         column->setGeometry(0, 0, 129, 324);
-        port.open(1, LineSettings{});
-        panel = std::make_unique<ReceivePanel>(*column, window, port, platform);
-        QObject::connect(&port, &SerialPort::readyRead, panel.get(), &ReceivePanel::wake);
+        session.open();
+        panel = std::make_unique<ReceivePanel>(*column, window, session, platform);
         panel->start();
     }
 
@@ -38,21 +43,30 @@ template <typename Port = FakeSerialPort> struct ReceivePanelFixture {
     }
     ReceiveView* view() { return find<ReceiveView>("DISPLAY"); }
     ReceiveLines& lines() { return view()->lines(); }
-    Timer* timer() { return panel->findChild<Timer*>("Timer1"); }
+    // The session's pass timer: active while bytes wait.
+    QTimer* timer() { return session.findChild<QTimer*>("Timer1"); }
 
-    void tick() { emit timer()->tick(); }
-    // Bytes waiting at the port, then one tick.
+    void tick() { session.pass(); }
+    // The device sends the bytes; waits until the session's reader has taken them.
+    void receive(const QByteArray& bytes) {
+        const qsizetype before = session.bytesWaiting();
+        port.receive(bytes);
+        const QDeadlineTimer deadline(30000);
+        while (session.bytesWaiting() < before + bytes.size() && !deadline.hasExpired())
+            QThread::yieldCurrentThread();
+    }
+    // The device sends the bytes, then one pass.
     void receiveAndTick(const QByteArray& bytes) {
-        port.input += bytes;
+        receive(bytes);
         tick();
     }
-    // Bytes waiting at the port, then ticks until the pump has taken them all: a tick hands the
-    // window back after its time budget, however many bytes still wait.
+    // The device sends the bytes, then passes until the session has handed them all on: a pass
+    // hands the window back after its time budget, however many bytes still wait.
     void receiveAll(const QByteArray& bytes) {
-        port.input += bytes;
+        receive(bytes);
         do
             tick();
-        while (!port.input.isEmpty());
+        while (session.bytesWaiting() > 0);
     }
 
     QList<QByteArray> lineBytes() {

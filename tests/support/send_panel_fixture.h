@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "fake_serial_port.h"
+#include "session/session.h"
 #include "test_platform.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/line_edit.h"
@@ -29,8 +31,9 @@ template <typename T> T& namedChild(const QObject& parent, const char* name) {
 struct SendPanelFixture {
     TestPlatform platform;
     FakeSerialPort port;
+    Session session{port};
     QWidget band;
-    SendPanel panel{band, port, platform};
+    SendPanel panel{band, session, platform};
     QSignalSpy sent{&panel, &SendPanel::bytesSent};
     QSignalSpy fileStates{&panel, &SendPanel::fileStateChanged};
     QTemporaryDir dir;
@@ -47,7 +50,7 @@ struct SendPanelFixture {
     explicit SendPanelFixture(bool start = true) {
         band.setObjectName("Panel2");
         band.resize(687, 104);
-        port.open(1, LineSettings{});
+        session.open();
         panel.setClock([this] { return nowMs; });
         if (start)
             panel.start();

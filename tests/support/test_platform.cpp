@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "test_platform.h"
 
 #include <QWidget>
@@ -54,6 +55,16 @@ std::optional<int> TestPlatform::askNumber(const QString& text, const QString& c
     const std::optional<int> chosen = numberAnswers.front();
     numberAnswers.pop_front();
     return chosen;
+}
+
+std::optional<QString> TestPlatform::askText(const QString& text, const QString& caption,
+                                             const QString&) {
+    questions << caption + '|' + text;
+    if (textAnswers.empty())
+        return std::nullopt;
+    const std::optional<QString> answer = textAnswers.front();
+    textAnswers.pop_front();
+    return answer;
 }
 
 void TestPlatform::sleepMs(int ms) {

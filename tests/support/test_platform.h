@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "ui/platform.h"
@@ -19,6 +20,8 @@ class TestPlatform : public Platform {
     int askChoice(const QString& text, const QString& caption, const QStringList& choices) override;
     std::optional<int> askNumber(const QString& text, const QString& caption, int value,
                                  int minimum, int maximum) override;
+    std::optional<QString> askText(const QString& text, const QString& caption,
+                                   const QString& value) override;
     void sleepMs(int ms) override;
     void setStayOnTop(QWidget& window, bool onTop) override;
     void openUrl(const QUrl& url) override;
@@ -38,6 +41,9 @@ class TestPlatform : public Platform {
     // boxes (nullopt cancels). An empty queue closes or cancels.
     std::deque<int> choiceAnswers;
     std::deque<std::optional<int>> numberAnswers;
+    // Answers of the next text boxes (nullopt cancels), recorded in questions like the others.
+    // An empty queue cancels.
+    std::deque<std::optional<QString>> textAnswers;
     // Runs while a message box is up, as the nested message loop of a real box would.
     std::function<void()> whileMessageShown;
 };

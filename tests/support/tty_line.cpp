@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/tty_line.h"
 
 // The kernel's termios2 lives in <asm/termbits.h>, which clashes with glibc's <termios.h>;

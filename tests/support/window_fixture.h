@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "fake_serial_port.h"
+#include "session/session.h"
 #include "test_platform.h"
 #include "ui/contact_window.h"
 #include "ui/main_window.h"
@@ -12,11 +14,12 @@
 struct WindowFixture {
     TestPlatform platform;
     FakeSerialPort port;
+    Session session{port};
     std::unique_ptr<MainWindow> window;
     std::unique_ptr<ContactWindow> contact;
 
     explicit WindowFixture(bool start = true, bool contactWindow = false) {
-        window = std::make_unique<MainWindow>(port, platform);
+        window = std::make_unique<MainWindow>(session, platform);
         if (start)
             window->start();
         if (contactWindow) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Screen readers and UI automation name every control by what it shows at that moment.
 #include "accessible_name.h"
 #include "ui/controls/memo.h"

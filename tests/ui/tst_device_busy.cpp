@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A port that another Velmora or another program holds: the window that comes second shows the
 // failure message and takes nothing from the holder, which goes on receiving.
 #include "device_window.h"
@@ -31,7 +32,8 @@ void TestDeviceBusy::anotherVelmoraKeepsThePort() {
     QVERIFY(holder.port->isOpen());
     TestPlatform platform;
     QtSerialPort port;
-    MainWindow second(port, platform);
+    Session session(port);
+    MainWindow second(session, platform);
     second.start();
     QCOMPARE(platform.messages, QStringList{PortMissing});
     QVERIFY(!port.isOpen());
@@ -65,7 +67,8 @@ void TestDeviceBusy::anotherProgramKeepsThePort() {
 
     TestPlatform platform;
     QtSerialPort port;
-    MainWindow window(port, platform);
+    Session session(port);
+    MainWindow window(session, platform);
     window.start();
     QCOMPARE(platform.messages, QStringList{PortMissing});
     QVERIFY(!port.isOpen());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device going away (the far end of a pseudo-terminal closed, as a pulled USB adapter
 // does) while the window receives, sends by hand, auto-sends or sends a file: one message, the
 // port closed and the lamp saying so, no busy loop; opening again works once a device is back.
@@ -138,7 +139,8 @@ void TestDeviceGone::reconnectsWhenTheDeviceIsBackAtItsPath() {
     qputenv("VELMORA_COM1", link.toLocal8Bit());
     TestPlatform platform;
     QtSerialPort port;
-    MainWindow window(port, platform);
+    Session session(port);
+    MainWindow window(session, platform);
     window.setStartPort(1, *parseLineSettings("250000,N,8,2").settings);
     window.start();
     QVERIFY(port.isOpen());

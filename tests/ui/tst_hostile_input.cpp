@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Garbage on the line, as from a board at the wrong baud rate, through a real pseudo-terminal
 // into the window in each view: every byte value, and writes that each end with a lead byte
 // whose partner comes with the next write, sooner or later than the pump waits for it. The
 // window takes it all without a failure, its lines stay within the limits throughout, and what
 // comes after the garbage is shown as it should be.
 #include "device_window.h"
+#include "flood_wait.h"
 #include "ui/controls/check_box.h"
 #include "ui/receive/receive_view.h"
 
@@ -19,11 +21,13 @@
 namespace {
 
 // Writes each piece at the far end as fast as the pseudo-terminal takes it, pausing between
-// pieces as a slow line would, so that reads tend to end where a piece ends.
-void writePieces(PtyPair& pty, const QList<QByteArray>& pieces) {
+// pieces as a slow line would, so that reads tend to end where a piece ends; counts the pieces
+// written.
+void writePieces(PtyPair& pty, const QList<QByteArray>& pieces, std::atomic<qsizetype>& written) {
     QRandomGenerator pause(7);
     for (const QByteArray& piece : pieces) {
         pty.writeAllAtMaster(piece);
+        ++written;
         std::this_thread::sleep_for(std::chrono::microseconds(pause.bounded(2500)));
     }
 }
@@ -96,14 +100,20 @@ void TestHostileInput::garbageInEachViewIsTakenWithinTheLimits() {
 
     // The last lead byte takes the first x; the line feed then ends the garbage's line.
     const QList<QByteArray> pieces = garbage() << QByteArray("xx\nEND");
-    std::atomic<bool> written = false;
-    std::thread writer([&] {
-        writePieces(w.pty, pieces);
-        written = true;
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(written, 60000);
+    // The waits last as long as the pieces go out and the window takes the bytes.
+    std::atomic<qsizetype> written = 0;
+    std::thread writer([&] { writePieces(w.pty, pieces, written); });
+    QVERIFY(waitWhileArriving([&] { return written == pieces.size(); },
+                              [&] { return qsizetype(written); }));
     writer.join();
-    QTRY_VERIFY(w.port->bytesWaiting() == 0 && area->lines().text().endsWith(tail.right(3)));
+    const auto taken = [&] { return std::pair(w.session->bytesWaiting(), area->lines().text()); };
+    QVERIFY2(waitWhileArriving(
+                 [&] {
+                     return w.session->bytesWaiting() == 0 &&
+                            area->lines().text().endsWith(tail.right(3));
+                 },
+                 taken),
+             area->lines().text().right(40).constData());
     const QByteArray text = area->lines().text();
     QVERIFY2(text.endsWith(tail) || tail.endsWith(text), text.right(40).constData());
     QVERIFY(w.port->isOpen());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's language: Chinese as designed by default, English by choice, switched while the
 // program runs and remembered when chosen in the menu.
 #include "accessible_name.h"
@@ -9,6 +10,7 @@
 #include "window_fixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -127,6 +129,8 @@ class TestLanguage : public QObject {
     void unknownLanguageChangesNothing();
     void menuChoiceIsRemembered();
     void stripRightClickOffersTheLanguages();
+    void qtOwnTextsFollowTheLanguage();
+    void contactWindowFollowsTheLanguageWhileOpen();
 };
 
 void TestLanguage::init() {
@@ -287,6 +291,68 @@ void TestLanguage::stripRightClickOffersTheLanguages() {
                             button->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(button, &click);
     QCOMPARE(offered, QStringList({"语言 (Language)"}));
+}
+
+// The receive area's standard entries (from Qt) read in the window's language, and follow a
+// switch without a restart.
+void TestLanguage::qtOwnTextsFollowTheLanguage() {
+    WindowFixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    // The entries' captions as read: without the shortcut key after the tab and without the
+    // shortcut letter's mark ("复制(&C)", "&Copy").
+    const auto standardEntries = [&f] {
+        QStringList captions;
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                static const QRegularExpression mark(QStringLiteral("\\(&.\\)|&"));
+                for (QAction* action : menu->actions())
+                    captions << action->text().section(u'\t', 0, 0).remove(mark);
+                menu->close();
+            }
+        });
+        QWidget* view = f.find<QAbstractScrollArea>("DISPLAY")->viewport();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                view->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(view, &click);
+        if (!QTest::qWaitFor([&captions] { return !captions.isEmpty(); }, 30000))
+            return QStringList{QStringLiteral("no menu opened")};
+        return captions;
+    };
+    QStringList chinese = standardEntries();
+    QVERIFY2(chinese.contains("复制") && chinese.contains("全选"), qPrintable(chinese.join('|')));
+    QVERIFY(!chinese.contains("Copy"));
+
+    QVERIFY(applyLanguage("en"));
+    const QStringList english = standardEntries();
+    QVERIFY2(english.contains("Copy") && english.contains("Select All"),
+             qPrintable(english.join('|')));
+    QVERIFY(!english.contains("复制"));
+
+    QVERIFY(applyLanguage("zh"));
+    chinese = standardEntries();
+    QVERIFY2(chinese.contains("复制") && chinese.contains("全选"), qPrintable(chinese.join('|')));
+}
+
+// The contact window's first line is the maker's line as the strip shows it; while the window
+// is open, it follows a switch of language with the rest of the window.
+void TestLanguage::contactWindowFollowsTheLanguageWhileOpen() {
+    WindowFixture f(true, true);
+    auto* makerLine = f.find<QLabel>("Label10");
+    auto* firstLine = f.contact->findChild<QLabel*>("Label1");
+    QTest::mouseClick(f.find<QWidget>("Label12"), Qt::LeftButton);
+    QVERIFY(f.contact->isVisible());
+    const QString chinese = makerLine->text();
+    QCOMPARE(firstLine->text(), chinese);
+
+    QVERIFY(applyLanguage("en"));
+    QVERIFY(f.contact->isVisible());
+    QVERIFY(makerLine->text() != chinese);
+    QCOMPARE(firstLine->text(), makerLine->text());
+    QCOMPARE(f.contact->findChild<QPushButton*>("Button1")->text(), "OK");
+
+    QVERIFY(applyLanguage("zh"));
+    QCOMPARE(firstLine->text(), chinese);
 }
 
 QTEST_MAIN(TestLanguage)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: start-up, the areas working together, keep-on-top, the contact window and
 // closing the program, on the test platform and the scripted port.
 #include "accessible_name.h"
@@ -136,12 +137,12 @@ void TestMainWindow::everyControlHasItsNameAndAnAccessibleName() {
     }
 }
 
-// Each announcement of the port wakes the receive area and counts one event.
+// Each chunk the reader takes is announced, shown and counted as one event.
 void TestMainWindow::receivedBytesAreShownAndCounted() {
     WindowFixture f;
     f.port.receive(QByteArray(500, 'x'));
     QTRY_COMPARE(caption(f, "RXCount"), "RX:1");
-    QTRY_VERIFY(f.port.input.isEmpty());
+    QTRY_VERIFY(f.port.waitingInput().isEmpty() && f.session.bytesWaiting() == 0);
     QTRY_COMPARE(f.find<ReceiveView>("DISPLAY")->lines().text(), QByteArray(500, 'x'));
     // Events count while the display is stopped too.
     f.find<QPushButton>("T_Stop")->click();

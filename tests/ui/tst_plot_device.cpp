@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/plot/plot_csv.h"
 #include "device_window.h"
 #include "test_files.h"
@@ -16,15 +17,26 @@
 #include <thread>
 
 // The plot on the real port, with a pseudo-terminal as the device: lines written at the far
-// end come out of the CSV export as the values sent.
+// end come out of the CSV export as the values sent, whether the display shows them or is
+// stopped.
 class TestPlotDevice : public QObject {
     Q_OBJECT
   private slots:
+    void linesInCsvOut_data();
     void linesInCsvOut();
 };
 
+void TestPlotDevice::linesInCsvOut_data() {
+    QTest::addColumn<bool>("displayStopped");
+    QTest::newRow("display shown") << false;
+    QTest::newRow("display stopped") << true;
+}
+
 void TestPlotDevice::linesInCsvOut() {
+    QFETCH(bool, displayStopped);
     DeviceWindow w;
+    if (displayStopped)
+        w.find<QPushButton>("T_Stop")->click();
     auto* view = w.find<ReceiveView>("DISPLAY");
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20),
                             view->mapToGlobal(QPoint(20, 20)));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessible_name.h"
 #include "test_files.h"
 #include "test_platform.h"
@@ -100,6 +101,7 @@ class TestPlotWindow : public QObject {
     void hostileInputLeavesTheWindowAnswering();
     void captionsFollowTheLanguage();
     void receiveMenuOpensThePlotAndReopeningStartsAfresh();
+    void plotTakesLinesWhileTheDisplayIsStopped();
     void keepOnTopHoldsThePlotToo();
 };
 
@@ -387,13 +389,38 @@ void TestPlotWindow::receiveMenuOpensThePlotAndReopeningStartsAfresh() {
     QVERIFY(!f.window->plotWindow());
     // Received while no plot is open: taken by the receive area, plotted nowhere.
     f.port.receive("a=3\r\n");
-    QTRY_VERIFY_WITH_TIMEOUT(f.port.input.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.port.waitingInput().isEmpty() && f.session.bytesWaiting() == 0,
+                             30000);
     openPlotFromMenu(*view);
     QVERIFY(f.window->plotWindow());
     QCOMPARE(f.window->plotWindow()->samples().channelCount(), 0);
     f.port.receive("c=3\r\n");
     QTRY_COMPARE_WITH_TIMEOUT(f.window->plotWindow()->samples().channelCount(), 1, 30000);
     QCOMPARE(f.window->plotWindow()->samples().channelName(0), "c");
+}
+
+// The stopped display takes nothing from the session; the open plot still asks for every
+// line, and once it is closed the bytes wait again.
+void TestPlotWindow::plotTakesLinesWhileTheDisplayIsStopped() {
+    WindowFixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QTest::mouseClick(f.find<QPushButton>("T_Stop"), Qt::LeftButton);
+    QCOMPARE(f.find<QPushButton>("T_Stop")->text(), "继续显示");
+    openPlotFromMenu(*f.find<ReceiveView>("DISPLAY"));
+    QPointer<PlotWindow> plot = f.window->plotWindow();
+    QVERIFY(plot);
+    f.port.receive("a=1\r\na=2\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(plot->samples().lineCount(), 2, 30000);
+    f.port.receive("a=3\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(plot->samples().lineCount(), 3, 30000);
+    QCOMPARE(plot->samples().value(0, 2), 3.0);
+
+    plot->close();
+    QTRY_VERIFY(!plot);
+    f.port.receive("a=4\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(f.session.bytesWaiting(), 5, 30000);
+    QVERIFY(!f.session.demanded());
 }
 
 void TestPlotWindow::keepOnTopHoldsThePlotToo() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port column's menu on the scripted port: DTR, RTS, flow control and a break applied at
 // once, refusals shown once with the port left as it was, the input lines in the lamp's
 // tooltip, reconnecting once a device that went away is back, and the choices remembered.
@@ -193,7 +194,7 @@ void TestPortMenu::reconnectsOnceTheDeviceIsBack() {
     c.port.presentPorts.insert(1);
     QTRY_VERIFY_WITH_TIMEOUT(c.port.opened, 1500);
     QCOMPARE(c.port.log.last(), "open COM1 9600,N,8,1");
-    QVERIFY(c.panel.portWanted());
+    QVERIFY(c.session.wanted());
     QCOMPARE(c.lamp(), Colors::Red);
     QCOMPARE(c.find<QPushButton>("U_OPEN")->text(), "关闭串口");
     QCOMPARE(notes.last().at(0).toString(), "COM1 已重新连接");
@@ -215,7 +216,7 @@ void TestPortMenu::neverReconnectsWhatTheUserClosed() {
     QCOMPARE(c.platform.messages, QStringList{"系统错误|该串口不存在或串口被占用!请检查..."});
     QCOMPARE(notes.last().at(0).toString(), QString());
     c.port.presentPorts.insert(1);
-    QSignalSpy wanted(&c.panel, &PortPanel::portWantedChanged);
+    QSignalSpy wanted(&c.session, &Session::wantedChanged);
     QVERIFY(!wanted.wait(1200));
     QVERIFY(!c.port.opened);
     QCOMPARE(c.lamp(), Colors::Black);

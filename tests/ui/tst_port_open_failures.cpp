@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A port that does not open: the failure message stays as it is, and below it come the reason
 // the system gave and what to do about it: the devices present, the group to join, the program
 // that holds the device. Real devices on pseudo-terminals, a forbidden one opened as the user
@@ -108,7 +109,8 @@ void TestPortOpenFailures::reasonAndAdviceFollowTheMessage() {
 
     TestPlatform platform;
     QtSerialPort port;
-    MainWindow window(port, platform);
+    Session session(port);
+    MainWindow window(session, platform);
     window.start();
     holder.kill();
     holder.waitForFinished();
@@ -151,7 +153,8 @@ void TestPortOpenFailures::forbiddenDeviceNamesItsGroupAndTheHolderKeepsIt() {
             if (!nobody->acting())
                 QSKIP("cannot act as the user nobody here");
         }
-        MainWindow second(port, platform);
+        Session session(port);
+        MainWindow second(session, platform);
         second.start();
     }
     QCOMPARE(platform.messages, QStringList{PortMissing});
@@ -175,7 +178,8 @@ void TestPortOpenFailures::scriptedFailureIsShownAsThePortGaveIt() {
     FakeSerialPort port;
     port.failures["open"] = {"COM1: scripted", 1, SerialErrorCode::Busy, "close the other one"};
     port.failures["open COM2 9600,N,8,1"] = {"COM2: no advice", 1};
-    MainWindow window(port, platform);
+    Session session(port);
+    MainWindow window(session, platform);
     window.start();
     auto* portBox = window.findChild<QComboBox*>("U_Port");
     portBox->setCurrentIndex(1);

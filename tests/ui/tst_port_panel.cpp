@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port column: the settings boxes, the lamp and the open/close button, on the scripted
 // port.
 #include "port_column.h"
@@ -38,6 +39,8 @@ struct Column : PortColumn {
         edit->end(false);
         QTest::keyClick(edit, Qt::Key_Backspace);
     }
+    // Confirms the typed text with Enter.
+    void pressEnter(const char* box) { QTest::keyClick(find<ComboBox>(box), Qt::Key_Return); }
 };
 } // namespace
 
@@ -69,14 +72,14 @@ class TestPortPanel : public QObject {
 
 void TestPortPanel::startOpensPortOneWithTheDefaultSettings() {
     Column c(false);
-    QSignalSpy wanted(&c.panel, &PortPanel::portWantedChanged);
+    QSignalSpy wanted(&c.session, &Session::wantedChanged);
     c.panel.start();
     QCOMPARE(c.port.log, StartUp);
     QVERIFY(c.port.opened);
     QCOMPARE(c.platform.sleeps, QList<int>{10});
     QVERIFY(c.platform.messages.isEmpty());
     QVERIFY(c.platform.exceptions.isEmpty());
-    QVERIFY(c.panel.portWanted());
+    QVERIFY(c.session.wanted());
     QCOMPARE(wanted.count(), 0);
     QCOMPARE(c.lamp(), Colors::Red);
     QCOMPARE(c.openCaption(), "关闭串口");
@@ -85,13 +88,13 @@ void TestPortPanel::startOpensPortOneWithTheDefaultSettings() {
 void TestPortPanel::missingPortOneShowsOneMessageAndStartsClosed() {
     Column c(false);
     c.port.presentPorts.clear();
-    QSignalSpy wanted(&c.panel, &PortPanel::portWantedChanged);
+    QSignalSpy wanted(&c.session, &Session::wantedChanged);
     c.panel.start();
     QCOMPARE(c.platform.messages, QStringList{PortMissing});
     QVERIFY(c.platform.exceptions.isEmpty());
     QCOMPARE(c.port.log, StartUp.mid(0, 2)); // ends at the failed open
     QVERIFY(!c.port.opened);
-    QVERIFY(!c.panel.portWanted());
+    QVERIFY(!c.session.wanted());
     QCOMPARE(wanted.count(), 1);
     QCOMPARE(wanted.at(0).at(0).toBool(), false);
     QCOMPARE(c.lamp(), Colors::Black);
@@ -207,14 +210,14 @@ void TestPortPanel::missingPortWhileOpenFallsToClosedAndOpenRetriesIt() {
     c.pick("U_Port", "COM16");
     QCOMPARE(c.platform.messages, QStringList{PortMissing});
     QVERIFY(!c.port.opened);
-    QVERIFY(!c.panel.portWanted());
+    QVERIFY(!c.session.wanted());
     QCOMPARE(c.lamp(), Colors::Black);
     QCOMPARE(c.openCaption(), "打开串口");
 
     c.clickOpen();
     QCOMPARE(c.platform.messages, (QStringList{PortMissing, PortMissing}));
     QCOMPARE(c.port.log.last(), "open COM16 9600,N,8,1");
-    QVERIFY(!c.panel.portWanted());
+    QVERIFY(!c.session.wanted());
     QCOMPARE(c.openCaption(), "打开串口");
 
     // An existing port chosen now opens only for a moment: the user still wants it closed.
@@ -230,16 +233,16 @@ void TestPortPanel::missingPortWhileOpenFallsToClosedAndOpenRetriesIt() {
 
 void TestPortPanel::openClickedTwiceReturnsToOpen() {
     Column c;
-    QSignalSpy wanted(&c.panel, &PortPanel::portWantedChanged);
+    QSignalSpy wanted(&c.session, &Session::wantedChanged);
     c.port.log.clear();
     c.clickOpen();
     QCOMPARE(c.port.log, QStringList{"close"});
-    QVERIFY(!c.panel.portWanted());
+    QVERIFY(!c.session.wanted());
     QCOMPARE(c.lamp(), Colors::Black);
     c.clickOpen();
     QCOMPARE(c.port.log, QStringList{"close"} + StartUp);
     QVERIFY(c.port.opened);
-    QVERIFY(c.panel.portWanted());
+    QVERIFY(c.session.wanted());
     QCOMPARE(wanted.count(), 2);
     QCOMPARE(c.lamp(), Colors::Red);
     QCOMPARE(c.openCaption(), "关闭串口");
@@ -268,13 +271,17 @@ void TestPortPanel::refusedSettingsShowTheMessageAndGoOn() {
     QCOMPARE(c.lamp(), Colors::Red);
 }
 
-// A typed text that matches no item selects nothing: the panel keeps port 0 and empty texts;
-// port 0 reaches the default exception display, an empty field the settings message.
+// A typed text that matches no item selects nothing: once confirmed with Enter, the panel keeps
+// port 0 and empty texts; port 0 reaches the default exception display, an empty field the
+// settings message.
 void TestPortPanel::textMatchingNoItemStoresPortZeroOrAnEmptyText() {
     Column c;
     c.column.show();
     c.port.log.clear();
     c.eraseLastCharacter("U_Check"); // "NON" names no item
+    QCOMPARE(c.port.log, QStringList());
+    QCOMPARE(c.platform.messages, QStringList());
+    c.pressEnter("U_Check");
     QCOMPARE(c.platform.messages, QStringList{SettingsRefused});
     QCOMPARE(c.port.log.first(), "close");
     QVERIFY(!c.port.log.join('|').contains("check")); // the text itself is refused
@@ -282,15 +289,18 @@ void TestPortPanel::textMatchingNoItemStoresPortZeroOrAnEmptyText() {
     QCOMPARE(FakeSerialPort::text(c.port.settings), "9600,N,8,1");
 
     c.eraseLastCharacter("U_Port"); // "COM"
+    QCOMPARE(c.platform.exceptions, QStringList());
+    c.pressEnter("U_Port");
     QCOMPARE(c.platform.exceptions, QStringList{"Invalid port number"});
     // The refused port number leaves the port closed while the lamp still shows open.
     QVERIFY(!c.port.opened);
-    QVERIFY(c.panel.portWanted());
+    QVERIFY(c.session.wanted());
     QCOMPARE(c.lamp(), Colors::Red);
 }
 
-// The baud box takes any whole rate from 50 to 4,000,000 typed (here pasted) into it; any other
-// text is refused with the settings message, and the port keeps the last rate accepted.
+// The baud box takes any whole rate from 50 to 4,000,000 typed (here pasted) into it and
+// confirmed with Enter; any other text is refused with the settings message, and the port keeps
+// the last rate accepted. Until Enter, nothing is applied or shown.
 void TestPortPanel::typedBaudRate_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("settings"); // what the port opens with
@@ -327,6 +337,9 @@ void TestPortPanel::typedBaudRate() {
     QGuiApplication::clipboard()->setText(typed);
     QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(edit->text(), typed);
+    QCOMPARE(c.platform.messages, QStringList());
+    QCOMPARE(FakeSerialPort::text(c.port.settings), "9600,N,8,1");
+    c.pressEnter("U_Bond");
     QCOMPARE(c.platform.messages, refused ? QStringList{SettingsRefused} : QStringList());
     QCOMPARE(FakeSerialPort::text(c.port.settings), settings);
     QVERIFY(c.port.opened);
@@ -379,18 +392,18 @@ void TestPortPanel::otherPortFailuresReachTheExceptionDisplay() {
     c.pick("U_Stop", "2");
     QCOMPARE(c.platform.exceptions, QStringList{"Device I/O error"});
     QCOMPARE(c.port.log.last(), "close"); // stopped at the first step
-    QVERIFY(c.panel.portWanted());
+    QVERIFY(c.session.wanted());
 }
 
 // The device going away closes the port: shown once, the lamp and the button say the port is
 // closed, and opening it again works once the device is back.
 void TestPortPanel::deviceGoneIsShownOnceAndOpenTriesAgain() {
     Column c;
-    QSignalSpy wanted(&c.panel, &PortPanel::portWantedChanged);
+    QSignalSpy wanted(&c.session, &Session::wantedChanged);
     c.port.goAway("COM1 (/dev/x): the device went away");
     QTRY_COMPARE(c.platform.exceptions, QStringList{"COM1 (/dev/x): the device went away"});
     QVERIFY(c.platform.messages.isEmpty());
-    QVERIFY(!c.panel.portWanted());
+    QVERIFY(!c.session.wanted());
     QCOMPARE(wanted.count(), 1);
     QCOMPARE(c.lamp(), Colors::Black);
     QCOMPARE(c.openCaption(), "打开串口");

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/cp936.h"
 #include "device_window.h"
+#include "flood_wait.h"
 #include "test_files.h"
 #include "ui/controls/check_box.h"
 #include "ui/receive/receive_panel.h"
@@ -88,20 +90,26 @@ void TestReceiveCaptureDevice::captureIsTheStreamWithTheDisplayStoppedHalfway() 
     const QByteArray stream = mixedStream(1024 * 1024) + "\nEND OF STREAM\n";
     const QByteArray first = stream.first(stream.size() / 2);
     const QByteArray second = stream.sliced(first.size());
+    // Each wait lasts as long as the bytes keep coming.
+    const auto capturedSize = [&path] { return fileSize(path); };
     std::thread firstWriter([this, &first] { w_->pty.writeAllAtMaster(first); });
-    QTRY_COMPARE_WITH_TIMEOUT(fileSize(path), first.size(), 60000);
+    QVERIFY(waitWhileArriving([&] { return capturedSize() >= first.size(); }, capturedSize));
     firstWriter.join();
+    QCOMPARE(capturedSize(), first.size());
 
     w_->find<QPushButton>("T_Stop")->click();
     ReceiveView* area = w_->find<ReceiveView>("DISPLAY");
     const QByteArray shownWhenStopped = area->lines().text();
     std::thread secondWriter([this, &second] { w_->pty.writeAllAtMaster(second); });
-    QTRY_COMPARE_WITH_TIMEOUT(fileSize(path), stream.size(), 60000);
+    QVERIFY(waitWhileArriving([&] { return capturedSize() >= stream.size(); }, capturedSize));
     secondWriter.join();
+    QCOMPARE(capturedSize(), stream.size());
     QCOMPARE(area->lines().text(), shownWhenStopped);
 
     w_->find<QPushButton>("T_Stop")->click();
-    QTRY_VERIFY_WITH_TIMEOUT(area->lines().text().endsWith("END OF STREAM\r\n"), 60000);
+    const auto shown = [area] { return area->lines().text(); };
+    QVERIFY2(waitWhileArriving([&] { return shown().endsWith("END OF STREAM\r\n"); }, shown),
+             shown().right(40).constData());
     action("captureToFile")->trigger();
     QVERIFY(!recording().capturing());
     const QByteArray captured = contents(path);
@@ -132,9 +140,11 @@ void TestReceiveCaptureDevice::burstsWithGapsBecomeOneLineEach() {
         }
     });
     ReceiveView* area = w_->find<ReceiveView>("DISPLAY");
-    QTRY_COMPARE_WITH_TIMEOUT(area->lines().text().size(), kBursts * 12 * 4 + (kBursts - 1) * 2,
-                              10000);
+    const qsizetype expectedSize = kBursts * 12 * 4 + (kBursts - 1) * 2;
+    const auto shown = [area] { return area->lines().text().size(); };
+    QVERIFY(waitWhileArriving([&] { return shown() >= expectedSize; }, shown));
     writer.join();
+    QCOMPARE(shown(), expectedSize);
     QList<QByteArray> lines;
     for (int i = 0; i < area->lines().count(); ++i)
         lines << QByteArray::fromStdString(area->lines().line(i).bytes);

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/cp936.h"
 #include "core/text_encoding.h"
 #include "device_window.h"
+#include "flood_wait.h"
 #include "ui/controls/check_box.h"
 #include "ui/receive/receive_view.h"
 #include "ui/receive/text_encoding_menu.h"
@@ -39,6 +41,15 @@ QByteArray savedTextOf(const QByteArray& stream) {
         }
     }
     return text;
+}
+
+// The text with each CR LF as a bare line feed. A lead byte whose partner comes later than the
+// pump waits for is shown alone, its partner then on its own, and a loaded machine can make that
+// happen anywhere in a flood. The bytes stay the same and in order; the one difference is that a
+// line feed after a byte above 128 then ends a line (CR LF) instead of being that byte's partner.
+// Compared in this form, what a flood shows does not depend on the machine's speed.
+QByteArray withBareLineFeeds(QByteArray text) {
+    return text.replace("\r\n", "\n");
 }
 
 // One piece of the stream, ending with a line feed so that it can be saved on its own:
@@ -93,26 +104,33 @@ void TestReceiveDevice::cleanup() {
 
 void TestReceiveDevice::floodArrivesInOrderWithNothingLost() {
     // 1 MB in pieces small enough for the area's line limit; each piece is written at full
-    // speed, and saved and cleared once it is all shown.
+    // speed, and saved and cleared once it is all shown, however long that takes while the
+    // bytes keep coming.
     w_->find<CheckBox>("T_AutoClear")->setChecked(false);
     ReceiveView* area = w_->find<ReceiveView>("DISPLAY");
+    const auto shown = [area] { return withBareLineFeeds(area->lines().text()).size(); };
     QRandomGenerator random(936);
     QByteArray stream;
     QByteArray saved;
     while (stream.size() < 1024 * 1024) {
         const QByteArray piece = streamPiece(random, 64 * 1024);
-        const QByteArray expected = savedTextOf(piece);
+        const QByteArray expected = withBareLineFeeds(savedTextOf(piece));
         std::thread writer([this, &piece] { w_->pty.writeAllAtMaster(piece); });
-        QTRY_VERIFY_WITH_TIMEOUT(area->lines().text().size() >= expected.size(), 60000);
+        QVERIFY2(waitWhileArriving([&] { return shown() >= expected.size(); }, shown),
+                 qPrintable(QStringLiteral("%1 of %2 bytes shown after %3 bytes")
+                                .arg(shown())
+                                .arg(expected.size())
+                                .arg(stream.size())));
         writer.join();
-        QCOMPARE(w_->port->bytesWaiting(), 0);
+        QCOMPARE(w_->session->bytesWaiting(), 0);
         saved += area->lines().text();
         w_->find<QPushButton>("T_Clear")->click();
         stream += piece;
     }
     QVERIFY(w_->platform.exceptions.isEmpty());
-    QCOMPARE(saved.size(), savedTextOf(stream).size());
-    QVERIFY(saved == savedTextOf(stream));
+    const QByteArray expected = withBareLineFeeds(savedTextOf(stream));
+    QCOMPARE(withBareLineFeeds(saved).size(), expected.size());
+    QVERIFY(withBareLineFeeds(saved) == expected);
 }
 
 void TestReceiveDevice::characterSplitAcrossWritesArrivesWhole_data() {

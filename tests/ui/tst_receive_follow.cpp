@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "receive_panel_fixture.h"
 #include "ui/controls/check_box.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-using Fixture = ReceivePanelFixture<>;
+using Fixture = ReceivePanelFixture;
 
 QByteArray numberedLines(int first, int count) {
     QByteArray bytes;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "receive_panel_fixture.h"
 #include "support/accessible_name.h"
 #include "ui/colors.h"
@@ -7,7 +8,7 @@
 #include <QTest>
 
 namespace {
-using Fixture = ReceivePanelFixture<>;
+using Fixture = ReceivePanelFixture;
 } // namespace
 
 // The receive area's controls: where they are, their start-up states, stopping the display,
@@ -66,10 +67,10 @@ void TestReceivePanelControls::placesEveryControl_data() {
     QTest::newRow("T_SaveAs") << "Panel3" << QRect(67, 132, 54, 25) << "另存为" << QString()
                               << "另存为" << none;
     // The area's tooltip tells of its right-click menu.
-    QTest::newRow("DISPLAY")
-        << "Form1" << QRect(129, 0, 558, 324) << QString()
-        << "右键菜单: 文本编码、查找 (Ctrl+F)、记录到文件、时间戳、按静默分帧、带时间戳另存为"
-        << "接收区" << none;
+    QTest::newRow("DISPLAY") << "Form1" << QRect(129, 0, 558, 324) << QString()
+                             << "右键菜单: 文本编码、ANSI 颜色、查找 (Ctrl+F)、"
+                                "记录到文件、时间戳、按静默分帧、带时间戳另存为"
+                             << "接收区" << none;
 }
 
 void TestReceivePanelControls::placesEveryControl() {
@@ -118,7 +119,7 @@ void TestReceivePanelControls::startsInItsStartUpStates() {
     // Timer1 runs from the start, every millisecond, until a tick finds nothing waiting.
     QVERIFY(f.timer());
     QCOMPARE(f.timer()->interval(), 1);
-    QVERIFY(f.timer()->enabled());
+    QVERIFY(f.timer()->isActive());
 }
 
 void TestReceivePanelControls::stopWithThePortOpenReopensIt() {
@@ -141,7 +142,7 @@ void TestReceivePanelControls::stopWithThePortOpenReopensIt() {
 
 void TestReceivePanelControls::stopWithThePortClosedChangesOnlyTheDisplay() {
     Fixture f;
-    f.port.close();
+    f.session.close();
     f.port.log.clear();
     f.find<QPushButton>("T_Stop")->click();
     QVERIFY(f.port.log.isEmpty());
@@ -200,12 +201,12 @@ void TestReceivePanelControls::clearEmptiesTheAreaOnly() {
     f.receiveAll("AB\nC");
     QTRY_COMPARE(f.view()->toPlainText(), QString("AB\nC"));
     f.find<QPushButton>("T_Stop")->click();
-    f.port.input = "waiting";
+    f.receive("waiting");
     f.find<QPushButton>("T_Clear")->click();
     QCOMPARE(f.lines().count(), 0);
     QTRY_COMPARE(f.view()->toPlainText(), QString());
     QVERIFY(!f.panel->displayOn());
-    QCOMPARE(f.port.input, QByteArray("waiting"));
+    QCOMPARE(f.session.bytesWaiting(), 7);
 }
 
 QTEST_MAIN(TestReceivePanelControls)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "receive_panel_fixture.h"
 #include "ui/controls/check_box.h"
 #include "ui/receive/text_encoding_menu.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-using Fixture = ReceivePanelFixture<>;
+using Fixture = ReceivePanelFixture;
 
 TextEncodingMenu* encodingMenu(Fixture& f) {
     return f.find<TextEncodingMenu>("textEncodingMenu");

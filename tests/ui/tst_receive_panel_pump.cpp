@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/cp936.h"
 #include "core/receive/line_limits.h"
 #include "receive_panel_fixture.h"
@@ -9,27 +10,24 @@
 
 namespace {
 
-using Fixture = ReceivePanelFixture<>;
+using Fixture = ReceivePanelFixture;
 
-// A port whose read fails once right after a wait for bytes: the read of a lead byte's
-// partner that arrived during the wait.
-class PartnerReadFails : public FakeSerialPort {
-  public:
-    bool waitForBytes(int ms) override {
-        failures["read"] = {"Input failed", 1};
-        return FakeSerialPort::waitForBytes(ms);
-    }
-};
+// Passes until the session has handed on everything its reader took.
+void drain(Fixture& f) {
+    do
+        f.tick();
+    while (f.session.bytesWaiting() > 0);
+}
 
 } // namespace
 
-// The receive pump: Timer1 takes what waits at the port into the receive area.
+// The receive area shows what the session's passes hand on; Timer1 runs the passes.
 class TestReceivePanelPump : public QObject {
     Q_OBJECT
   private slots:
     void receivedBytesMakeLines_data();
     void receivedBytesMakeLines();
-    void tickTakesAWholeChunkAndTicksTakeEveryWaitingByte();
+    void passTakesWholeChunksAndPassesTakeEveryWaitingByte();
     void leadBytePartner_data();
     void leadBytePartner();
     void failedPartnerReadLosesTheLeadByte();
@@ -39,10 +37,10 @@ class TestReceivePanelPump : public QObject {
     void takesNothingWhileHeldButLimitsApply_data();
     void takesNothingWhileHeldButLimitsApply();
     void limitsWaitForInput();
-    void failureRepeatedOnEveryTickIsShownOnce();
+    void failureRepeatedReadAfterReadIsShownOnce();
     void restsWhileNothingWaitsAndWakesWhenBytesArrive();
     void announcedBytesAreTakenWithoutWaitingForATick();
-    void tickLeavesAnnouncedBytesToThePassOnItsWay();
+    void announcementLeavesTheBytesToAPassOfTheirOwn();
 };
 
 void TestReceivePanelPump::receivedBytesMakeLines_data() {
@@ -67,20 +65,19 @@ void TestReceivePanelPump::receivedBytesMakeLines() {
     QCOMPARE(f.lineBytes(), lines);
 }
 
-void TestReceivePanelPump::tickTakesAWholeChunkAndTicksTakeEveryWaitingByte() {
+void TestReceivePanelPump::passTakesWholeChunksAndPassesTakeEveryWaitingByte() {
     Fixture f;
     f.find<CheckBox>("T_AutoClear")->setChecked(false);
     QByteArray many;
-    for (int i = 0; many.size() <= 2 * ReceivePanel::kChunkBytes; ++i) {
+    for (int i = 0; many.size() <= 2 * PortReader::kReadBytes; ++i) {
         many += "line " + QByteArray::number(i) + '\n';
     }
     QByteArray heard;
-    QObject::connect(f.panel.get(), &ReceivePanel::received,
+    QObject::connect(&f.session, &Session::received,
                      [&heard](const ReceivedChunk& chunk) { heard += chunk.bytes; });
     f.receiveAndTick(many);
-    QVERIFY(f.port.input.size() <= many.size() - ReceivePanel::kChunkBytes);
-    while (!f.port.input.isEmpty())
-        f.tick();
+    QVERIFY(f.session.bytesWaiting() <= many.size() - PortReader::kReadBytes);
+    drain(f);
     QCOMPARE(f.lines().text(), QByteArray(many).replace("\n", "\r\n"));
     // Listeners hear every byte read, once and in order.
     QCOMPARE(heard, many);
@@ -91,7 +88,7 @@ void TestReceivePanelPump::leadBytePartner_data() {
     QTest::addColumn<QByteArray>("arriving"); // while the pump waits for the partner
     QTest::addColumn<QByteArray>("shown");
     QTest::addColumn<bool>("alone");
-    const QByteArray fill(ReceivePanel::kChunkBytes - 1, 'A');
+    const QByteArray fill(PortReader::kReadBytes - 1, 'A');
     QTest::newRow("partner waiting")
         << QByteArray("\xB7\xA2") << QByteArray() << toCp936("发") << false;
     QTest::newRow("partner comes within the wait")
@@ -116,21 +113,22 @@ void TestReceivePanelPump::leadBytePartner() {
     QFETCH(bool, alone);
     Fixture f;
     f.find<CheckBox>("T_AutoClear")->setChecked(false);
-    f.port.arriving = arriving;
-    f.receiveAndTick(waiting);
+    f.port.setArriving(arriving);
+    f.receive(waiting);
+    drain(f);
     QCOMPARE(f.lines().text(), shown);
     QCOMPARE(f.loneLeads(), alone ? 1 : 0);
 }
 
+// The read after a lead byte fails: the lead byte is lost, and the byte read after the failure
+// is a lead byte of its own that nothing follows.
 void TestReceivePanelPump::failedPartnerReadLosesTheLeadByte() {
-    ReceivePanelFixture<PartnerReadFails> f;
-    f.port.arriving = "\xA2";
-    f.receiveAndTick("A\xB7");
+    Fixture f;
+    f.receive("A\xB7");
+    f.port.failRead("Input failed");
+    f.receive("\xA2");
+    drain(f);
     QCOMPARE(f.platform.exceptions, QStringList{"Input failed"});
-    QCOMPARE(f.port.input, QByteArray("\xA2"));
-    // The partner, read by the next tick, is a lead byte of its own that nothing follows.
-    f.port.failures.clear();
-    f.tick();
     QCOMPARE(f.lineBytes(), QList<QByteArray>{"A\xA2"});
     QCOMPARE(f.loneLeads(), 1);
 }
@@ -194,8 +192,8 @@ void TestReceivePanelPump::takesNothingWhileHeldButLimitsApply() {
     f.receiveAndTick("AB");
     QCOMPARE(f.lines().count(), 0);
     f.tick();
-    QCOMPARE(f.port.input, QByteArray("AB"));
-    QVERIFY(f.timer()->enabled());
+    QCOMPARE(f.session.bytesWaiting(), 2);
+    QVERIFY(f.timer()->isActive());
 
     hold(false);
     f.tick();
@@ -216,60 +214,57 @@ void TestReceivePanelPump::limitsWaitForInput() {
     QCOMPARE(f.lineBytes(), QList<QByteArray>{"B"});
 }
 
-void TestReceivePanelPump::failureRepeatedOnEveryTickIsShownOnce() {
+void TestReceivePanelPump::failureRepeatedReadAfterReadIsShownOnce() {
     Fixture f;
-    f.port.failures["read"] = {"Input failed", 3};
-    f.receiveAndTick("A");
-    f.tick();
-    f.tick();
+    for (int i = 0; i < 3; ++i)
+        f.port.failRead("Input failed");
+    f.receive("A");
+    drain(f);
     QCOMPARE(f.platform.exceptions, QStringList{"Input failed"});
-    QCOMPARE(f.lines().count(), 0);
-    f.tick();
     QCOMPARE(f.lineBytes(), QList<QByteArray>{"A"});
 
-    // A different failure is shown, and the same one again once a tick worked in between.
-    f.port.failures["bytesWaiting"] = {"Device gone", 2};
-    f.tick();
-    f.tick();
-    QCOMPARE(f.platform.exceptions, QStringList({"Input failed", "Device gone"}));
-    f.tick();
-    f.port.failures["bytesWaiting"] = {"Device gone", 1};
-    f.tick();
+    // A different failure is shown, and the same one again once a read worked in between.
+    f.port.failRead("Device gone");
+    f.port.failRead("Device gone");
+    f.receive("B");
+    f.port.failRead("Device gone");
+    f.receive("C");
+    drain(f);
     QCOMPARE(f.platform.exceptions, QStringList({"Input failed", "Device gone", "Device gone"}));
+    QCOMPARE(f.lineBytes(), QList<QByteArray>{"ABC"});
 }
 
 void TestReceivePanelPump::restsWhileNothingWaitsAndWakesWhenBytesArrive() {
     Fixture f;
-    QVERIFY(f.timer()->enabled());
+    QVERIFY(f.timer()->isActive());
     f.tick();
-    QVERIFY(!f.timer()->enabled());
-    QSignalSpy announced(&f.port, &SerialPort::readyRead);
+    QVERIFY(!f.timer()->isActive());
+    QSignalSpy announced(&f.session, &Session::announced);
     f.port.receive("hi");
-    QVERIFY(announced.wait());
-    QVERIFY(f.timer()->enabled());
+    QVERIFY(announced.wait(30000));
+    QVERIFY(f.timer()->isActive());
     QTRY_COMPARE(f.lineBytes(), QList<QByteArray>{"hi"});
-    QTRY_VERIFY(!f.timer()->enabled());
+    QTRY_VERIFY(!f.timer()->isActive());
 }
 
 void TestReceivePanelPump::announcedBytesAreTakenWithoutWaitingForATick() {
     Fixture f;
     f.tick();
-    QVERIFY(!f.timer()->enabled());
-    // Timer1 ticks no more: only the port's announcement can bring the bytes in.
+    QVERIFY(!f.timer()->isActive());
+    // Timer1 ticks no more: only the reader's announcement can bring the bytes in.
     f.timer()->blockSignals(true);
     f.port.receive("hi");
     QTRY_COMPARE(f.lineBytes(), QList<QByteArray>{"hi"});
-    QVERIFY(f.timer()->enabled());
+    QVERIFY(f.timer()->isActive());
 }
 
-// One pass a turn of the event loop, so that the window answers between passes.
-void TestReceivePanelPump::tickLeavesAnnouncedBytesToThePassOnItsWay() {
+// The announcement only asks for a pass: the window answers before the bytes are shown.
+void TestReceivePanelPump::announcementLeavesTheBytesToAPassOfTheirOwn() {
     Fixture f;
     f.tick();
-    f.port.receive("AB");
-    QCoreApplication::sendPostedEvents(&f.port, QEvent::MetaCall); // the announcement
-    f.tick();
-    QCOMPARE(f.port.input, QByteArray("AB"));
+    f.receive("AB");
+    QCoreApplication::sendPostedEvents(&f.session, QEvent::MetaCall); // the announcement
+    QCOMPARE(f.session.bytesWaiting(), 2);
     QTRY_COMPARE(f.lineBytes(), QList<QByteArray>{"AB"});
 }
 

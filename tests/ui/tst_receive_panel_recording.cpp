@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/receive/capture_writer.h"
 #include "receive_panel_fixture.h"
 #include "test_files.h"
@@ -14,10 +15,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <atomic>
 
 namespace {
 
-using Fixture = ReceivePanelFixture<>;
+using Fixture = ReceivePanelFixture;
 
 QAction* action(Fixture& f, const char* name) {
     auto* found = f.panel->findChild<QAction*>(QLatin1String(name));
@@ -103,7 +105,8 @@ void TestReceivePanelRecording::captureKeepsEveryByteWhateverTheDisplayDoes() {
     // Resumed: the held bytes are shown first, the limits applied as they go in.
     f.find<QPushButton>("T_Stop")->click();
     receive(kText);
-    QVERIFY(f.lines().text().endsWith("65  0D  0A  B7  A2  20  00  FF  0A  "));
+    QTRY_VERIFY_WITH_TIMEOUT(f.lines().text().endsWith("65  0D  0A  B7  A2  20  00  FF  0A  "),
+                             30000);
     QVERIFY(f.lines().count() <= 62);
 
     action(f, "captureToFile")->trigger();
@@ -125,11 +128,9 @@ void TestReceivePanelRecording::displayHoldsOnlyTheNewestBytesButTheCaptureAll()
     f.receiveAll(sent);
     QCOMPARE(f.lines().count(), 0);
     f.find<QPushButton>("T_Stop")->click();
-    f.tick();
-    while (f.timer()->enabled())
-        f.tick();
+    QTRY_VERIFY_WITH_TIMEOUT(f.lines().text().endsWith(sent.right(16).replace("\n", "\r\n")),
+                             30000);
     QVERIFY(QByteArray(sent).replace("\n", "\r\n").endsWith(f.lines().text()));
-    QVERIFY(f.lines().text().endsWith(sent.right(16).replace("\n", "\r\n")));
     f.panel->recording().stopCapture();
     QVERIFY(contents(path("long.bin")) == sent);
 }
@@ -214,8 +215,9 @@ void TestReceivePanelRecording::writeFailureIsShownOnceAndReceivingGoesOn() {
 
 void TestReceivePanelRecording::timestampsShowEachLinesArrivalAndAreSavedOnlyWhenAsked() {
     Fixture f;
-    qint64 now = QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30, 400)).toMSecsSinceEpoch();
-    f.panel->setClock([&now] { return now; });
+    std::atomic<qint64> now =
+        QDateTime(QDate(2026, 12, 14), QTime(10, 20, 30, 400)).toMSecsSinceEpoch();
+    f.session.setClock([&now] { return now.load(); });
     const int width = f.lines().wrapWidth();
     action(f, "timestamps")->trigger();
     QVERIFY(f.view()->timestampsShown());
@@ -268,8 +270,8 @@ void TestReceivePanelRecording::savedTextIsTheSameWithTimestampsOnOrOff() {
 
 void TestReceivePanelRecording::silenceStartsAFrameInTheItemDisplays() {
     Fixture f;
-    qint64 now = 1'000'000;
-    f.panel->setClock([&now] { return now; });
+    std::atomic<qint64> now = 1'000'000;
+    f.session.setClock([&now] { return now.load(); });
     frameGap(f, "20 ms")->trigger();
     f.find<CheckBox>("T_TypeSet")->click();
     f.receiveAndTick("\x01\x02");
@@ -310,8 +312,8 @@ void TestReceivePanelRecording::typedFrameGap() {
     QVERIFY(frameGap(f, "5 ms")->isChecked());
     QCOMPARE(f.platform.questions.size(), 2);
 
-    qint64 now = 0;
-    f.panel->setClock([&now] { return now; });
+    std::atomic<qint64> now = 0;
+    f.session.setClock([&now] { return now.load(); });
     f.platform.numberAnswers = {37};
     custom->trigger();
     f.find<CheckBox>("T_TypeSet")->click();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/receive/received_text_file.h"
 #include "receive_panel_fixture.h"
 #include "test_files.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-using Fixture = ReceivePanelFixture<>;
+using Fixture = ReceivePanelFixture;
 
 void save(Fixture& f) {
     f.find<QPushButton>("T_Save")->click();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "receive_panel_fixture.h"
 #include "ui/controls/check_box.h"
 #include "ui/receive/search_bar.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-using Fixture = ReceivePanelFixture<>;
+using Fixture = ReceivePanelFixture;
 
 // The window shown and active, the area focused.
 void focusArea(Fixture& f) {

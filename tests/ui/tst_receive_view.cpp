@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/cp936.h"
 #include "ui/receive/receive_view.h"
 

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "device_window.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/panel.h"
+#include "ui/settings_keys.h"
 
 #include <QAction>
 #include <QElapsedTimer>
@@ -52,6 +54,8 @@ class TestSendOnDevice : public QObject {
     void fileSendArrivesByteExactAtItsPace();
     void lineEndingAndHexArriveByteExact_data();
     void lineEndingAndHexArriveByteExact();
+    void checksumArrivesByteExact_data();
+    void checksumArrivesByteExact();
 
   private:
     std::unique_ptr<DeviceWindow> w;
@@ -139,6 +143,49 @@ void TestSendOnDevice::lineEndingAndHexArriveByteExact() {
     w->find<QPushButton>("Send_Button")->click();
 
     QCOMPARE(arrivedAtDevice(w->pty, expected.size()), expected);
+    QCOMPARE(w->find<Panel>("TXCount")->caption(), QStringLiteral("TX:%1").arg(expected.size()));
+    QCOMPARE(w->platform.messages, QStringList());
+    QCOMPARE(w->platform.exceptions, QStringList());
+}
+
+void TestSendOnDevice::checksumArrivesByteExact_data() {
+    QTest::addColumn<QString>("checksum"); // as remembered from an earlier run
+    QTest::addColumn<bool>("turnedRound");
+    QTest::addColumn<QString>("choices");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("Modbus request")
+        << "CRC-16/MODBUS" << false << "hexSend"
+        << "01 03 00 00 00 0A" << QByteArray::fromHex("01030000000AC5CD");
+    QTest::newRow("Modbus turned round")
+        << "CRC-16/MODBUS" << true << "hexSend"
+        << "01 03 00 00 00 0A" << QByteArray::fromHex("01030000000ACDC5");
+    QTest::newRow("CRC-32 before CR LF")
+        << "CRC-32/ISO-HDLC" << false << "lineEnding_crlf"
+        << "123456789" << QByteArray("123456789\xcb\xf4\x39\x26\r\n");
+    QTest::newRow("LRC of a Modbus ASCII request")
+        << "LRC" << false << "hexSend"
+        << "01 03 00 00 00 0A" << QByteArray::fromHex("01030000000AF2");
+}
+
+void TestSendOnDevice::checksumArrivesByteExact() {
+    QFETCH(QString, checksum);
+    QFETCH(bool, turnedRound);
+    QFETCH(QString, choices);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, expected);
+
+    w.reset();
+    QSettings().setValue(SettingsKeys::Send::Checksum, checksum);
+    QSettings().setValue(SettingsKeys::Send::ChecksumTurnedRound, turnedRound);
+    w = std::make_unique<DeviceWindow>();
+    QVERIFY(w->port->isOpen());
+    w->find<QAction>(qPrintable(choices))->trigger();
+    w->find<Memo>("Send_Box")->setText(text);
+    w->find<QPushButton>("Send_Button")->click();
+
+    QCOMPARE(arrivedAtDevice(w->pty, expected.size()).toHex(' '), expected.toHex(' '));
     QCOMPARE(w->find<Panel>("TXCount")->caption(), QStringLiteral("TX:%1").arg(expected.size()));
     QCOMPARE(w->platform.messages, QStringList());
     QCOMPARE(w->platform.exceptions, QStringList());

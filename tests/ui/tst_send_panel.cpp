@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The send panel's controls, its start-up and the manual send.
 #include "accessible_name.h"
 #include "send_panel_fixture.h"
@@ -188,9 +189,10 @@ void TestSendPanel::sendsEveryByteButLineBreaks() {
 void TestSendPanel::handsTheAreaOverInOneWriteThenCountsIt() {
     TestPlatform platform;
     WatchedPort port;
-    port.open(1, LineSettings{});
+    Session session(port);
+    session.open();
     QWidget band;
-    SendPanel panel(band, port, platform);
+    SendPanel panel(band, session, platform);
     panel.start();
     QSignalSpy sent(&panel, &SendPanel::bytesSent);
     port.counted = [&sent] { return qint64(sent.size()); };

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The periodic auto-send and its period field.
 #include "send_panel_fixture.h"
 

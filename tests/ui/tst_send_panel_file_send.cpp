@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file send: a file loaded into the send area and sent one position per millisecond.
 #include "core/send/send_area_text.h"
 #include "send_panel_fixture.h"
@@ -80,8 +81,9 @@ void TestSendPanelFileSend::loadEntersFileMode() {
 void TestSendPanelFileSend::openDialogShowsTextFilesAndProposesTheLastChoice() {
     FilterWatchingPlatform platform;
     FakeSerialPort port;
+    Session session(port);
     QWidget band;
-    SendPanel panel(band, port, platform);
+    SendPanel panel(band, session, platform);
     panel.start();
     QTemporaryDir dir;
     const QString chosen = dir.filePath("chosen.txt");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The right-click menu of the send area and the send button: line endings, hex send and the
 // texts last sent by hand, remembered between runs; and the encoding the area is sent in.
 #include "send_panel_fixture.h"
@@ -13,6 +14,10 @@ namespace {
 const QString kEndings = QString::fromUtf8("行尾");
 const QString kHex = QString::fromUtf8("十六进制发送");
 const QString kHistory = QString::fromUtf8("历史记录");
+const QString kQuickSend = QString::fromUtf8("快捷发送...");
+const QString kChecksum = QString::fromUtf8("校验");
+const QString kTurnRound = QString::fromUtf8("高低字节互换");
+const QString kMore = QString::fromUtf8("更多…");
 
 // The offscreen platform warns on every popup that it cannot raise it or grab the keyboard;
 // those two notes are dropped, every other message goes on.
@@ -81,6 +86,21 @@ QStringList shownHistory(QWidget& widget) {
     return texts;
 }
 
+// The checksum entries of a menu; those checked are added to checked.
+QStringList shownChecksums(QWidget& widget, QStringList* checked) {
+    QMenu* menu = openMenu(widget);
+    if (!menu)
+        return {QStringLiteral("no menu")};
+    const QMenu* sub = entry(*menu, kChecksum)->menu();
+    for (const QAction* action : sub->actions()) {
+        if (action->isChecked())
+            *checked << action->text();
+    }
+    const QStringList texts = entryTexts(*sub);
+    menu->close();
+    return texts;
+}
+
 } // namespace
 
 class TestSendPanelMenu : public QObject {
@@ -104,6 +124,11 @@ class TestSendPanelMenu : public QObject {
     void historyKeepsTwentyDistinct();
     void historyEntryPutBack();
     void choicesRememberedByANewPanel();
+    void checksumEntries();
+    void checksumOnEachSend_data();
+    void checksumOnEachSend();
+    void checksumByNameOrParameters();
+    void checksumRememberedByANewPanel();
     void textEncoding_data();
     void textEncoding();
 };
@@ -121,9 +146,10 @@ void TestSendPanelMenu::menuOnAreaAndButton() {
         QMenu* menu = openMenu(*widget);
         QVERIFY(menu);
         const QStringList texts = entryTexts(*menu);
-        QCOMPARE(texts.mid(texts.size() - 3), QStringList({kEndings, kHex, kHistory}));
+        QCOMPARE(texts.mid(texts.size() - 5),
+                 QStringList({kEndings, kHex, kChecksum, kHistory, kQuickSend}));
         // The area keeps its edit entries before the send entries.
-        QCOMPARE(texts.size() > 3, widget == &f.sendBox);
+        QCOMPARE(texts.size() > 5, widget == &f.sendBox);
 
         const QMenu* endings = entry(*menu, kEndings)->menu();
         QCOMPARE(entryTexts(*endings),
@@ -327,6 +353,7 @@ void TestSendPanelMenu::choicesFixedWhileAFileIsSent() {
     f.startOrStop();
     QVERIFY(!choose(f.sendBox, {kEndings, "CR"}));
     QVERIFY(!choose(f.sendBox, {kHex}));
+    QVERIFY(!choose(f.sendBox, {kChecksum, "CRC-16/MODBUS"}));
     f.tick();
     f.startOrStop(); // stopped: the choices are free again
     QVERIFY(choose(f.sendBox, {kEndings, "CR"}));
@@ -438,6 +465,129 @@ void TestSendPanelMenu::choicesRememberedByANewPanel() {
     third.sendBox.setText("41");
     third.sendButton.click();
     QCOMPARE(third.port.output, QByteArray("41\r\n"));
+}
+
+void TestSendPanelMenu::checksumEntries() {
+    SendPanelFixture f;
+    QStringList checked;
+    QCOMPARE(shownChecksums(f.sendButton, &checked),
+             QStringList({QString::fromUtf8("无"), "CRC-16/MODBUS", "CRC-16/IBM-3740 (CCITT-FALSE)",
+                          "CRC-16/XMODEM", "CRC-8/SMBUS", "CRC-8/MAXIM-DOW", "CRC-32/ISO-HDLC",
+                          QString::fromUtf8("SUM8 (字节和)"), QString::fromUtf8("XOR8 (异或)"),
+                          "LRC (Modbus ASCII)", kTurnRound, kMore}));
+    QCOMPARE(checked, QStringList{QString::fromUtf8("无")});
+    // A checksum of one byte has no order to turn round.
+    QVERIFY(!choose(f.sendButton, {kChecksum, kTurnRound}));
+    QVERIFY(choose(f.sendButton, {kChecksum, QString::fromUtf8("SUM8 (字节和)")}));
+    QVERIFY(!choose(f.sendButton, {kChecksum, kTurnRound}));
+    QVERIFY(choose(f.sendButton, {kChecksum, "CRC-8/SMBUS"}));
+    QVERIFY(!choose(f.sendButton, {kChecksum, kTurnRound}));
+    QVERIFY(choose(f.sendButton, {kChecksum, "CRC-16/XMODEM"}));
+    QVERIFY(choose(f.sendButton, {kChecksum, kTurnRound}));
+}
+
+void TestSendPanelMenu::checksumOnEachSend_data() {
+    QTest::addColumn<QString>("how");         // "button", "auto-send" or "history"
+    QTest::addColumn<QStringList>("choices"); // menu paths: the menu, a slash, the entry
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("sent");
+
+    const QString modbus = kChecksum + "/CRC-16/MODBUS";
+    QTest::newRow("hex frame with CRC-16/MODBUS, low byte first")
+        << "button" << QStringList{kHex, modbus} << "01 03 00 00 00 0A"
+        << QByteArray::fromHex("01030000000AC5CD");
+    QTest::newRow("auto-send, turned round")
+        << "auto-send" << QStringList{kHex, modbus, kChecksum + "/" + kTurnRound}
+        << "01 03 00 00 00 0A" << QByteArray::fromHex("01030000000ACDC5");
+    QTest::newRow("before the line ending, high byte first")
+        << "button" << QStringList{kEndings + "/CR LF", kChecksum + "/CRC-16/XMODEM"} << "123456789"
+        << QByteArray("123456789\x31\xc3\r\n");
+    QTest::newRow("over the line endings inside the text")
+        << "button" << QStringList{kEndings + "/CR", kChecksum + QString::fromUtf8("/XOR8 (异或)")}
+        << "A\nB" << QByteArray("A\rB\x0e\r");
+    QTest::newRow("a history entry sent again")
+        << "history" << QStringList{kChecksum + "/LRC (Modbus ASCII)"} << "AB"
+        << QByteArray("AB\x7d"
+                      "AB\x7d");
+    QTest::newRow("an empty area sends nothing")
+        << "button" << QStringList{modbus} << QString() << QByteArray();
+}
+
+void TestSendPanelMenu::checksumOnEachSend() {
+    QFETCH(QString, how);
+    QFETCH(QStringList, choices);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, sent);
+
+    SendPanelFixture f;
+    for (const QString& path : choices) {
+        // Names hold slashes of their own: the menu is the part before the first one.
+        const qsizetype slash = path.indexOf(u'/');
+        QVERIFY2(choose(f.sendBox, slash < 0 ? QStringList{path}
+                                             : QStringList{path.left(slash), path.mid(slash + 1)}),
+                 qPrintable(path));
+    }
+    f.sendBox.setText(text);
+    if (how == "auto-send") {
+        f.autoSend.setChecked(true);
+        f.tick();
+    } else {
+        f.sendButton.click();
+        if (how == "history") {
+            f.sendBox.setText("other");
+            QVERIFY(choose(f.sendBox, {kHistory, text}));
+            f.sendButton.click();
+        }
+    }
+
+    QCOMPARE(f.port.output.toHex(' '), sent.toHex(' '));
+    QCOMPARE(f.transmitted(), sent.size());
+    QCOMPARE(f.platform.messages, QStringList());
+}
+
+void TestSendPanelMenu::checksumByNameOrParameters() {
+    SendPanelFixture f;
+    // A refused text is named and comes back for mending; a name of the catalogue is taken.
+    f.platform.textAnswers = {"width=16 poly=0x18005 init=0 refin=false refout=false xorout=0",
+                              "crc-16/arc"};
+    QVERIFY(choose(f.sendBox, {kChecksum, kMore}));
+    QCOMPARE(f.platform.messages,
+             QStringList{QString::fromUtf8("校验|poly：0x18005 超出了 16 位的宽度。")});
+    QCOMPARE(f.platform.questions.size(), 2);
+    QStringList checked;
+    QCOMPARE(shownChecksums(f.sendBox, &checked).at(10), "CRC-16/ARC");
+    QCOMPARE(checked, QStringList{"CRC-16/ARC"});
+    f.sendBox.setText("123456789");
+    f.sendButton.click();
+    QCOMPARE(f.port.output, QByteArray("123456789\xbb\x3d"));
+
+    // Parameters outside the catalogue; cancelling the next box keeps them.
+    const QString custom = "width=8 poly=0x2f init=0x12 refin=false refout=false xorout=0x00";
+    f.platform.textAnswers = {custom, std::nullopt};
+    QVERIFY(choose(f.sendBox, {kChecksum, kMore}));
+    QVERIFY(choose(f.sendBox, {kChecksum, kMore}));
+    checked.clear();
+    QCOMPARE(shownChecksums(f.sendBox, &checked).at(10), custom);
+    QCOMPARE(checked, QStringList{custom});
+    QCOMPARE(f.platform.messages.size(), 1);
+    QCOMPARE(f.platform.exceptions, QStringList());
+}
+
+void TestSendPanelMenu::checksumRememberedByANewPanel() {
+    {
+        SendPanelFixture f;
+        f.platform.textAnswers = {"CRC-32/ISCSI"};
+        QVERIFY(choose(f.sendBox, {kChecksum, kMore}));
+        QVERIFY(choose(f.sendBox, {kChecksum, kTurnRound}));
+    }
+    SendPanelFixture next;
+    QStringList checked;
+    shownChecksums(next.sendButton, &checked);
+    QCOMPARE(checked, QStringList({"CRC-32/ISCSI", kTurnRound}));
+    next.sendBox.setText("123456789");
+    next.sendButton.click();
+    // 0xE3069283 turned round.
+    QCOMPARE(next.port.output, QByteArray("123456789\x83\x92\x06\xe3"));
 }
 
 void TestSendPanelMenu::textEncoding_data() {

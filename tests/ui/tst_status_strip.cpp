@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status strip: counters, keep-on-top, the file send button, the links and close.
 #include "test_platform.h"
 #include "ui/controls/link_label.h"

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/controls/combo_box.h"
 
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -10,12 +12,26 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     // item; Qt's own completer would complete only after the event.
     setCompleter(nullptr);
     lineEdit()->installEventFilter(this);
-    connect(this, &QComboBox::activated, this, &ComboBox::changed);
+    connect(this, &QComboBox::activated, this, [this] {
+        typedTextWaiting_ = false;
+        emit changed();
+    });
     connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& typed) {
         completeTyping(typed);
         followShownText();
-        emit changed();
+        typedTextWaiting_ = selectedIndex() < 0;
+        if (!typedTextWaiting_)
+            emit changed();
     });
+    connect(lineEdit(), &QLineEdit::editingFinished, this, &ComboBox::confirmTypedText);
+}
+
+void ComboBox::confirmTypedText() {
+    // Opening the box's own list takes the focus from the text; that is not leaving the box.
+    if (!typedTextWaiting_ || view()->isVisible())
+        return;
+    typedTextWaiting_ = false;
+    emit changed();
 }
 
 // Keeps Qt's current item on the item the box shows, so that leaving the box never "commits"

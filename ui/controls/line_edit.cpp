@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/controls/line_edit.h"
 
 LineEdit::LineEdit(QWidget* parent) : QLineEdit(parent) {

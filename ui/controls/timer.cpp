@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/controls/timer.h"
 
 Timer::Timer(int intervalMs, bool enabled, QObject* parent) : QObject(parent) {

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/port/port_panel.h"
 
 #include "serial/port_map.h"
-#include "serial/serial_port.h"
+#include "session/session.h"
 #include "ui/colors.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/shape.h"
@@ -25,8 +26,7 @@ QString systemError() {
     return QCoreApplication::translate("PortPanel", "系统错误");
 }
 
-// How often a device that went away is looked for, and how long the reconnect note stays.
-constexpr int ReconnectCheckMs = 500;
+// How long the reconnect note stays.
 constexpr int NoteMs = 5000;
 
 const QStringList& flowControlNames() {
@@ -62,8 +62,8 @@ QString openFailureDetails(const SerialError& error) {
 }
 } // namespace
 
-PortPanel::PortPanel(QWidget& column, SerialPort& port, Platform& platform, QObject* parent)
-    : QObject(parent), m_column(column), m_port(port), m_platform(platform) {
+PortPanel::PortPanel(QWidget& column, Session& session, Platform& platform, QObject* parent)
+    : QObject(parent), m_column(column), m_session(session), m_platform(platform) {
     const int labelLefts[] = {16, 8, 8, 8, 8};
     for (int i = 0; i < int(std::size(labelLefts)); ++i) {
         m_labels << makeLabel(&column, qPrintable(QStringLiteral("Label%1").arg(i + 1)), {},
@@ -91,14 +91,12 @@ PortPanel::PortPanel(QWidget& column, SerialPort& port, Platform& platform, QObj
               << m_lamp << m_openButton;
 
     m_menu = new PortMenu(&column);
-    m_port.setLineControls(rememberedControls());
-    m_reconnect = QSettings().value(SettingsKeys::Port::Reconnect, false).toBool();
+    m_session.setLineControls(rememberedControls());
+    m_session.setReconnect(QSettings().value(SettingsKeys::Port::Reconnect, false).toBool());
     column.installEventFilter(this);
-    m_reconnectCheck.setInterval(ReconnectCheckMs);
     m_noteEnd.setSingleShot(true);
     m_noteEnd.setInterval(NoteMs);
     connect(&m_noteEnd, &QTimer::timeout, this, [this] { emit noteChanged(QString()); });
-    connectGuarded(platform, &m_reconnectCheck, &QTimer::timeout, this, &PortPanel::tryReconnect);
     connect(m_menu, &PortMenu::controlsChosen, this, [this](const LineControls& controls) {
         runGuarded(m_platform, [&] { onControlsChosen(controls); });
     });
@@ -115,11 +113,13 @@ PortPanel::PortPanel(QWidget& column, SerialPort& port, Platform& platform, QObj
     connectGuarded(platform, m_stopBitsBox, &ComboBox::changed, this,
                    &PortPanel::onStopBitsChanged);
     connectGuarded(platform, m_openButton, &QPushButton::clicked, this, &PortPanel::onOpenClicked);
-    connect(&port, &SerialPort::failed, this, &PortPanel::onPortFailed);
+    connect(&session, &Session::failed, this, &PortPanel::onPortFailed);
+    connect(&session, &Session::deviceWaitChanged, this, &PortPanel::onDeviceWaitChanged);
+    connect(&session, &Session::reconnected, this, &PortPanel::onReconnected);
 }
 
 void PortPanel::setStartPort(int port, const LineSettings& settings) {
-    m_portNumber = port;
+    m_session.setPortNumber(port);
     m_portBox->setCurrentIndex(port - FirstComPort);
     const QStringList texts = settingsBoxTexts(settings);
     m_baudRate = texts[0];
@@ -142,67 +142,65 @@ void PortPanel::start() {
 }
 
 void PortPanel::applySettings() {
-    stopWaiting(); // the user's own choice of port or settings ends any wait for a device
-    m_port.close();
+    m_session.stopWaiting(); // the user's own choice of port or settings ends any wait
+    m_session.close();
     const LineSettingsResult parsed =
         parseLineSettings(formatSettingsText(m_baudRate, m_parity, m_dataBits, m_stopBits));
     try {
         if (!parsed.accepted())
             throw SerialError(parsed.error.toStdString());
-        m_port.checkSettings(m_portNumber, *parsed.settings);
-        m_settings = *parsed.settings;
+        m_session.checkSettings(*parsed.settings);
+        m_session.setLineSettings(*parsed.settings);
     } catch (const SerialError&) {
         m_platform.messageBox(tr("设置不正确!请检查..."), systemError());
     }
     // A port number outside the list reaches the default exception display; the port stays
     // closed while the lamp shows what the user wants.
-    if (m_portNumber < FirstComPort || m_portNumber > LastComPort)
+    const int port = m_session.portNumber();
+    if (port < FirstComPort || port > LastComPort)
         throw SerialError(tr("Invalid port number").toStdString());
     try {
-        m_port.open(m_portNumber, m_settings);
+        m_session.open();
     } catch (const SerialError& error) {
-        setWanted(false);
+        m_session.setWanted(false);
         m_platform.messageBox(tr("该串口不存在或串口被占用!请检查..."), systemError(),
                               openFailureDetails(error));
         showWanted(false);
         return;
     }
     // Close, pause and open once more; then leave the port open only if the user wants it.
-    m_port.close();
+    m_session.close();
     m_platform.sleepMs(10);
-    m_port.open(m_portNumber, m_settings);
-    if (!m_wanted)
-        m_port.close();
+    m_session.open();
+    if (!m_session.wanted())
+        m_session.close();
 }
 
 // The port failed on its own (the device went away) and is closed: the lamp and the button
-// say so, the areas stop using it, and the failure is shown once. "打开串口" opens it again.
+// say so, and the failure is shown once. "打开串口" opens it again.
 void PortPanel::onPortFailed(const QString& message) {
-    setWanted(false);
     showWanted(false);
-    if (m_reconnect)
-        startWaiting();
     // Shown from the event loop: the port may find the failure inside one of its own calls.
     QMetaObject::invokeMethod(
         this, [this, message] { m_platform.showException(message); }, Qt::QueuedConnection);
 }
 
 void PortPanel::onOpenClicked() {
-    stopWaiting();
-    if (m_wanted) {
-        setWanted(false);
+    m_session.stopWaiting();
+    if (m_session.wanted()) {
+        m_session.setWanted(false);
         showWanted(false);
-        m_port.close();
+        m_session.close();
     } else {
-        setWanted(true);
+        m_session.setWanted(true);
         showWanted(true);
-        if (!m_port.isOpen())
+        if (!m_session.isOpen())
             applySettings();
     }
 }
 
 void PortPanel::onPortChanged() {
-    m_portNumber = m_portBox->selectedIndex() + 1;
+    m_session.setPortNumber(m_portBox->selectedIndex() + 1);
     applySettings();
 }
 
@@ -227,13 +225,6 @@ void PortPanel::onDataBitsChanged() {
 void PortPanel::onStopBitsChanged() {
     m_stopBits = m_stopBitsBox->itemTextOrEmpty(m_stopBitsBox->selectedIndex());
     applySettings();
-}
-
-void PortPanel::setWanted(bool wanted) {
-    if (wanted == m_wanted)
-        return;
-    m_wanted = wanted;
-    emit portWantedChanged(wanted);
 }
 
 void PortPanel::showWanted(bool wanted) {
@@ -287,17 +278,18 @@ bool PortPanel::isPanelPoint(const QPoint& pos) const {
 }
 
 void PortPanel::showMenu(const QPoint& globalPos) {
-    m_menu->showChoices(m_port.lineControls(), m_reconnect, m_port.isOpen(), inputLinesText());
+    m_menu->showChoices(m_session.lineControls(), m_session.reconnects(), m_session.isOpen(),
+                        inputLinesText());
     m_menu->popup(globalPos);
 }
 
 // Read when shown: nothing polls the lines while no one looks.
 QString PortPanel::inputLinesText() {
-    if (!m_port.isOpen())
+    if (!m_session.isOpen())
         return tr("输入信号: 串口未打开");
     ModemLines lines;
     try {
-        lines = m_port.modemLines();
+        lines = m_session.modemLines();
     } catch (const SerialError&) {
         return tr("输入信号: 设备没有调制解调器信号");
     }
@@ -309,7 +301,7 @@ QString PortPanel::inputLinesText() {
 
 void PortPanel::onControlsChosen(const LineControls& controls) {
     try {
-        m_port.setLineControls(controls);
+        m_session.setLineControls(controls);
     } catch (const SerialError& refusal) {
         m_platform.messageBox(
             tr("设备不接受这项设置, 串口保持原样。\n%1").arg(QString::fromUtf8(refusal.what())),
@@ -321,7 +313,7 @@ void PortPanel::onControlsChosen(const LineControls& controls) {
 
 void PortPanel::onBreakChosen() {
     try {
-        m_port.sendBreak();
+        m_session.sendBreak();
     } catch (const SerialError& refusal) {
         m_platform.messageBox(tr("无法发送中断信号。\n%1").arg(QString::fromUtf8(refusal.what())),
                               systemError());
@@ -329,36 +321,22 @@ void PortPanel::onBreakChosen() {
 }
 
 void PortPanel::onReconnectChosen(bool on) {
-    m_reconnect = on;
+    m_session.setReconnect(on);
     QSettings().setValue(SettingsKeys::Port::Reconnect, on);
-    if (!on)
-        stopWaiting();
 }
 
-void PortPanel::startWaiting() {
-    m_noteEnd.stop();
-    m_reconnectCheck.start();
-    emit noteChanged(tr("等待 COM%1 ...").arg(m_portNumber));
-}
-
-void PortPanel::stopWaiting() {
-    if (!m_reconnectCheck.isActive())
-        return;
-    m_reconnectCheck.stop();
-    emit noteChanged(QString());
-}
-
-// The same device, with the same settings, once it is back; until then the attempt fails.
-void PortPanel::tryReconnect() {
-    try {
-        m_port.reopen();
-    } catch (const SerialError&) {
-        return;
+void PortPanel::onDeviceWaitChanged(bool waiting) {
+    if (waiting) {
+        m_noteEnd.stop();
+        emit noteChanged(tr("等待 COM%1 ...").arg(m_session.portNumber()));
+    } else {
+        emit noteChanged(QString());
     }
-    m_reconnectCheck.stop();
-    setWanted(true);
+}
+
+void PortPanel::onReconnected() {
     showWanted(true);
-    emit noteChanged(tr("COM%1 已重新连接").arg(m_portNumber));
+    emit noteChanged(tr("COM%1 已重新连接").arg(m_session.portNumber()));
     m_noteEnd.start();
 }
 
@@ -383,5 +361,5 @@ void PortPanel::retranslate() {
     m_dataBitsBox->setAccessibleName(tr("数据位"));
     m_stopBitsBox->setAccessibleName(tr("停止位"));
     m_lamp->setAccessibleName(tr("串口状态"));
-    showOpenButtonCaption(m_wanted);
+    showOpenButtonCaption(m_session.wanted());
 }

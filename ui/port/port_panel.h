@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/line_settings.h"
@@ -13,13 +14,15 @@ class QEvent;
 class QLabel;
 class QPoint;
 class QPushButton;
+class Session;
 class Shape;
 class QWidget;
 
 // The port column's settings: the port list and the four line-settings boxes, the status lamp
 // and the open/close button. Every change of a setting closes the port, applies the settings
 // and opens it again, leaving it open only while the user wants it open. It owns its widgets,
-// placed inside the port column, and whether the port is wanted open.
+// placed inside the port column, and shows the session's port: whether it is wanted open,
+// waiting for a device to come back.
 //
 // A right-click on the column opens its menu: DTR, RTS, the flow control and a break, the
 // input lines (also in the lamp's tooltip), and reconnecting once a device that went away is
@@ -27,16 +30,13 @@ class QWidget;
 class PortPanel : public QObject {
     Q_OBJECT
   public:
-    PortPanel(QWidget& column, SerialPort& port, Platform& platform, QObject* parent = nullptr);
+    PortPanel(QWidget& column, Session& session, Platform& platform, QObject* parent = nullptr);
 
     // Starts with another port and settings than COM1 and 9600,N,8,1; called before start().
     void setStartPort(int port, const LineSettings& settings);
     // Applies the start-up settings: opens COM1 at 9600,N,8,1, or says that it cannot.
     void start();
-    [[nodiscard]] bool portWanted() const { return m_wanted; }
-
   signals:
-    void portWantedChanged(bool wanted);
     // A note for the status strip about reconnecting; empty when there is none.
     void noteChanged(const QString& note);
 
@@ -51,13 +51,14 @@ class PortPanel : public QObject {
     // more; the port stays open only while it is wanted.
     void applySettings();
     void onPortFailed(const QString& message);
+    void onDeviceWaitChanged(bool waiting);
+    void onReconnected();
     void onOpenClicked();
     void onPortChanged();
     void onBaudRateChanged();
     void onParityChanged();
     void onDataBitsChanged();
     void onStopBitsChanged();
-    void setWanted(bool wanted);
     // The lamp and the open/close button show whether the port is wanted open.
     void showWanted(bool wanted);
     void showOpenButtonCaption(bool wanted);
@@ -72,13 +73,9 @@ class PortPanel : public QObject {
     void onControlsChosen(const LineControls& controls);
     void onBreakChosen();
     void onReconnectChosen(bool on);
-    // Waiting for the device that went away: a slow check that reopens it once it is back.
-    void startWaiting();
-    void stopWaiting();
-    void tryReconnect();
 
     QWidget& m_column;
-    SerialPort& m_port;
+    Session& m_session;
     Platform& m_platform;
     QList<QWidget*> m_widgets; // the panel's own widgets in the column
     PortMenu* m_menu;
@@ -91,15 +88,10 @@ class PortPanel : public QObject {
     QPushButton* m_openButton;
     QList<QLabel*> m_labels;
 
-    bool m_wanted = true;
-    int m_portNumber = 1;
     QString m_baudRate = QStringLiteral("9600");
     QString m_parity = QStringLiteral("NONE");
     QString m_dataBits = QStringLiteral("8");
     QString m_stopBits = QStringLiteral("1");
-    LineSettings m_settings; // the last settings accepted
 
-    bool m_reconnect = false;
-    QTimer m_reconnectCheck; // runs only while waiting for the device
     QTimer m_noteEnd;
 };

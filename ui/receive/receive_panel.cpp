@@ -1,44 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/receive/receive_panel.h"
 
 #include "core/receive/received_text_file.h"
-#include "serial/serial_port.h"
+#include "session/session.h"
 #include "ui/colors.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/panel.h"
-#include "ui/controls/timer.h"
 #include "ui/guard.h"
+#include "ui/receive/frame_check.h"
 #include "ui/receive/receive_recording.h"
 #include "ui/receive/receive_view.h"
 #include "ui/receive/text_encoding_menu.h"
+#include "ui/settings_keys.h"
 #include "ui/widget_factory.h"
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSettings>
+#include <QTimer>
 
 namespace {
 
-// A pass of the pump hands the window back to the event loop after this long, so it stays
-// responsive however fast bytes come.
+// Showing held chunks hands the window back to the event loop after this long.
 constexpr qint64 kPassBudgetMs = 4;
 // How long a lead byte waits for its partner when it has not arrived yet.
 constexpr int kPartnerWaitMs = 2;
-// The pump looks for waiting bytes every millisecond while it is awake.
-constexpr int kPumpIntervalMs = 1;
 
 } // namespace
 
-ReceivePanel::ReceivePanel(QWidget& column, QWidget& window, SerialPort& port, Platform& platform,
+ReceivePanel::ReceivePanel(QWidget& column, QWidget& window, Session& session, Platform& platform,
                            QObject* parent)
-    : QObject(parent), m_port(port), m_platform(platform) {
+    : QObject(parent), m_session(session), m_platform(platform) {
     buildControls(column, window);
-    m_timer = new Timer(kPumpIntervalMs, true, this);
-    m_timer->setObjectName("Timer1");
-    m_prompt.setSingleShot(true);
-    m_prompt.setInterval(0);
     wireEvents();
+    followDemand();
 }
 
 ReceivePanel::~ReceivePanel() = default;
@@ -60,7 +59,8 @@ void ReceivePanel::buildControls(QWidget& column, QWidget& window) {
 
     m_view = placeWidget(new ReceiveView(&window), "DISPLAY", 129, 0, 558, 324);
     m_encodingMenu = new TextEncodingMenu(m_view);
-    m_recording = new ReceiveRecording(*m_view, *m_caption, m_platform, this);
+    m_recording = new ReceiveRecording(*m_view, *m_caption, m_session, m_platform, this);
+    m_frameCheck = new FrameCheck(*m_view, *m_recording, m_platform, this);
     retranslate();
 }
 
@@ -82,9 +82,9 @@ void ReceivePanel::retranslate() {
     m_save->setText(tr("保存"));
     m_saveAs->setText(tr("另存为"));
     m_view->setAccessibleName(tr("接收区"));
-    m_recording->retranslate(
-        tr("接收区:"),
-        tr("右键菜单: 文本编码、查找 (Ctrl+F)、记录到文件、时间戳、按静默分帧、带时间戳另存为"));
+    m_recording->retranslate(tr("接收区:"), tr("右键菜单: 文本编码、ANSI 颜色、查找 (Ctrl+F)、"
+                                               "记录到文件、时间戳、按静默分帧、带时间戳另存为"));
+    m_frameCheck->retranslate();
 }
 
 void ReceivePanel::showStopCaption() {
@@ -92,8 +92,14 @@ void ReceivePanel::showStopCaption() {
 }
 
 void ReceivePanel::wireEvents() {
-    connectGuarded(m_platform, m_timer, &Timer::tick, this, &ReceivePanel::onTick);
-    connectGuarded(m_platform, &m_prompt, &QTimer::timeout, this, &ReceivePanel::pump);
+    connect(&m_session, &Session::received, this, [this](const ReceivedChunk& chunk) {
+        runGuarded(m_platform, [&] { onReceived(chunk); });
+    });
+    connectGuarded(m_platform, &m_session, &Session::inputWaiting, this,
+                   &ReceivePanel::onInputWaiting);
+    connect(&m_session, &Session::readFailed, this, [this](const QString& message) {
+        runGuarded(m_platform, [&] { onReadFailed(message); });
+    });
     connectGuarded(m_platform, m_stop, &QPushButton::clicked, this, &ReceivePanel::stopOrResume);
     connectGuarded(m_platform, m_formatted, &CheckBox::clickEvent, this,
                    &ReceivePanel::followFormatting);
@@ -104,6 +110,10 @@ void ReceivePanel::wireEvents() {
     connectGuarded(m_platform, m_save, &QPushButton::clicked, this, &ReceivePanel::save);
     connectGuarded(m_platform, m_saveAs, &QPushButton::clicked, this, &ReceivePanel::saveAs);
     connect(m_view, &ReceiveView::menuAboutToShow, this, &ReceivePanel::addMenuEntries);
+    // The frame check listens to the received chunks.
+    connect(&m_session, &Session::received, m_frameCheck, &FrameCheck::take);
+    connect(&m_session, &Session::lineSettingsChanged, m_frameCheck, &FrameCheck::setLineSettings);
+    m_frameCheck->setLineSettings(m_session.lineSettings());
     connect(m_encodingMenu, &TextEncodingMenu::chosen, this, [this](TextEncoding encoding) {
         runGuarded(m_platform, [this, encoding] {
             setTextEncoding(encoding);
@@ -114,7 +124,19 @@ void ReceivePanel::wireEvents() {
 
 void ReceivePanel::addMenuEntries(QMenu* menu) {
     menu->addMenu(m_encodingMenu);
-    // Made with the menu, so that it is named in the language of the moment.
+    // Made with its menu, so that the menu's accessible entries list it every time.
+    QAction* colours = menu->addAction(tr("ANSI 颜色"));
+    colours->setObjectName("ansiColours");
+    colours->setCheckable(true);
+    colours->setChecked(m_view->ansiColours());
+    connect(colours, &QAction::toggled, this, [this](bool on) {
+        runGuarded(m_platform, [this, on] {
+            m_view->setAnsiColours(on);
+            QSettings().setValue(SettingsKeys::Receive::AnsiColours, on);
+        });
+    });
+    // Made with the menu, so that it is named in the language of the moment and listed by
+    // the menu's accessible entries.
     QAction* plot = menu->addAction(tr("绘图…"), this, &ReceivePanel::plotRequested);
     plot->setObjectName("plot");
 }
@@ -141,6 +163,7 @@ void ReceivePanel::start() {
     m_view->clear();
     m_decoder.setFormat(DisplayFormat::Text);
     setTextEncoding(rememberedTextEncoding());
+    m_view->setAnsiColours(QSettings().value(SettingsKeys::Receive::AnsiColours, false).toBool());
 }
 
 void ReceivePanel::fit(int windowWidth, int upperHeight) {
@@ -148,19 +171,13 @@ void ReceivePanel::fit(int windowWidth, int upperHeight) {
     m_view->setGeometry(129, 0, windowWidth - 129, upperHeight);
 }
 
-void ReceivePanel::setClock(ChunkTiming::Clock clock) {
-    m_recording->setClock(std::move(clock));
-}
-
 void ReceivePanel::setPortWanted(bool wanted) {
     m_portWanted = wanted;
+    followDemand();
 }
 
-void ReceivePanel::wake() {
-    m_timer->setEnabled(true);
-    if (!m_prompt.isActive()) {
-        m_prompt.start();
-    }
+void ReceivePanel::followDemand() {
+    m_session.setDemand(this, showing());
 }
 
 // Stopping reopens an open port, which discards what it had received and not yet shown;
@@ -168,16 +185,15 @@ void ReceivePanel::wake() {
 // must keep. Resuming shows first what was held for the display meanwhile.
 void ReceivePanel::stopOrResume() {
     if (m_displayOn) {
-        if (m_port.isOpen() && !m_recording->capturing()) {
-            m_port.reopen();
+        if (m_session.isOpen() && !m_recording->capturing()) {
+            m_session.reopen();
         }
         m_displayOn = false;
     } else {
         m_displayOn = true;
-        if (!m_held.empty()) {
-            m_timer->setEnabled(true);
-        }
+        showHeld();
     }
+    followDemand();
     showStopCaption();
 }
 
@@ -199,6 +215,7 @@ DisplayFormat ReceivePanel::chosenRadix() const {
 
 void ReceivePanel::clear() {
     m_view->clear();
+    m_frameCheck->resetCounts();
 }
 
 // Save asks for a name only until one was chosen; later saves rewrite that file.
@@ -233,100 +250,68 @@ void ReceivePanel::writeFile() {
     writeReceivedText(m_saveDialog.fileName, m_view->lines().text());
 }
 
-// A pass prompted by the port is on its way: the tick leaves the bytes to it, so that the
-// window gets its turn between two passes.
-void ReceivePanel::onTick() {
-    if (!m_prompt.isActive()) {
-        pump();
-    }
-}
-
-// The receive pump: takes the waiting bytes in chunks and shows them by the display format,
-// the line limits checked after every byte. A lead byte is never left waiting at the end of a
-// pass: its partner is read at once, even past the pass's budget.
-void ReceivePanel::pump() {
-    try {
-        const bool heldToShow = m_displayOn && !m_held.empty();
-        if (!heldToShow && m_port.bytesWaiting() == 0) {
-            // Nothing waits: rest until the port announces bytes.
-            m_timer->setEnabled(false);
-            m_failures.forget();
-            return;
+// Chunks come in order; those held while the display was stopped go first.
+void ReceivePanel::onReceived(const ReceivedChunk& chunk) {
+    m_failures.forget();
+    if (!showing() || !m_held.empty()) {
+        m_heldBytes += chunk.bytes.size();
+        m_held.push_back(chunk);
+        // The display keeps the newest it has room for: holding more than the area can ever
+        // show would only delay it on resuming.
+        while (m_heldBytes > kHeldBytes) {
+            m_heldBytes -= m_held.front().bytes.size();
+            m_held.pop_front();
         }
-        // The view's lines follow the area's width before bytes go in.
-        ReceiveLines& lines = m_view->lines();
-        m_decoder.setAutoClear(m_autoClear->isChecked());
-        if (!m_displayOn || !m_portWanted) {
-            // Nothing is shown, but the limits still apply.
-            m_decoder.applyLimits(lines);
-            if (!m_displayOn && m_portWanted && m_recording->capturing()) {
-                holdWaiting();
-            }
-            m_failures.forget();
-            return;
-        }
-        QElapsedTimer spent;
-        spent.start();
-        do {
-            show(lines, nextChunk());
-            if (m_decoder.waitsForPartner() && m_held.empty() && !partnerArrives()) {
-                m_decoder.showLeadAlone(lines);
-            }
-        } while ((m_decoder.waitsForPartner() || !spent.hasExpired(kPassBudgetMs)) &&
-                 (!m_held.empty() || m_port.bytesWaiting() > 0));
-        m_failures.forget();
-    } catch (const SerialError& error) {
-        m_decoder.dropLead();
-        if (m_failures.shouldShow(QString::fromUtf8(error.what()))) {
-            throw;
-        }
+        if (showing())
+            showHeld();
+        return;
     }
+    ReceiveLines& lines = m_view->lines();
+    m_decoder.setAutoClear(m_autoClear->isChecked());
+    show(lines, chunk);
 }
 
-ReceivePanel::Chunk ReceivePanel::readChunk() {
-    const ChunkTiming::Arrival arrival = m_recording->arrive(m_backlog);
-    QByteArray bytes = m_port.read(kChunkBytes);
-    m_recording->capture(bytes);
-    m_backlog = m_port.bytesWaiting() > 0;
-    Chunk chunk{std::move(bytes), arrival};
-    emit received(chunk);
-    return chunk;
+void ReceivePanel::onInputWaiting() {
+    if (showing())
+        return;
+    m_decoder.setAutoClear(m_autoClear->isChecked());
+    m_decoder.applyLimits(m_view->lines());
 }
 
-ReceivePanel::Chunk ReceivePanel::nextChunk() {
-    if (m_held.empty()) {
-        return readChunk();
-    }
-    Chunk chunk = std::move(m_held.front());
-    m_held.pop_front();
-    m_heldBytes -= chunk.bytes.size();
-    return chunk;
+void ReceivePanel::onReadFailed(const QString& message) {
+    m_decoder.dropLead();
+    if (m_failures.shouldShow(message))
+        throw SerialError(message.toStdString());
 }
 
-void ReceivePanel::show(ReceiveLines& lines, const Chunk& chunk) {
+// Each byte, or character, goes onto the lines with the limits checked after it. A lead byte
+// at the end of the chunk takes its partner from the next chunk: when none waits yet, it is
+// given a short while to arrive, and then shown alone.
+void ReceivePanel::show(ReceiveLines& lines, const ReceivedChunk& chunk) {
     lines.setArrivalTime(chunk.arrival.time);
     if (chunk.arrival.startsFrame) {
         m_decoder.startFrame(lines);
     }
     m_decoder.feed(lines, chunk.bytes);
-}
-
-// The capture keeps every byte; the display keeps the newest it has room for. Holding more
-// than the area can ever show would only delay the display on resuming.
-void ReceivePanel::holdWaiting() {
-    QElapsedTimer spent;
-    spent.start();
-    while (!spent.hasExpired(kPassBudgetMs) && m_port.bytesWaiting() > 0) {
-        Chunk chunk = readChunk();
-        m_heldBytes += chunk.bytes.size();
-        m_held.push_back(std::move(chunk));
-        while (m_heldBytes > kHeldBytes) {
-            m_heldBytes -= m_held.front().bytes.size();
-            m_held.pop_front();
-        }
+    if (m_decoder.waitsForPartner() && m_held.empty() && !m_session.waitForBytes(kPartnerWaitMs)) {
+        m_decoder.showLeadAlone(lines);
     }
 }
 
-bool ReceivePanel::partnerArrives() {
-    return m_port.bytesWaiting() > 0 || m_port.waitForBytes(kPartnerWaitMs);
+void ReceivePanel::showHeld() {
+    if (m_held.empty() || !showing())
+        return;
+    ReceiveLines& lines = m_view->lines();
+    m_decoder.setAutoClear(m_autoClear->isChecked());
+    QElapsedTimer spent;
+    spent.start();
+    while (!m_held.empty() && !spent.hasExpired(kPassBudgetMs)) {
+        const ReceivedChunk chunk = std::move(m_held.front());
+        m_held.pop_front();
+        m_heldBytes -= chunk.bytes.size();
+        show(lines, chunk);
+    }
+    if (!m_held.empty()) {
+        QTimer::singleShot(0, this, [this] { runGuarded(m_platform, [this] { showHeld(); }); });
+    }
 }

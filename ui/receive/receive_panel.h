@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/line_settings.h"
 #include "core/receive/chunk_timing.h"
 #include "core/receive/display_format.h"
 #include "core/receive/receive_decoder.h"
@@ -9,7 +11,6 @@
 #include "ui/platform.h"
 
 #include <QObject>
-#include <QTimer>
 #include <deque>
 
 class CheckBox;
@@ -20,27 +21,26 @@ class QPushButton;
 class QMenu;
 class QWidget;
 class RadioButton;
+class FrameCheck;
 class ReceiveLines;
 class ReceiveRecording;
 class ReceiveView;
-class SerialPort;
+class Session;
 class TextEncodingMenu;
-class Timer;
 
-// The receive area and its controls: the area's displayed lines and the pump that takes
-// received bytes into them, stop and resume, clear, the display format, auto-clear and
-// saving. It owns its widgets: the controls' panel (Panel3) inside the port column and the
-// area (DISPLAY) inside the window.
+// The receive area and its controls: the area's displayed lines, which show the chunks the
+// session hands on, stop and resume, clear, the display format, auto-clear and saving. It owns
+// its widgets: the controls' panel (Panel3) inside the port column and the area (DISPLAY)
+// inside the window. It needs the session's chunks while the display runs and the port is
+// wanted open, and its capture needs them while it runs.
 class ReceivePanel : public QObject {
     Q_OBJECT
   public:
-    // The pump reads what is waiting in chunks of at most this many bytes.
-    static constexpr qint64 kChunkBytes = 4096;
-    // While the display is stopped and a capture runs, the pump goes on taking bytes for the
-    // capture and keeps up to this many for the display to show when it resumes.
+    // While the display is stopped and a capture runs, the session goes on handing chunks on
+    // for the capture; the area keeps up to this many bytes of them to show when it resumes.
     static constexpr qsizetype kHeldBytes = 4 * 1024 * 1024;
 
-    ReceivePanel(QWidget& column, QWidget& window, SerialPort& port, Platform& platform,
+    ReceivePanel(QWidget& column, QWidget& window, Session& session, Platform& platform,
                  QObject* parent = nullptr);
     ~ReceivePanel() override;
 
@@ -59,23 +59,18 @@ class ReceivePanel : public QObject {
 
     // The extras that keep what arrives: capture, timestamps, frames.
     [[nodiscard]] ReceiveRecording& recording() { return *m_recording; }
-    // The clock that times received bytes.
-    void setClock(ChunkTiming::Clock clock);
+    // The check of received frames.
+    [[nodiscard]] FrameCheck& frameCheck() { return *m_frameCheck; }
 
   signals:
-    // Bytes were read from the port: every byte once, in order, whether shown or not.
-    void received(const ReceivedChunk& chunk);
     // The text display's encoding changed, or start() restored the remembered one.
     void textEncodingChanged(TextEncoding encoding);
     // "绘图…" was chosen in the area's right-click menu.
     void plotRequested();
 
   public slots:
-    // Whether the port is wanted open: while it is not, the pump takes nothing.
+    // Whether the port is wanted open: while it is not, the area takes nothing.
     void setPortWanted(bool wanted);
-    // The port announced bytes: a pass of the pump takes them at once, and Timer1 ticks until
-    // none wait.
-    void wake();
 
   protected:
     // Sets the captions again in the language the program switched to.
@@ -105,24 +100,20 @@ class ReceivePanel : public QObject {
     // the default extension when the name had none. False when the user cancelled.
     [[nodiscard]] bool chooseFile();
     void writeFile();
-    // Timer1: a pass of the pump.
-    void onTick();
-    // A pass of the pump: takes the waiting bytes into the area.
-    void pump();
-    // Whether the partner of a lead byte waits or arrives within a short wait.
-    [[nodiscard]] bool partnerArrives();
+    // Whether the area takes the session's chunks now.
+    [[nodiscard]] bool showing() const { return m_displayOn && m_portWanted; }
+    void followDemand();
+    // A chunk from the session: shown, or held while the display is stopped.
+    void onReceived(const ReceivedChunk& chunk);
+    // Bytes wait at the session: while nothing is shown, the line limits still apply.
+    void onInputWaiting();
+    // A read failed: a begun character is lost; a failure repeated read after read shows once.
+    void onReadFailed(const QString& message);
+    void show(ReceiveLines& lines, const ReceivedChunk& chunk);
+    // Shows the chunks held while the display was stopped, for a few milliseconds a pass.
+    void showHeld();
 
-    using Chunk = ReceivedChunk;
-    // Reads waiting bytes, timed and handed to the capture.
-    [[nodiscard]] Chunk readChunk();
-    // The next bytes for the display: those held while it was stopped come first.
-    [[nodiscard]] Chunk nextChunk();
-    void show(ReceiveLines& lines, const Chunk& chunk);
-    // The display is stopped but a capture runs: takes what waits, for the capture and to be
-    // shown on resuming.
-    void holdWaiting();
-
-    SerialPort& m_port;
+    Session& m_session;
     Platform& m_platform;
 
     Panel* m_controls = nullptr;
@@ -138,22 +129,15 @@ class ReceivePanel : public QObject {
     ReceiveView* m_view = nullptr;
     TextEncodingMenu* m_encodingMenu = nullptr;
     ReceiveRecording* m_recording = nullptr;
-    Timer* m_timer = nullptr;
-    // A pass of the pump due at once after the port announced bytes. A timer rather than a
-    // queued call: the event loop delivers posted events before it lets the port take what the
-    // system announced, and a pass there could take those bytes first, which the port would
-    // then take for a device that went away.
-    QTimer m_prompt;
+    FrameCheck* m_frameCheck = nullptr;
 
     bool m_displayOn = true;
     bool m_portWanted = true;
     ReceiveDecoder m_decoder;
-    // Bytes taken while the display was stopped, oldest first, and how many.
-    std::deque<Chunk> m_held;
+    // Chunks handed on while the display was stopped, oldest first, and how many bytes.
+    std::deque<ReceivedChunk> m_held;
     qsizetype m_heldBytes = 0;
-    // Bytes still waited at the port after the last read.
-    bool m_backlog = false;
-    // A serial failure that repeats on every pump tick is shown once.
+    // A read failure that repeats read after read is shown once.
     TickFailureFilter m_failures;
     FileDialogState m_saveDialog{"Text File(*.txt)|*.txt", "txt", "RXData"};
     // Save asks for a name only until one was chosen.

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/receive/receive_recording.h"
 
 #include "core/receive/received_text_file.h"
+#include "session/session.h"
 #include "ui/guard.h"
 #include "ui/receive/receive_view.h"
 #include "ui/settings_keys.h"
@@ -19,9 +21,9 @@ constexpr int kProposedFrameGapMs = 30;
 
 } // namespace
 
-ReceiveRecording::ReceiveRecording(ReceiveView& view, QLabel& caption, Platform& platform,
-                                   QObject* parent)
-    : QObject(parent), m_view(view), m_caption(caption),
+ReceiveRecording::ReceiveRecording(ReceiveView& view, QLabel& caption, Session& session,
+                                   Platform& platform, QObject* parent)
+    : QObject(parent), m_view(view), m_caption(caption), m_session(session),
       m_platform(platform), m_captureDialog{tr("所有文件(*)|*"), QString(),
                                             QStringLiteral("RXCapture.log")},
       m_stampedSaveDialog{QStringLiteral("Text File(*.txt)|*.txt"), QStringLiteral("txt"),
@@ -30,6 +32,7 @@ ReceiveRecording::ReceiveRecording(ReceiveView& view, QLabel& caption, Platform&
     buildActions();
     loadChoices();
     connect(&m_view, &ReceiveView::menuAboutToShow, this, &ReceiveRecording::extendMenu);
+    connect(&m_session, &Session::received, this, &ReceiveRecording::capture);
     connect(&m_capture, &CaptureWriter::progressed, this, &ReceiveRecording::showCaptureState);
     connect(&m_capture, &CaptureWriter::failed, this, [this](const QString& message) {
         runGuarded(m_platform, [&] { captureFailed(message); });
@@ -79,7 +82,7 @@ void ReceiveRecording::retranslate(const QString& caption, const QString& areaTi
     m_framesMenu->setTitle(tr("按静默分帧(Hex/Dec)"));
     m_frameGaps->actions().constFirst()->setText(tr("关"));
     m_stampedSave->setText(tr("带时间戳另存为…"));
-    showFrameGap(m_timing.frameGapMs());
+    showFrameGap(m_frameGapMs);
     showCaptureState();
 }
 
@@ -102,10 +105,10 @@ void ReceiveRecording::extendMenu(QMenu* menu) {
     menu->addAction(m_stampedSave);
 }
 
-void ReceiveRecording::setClock(ChunkTiming::Clock clock) {
-    const int gap = m_timing.frameGapMs();
-    m_timing = ChunkTiming(std::move(clock));
-    m_timing.setFrameGapMs(gap);
+void ReceiveRecording::capture(const ReceivedChunk& chunk) {
+    if (capturing()) {
+        m_capture.write(chunk.bytes);
+    }
 }
 
 void ReceiveRecording::startCapture() {
@@ -163,7 +166,8 @@ void ReceiveRecording::setFrameGapMs(int ms) {
 }
 
 void ReceiveRecording::showFrameGap(int ms) {
-    m_timing.setFrameGapMs(ms);
+    m_frameGapMs = ms;
+    m_session.setFrameGapMs(ms);
     const auto preset = std::find(kFrameGaps.begin(), kFrameGaps.end(), ms);
     m_customGap->setText(preset == kFrameGaps.end() ? tr("自定义(%1 ms)…").arg(ms) : tr("自定义…"));
     m_customGap->setData(ms);
@@ -178,7 +182,7 @@ void ReceiveRecording::chooseFrameGap(QAction* action) {
         setFrameGapMs(action->data().toInt());
         return;
     }
-    const int current = m_timing.frameGapMs();
+    const int current = m_frameGapMs;
     const std::optional<int> typed = m_platform.askNumber(
         tr("一段静默超过多少毫秒,下一个字节就开始新的一帧(新的一行):"), tr("按静默分帧"),
         current > 0 ? current : kProposedFrameGapMs, 1, kMaxFrameGapMs);
@@ -192,11 +196,28 @@ void ReceiveRecording::saveWithTimestamps() {
     m_stampedSaveDialog.fileName =
         withDefaultExtension(m_stampedSaveDialog.fileName, m_stampedSaveDialog.defaultExtension);
     QSettings().setValue(SettingsKeys::Receive::StampedSaveFile, m_stampedSaveDialog.fileName);
-    writeReceivedText(m_stampedSaveDialog.fileName, m_view.lines().text(true));
+    const TextEncoding encoding = m_view.lines().encoding();
+    const auto note = [&](qint64 time) {
+        QString text = m_view.lineNote(time);
+        // A mark the file's encoding cannot hold is written as the nearest that it can.
+        if (!text.isEmpty() &&
+            decodeText(encoding, encodeText(encoding, text.left(1))) != text.left(1))
+            text.replace(u'✓', u'√').replace(u'✗', u'×');
+        return text.isEmpty() ? QByteArray() : encodeText(encoding, text + u' ');
+    };
+    writeReceivedText(m_stampedSaveDialog.fileName, m_view.lines().text(true, note));
+}
+
+void ReceiveRecording::setFrameSummary(const QString& summary) {
+    if (summary == m_frameSummary)
+        return;
+    m_frameSummary = summary;
+    showCaptureState();
 }
 
 void ReceiveRecording::showCaptureState() {
     const bool running = capturing();
+    m_session.setDemand(this, running);
     m_captureAction->setText(running ? tr("停止记录到文件") : tr("记录到文件…"));
     QString state;
     if (running) {
@@ -204,7 +225,10 @@ void ReceiveRecording::showCaptureState() {
                     .arg(m_capture.path())
                     .arg(m_capture.bytesWritten());
     }
-    m_view.setToolTip(running ? m_areaTip + '\n' + state : m_areaTip);
+    QString areaTip = running ? m_areaTip + '\n' + state : m_areaTip;
+    if (!m_frameSummary.isEmpty())
+        areaTip += '\n' + m_frameSummary;
+    m_view.setToolTip(areaTip);
     m_caption.setToolTip(running ? state : m_captionTip);
     // The plate has room for the caption's three characters and a red dot in place of its
     // colon.

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/receive/capture_writer.h"
-#include "core/receive/chunk_timing.h"
+#include "core/receive/received_chunk.h"
 #include "ui/platform.h"
 
 #include <QObject>
@@ -12,12 +13,13 @@ class QActionGroup;
 class QLabel;
 class QMenu;
 class ReceiveView;
+class Session;
 
 // The receive area's extras for keeping what arrives: capture of every received byte to a
 // file, the arrival time of each line (shown, and saved on request) and frames divided by
 // silence in the hexadecimal and decimal displays. Their actions live in the area's
-// right-click menu; the choices are remembered between runs. The pump hands every byte it
-// takes from the port to capture() and asks arrive() when each chunk came.
+// right-click menu; the choices are remembered between runs. The capture listens to the
+// session's chunks and needs them while it runs, whether the display shows them or not.
 class ReceiveRecording : public QObject {
     Q_OBJECT
   public:
@@ -25,15 +27,10 @@ class ReceiveRecording : public QObject {
     static constexpr std::array kFrameGaps{0, 5, 10, 20, 50, 100};
     static constexpr int kMaxFrameGapMs = 60000;
 
-    ReceiveRecording(ReceiveView& view, QLabel& caption, Platform& platform,
+    ReceiveRecording(ReceiveView& view, QLabel& caption, Session& session, Platform& platform,
                      QObject* parent = nullptr);
 
     [[nodiscard]] bool capturing() const { return m_capture.isRunning(); }
-    // Received bytes, in order, for the capture file.
-    void capture(QByteArrayView bytes) { m_capture.write(bytes); }
-    // A chunk was read now; see ChunkTiming::arrive.
-    [[nodiscard]] ChunkTiming::Arrival arrive(bool backlog) { return m_timing.arrive(backlog); }
-    void setClock(ChunkTiming::Clock clock);
 
     // "记录到文件…": asks for a file (append or replace when it exists) and starts a capture.
     void startCapture();
@@ -41,6 +38,12 @@ class ReceiveRecording : public QObject {
     void stopCapture();
     void setTimestampsShown(bool shown);
     void setFrameGapMs(int ms);
+    [[nodiscard]] int frameGapMs() const { return m_frameGapMs; }
+    // The frames entries of the area's menu, kept and shown again at each opening; the frame
+    // check adds its entries.
+    [[nodiscard]] QMenu& framesMenu() { return *m_framesMenu; }
+    // A line the area's tooltip shows below its own (the frame check's counts); empty: none.
+    void setFrameSummary(const QString& summary);
     // "带时间戳另存为…": asks for a file and writes the area's text with each line's time.
     void saveWithTimestamps();
     // The texts in the program's language: the caption plate's caption and the area's tooltip,
@@ -49,6 +52,8 @@ class ReceiveRecording : public QObject {
 
   private:
     void buildActions();
+    // Received bytes, in order, for the capture file.
+    void capture(const ReceivedChunk& chunk);
     void loadChoices();
     // Adds the actions to the area's right-click menu as it opens.
     void extendMenu(QMenu* menu);
@@ -62,14 +67,16 @@ class ReceiveRecording : public QObject {
 
     ReceiveView& m_view;
     QLabel& m_caption;
+    Session& m_session;
     Platform& m_platform;
     CaptureWriter m_capture;
-    ChunkTiming m_timing;
+    int m_frameGapMs = 0;
     FileDialogState m_captureDialog;
     FileDialogState m_stampedSaveDialog;
     QString m_areaTip;
     QString m_captionText;
     QString m_captionTip;
+    QString m_frameSummary;
 
     QAction* m_captureAction = nullptr;
     QAction* m_timestampsAction = nullptr;

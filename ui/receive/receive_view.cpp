@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/receive/receive_view.h"
 
 #include "core/cp936.h"
@@ -12,12 +13,14 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string_view>
@@ -30,6 +33,11 @@ constexpr int kRefreshBudgetMs = 6; // a refresh's share of the window's time; t
 constexpr int kLinesPerBatch = 64;  // lines written between two looks at the clock
 constexpr int kFontPixels = 12;     // ASCII 6 px and GB characters 12 px wide in this face
 const QColor kDimmed(150, 150, 150);
+// The marks a note may start with, and their colours.
+constexpr QChar kMarkGood = u'✓';
+constexpr QChar kMarkBad = u'✗';
+const QColor kGoodMark(0, 140, 0);
+const QColor kBadMark(220, 0, 0);
 
 QFont receiveFont() {
     QFont font(QStringLiteral("WenQuanYi Zen Hei Mono"));
@@ -48,37 +56,151 @@ UnitWidths measuredWidths(const QFont& font) {
     });
 }
 
-// Writes text into a document at a cursor, gathering runs of the same look (text or mark)
-// into one insertion: most lines, and in the hex and decimal views all of them, go in whole.
+// The 16 standard and bright colours as terminals commonly draw them.
+constexpr std::array<QRgb, 16> kStandardColours = {
+    0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD, 0x00CDCD, 0xE5E5E5,
+    0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00, 0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+};
+// Text must stand out this far from its background (WCAG's ratio for large text): yellow and
+// white on the area's white would all but vanish.
+constexpr double kReadableContrast = 3.0;
+constexpr double kBoldStroke = 0.7; // pixels
+
+QColor paletteColour(int index) {
+    if (index < 16) {
+        return QColor::fromRgb(kStandardColours[size_t(index)]);
+    }
+    if (index < 232) {
+        // The 6x6x6 cube.
+        const auto level = [](int step) { return step == 0 ? 0 : 55 + step * 40; };
+        const int cube = index - 16;
+        return {level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
+    }
+    const int grey = 8 + (index - 232) * 10;
+    return {grey, grey, grey};
+}
+
+std::optional<QColor> styleColour(std::uint32_t colour) {
+    switch (colour & TextStyle::kKindMask) {
+    case TextStyle::kPaletteColour:
+        return paletteColour(int(colour & 0xFF));
+    case TextStyle::kRgbColour:
+        return QColor::fromRgb(QRgb(colour & 0xFFFFFF));
+    default:
+        return std::nullopt;
+    }
+}
+
+double luminance(const QColor& colour) {
+    const auto linear = [](double channel) {
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor& first, const QColor& second) {
+    const double a = luminance(first);
+    const double b = luminance(second);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// Darkens a colour on a light background, or lightens it on a dark one, until it reads.
+QColor readable(QColor colour, const QColor& background) {
+    const bool lightBackground = luminance(background) > 0.5;
+    for (int step = 0; step < 20 && contrast(colour, background) < kReadableContrast; ++step) {
+        colour = lightBackground ? colour.darker(115) : colour.lighter(125);
+        if (!lightBackground && colour.value() == 0) {
+            colour = QColor(64, 64, 64);
+        }
+    }
+    return colour;
+}
+
+QColor blend(const QColor& colour, const QColor& background) {
+    return QColor((colour.red() + background.red()) / 2, (colour.green() + background.green()) / 2,
+                  (colour.blue() + background.blue()) / 2);
+}
+
+// The character format that draws text in a style on the area's palette.
+QTextCharFormat styleFormat(const TextStyle& style, const QPalette& palette) {
+    QTextCharFormat format;
+    if (style.isDefault()) {
+        return format;
+    }
+    const QColor base = palette.color(QPalette::Base);
+    QColor foreground = styleColour(style.foreground).value_or(palette.color(QPalette::Text));
+    std::optional<QColor> background = styleColour(style.background);
+    if (style.has(TextStyle::Inverse)) {
+        const QColor under = background.value_or(base);
+        background = foreground;
+        foreground = under;
+    }
+    const QColor behind = background.value_or(base);
+    if (background) {
+        format.setBackground(*background);
+    }
+    foreground = readable(foreground, behind);
+    if (style.has(TextStyle::Faint)) {
+        foreground = blend(foreground, behind);
+    }
+    format.setForeground(foreground);
+    // Bold strokes the glyphs' outlines: a bold face advances further than the plain one and
+    // would draw past where the lines wrap.
+    if (style.has(TextStyle::Bold)) {
+        format.setTextOutline(QPen(foreground, kBoldStroke));
+    }
+    format.setFontItalic(style.has(TextStyle::Italic));
+    format.setFontUnderline(style.has(TextStyle::Underline));
+    return format;
+}
+
+// Writes text into a document at a cursor, gathering runs of the same look (text or mark, and
+// the style of the text) into one insertion: most lines, and in the hex and decimal views all
+// of them, go in whole.
 class RunWriter {
   public:
-    explicit RunWriter(QTextCursor& cursor) : cursor_(cursor) {}
+    RunWriter(QTextCursor& cursor, const QPalette& palette) : cursor_(cursor), palette_(palette) {}
 
-    void startRun(bool mark) {
-        if (mark != mark_ && !run_.isEmpty()) {
+    void startRun(bool mark, const TextStyle& style = {}) {
+        if ((mark != mark_ || style != style_) && !run_.isEmpty()) {
             flush();
         }
         mark_ = mark;
+        style_ = style;
     }
     QString& run() { return run_; }
     void breakLine() { run_.append(QChar::ParagraphSeparator); }
     void flush() {
-        static const QTextCharFormat text;
         static const QTextCharFormat marker = [] {
             QTextCharFormat format;
             format.setForeground(kDimmed);
             return format;
         }();
-        if (!run_.isEmpty()) {
-            cursor_.insertText(run_, mark_ ? marker : text);
-            run_.clear();
+        if (run_.isEmpty()) {
+            return;
         }
+        if (mark_) {
+            cursor_.insertText(run_, marker);
+        } else {
+            if (style_ != formatStyle_) {
+                format_ = styleFormat(style_, palette_);
+                formatStyle_ = style_;
+            }
+            cursor_.insertText(run_, format_);
+        }
+        run_.clear();
     }
 
   private:
     QTextCursor& cursor_;
+    const QPalette& palette_;
     QString run_;
     bool mark_ = false;
+    TextStyle style_;
+    // The format of the last styled run, made again only when the style changes.
+    TextStyle formatStyle_;
+    QTextCharFormat format_;
 };
 
 bool printableAscii(std::string_view bytes) {
@@ -87,25 +209,25 @@ bool printableAscii(std::string_view bytes) {
 }
 
 // Writes a line's units; a carriage return before a line feed is left out, as nearly every
-// line ends with one and its mark would only add noise. Marks (control bytes, bytes that are
-// no character) show dimmed, so that text stands out from them.
+// line ends with one and its mark would only add noise, and so are escape sequences. Marks (control
+// bytes, bytes that are no character) show dimmed, so that text stands out from them.
 void writeLine(RunWriter& writer, const ReceiveLines& lines, int index) {
     const DisplayLine& line = lines.line(index);
     const bool hideLast = lines.endsWithCrLf(index);
     const std::string_view shown(line.bytes.data(), line.bytes.size() - (hideLast ? 1 : 0));
-    if (printableAscii(shown)) {
+    if (line.styles.empty() && printableAscii(shown)) {
         writer.startRun(false);
         writer.run().append(QLatin1StringView(shown.data(), qsizetype(shown.size())));
         return;
     }
     const char* hidden = hideLast ? &line.bytes.back() : nullptr;
     const TextEncoding encoding = lines.encoding();
-    lines.forEachUnit(line, [&](QByteArrayView unit) {
-        if (unit.data() == hidden) {
+    lines.forEachStyledUnit(line, [&](QByteArrayView unit, bool sequence, const TextStyle& style) {
+        if (unit.data() == hidden || sequence) {
             return;
         }
         const UnitGlyph glyph = unitGlyph(encoding, unit);
-        writer.startRun(glyph.mark);
+        writer.startRun(glyph.mark, style);
         writer.run().append(QChar::fromUcs4(glyph.character));
     });
 }
@@ -159,6 +281,11 @@ void ReceiveView::setTextEncoding(TextEncoding encoding) {
     lines_.setEncoding(encoding);
 }
 
+void ReceiveView::setAnsiColours(bool on) {
+    showChanges();
+    lines_.setAnsiColours(on);
+}
+
 bool ReceiveView::continuesInNextBlock(int block) const {
     return block >= 0 && block + 1 < lines_.count() && lines_.line(block).wrapped;
 }
@@ -210,7 +337,7 @@ void ReceiveView::showLines(QDeadlineTimer deadline) {
     }
     cursor.movePosition(QTextCursor::End);
     int next = from;
-    RunWriter writer(cursor);
+    RunWriter writer(cursor, palette());
     while (next < lines_.count()) {
         const int batchEnd = std::min(next + kLinesPerBatch, lines_.count());
         for (; next < batchEnd; ++next) {
@@ -303,13 +430,34 @@ void ReceiveView::setTimestampsShown(bool shown) {
         return;
     }
     timestampsShown_ = shown;
-    gutterWidth_ =
-        shown ? QFontMetrics(font()).horizontalAdvance(QString(kTimestampPrefixLength, u'0')) +
-                    int(document()->documentMargin())
-              : 0;
+    sizeGutter();
+}
+
+void ReceiveView::setLineNotes(int columns, std::function<QString(qint64)> note) {
+    noteColumns_ = columns;
+    note_ = std::move(note);
+    sizeGutter();
+    updateLineNotes();
+}
+
+QString ReceiveView::lineNote(qint64 time) const {
+    return note_ && noteColumns_ > 0 ? note_(time) : QString();
+}
+
+void ReceiveView::updateLineNotes() {
+    gutter_->update();
+}
+
+void ReceiveView::sizeGutter() {
+    const QFontMetrics metrics(font());
+    const int timeWidth =
+        timestampsShown_ ? metrics.horizontalAdvance(QString(kTimestampPrefixLength, u'0')) : 0;
+    const int noteWidth = metrics.horizontalAdvance(QString(noteColumns_, u'0'));
+    const int width = timeWidth + noteWidth;
+    gutterWidth_ = width > 0 ? width + int(document()->documentMargin()) : 0;
     setViewportMargins(gutterWidth_, 0, 0, 0);
     placeGutter();
-    gutter_->setVisible(shown);
+    gutter_->setVisible(width > 0);
     followWidth();
 }
 
@@ -335,9 +483,31 @@ void ReceiveView::paintTimestamps(QWidget& gutter, const QRect& area) {
         if (line >= lines_.count() || !lines_.startsTextLine(line) || lines_.line(line).time < 0) {
             continue;
         }
-        painter.drawText(QRect(margin, top, gutter.width() - margin, height),
+        const qint64 time = lines_.line(line).time;
+        int left = margin;
+        if (timestampsShown_) {
+            const QString prefix = QString::fromLatin1(timestampPrefix(time));
+            painter.setPen(kDimmed);
+            painter.drawText(QRect(left, top, gutter.width() - left, height),
+                             Qt::AlignLeft | Qt::AlignTop, prefix);
+            left += fontMetrics().horizontalAdvance(prefix);
+        }
+        QString note = lineNote(time);
+        if (note.isEmpty()) {
+            continue;
+        }
+        if (note.front() == kMarkGood || note.front() == kMarkBad) {
+            painter.setPen(note.front() == kMarkGood ? kGoodMark : kBadMark);
+            const QString mark = note.left(1);
+            painter.drawText(QRect(left, top, gutter.width() - left, height),
+                             Qt::AlignLeft | Qt::AlignTop, mark);
+            left += fontMetrics().horizontalAdvance(mark);
+            note.remove(0, 1);
+        }
+        painter.setPen(kDimmed);
+        painter.drawText(QRect(left, top, gutter.width() - left, height),
                          Qt::AlignLeft | Qt::AlignTop,
-                         QString::fromLatin1(timestampPrefix(lines_.line(line).time)));
+                         fontMetrics().elidedText(note, Qt::ElideRight, gutter.width() - left));
     }
 }
 
@@ -403,14 +573,15 @@ int ReceiveView::documentPosition(UnitPosition position) const {
 int ReceiveView::drawnLength(int line, int units) const {
     const DisplayLine& shown = lines_.line(line);
     const int counted = std::min(units, shown.units - (lines_.endsWithCrLf(line) ? 1 : 0));
-    if (lines_.encoding() != TextEncoding::Utf8) {
+    if (lines_.encoding() != TextEncoding::Utf8 && shown.hidden.empty()) {
         return counted;
     }
-    // Only a four-byte UTF-8 character lies beyond the plane: two UTF-16 units.
+    // Only a four-byte UTF-8 character lies beyond the plane: two UTF-16 units. Escape
+    // sequences draw nothing.
     int length = 0;
     int index = 0;
-    lines_.forEachUnit(shown, [&](QByteArrayView unit) {
-        if (index++ < counted) {
+    lines_.forEachStyledUnit(shown, [&](QByteArrayView unit, bool hidden, const TextStyle&) {
+        if (index++ < counted && !hidden) {
             length += unit.size() == 4 ? 2 : 1;
         }
     });

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/receive/receive_lines.h"
@@ -6,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 class QAction;
@@ -32,6 +34,10 @@ class ReceiveView : public QPlainTextEdit {
     void clear();
     // Reads received bytes in this encoding, the lines already shown included.
     void setTextEncoding(TextEncoding encoding);
+    // Shows text in the colours and attributes that escape sequences set, the sequences drawn
+    // as nothing; off, they show as marks and text as before.
+    void setAnsiColours(bool on);
+    [[nodiscard]] bool ansiColours() const { return lines_.ansiColours(); }
 
     // Whether the displayed line of this block goes on in the next block (a wrap).
     [[nodiscard]] bool continuesInNextBlock(int block) const;
@@ -44,7 +50,14 @@ class ReceiveView : public QPlainTextEdit {
     // left of the text; the text wraps in the width that is left.
     void setTimestampsShown(bool shown);
     [[nodiscard]] bool timestampsShown() const { return timestampsShown_; }
-    // Draws the arrival times of the lines in view onto the strip.
+    // Beside each line that starts a line of text, after its time, the note that note gives
+    // for the line's arrival time (an empty text: none), in a strip this many columns wide;
+    // 0 columns: no notes. A note that starts with a mark (✓ or ✗) shows the mark in colour.
+    void setLineNotes(int columns, std::function<QString(qint64 time)> note);
+    [[nodiscard]] QString lineNote(qint64 time) const;
+    // The notes changed: they are drawn again.
+    void updateLineNotes();
+    // Draws the arrival times and the notes of the lines in view onto the strip.
     void paintTimestamps(QWidget& gutter, const QRect& area);
 
   signals:
@@ -72,6 +85,8 @@ class ReceiveView : public QPlainTextEdit {
     void showLines(QDeadlineTimer deadline);
     void followWidth();
     void placeGutter();
+    // Sizes the strip for the times and the notes shown, and shows it when either is.
+    void sizeGutter();
     [[nodiscard]] int availableWidth() const;
     void takeUserEdit(int position, int removed, int added);
     [[nodiscard]] UnitPosition unitPosition(int documentPosition) const;
@@ -87,7 +102,9 @@ class ReceiveView : public QPlainTextEdit {
     QTimer refresh_;
     bool showing_ = false;
     bool timestampsShown_ = false;
-    int gutterWidth_ = 0; // pixels left of the text where the times are drawn
+    int gutterWidth_ = 0; // pixels left of the text where the times and notes are drawn
+    int noteColumns_ = 0;
+    std::function<QString(qint64)> note_;
     TimestampGutter* gutter_ = nullptr;
     std::optional<UnitPosition> editEnd_; // where the cursor goes once an edit is shown
     int shownClears_ = 0;                 // the lines' clear count when last shown

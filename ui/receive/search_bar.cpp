@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/receive/search_bar.h"
 
 #include "core/receive/search_expression.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/receive/text_encoding_menu.h"
 
 #include "ui/settings_keys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/receive/timestamp_gutter.h"
 
 #include "ui/receive/receive_view.h"

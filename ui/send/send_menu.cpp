@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/send/send_menu.h"
 
 #include "ui/settings_keys.h"
@@ -28,7 +29,9 @@ QString historyLabel(const QString& text) {
 
 SendMenu::SendMenu(QObject* parent)
     : QObject(parent), m_endings(new QActionGroup(this)), m_hex(new QAction(this)),
-      m_history(QSettings().value(SettingsKeys::Send::History).toStringList()) {
+      m_history(QSettings().value(SettingsKeys::Send::History).toStringList()),
+      m_checksum(loadChecksumSetting(SettingsKeys::Send::Checksum,
+                                     SettingsKeys::Send::ChecksumTurnedRound)) {
     QSettings settings;
     const LineEnding& chosen =
         lineEndingByKey(settings.value(SettingsKeys::Send::LineEnding).toString());
@@ -60,6 +63,12 @@ bool SendMenu::hexSend() const {
     return m_hex->isChecked();
 }
 
+void SendMenu::setChecksum(const ChecksumSetting& setting) {
+    m_checksum = setting;
+    saveChecksumSetting(setting, SettingsKeys::Send::Checksum,
+                        SettingsKeys::Send::ChecksumTurnedRound);
+}
+
 void SendMenu::addToHistory(const QString& text) {
     const QStringList before = m_history.texts();
     m_history.add(text);
@@ -75,7 +84,14 @@ void SendMenu::fill(QMenu& menu, bool fileSending) {
     m_hex->setText(tr("十六进制发送"));
     m_hex->setEnabled(!fileSending);
     menu.addAction(m_hex);
+    addChecksumMenu(
+        menu, tr("校验"), m_checksum,
+        [this](const ChecksumSetting& setting) { setChecksum(setting); },
+        [this] { emit moreChecksumsRequested(); })
+        ->setEnabled(!fileSending);
     addHistoryMenu(menu);
+    connect(menu.addAction(tr("快捷发送...")), &QAction::triggered, this,
+            &SendMenu::quickSendRequested);
 }
 
 void SendMenu::addHistoryMenu(QMenu& menu) {

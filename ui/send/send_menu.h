@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/send/line_ending.h"
 #include "core/send/send_history.h"
+#include "ui/checksum_menu.h"
 
 #include <QObject>
 
@@ -10,7 +12,8 @@ class QActionGroup;
 class QMenu;
 
 // The right-click menu of the send area and the send button: the line ending a send puts out,
-// hex send, and the texts last sent by hand. Its choices are remembered between runs.
+// hex send, the checksum appended to each send, and the texts last sent by hand. Its choices
+// are remembered between runs.
 class SendMenu : public QObject {
     Q_OBJECT
   public:
@@ -19,16 +22,24 @@ class SendMenu : public QObject {
     [[nodiscard]] const LineEnding& lineEnding() const;
     [[nodiscard]] bool hexSend() const;
     [[nodiscard]] const QStringList& history() const { return m_history.texts(); }
+    [[nodiscard]] const ChecksumSetting& checksum() const { return m_checksum; }
+    // Chooses and remembers the checksum.
+    void setChecksum(const ChecksumSetting& setting);
     // A text the user sent by hand; it becomes the newest entry.
     void addToHistory(const QString& text);
 
     // Adds the entries to a menu about to be shown. While a file send runs, the line ending and
-    // hex send stay as they are; with hex send, the text holds its line breaks itself.
+    // hex send and the checksum stay as they are; with hex send, the text holds its line breaks
+    // itself.
     void fill(QMenu& menu, bool fileSending);
 
   signals:
     // An entry of the history was chosen.
     void historyChosen(const QString& text);
+    // The window of ready commands was asked for.
+    void quickSendRequested();
+    // "更多…" of the checksum entries was chosen.
+    void moreChecksumsRequested();
 
   private:
     void addHistoryMenu(QMenu& menu);
@@ -37,4 +48,5 @@ class SendMenu : public QObject {
     QActionGroup* m_endings = nullptr;
     QAction* m_hex = nullptr;
     SendHistory m_history;
+    ChecksumSetting m_checksum;
 };

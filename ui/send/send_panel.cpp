@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/send/send_panel.h"
 
 #include "core/send/hex_text.h"
@@ -5,7 +6,7 @@
 #include "core/send/line_ending.h"
 #include "core/send/period_field.h"
 #include "core/send/send_area_text.h"
-#include "serial/serial_port.h"
+#include "session/session.h"
 #include "ui/colors.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/line_edit.h"
@@ -79,8 +80,8 @@ QByteArray readWholeFile(const QString& name) {
 
 } // namespace
 
-SendPanel::SendPanel(QWidget& band, SerialPort& port, Platform& platform, QObject* parent)
-    : QObject(parent), m_port(port), m_platform(platform), m_menu(new SendMenu(this)),
+SendPanel::SendPanel(QWidget& band, Session& session, Platform& platform, QObject* parent)
+    : QObject(parent), m_session(session), m_platform(platform), m_menu(new SendMenu(this)),
       m_timer(kResetPeriodMs, false, this), m_nowMs(steadyClock()) {
     m_timer.setObjectName("Timer2");
     m_openDialog.filter = "Text Files(*.txt)|*.txt";
@@ -126,7 +127,7 @@ void SendPanel::retranslate() {
     m_unitLabel->adjustSize();
     m_sendButton->setText(tr("发送"));
     m_sendBox->setAccessibleName(tr("发送区"));
-    m_sendBox->setToolTip(tr("右键菜单: 行尾、十六进制发送、历史记录"));
+    m_sendBox->setToolTip(tr("右键菜单: 行尾、十六进制发送、校验、历史记录、快捷发送"));
 }
 
 void SendPanel::connectEvents() {
@@ -147,6 +148,14 @@ void SendPanel::connectEvents() {
             [this](const QPoint& pos) {
                 showMenu(new QMenu(m_sendButton), m_sendButton->mapToGlobal(pos));
             });
+    connect(m_menu, &SendMenu::quickSendRequested, this, &SendPanel::quickSendRequested);
+    connect(m_menu, &SendMenu::moreChecksumsRequested, this, [this] {
+        runGuarded(m_platform, [this] {
+            const ChecksumSetting& current = m_menu->checksum();
+            if (std::optional<Checksum> chosen = askForChecksum(m_platform, current.checksum))
+                m_menu->setChecksum({*chosen, current.turnedRound});
+        });
+    });
     connect(m_menu, &SendMenu::historyChosen, this,
             [this](const QString& text) { runGuarded(m_platform, [&] { putBack(text); }); });
 }
@@ -188,16 +197,25 @@ qsizetype SendPanel::sendWholeArea() {
     if (!m_portWanted) {
         return 0;
     }
-    const std::optional<QByteArray> bytes =
+    // Hex send writes its line breaks itself: no line ending follows the checksum.
+    const QByteArrayView ending = m_menu->hexSend() ? QByteArrayView() : m_menu->lineEnding().bytes;
+    std::optional<QByteArray> bytes =
         m_menu->hexSend() ? hexBytes()
-                          : withLineEnding(sendAreaBytes(m_sendBox->text(), m_encoding),
-                                           m_menu->lineEnding().bytes);
+                          : withLineEnding(sendAreaBytes(m_sendBox->text(), m_encoding), ending);
+    if (bytes)
+        bytes = withChosenChecksum(*bytes, ending);
     if (!bytes || bytes->isEmpty()) {
         return 0;
     }
-    m_port.write(*bytes);
+    m_session.write(*bytes);
     emit bytesSent(bytes->size());
     return bytes->size();
+}
+
+QByteArray SendPanel::withChosenChecksum(const QByteArray& sendBytes,
+                                         QByteArrayView lineEnding) const {
+    const ChecksumSetting& chosen = m_menu->checksum();
+    return withChecksum(sendBytes, lineEnding, chosen.checksum, chosen.turnedRound);
 }
 
 std::optional<QByteArray> SendPanel::hexBytes() {
@@ -286,7 +304,7 @@ bool SendPanel::takeOwedFileSteps() {
         const FileSender::Step step = m_sender.takeStep();
         switch (step.kind) {
         case FileSender::Step::Kind::Send:
-            m_port.write(QByteArrayView(&step.byte, 1));
+            m_session.write(QByteArrayView(&step.byte, 1));
             emit bytesSent(1);
             handedOver = true;
             break;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/send/file_sender.h"
@@ -17,7 +18,7 @@ class QEvent;
 class QLabel;
 class QPushButton;
 class SendMenu;
-class SerialPort;
+class Session;
 class QMenu;
 class QPoint;
 class QWidget;
@@ -26,11 +27,11 @@ class QWidget;
 // field, and the file send (loaded into the send area, sent one position per millisecond).
 // It owns its widgets (Panel6 and Send_Box inside the bottom band) and the timer the
 // auto-send and the file send share (Timer2). The right-click menu of the area and the send
-// button holds the line ending, hex send and the texts last sent by hand.
+// button holds the line ending, hex send, the checksum and the texts last sent by hand.
 class SendPanel : public QObject {
     Q_OBJECT
   public:
-    SendPanel(QWidget& band, SerialPort& port, Platform& platform, QObject* parent = nullptr);
+    SendPanel(QWidget& band, Session& session, Platform& platform, QObject* parent = nullptr);
     ~SendPanel() override;
 
     // The start-up states: the send area empty, the period field "1000", no file loaded.
@@ -50,11 +51,20 @@ class SendPanel : public QObject {
     // The encoding the send area's text is sent in, and a loaded file is shown in.
     void setTextEncoding(TextEncoding encoding);
 
+  public:
+    // The bytes of a send with the checksum chosen in the menu: after the bytes, before the
+    // line ending that ends them (empty for a send without one). Every send of a text or of
+    // hex bytes goes through here.
+    [[nodiscard]] QByteArray withChosenChecksum(const QByteArray& sendBytes,
+                                                QByteArrayView lineEnding) const;
+
   signals:
     // Bytes handed to the port, for the transmit counter.
     void bytesSent(qint64 count);
     // The file send's state changed; the file send button shows it.
     void fileStateChanged(FileSender::State state);
+    // The window of ready commands was asked for in the menu of the area or the send button.
+    void quickSendRequested();
 
   protected:
     // Sets the captions again in the language the program switched to.
@@ -94,7 +104,7 @@ class SendPanel : public QObject {
     // Announces the file sender's state when it differs from the one last announced.
     void showFileState();
 
-    SerialPort& m_port;
+    Session& m_session;
     Platform& m_platform;
 
     QPushButton* m_clear = nullptr;

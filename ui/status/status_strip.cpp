@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/status/status_strip.h"
 
 #include "core/receive/counters.h"
@@ -157,6 +158,7 @@ void StatusStrip::showFileButtonCaption() {
 void StatusStrip::showMakerLine() {
     m_makerLine->setText(m_started ? tr("Halvorn制作V1.2        ") : tr("Halvorn制作V1.2     "));
     m_makerLine->adjustSize();
+    emit makerLineChanged(m_makerLine->text());
 }
 
 void StatusStrip::showMenu(const QPoint& position) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "core/send/file_sender.h"
@@ -46,6 +47,8 @@ class StatusStrip : public QObject {
     void fileSendClicked();
     // The contact window is to show, with the maker's line.
     void contactRequested(const QString& makerLine);
+    // The maker's line reads differently now (start-up, a switch of language).
+    void makerLineChanged(const QString& makerLine);
     void closeRequested();
 
   protected:

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/text_encoding.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// One step of a ready command: send a text (or bytes written in hex), wait a while, or wait
+// until the received text matches a pattern.
+struct CommandStep {
+    enum class Kind { Send, Wait, WaitFor };
+
+    Kind kind = Kind::Send;
+    QString text;       // Send: what goes out; WaitFor: the pattern
+    bool regex = false; // WaitFor: the pattern is a regular expression, else plain text
+    int ms = 0;         // Wait: how long; WaitFor: the timeout
+
+    friend bool operator==(const CommandStep&, const CommandStep&) = default;
+};
+
+// A ready command: its name, its steps, and the rules its texts go out by. A plain command is
+// one send step; a sequence has more.
+struct QuickCommand {
+    static constexpr int kMinMs = 1;
+    static constexpr int kMaxRepeatMs = 65535; // as the auto-send period
+    static constexpr int kMaxWaitMs = 3600000; // an hour: a board that reboots slowly
+    static constexpr qsizetype kMaxSteps = 100;
+    static constexpr qsizetype kMaxNameLength = 100;
+    static constexpr qsizetype kMaxTextLength = 65536;
+
+    QString name;
+    QList<CommandStep> steps{CommandStep{}};
+    QString lineEnding = QStringLiteral("none"); // a key of lineEndings()
+    bool hex = false;                            // the send texts are bytes written in hex
+    int repeatMs = 0;                            // 0: sent once; else the period
+
+    [[nodiscard]] bool isSequence() const {
+        return steps.size() != 1 || steps.front().kind != CommandStep::Kind::Send;
+    }
+
+    friend bool operator==(const QuickCommand&, const QuickCommand&) = default;
+};
+
+// Why the command cannot be kept, in a sentence for the user; empty when it can.
+[[nodiscard]] QString commandProblem(const QuickCommand& command);
+
+// The bytes a send step puts out, by the same rules as the send button: hex text read as its
+// bytes, otherwise the text in the encoding with its line breaks as the command's ending. A
+// checksum chosen for the command is appended here, to the bytes of each send.
+// The step's text must be one that commandProblem() accepts.
+[[nodiscard]] QByteArray sendStepBytes(const QuickCommand& command, const CommandStep& step,
+                                       TextEncoding encoding);
+
+// A step in one line, for the list and for messages: "发送 AT", "等待 100 毫秒", ...
+[[nodiscard]] QString describeStep(const CommandStep& step);
+// The text on one line, each line break shown as ↵.
+[[nodiscard]] QString oneLine(const QString& text);

@@ -1,0 +1,215 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "session/session.h"
+
+#include <QElapsedTimer>
+
+namespace {
+
+// A pass hands the window back to the event loop after this long, however fast bytes come.
+constexpr qint64 kPassBudgetMs = 4;
+// While bytes wait, a pass every millisecond.
+constexpr int kTickMs = 1;
+// How long a wait for bytes the port already holds may take the reader to bring them.
+constexpr int kCatchUpMs = 1000;
+// How often a device that went away is looked for.
+constexpr int kReconnectCheckMs = 500;
+
+} // namespace
+
+Session::Session(SerialPort& port, QObject* parent)
+    : QObject(parent), m_port(port),
+      m_reader(m_buffer, {[this](bool backlog) {
+                              const std::lock_guard lock(m_timingLock);
+                              m_timing.setFrameGapMs(m_frameGapMs.load());
+                              return m_timing.arrive(backlog);
+                          },
+                          [this] {
+                              if (m_unannounced.fetch_add(1) == 0)
+                                  QMetaObject::invokeMethod(this, &Session::onArrived,
+                                                            Qt::QueuedConnection);
+                          },
+                          [this] {
+                              if (!m_fullNoticed.exchange(true))
+                                  QMetaObject::invokeMethod(
+                                      this, [this] { emit bufferFilled(); }, Qt::QueuedConnection);
+                          },
+                          [this](const QString& message) {
+                              QMetaObject::invokeMethod(
+                                  this,
+                                  [this, message, generation = m_generation.load()] {
+                                      if (generation == m_generation.load())
+                                          onPortFailed(message);
+                                  },
+                                  Qt::QueuedConnection);
+                          }}) {
+    m_tick.setObjectName(QStringLiteral("Timer1"));
+    m_tick.setTimerType(Qt::PreciseTimer);
+    m_tick.setInterval(kTickMs);
+    m_prompt.setSingleShot(true);
+    m_prompt.setInterval(0);
+    m_reconnectCheck.setInterval(kReconnectCheckMs);
+    connect(&m_tick, &QTimer::timeout, this, [this] {
+        // A pass the reader asked for is on its way: it takes the bytes, and the window gets
+        // its turn between two passes.
+        if (!m_prompt.isActive())
+            pass();
+    });
+    connect(&m_prompt, &QTimer::timeout, this, &Session::pass);
+    connect(&m_reconnectCheck, &QTimer::timeout, this, &Session::tryReconnect);
+    connect(&m_port, &SerialPort::failed, this, &Session::onPortFailed);
+    // Passes run from the start until one finds nothing waiting.
+    m_tick.start();
+}
+
+Session::~Session() {
+    stopReading();
+}
+
+void Session::checkSettings(const LineSettings& settings) {
+    m_port.checkSettings(m_portNumber, settings);
+}
+
+void Session::open() {
+    m_port.open(m_portNumber, m_settings);
+    if (!m_reader.isRunning())
+        startReading();
+}
+
+void Session::close() {
+    stopReading();
+    m_buffer.clear();
+    m_port.close();
+}
+
+void Session::reopen() {
+    stopReading();
+    m_buffer.clear();
+    m_port.reopen();
+    startReading();
+}
+
+void Session::startReading() {
+    ++m_generation;
+    m_fullNoticed.store(false);
+    m_reader.start(m_port.input());
+}
+
+void Session::stopReading() {
+    m_reader.stop();
+}
+
+void Session::setWanted(bool wanted) {
+    if (wanted == m_wanted)
+        return;
+    m_wanted = wanted;
+    emit wantedChanged(wanted);
+}
+
+void Session::setReconnect(bool on) {
+    m_reconnect = on;
+    if (!on)
+        stopWaiting();
+}
+
+void Session::stopWaiting() {
+    if (!m_reconnectCheck.isActive())
+        return;
+    m_reconnectCheck.stop();
+    emit deviceWaitChanged(false);
+}
+
+// The port failed on its own, or its reader found the device gone: the port is closed, no
+// longer wanted open, and the failure raised once.
+void Session::onPortFailed(const QString& message) {
+    stopReading();
+    m_buffer.clear();
+    m_port.close();
+    setWanted(false);
+    if (m_reconnect) {
+        m_reconnectCheck.start();
+        emit deviceWaitChanged(true);
+    }
+    emit failed(message);
+}
+
+// The same device, with the same settings, once it is back; until then the attempt fails.
+void Session::tryReconnect() {
+    try {
+        m_port.reopen();
+    } catch (const SerialError&) {
+        return;
+    }
+    m_reconnectCheck.stop();
+    startReading();
+    setWanted(true);
+    emit reconnected();
+}
+
+void Session::setDemand(QObject* listener, bool needed) {
+    if (!needed) {
+        m_demand.remove(listener);
+        return;
+    }
+    if (!m_watched.contains(listener)) {
+        m_watched.insert(listener);
+        connect(listener, &QObject::destroyed, this, [this, listener] {
+            m_demand.remove(listener);
+            m_watched.remove(listener);
+        });
+    }
+    m_demand.insert(listener);
+    if (!m_buffer.isEmpty() && !m_prompt.isActive())
+        m_prompt.start();
+}
+
+bool Session::waitForBytes(int ms) {
+    if (!m_buffer.isEmpty())
+        return true;
+    if (!m_reader.isRunning())
+        return false;
+    const std::shared_ptr<PortInput> input = m_port.input();
+    if (input && input->pending() > 0)
+        return m_buffer.waitForEntry(kCatchUpMs);
+    return m_buffer.waitForEntry(ms);
+}
+
+void Session::setLineSettings(const LineSettings& settings) {
+    m_settings = settings;
+    emit lineSettingsChanged(settings);
+}
+
+void Session::setClock(ChunkTiming::Clock clock) {
+    const std::lock_guard lock(m_timingLock);
+    m_timing = ChunkTiming(std::move(clock));
+}
+
+void Session::onArrived() {
+    for (int n = m_unannounced.exchange(0); n > 0; --n)
+        emit announced();
+    if (!m_tick.isActive())
+        m_tick.start();
+    if (!m_prompt.isActive())
+        m_prompt.start();
+}
+
+void Session::pass() {
+    if (m_buffer.isEmpty()) {
+        // Nothing waits: rest until the reader takes bytes.
+        m_tick.stop();
+        return;
+    }
+    if (!m_tick.isActive())
+        m_tick.start();
+    emit inputWaiting();
+    QElapsedTimer spent;
+    spent.start();
+    while (!m_demand.isEmpty() && !spent.hasExpired(kPassBudgetMs)) {
+        std::optional<ReceiveBuffer::Entry> entry = m_buffer.take();
+        if (!entry)
+            break;
+        if (entry->failure.isEmpty())
+            emit received(entry->chunk);
+        else
+            emit readFailed(entry->failure);
+    }
+}

@@ -1,0 +1,153 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/line_settings.h"
+#include "core/receive/chunk_timing.h"
+#include "core/receive/received_chunk.h"
+#include "serial/serial_port.h"
+#include "session/port_reader.h"
+#include "session/receive_buffer.h"
+
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+#include <atomic>
+#include <mutex>
+
+// One serial port and everything that belongs to it below the window: the port, whether the
+// user wants it open, reconnecting once a device that went away is back, the port number and
+// line settings in use, and the reading.
+//
+// Receiving. A reader on a thread of its own takes what arrives at the open port into a
+// bounded buffer (kBufferBytes), each chunk timed as it is taken, so that a window that is
+// busy for a while neither loses bytes nor holds the sender back. When the buffer is full the
+// reader stops taking until there is room (the device is then held back, or drops, as without
+// the buffer) and bufferFilled() is raised, once for each open of the port (a buffer that
+// fills once will fill again while the flood lasts). On the window's thread the session hands the
+// chunks to its listeners:
+//
+//  - received(chunk): every byte once, in order, with its arrival (time, frame start after
+//    silence), raised on the window's thread, in passes of a few milliseconds so the window
+//    stays responsive. The chunk's bytes are shared between listeners, not copied. A slot
+//    must not throw (catch and show what fails) and must not block for long.
+//  - Chunks are handed on only while at least one listener needs them: a listener says so
+//    with setDemand(listener, true) and withdraws with setDemand(listener, false) (or by
+//    being destroyed). With no demand the bytes wait in the buffer, bounded, and are handed
+//    on, oldest first, once a listener needs them again. A listener that only watches (a
+//    plot that is closed, a sequence that waits for nothing) asks nothing and still hears
+//    every chunk that others made the session hand on.
+//  - announced(): one for every chunk the reader took, however many bytes it holds, also
+//    while nothing is handed on (the receive counter counts these).
+//  - inputWaiting(): a pass found bytes waiting, before it hands any on.
+//  - readFailed(message): a read failed and may work again; in order with the chunks.
+//  - waitForBytes(ms): for a listener that needs the next bytes now (the partner of a lead
+//    byte): waits up to ms for more, longer while the port already holds bytes the reader is
+//    about to take.
+//
+// Closing the port (and the reopen of a stopped display) discards what the listeners have not
+// taken, as closing a port discards what it received.
+class Session : public QObject {
+    Q_OBJECT
+  public:
+    static constexpr qsizetype kBufferBytes = 16 * 1024 * 1024;
+
+    explicit Session(SerialPort& port, QObject* parent = nullptr);
+    ~Session() override;
+
+    // The port.
+    [[nodiscard]] int portNumber() const { return m_portNumber; }
+    void setPortNumber(int port) { m_portNumber = port; }
+    // The line settings last accepted, which every open uses.
+    [[nodiscard]] const LineSettings& lineSettings() const { return m_settings; }
+    void setLineSettings(const LineSettings& settings);
+    // Whether the device of the port number keeps these settings; throws naming the refusal.
+    void checkSettings(const LineSettings& settings);
+    // Opens the port with the settings in use and starts reading; throws when it cannot.
+    void open();
+    // Stops reading and closes the port.
+    void close();
+    // Closes and opens the same device with the same settings again.
+    void reopen();
+    [[nodiscard]] bool isOpen() const { return m_port.isOpen(); }
+    void write(QByteArrayView bytes) { m_port.write(bytes); }
+    void setLineControls(const LineControls& controls) { m_port.setLineControls(controls); }
+    [[nodiscard]] LineControls lineControls() const { return m_port.lineControls(); }
+    void sendBreak() { m_port.sendBreak(); }
+    [[nodiscard]] ModemLines modemLines() { return m_port.modemLines(); }
+
+    // Whether the user wants the port open.
+    [[nodiscard]] bool wanted() const { return m_wanted; }
+    void setWanted(bool wanted);
+    // Whether a device that went away is reopened once it is back.
+    [[nodiscard]] bool reconnects() const { return m_reconnect; }
+    void setReconnect(bool on);
+    // Ends a wait for a device that went away (the user chose a port or opened it).
+    void stopWaiting();
+    [[nodiscard]] bool waitingForDevice() const { return m_reconnectCheck.isActive(); }
+
+    // Receiving (see above).
+    void setDemand(QObject* listener, bool needed);
+    [[nodiscard]] bool demanded() const { return !m_demand.isEmpty(); }
+    [[nodiscard]] bool waitForBytes(int ms);
+    // Bytes taken from the port that no listener has taken yet.
+    [[nodiscard]] qsizetype bytesWaiting() const { return m_buffer.bytes(); }
+    // The silence that starts a new frame, in milliseconds; 0 turns frames off.
+    void setFrameGapMs(int ms) { m_frameGapMs.store(ms); }
+    // The clock that times chunks (milliseconds since the epoch); called on the reader's thread.
+    void setClock(ChunkTiming::Clock clock);
+    // How many bytes the buffer holds at most (kBufferBytes unless changed).
+    void setBufferBytes(qsizetype bytes) { m_buffer.setCapacity(bytes); }
+
+  public slots:
+    // A pass: hands what waits on to the listeners for a few milliseconds. It runs by itself
+    // while bytes wait; tests call it to take one step.
+    void pass();
+
+  signals:
+    void received(const ReceivedChunk& chunk);
+    void announced();
+    void inputWaiting();
+    void readFailed(const QString& message);
+    void bufferFilled();
+    // The port failed on its own (the device went away) and was closed; raised once.
+    void failed(const QString& message);
+    void wantedChanged(bool wanted);
+    // Other line settings were accepted; the next open uses them.
+    void lineSettingsChanged(const LineSettings& settings);
+    // Waiting for a device that went away began or ended.
+    void deviceWaitChanged(bool waiting);
+    // The device that went away is back and the port open again.
+    void reconnected();
+
+  private:
+    void startReading();
+    void stopReading();
+    // On the window's thread: the reader took chunks.
+    void onArrived();
+    void onPortFailed(const QString& message);
+    void tryReconnect();
+
+    SerialPort& m_port;
+    int m_portNumber = 1;
+    LineSettings m_settings;
+    bool m_wanted = true;
+    bool m_reconnect = false;
+    QTimer m_reconnectCheck; // runs only while waiting for the device
+
+    ReceiveBuffer m_buffer{kBufferBytes};
+    PortReader m_reader;
+    // Reader's chunks not announced yet; the reader posts one call when this leaves 0.
+    std::atomic<int> m_unannounced{0};
+    // Counts opens, so that news from a reader of an earlier open is ignored.
+    std::atomic<int> m_generation{0};
+    std::mutex m_timingLock;
+    ChunkTiming m_timing;
+    std::atomic<int> m_frameGapMs{0};
+    // The listeners that need chunks now, and those whose end is watched.
+    QSet<QObject*> m_demand;
+    QSet<QObject*> m_watched;
+    // bufferFilled() was raised for this open of the port.
+    std::atomic<bool> m_fullNoticed{false};
+    QTimer m_tick{this};   // a pass every millisecond while bytes wait ("Timer1")
+    QTimer m_prompt{this}; // a pass at once after the reader took bytes
+};

@@ -1,0 +1,329 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/quick_send/command_file.h"
+#include "core/quick_send/quick_command_list.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QuickCommand plain(const QString& name, const QString& text, const QString& ending = "none") {
+    QuickCommand command;
+    command.name = name;
+    command.steps = {CommandStep{CommandStep::Kind::Send, text}};
+    command.lineEnding = ending;
+    return command;
+}
+
+// Every field and every kind of step, in both languages.
+QList<QuickCommand> everyKind() {
+    QuickCommand sequence = plain(QString::fromUtf8("信号 强度"), "AT", "crlf");
+    sequence.steps = {{CommandStep::Kind::Send, "AT"},
+                      {CommandStep::Kind::WaitFor, "OK", false, 1000},
+                      {CommandStep::Kind::Wait, {}, false, 50},
+                      {CommandStep::Kind::WaitFor, R"(\+CSQ: (\d+),\d+)", true, 2500},
+                      {CommandStep::Kind::Send, QString::fromUtf8("第二行\n\"引号\"")}};
+    QuickCommand modbus = plain("Read", "01 03 00 00 00 0A C5 CD");
+    modbus.hex = true;
+    modbus.repeatMs = 65535;
+    return {plain("AT", "AT", "cr"), sequence, modbus, plain("&x", "a\tb", "lf")};
+}
+
+QByteArray withCommands(const QByteArray& commands) {
+    return R"({"format": "velmora-commands", "version": 1, "commands": )" + commands + "}";
+}
+
+QString names(const QuickCommandList& list) {
+    QStringList out;
+    for (const QuickCommand& command : list.commands())
+        out << command.name;
+    return out.join(',');
+}
+
+} // namespace
+
+class TestQuickCommands : public QObject {
+    Q_OBJECT
+  private slots:
+    void listOperations_data();
+    void listOperations();
+    void fullListTakesNoMore();
+    void commandProblems_data();
+    void commandProblems();
+    void sendBytesFollowTheSendRules_data();
+    void sendBytesFollowTheSendRules();
+    void roundTrip();
+    void badFilesRefused_data();
+    void badFilesRefused();
+    void fileWrittenWholeAndReadBack();
+    void unwritableFileKeepsTheOldOne();
+    void unreadableFilesRefused();
+};
+
+void TestQuickCommands::listOperations_data() {
+    QTest::addColumn<QString>("operation"); // on the list a,b,c,d
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("duplicate") << "duplicate" << 1 << 0 << true << "a,b,b,c,d";
+    QTest::newRow("duplicate last") << "duplicate" << 3 << 0 << true << "a,b,c,d,d";
+    QTest::newRow("move down") << "move" << 0 << 2 << true << "b,c,a,d";
+    QTest::newRow("move up") << "move" << 3 << 0 << true << "d,a,b,c";
+    QTest::newRow("move past end") << "move" << 3 << 4 << false << "a,b,c,d";
+    QTest::newRow("move above top") << "move" << 0 << -1 << false << "a,b,c,d";
+    QTest::newRow("remove") << "remove" << 2 << 0 << true << "a,b,d";
+    QTest::newRow("remove out of range") << "remove" << 4 << 0 << false << "a,b,c,d";
+    QTest::newRow("replace") << "replace" << 0 << 0 << true << "x,b,c,d";
+    QTest::newRow("replace out of range") << "replace" << -1 << 0 << false << "a,b,c,d";
+}
+
+void TestQuickCommands::listOperations() {
+    QFETCH(QString, operation);
+    QFETCH(int, row);
+    QFETCH(int, to);
+    QFETCH(bool, done);
+    QFETCH(QString, after);
+
+    QuickCommandList list({plain("a", "1"), plain("b", "2"), plain("c", "3"), plain("d", "4")});
+    bool result = false;
+    if (operation == "duplicate")
+        result = list.duplicate(row);
+    else if (operation == "move")
+        result = list.move(row, to);
+    else if (operation == "remove")
+        result = list.remove(row);
+    else
+        result = list.replace(row, plain("x", "9"));
+    QCOMPARE(result, done);
+    QCOMPARE(names(list), after);
+    if (operation == "duplicate")
+        QCOMPARE(list.at(row + 1), list.at(row));
+}
+
+void TestQuickCommands::fullListTakesNoMore() {
+    QuickCommandList list(QList<QuickCommand>(QuickCommandList::kCapacity - 1, plain("a", "1")));
+    QVERIFY(!list.appendAll({plain("b", "2"), plain("c", "3")}));
+    QCOMPARE(list.size(), QuickCommandList::kCapacity - 1);
+    QVERIFY(list.duplicate(0));
+    QVERIFY(!list.duplicate(0));
+    QVERIFY(!list.append(plain("b", "2")));
+    QCOMPARE(list.size(), QuickCommandList::kCapacity);
+}
+
+void TestQuickCommands::commandProblems_data() {
+    QTest::addColumn<QuickCommand>("command");
+    QTest::addColumn<QString>("problem"); // a part of the message; empty: accepted
+
+    QuickCommand command = plain("AT", "AT");
+    QTest::newRow("plain") << command << "";
+    command.name = "  ";
+    QTest::newRow("blank name") << command << QString::fromUtf8("名称为空");
+    command = plain(QString(101, u'n'), "AT");
+    QTest::newRow("long name") << command << QString::fromUtf8("名称超过 100");
+    command = plain("AT", "");
+    QTest::newRow("empty send") << command << QString::fromUtf8("第 1 步: 发送的内容为空");
+    command = plain("AT", "AT", "crcr");
+    QTest::newRow("unknown ending") << command << "crcr";
+    command = plain("AT", "AT");
+    command.repeatMs = 65536;
+    QTest::newRow("repeat too long") << command << "1~65535";
+    command.repeatMs = -1;
+    QTest::newRow("negative repeat") << command << "1~65535";
+    command = plain("hex", "01 0G");
+    command.hex = true;
+    QTest::newRow("bad hex") << command << "0G";
+    command.steps = {{CommandStep::Kind::Send, "01"}, {CommandStep::Kind::Wait, {}, false, 0}};
+    QTest::newRow("zero wait") << command << QString::fromUtf8("第 2 步: 等待时间");
+    command.steps = {{CommandStep::Kind::WaitFor, "(", true, 10}};
+    QTest::newRow("bad regex") << command << QString::fromUtf8("正则表达式有误");
+    command.steps = {{CommandStep::Kind::WaitFor, "(", false, 10}};
+    QTest::newRow("plain pattern with a bracket") << command << "";
+    command.steps = {{CommandStep::Kind::WaitFor, "OK", false, QuickCommand::kMaxWaitMs + 1}};
+    QTest::newRow("timeout too long") << command << QString::fromUtf8("超时不在");
+    command.steps = {};
+    QTest::newRow("no steps") << command << QString::fromUtf8("没有步骤");
+    command.steps = QList<CommandStep>(101, CommandStep{CommandStep::Kind::Send, "x"});
+    QTest::newRow("too many steps") << command << QString::fromUtf8("步骤超过 100");
+}
+
+void TestQuickCommands::commandProblems() {
+    QFETCH(QuickCommand, command);
+    QFETCH(QString, problem);
+
+    const QString found = commandProblem(command);
+    if (problem.isEmpty())
+        QCOMPARE(found, QString());
+    else
+        QVERIFY2(found.contains(problem), qPrintable(found));
+}
+
+void TestQuickCommands::sendBytesFollowTheSendRules_data() {
+    QTest::addColumn<QuickCommand>("command");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("no ending") << plain("a", "AT\nB") << int(TextEncoding::Gb) << QByteArray("ATB");
+    QTest::newRow("crlf") << plain("a", "AT\nB", "crlf") << int(TextEncoding::Gb)
+                          << QByteArray("AT\r\nB\r\n");
+    QTest::newRow("gb") << plain("a", QString::fromUtf8("发"), "cr") << int(TextEncoding::Gb)
+                        << QByteArray("\xb7\xa2\r");
+    QTest::newRow("utf-8") << plain("a", QString::fromUtf8("发")) << int(TextEncoding::Utf8)
+                           << QByteArray("\xe5\x8f\x91");
+    QuickCommand hex = plain("h", "0x01,0A ff", "crlf");
+    hex.hex = true;
+    QTest::newRow("hex has no ending")
+        << hex << int(TextEncoding::Gb) << QByteArray("\x01\x0a\xff");
+}
+
+void TestQuickCommands::sendBytesFollowTheSendRules() {
+    QFETCH(QuickCommand, command);
+    QFETCH(int, encoding);
+    QFETCH(QByteArray, bytes);
+
+    QCOMPARE(sendStepBytes(command, command.steps.front(), TextEncoding(encoding)), bytes);
+}
+
+void TestQuickCommands::roundTrip() {
+    const QList<QuickCommand> commands = everyKind();
+    for (const QuickCommand& command : commands)
+        QCOMPARE(commandProblem(command), QString());
+    const QByteArray json = CommandFile::toJson(commands);
+    const CommandFile::Reading reading = CommandFile::fromJson(json);
+    QCOMPARE(reading.error, QString());
+    QCOMPARE(reading.commands, commands);
+    // A plain command is written with a text, a sequence with its steps.
+    QVERIFY(json.contains(R"("text": "AT")"));
+    QVERIFY(json.contains(R"("waitFor": "OK")"));
+    QVERIFY(json.contains(R"("version": 1)"));
+    QCOMPARE(CommandFile::fromJson(CommandFile::toJson({})).commands, QList<QuickCommand>());
+}
+
+void TestQuickCommands::badFilesRefused_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("message"); // a part of it
+
+    const QString notOurs = QString::fromUtf8("这不是快捷发送命令的文件");
+    QTest::newRow("empty") << QByteArray() << notOurs;
+    QTest::newRow("not json") << QByteArray("AT\r\nOK") << notOurs;
+    QTest::newRow("truncated") << withCommands(R"([{"name": "AT", "text": "AT"})") << notOurs;
+    QTest::newRow("array") << QByteArray("[]") << notOurs;
+    QTest::newRow("other format") << QByteArray(R"({"format": "x", "version": 1, "commands": []})")
+                                  << notOurs;
+    QTest::newRow("no version") << QByteArray(R"({"format": "velmora-commands", "commands": []})")
+                                << QString::fromUtf8("版本号有误");
+    QTest::newRow("version text")
+        << QByteArray(R"({"format": "velmora-commands", "version": "1", "commands": []})")
+        << QString::fromUtf8("版本号有误");
+    QTest::newRow("newer") << QByteArray(
+                                  R"({"format": "velmora-commands", "version": 2, "commands": []})")
+                           << QString::fromUtf8("版本 2 比本程序能读的版本 1 新");
+    QTest::newRow("no commands") << QByteArray(R"({"format": "velmora-commands", "version": 1})")
+                                 << "\"commands\"";
+    QTest::newRow("entry not an object") << withCommands(R"([{"name": "AT", "text": "AT"}, 7])")
+                                         << QString::fromUtf8("第 2 条命令: 不是一个对象");
+    QTest::newRow("no name") << withCommands(R"([{"text": "AT"}])")
+                             << QString::fromUtf8("第 1 条命令: \"name\" 应是文字");
+    QTest::newRow("text and steps")
+        << withCommands(R"([{"name": "AT", "text": "AT", "steps": []}])")
+        << QString::fromUtf8("第 1 条命令 \"AT\": 应有 \"text\" 或 \"steps\"");
+    QTest::newRow("text not a string")
+        << withCommands(R"([{"name": "AT", "text": 5}])") << QString::fromUtf8("\"text\" 应是文字");
+    QTest::newRow("unknown key") << withCommands(R"([{"name": "AT", "text": "AT", "crc": 1}])")
+                                 << QString::fromUtf8("未知的项 \"crc\"");
+    QTest::newRow("hex not bool") << withCommands(R"([{"name": "AT", "text": "AT", "hex": "yes"}])")
+                                  << "\"hex\"";
+    QTest::newRow("repeat fraction")
+        << withCommands(R"([{"name": "AT", "text": "AT", "repeatMs": 2.5}])") << "\"repeatMs\"";
+    QTest::newRow("repeat too long")
+        << withCommands(R"([{"name": "AT", "text": "AT", "repeatMs": 70000}])") << "0~65535";
+    QTest::newRow("bad line ending")
+        << withCommands(R"([{"name": "AT", "text": "AT", "lineEnding": "\r"}])")
+        << QString::fromUtf8("未知的行尾");
+    QTest::newRow("bad hex") << withCommands(R"([{"name": "M", "text": "01 XY", "hex": true}])")
+                             << QString::fromUtf8("第 1 条命令 \"M\": 第 1 步");
+    QTest::newRow("step of two kinds")
+        << withCommands(R"([{"name": "S", "steps": [{"send": "a"}, {"send": "b", "waitMs": 5}]}])")
+        << QString::fromUtf8("第 1 条命令 \"S\": 第 2 步: 应有");
+    QTest::newRow("wait without timeout")
+        << withCommands(R"([{"name": "S", "steps": [{"waitFor": "OK"}]}])")
+        << QString::fromUtf8("第 1 步: \"timeoutMs\" 应是 1~3600000");
+    QTest::newRow("bad regex") << withCommands(
+                                      R"([{"name": "S", "steps": [{"waitFor": "(", "regex": true,
+                        "timeoutMs": 5}]}])")
+                               << QString::fromUtf8("正则表达式有误");
+    QTest::newRow("step not an object") << withCommands(R"([{"name": "S", "steps": ["AT"]}])")
+                                        << QString::fromUtf8("第 1 步: 不是一个对象");
+    QTest::newRow("no steps") << withCommands(R"([{"name": "S", "steps": []}])")
+                              << QString::fromUtf8("没有步骤");
+    QTest::newRow("third entry bad, first two good")
+        << withCommands(R"([{"name": "A", "text": "A"}, {"name": "B", "text": "B"},
+                        {"name": "C", "text": ""}])")
+        << QString::fromUtf8("第 3 条命令 \"C\"");
+}
+
+void TestQuickCommands::badFilesRefused() {
+    QFETCH(QByteArray, json);
+    QFETCH(QString, message);
+
+    const CommandFile::Reading reading = CommandFile::fromJson(json);
+    QVERIFY(!reading.ok());
+    QVERIFY2(reading.error.contains(message), qPrintable(reading.error));
+    QCOMPARE(reading.commands, QList<QuickCommand>());
+}
+
+void TestQuickCommands::fileWrittenWholeAndReadBack() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("commands.json");
+    QCOMPARE(CommandFile::write(path, everyKind()), QString());
+    const CommandFile::Reading reading = CommandFile::read(path);
+    QCOMPARE(reading.error, QString());
+    QCOMPARE(reading.commands, everyKind());
+    // Writing again replaces the file whole, leaving nothing beside it.
+    QCOMPARE(CommandFile::write(path, {plain("AT", "AT")}), QString());
+    QCOMPARE(CommandFile::read(path).commands, QList<QuickCommand>{plain("AT", "AT")});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"commands.json"});
+}
+
+void TestQuickCommands::unwritableFileKeepsTheOldOne() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("commands.json");
+    QCOMPARE(CommandFile::write(path, everyKind()), QString());
+    // The disk fills up part way through the new file (a limit on file size stands for it,
+    // and holds for root too): the old file stays whole.
+    const QuickCommand large = plain("large", QString(QuickCommand::kMaxTextLength, u'x'));
+    rlimit before{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const QString error = CommandFile::write(path, {large});
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &before), 0);
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY2(error.contains(path), qPrintable(error));
+    QCOMPARE(CommandFile::read(path).commands, everyKind());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"commands.json"});
+    QCOMPARE(CommandFile::write(dir.filePath("no/such/folder.json"), everyKind()).isEmpty(), false);
+}
+
+void TestQuickCommands::unreadableFilesRefused() {
+    QTemporaryDir dir;
+    QCOMPARE(CommandFile::read(dir.filePath("missing.json")).commands, QList<QuickCommand>());
+    QVERIFY(CommandFile::read(dir.filePath("missing.json")).error.contains("missing.json"));
+    QVERIFY(CommandFile::read(dir.path()).error.contains(QString::fromUtf8("不是普通文件")));
+    QFile large(dir.filePath("large.json"));
+    QVERIFY(large.open(QIODevice::WriteOnly));
+    QVERIFY(large.resize(CommandFile::kMaxFileBytes + 1));
+    large.close();
+    QVERIFY(CommandFile::read(large.fileName())
+                .error.contains(QString::number(CommandFile::kMaxFileBytes)));
+}
+
+QTEST_GUILESS_MAIN(TestQuickCommands)
+#include "tst_quick_commands.moc"

@@ -1,0 +1,154 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "serial/qt_serial_port.h"
+#include "session/session.h"
+#include "support/pty_pair.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// A listener that needs every chunk and keeps the bytes.
+class Collector : public QObject {
+  public:
+    explicit Collector(Session& session) {
+        connect(&session, &Session::received, this,
+                [this](const ReceivedChunk& chunk) { bytes += chunk.bytes; });
+        session.setDemand(this, true);
+    }
+    QByteArray bytes;
+};
+
+// Numbered lines, different for each source, so that a lost, doubled or foreign byte shows.
+QByteArray flood(const QByteArray& source, qsizetype size) {
+    QByteArray bytes;
+    for (int i = 0; bytes.size() < size; ++i)
+        bytes += source + ' ' + QByteArray::number(i).rightJustified(8, '0') + '\n';
+    bytes.truncate(size);
+    return bytes;
+}
+
+// A session on COM<n> pointed at a fresh pseudo-terminal, open at 9600,N,8,1.
+struct PtySession {
+    PtyPair pty;
+    QtSerialPort port;
+    Session session{port};
+
+    explicit PtySession(int number) {
+        qputenv(qPrintable(QStringLiteral("VELMORA_COM%1").arg(number)),
+                pty.slavePath().toLocal8Bit());
+        session.setPortNumber(number);
+        session.open();
+    }
+};
+
+} // namespace
+
+// A session reads its port on a thread of its own and hands every chunk to its listeners on
+// the window's thread, in order, each byte once.
+class TestSession : public QObject {
+    Q_OBJECT
+  private slots:
+    void twoSessionsEachGetExactlyTheirOwnBytes();
+    void busyWindowLosesNothingAndHoldsNoWriterBack();
+    void fullBufferIsNoticedOnceAndReadingResumes();
+    void deviceGoingAwayClosesThePortOnce();
+};
+
+void TestSession::twoSessionsEachGetExactlyTheirOwnBytes() {
+    PtySession first(1);
+    PtySession second(2);
+    Collector fromFirst(first.session);
+    Collector fromSecond(second.session);
+    const QByteArray one = flood("first", 1024 * 1024);
+    const QByteArray two = flood("second", 1024 * 1024);
+    std::thread writeOne([&] { first.pty.writeAllAtMaster(one); });
+    std::thread writeTwo([&] { second.pty.writeAllAtMaster(two); });
+    QTRY_VERIFY_WITH_TIMEOUT(
+        fromFirst.bytes.size() >= one.size() && fromSecond.bytes.size() >= two.size(), 60000);
+    writeOne.join();
+    writeTwo.join();
+    QVERIFY(fromFirst.bytes == one);
+    QVERIFY(fromSecond.bytes == two);
+}
+
+// The window's thread is held busy for a second every two seconds while 4 MB arrive: the
+// reader goes on taking them, so the writer is not held back, and every byte arrives in order.
+// How long the writer was held back at most is printed, not asserted (bench/ measures it).
+void TestSession::busyWindowLosesNothingAndHoldsNoWriterBack() {
+    PtySession device(1);
+    Collector heard(device.session);
+    // Busy from the first byte on: the whole flood may arrive within the first second.
+    const auto holdBusy = [] { QThread::msleep(1000); };
+    QTimer busy;
+    busy.setInterval(2000);
+    connect(&busy, &QTimer::timeout, this, holdBusy);
+    const QByteArray bytes = flood("busy", 4 * 1024 * 1024);
+    qint64 longestBlockedNs = 0;
+    std::atomic<bool> written = false;
+    std::thread writer([&] {
+        device.pty.writeAllAtMaster(bytes, &longestBlockedNs);
+        written = true;
+    });
+    busy.start();
+    holdBusy();
+    QVERIFY(heard.bytes.isEmpty()); // nothing was handed on while the window was held
+    QTRY_VERIFY_WITH_TIMEOUT(written && heard.bytes.size() >= bytes.size(), 120000);
+    writer.join();
+    busy.stop();
+    QVERIFY(heard.bytes == bytes);
+    qInfo("longest blocked write of a 4096-byte piece: %.2f ms", double(longestBlockedNs) / 1e6);
+}
+
+// With a small buffer and nobody taking chunks, the reader fills it and stops: the window is
+// told once, the device is held back, and once a listener takes chunks everything arrives.
+void TestSession::fullBufferIsNoticedOnceAndReadingResumes() {
+    PtySession device(1);
+    constexpr qsizetype kBuffer = 64 * 1024;
+    device.session.setBufferBytes(kBuffer);
+    QSignalSpy filled(&device.session, &Session::bufferFilled);
+    QSignalSpy announced(&device.session, &Session::announced);
+    QByteArray heard;
+    connect(&device.session, &Session::received, this,
+            [&heard](const ReceivedChunk& chunk) { heard += chunk.bytes; });
+    const QByteArray bytes = flood("full", 16 * kBuffer);
+    std::atomic<bool> written = false;
+    std::thread writer([&] {
+        device.pty.writeAllAtMaster(bytes);
+        written = true;
+    });
+    QTRY_COMPARE_WITH_TIMEOUT(filled.count(), 1, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(device.session.bytesWaiting(), kBuffer, 30000);
+    // Held back: the writer cannot hand over the rest while the buffer stays full.
+    QVERIFY(!written);
+    QVERIFY(heard.isEmpty());
+    QVERIFY(announced.count() > 0);
+
+    QObject taker;
+    device.session.setDemand(&taker, true);
+    QTRY_VERIFY_WITH_TIMEOUT(written && heard.size() >= bytes.size(), 60000);
+    writer.join();
+    QVERIFY(heard == bytes);
+    QCOMPARE(filled.count(), 1);
+}
+
+void TestSession::deviceGoingAwayClosesThePortOnce() {
+    PtySession device(1);
+    QSignalSpy failed(&device.session, &Session::failed);
+    QSignalSpy wanted(&device.session, &Session::wantedChanged);
+    device.pty.closeMaster();
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 30000);
+    QCOMPARE(failed.at(0).at(0).toString(),
+             QStringLiteral("COM1 (%1): the device went away").arg(device.pty.slavePath()));
+    QVERIFY(!device.session.isOpen());
+    QVERIFY(!device.session.wanted());
+    QCOMPARE(wanted.count(), 1);
+    QVERIFY(!failed.wait(300));
+}
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "tst_session.moc"

@@ -1,0 +1,183 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/quick_send/command_editor.h"
+
+#include "core/send/line_ending.h"
+#include "ui/platform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { KindColumn, TextColumn, MsColumn, RegexColumn, ColumnCount };
+
+// The kinds of step in the order of the kind box.
+constexpr CommandStep::Kind kKinds[] = {CommandStep::Kind::Send, CommandStep::Kind::Wait,
+                                        CommandStep::Kind::WaitFor};
+
+// A new wait, and a new pattern wait's timeout.
+constexpr int kDefaultWaitMs = 1000;
+
+} // namespace
+
+CommandEditor::CommandEditor(const QuickCommand& command, Platform& platform, QWidget* parent)
+    : QDialog(parent), m_platform(platform) {
+    setObjectName("QuickCommandEditor");
+    setWindowTitle(tr("编辑命令"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_name = new QLineEdit(command.name, this);
+    m_name->setObjectName("commandName");
+    m_name->setAccessibleName(tr("名称"));
+    m_name->setMaxLength(QuickCommand::kMaxNameLength);
+
+    m_steps = new QTableWidget(0, ColumnCount, this);
+    m_steps->setObjectName("commandSteps");
+    m_steps->setAccessibleName(tr("步骤"));
+    m_steps->setHorizontalHeaderLabels({tr("步骤"), tr("内容"), tr("毫秒"), tr("正则")});
+    m_steps->horizontalHeader()->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
+    m_steps->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_steps->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (const CommandStep& step : command.steps)
+        addStepRow(step);
+    auto* addStep = new QPushButton(tr("添加步骤"), this);
+    addStep->setObjectName("addStep");
+    auto* removeStep = new QPushButton(tr("删除步骤"), this);
+    removeStep->setObjectName("removeStep");
+    connect(addStep, &QPushButton::clicked, this, [this] {
+        addStepRow({});
+        m_steps->setCurrentCell(m_steps->rowCount() - 1, TextColumn);
+    });
+    connect(removeStep, &QPushButton::clicked, this, &CommandEditor::removeCurrentStep);
+
+    m_lineEnding = new QComboBox(this);
+    m_lineEnding->setObjectName("commandLineEnding");
+    m_lineEnding->setAccessibleName(tr("行尾"));
+    for (const LineEnding& ending : lineEndings())
+        m_lineEnding->addItem(QCoreApplication::translate("LineEnding", ending.name),
+                              QLatin1StringView(ending.key));
+    m_lineEnding->setCurrentIndex(std::max(0, m_lineEnding->findData(command.lineEnding)));
+    m_hex = new QCheckBox(tr("十六进制发送"), this);
+    m_hex->setObjectName("commandHex");
+    m_hex->setChecked(command.hex);
+    m_repeat = new QSpinBox(this);
+    m_repeat->setObjectName("commandRepeat");
+    m_repeat->setAccessibleName(tr("重复周期"));
+    m_repeat->setRange(0, QuickCommand::kMaxRepeatMs);
+    m_repeat->setSpecialValueText(tr("不重复"));
+    m_repeat->setSuffix(tr(" 毫秒"));
+    m_repeat->setValue(command.repeatMs);
+
+    auto* stepButtons = new QHBoxLayout;
+    stepButtons->addWidget(addStep);
+    stepButtons->addWidget(removeStep);
+    stepButtons->addStretch();
+    auto* form = new QFormLayout;
+    form->addRow(tr("名称:"), m_name);
+    form->addRow(tr("行尾:"), m_lineEnding);
+    form->addRow(QString(), m_hex);
+    form->addRow(tr("重复周期:"), m_repeat);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("commandOk");
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &CommandEditor::onOkClicked);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(
+        new QLabel(tr("步骤 (依次执行; 等待回应: 收到的文字含有内容, 或匹配正则表达式):"), this));
+    layout->addWidget(m_steps);
+    layout->addLayout(stepButtons);
+    layout->addWidget(buttons);
+    resize(560, 380);
+}
+
+void CommandEditor::addStepRow(const CommandStep& step) {
+    const int row = m_steps->rowCount();
+    m_steps->insertRow(row);
+    auto* kind = new QComboBox(m_steps);
+    kind->addItems({tr("发送"), tr("等待"), tr("等待回应")});
+    kind->setAccessibleName(tr("步骤 %1 类型").arg(row + 1));
+    kind->setCurrentIndex(
+        int(std::find(std::begin(kKinds), std::end(kKinds), step.kind) - std::begin(kKinds)));
+    m_steps->setCellWidget(row, KindColumn, kind);
+    m_steps->setItem(row, TextColumn, new QTableWidgetItem(step.text));
+    auto* ms = new QSpinBox(m_steps);
+    ms->setRange(QuickCommand::kMinMs, QuickCommand::kMaxWaitMs);
+    ms->setValue(step.ms > 0 ? step.ms : kDefaultWaitMs);
+    ms->setAccessibleName(tr("步骤 %1 毫秒").arg(row + 1));
+    m_steps->setCellWidget(row, MsColumn, ms);
+    auto* regex = new QCheckBox(m_steps);
+    regex->setChecked(step.regex);
+    regex->setAccessibleName(tr("步骤 %1 正则表达式").arg(row + 1));
+    m_steps->setCellWidget(row, RegexColumn, regex);
+    connect(kind, &QComboBox::currentIndexChanged, this, [this, kind] {
+        for (int r = 0; r < m_steps->rowCount(); ++r) {
+            if (m_steps->cellWidget(r, KindColumn) == kind)
+                showStepKind(r);
+        }
+    });
+    showStepKind(row);
+}
+
+void CommandEditor::showStepKind(int row) {
+    const auto kind =
+        kKinds[static_cast<QComboBox*>(m_steps->cellWidget(row, KindColumn))->currentIndex()];
+    m_steps->cellWidget(row, MsColumn)->setEnabled(kind != CommandStep::Kind::Send);
+    m_steps->cellWidget(row, RegexColumn)->setEnabled(kind == CommandStep::Kind::WaitFor);
+    QTableWidgetItem* text = m_steps->item(row, TextColumn);
+    const Qt::ItemFlags flags = text->flags();
+    text->setFlags(kind == CommandStep::Kind::Wait ? flags & ~Qt::ItemIsEnabled
+                                                   : flags | Qt::ItemIsEnabled);
+}
+
+void CommandEditor::removeCurrentStep() {
+    const int row = m_steps->currentRow();
+    if (row >= 0)
+        m_steps->removeRow(row);
+}
+
+QuickCommand CommandEditor::command() const {
+    QuickCommand command;
+    command.name = m_name->text();
+    command.steps.clear();
+    for (int row = 0; row < m_steps->rowCount(); ++row) {
+        CommandStep step;
+        step.kind =
+            kKinds[static_cast<QComboBox*>(m_steps->cellWidget(row, KindColumn))->currentIndex()];
+        if (step.kind != CommandStep::Kind::Wait)
+            step.text = m_steps->item(row, TextColumn)->text();
+        if (step.kind != CommandStep::Kind::Send)
+            step.ms = static_cast<QSpinBox*>(m_steps->cellWidget(row, MsColumn))->value();
+        step.regex = step.kind == CommandStep::Kind::WaitFor &&
+                     static_cast<QCheckBox*>(m_steps->cellWidget(row, RegexColumn))->isChecked();
+        command.steps.append(step);
+    }
+    command.lineEnding = m_lineEnding->currentData().toString();
+    command.hex = m_hex->isChecked();
+    command.repeatMs = m_repeat->value();
+    return command;
+}
+
+void CommandEditor::onOkClicked() {
+    const QuickCommand edited = command();
+    if (const QString problem = commandProblem(edited); !problem.isEmpty()) {
+        m_platform.messageBox(problem, tr("命令有误"));
+        return;
+    }
+    emit commandAccepted(edited);
+    accept();
+}
