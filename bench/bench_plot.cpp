@@ -59,12 +59,22 @@ double residentMB() {
     return 0;
 }
 
-// Runs the event loop until done() or the deadline.
+// Runs the event loop until done() or the deadline, checking every 5 ms. The loop sleeps
+// while no event waits, so that the waiting adds no processor time of its own to the figures.
 bool waitFor(const std::function<bool()>& done, int deadlineMs) {
+    if (done())
+        return true;
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < deadlineMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QEventLoop loop;
+    QTimer check;
+    check.setInterval(5);
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done() || clock.elapsed() >= deadlineMs)
+            loop.quit();
+    });
+    check.start();
+    loop.exec();
     return done();
 }
 
@@ -146,7 +156,11 @@ struct Bench {
     void closePlot() {
         QPointer<PlotWindow> plot = device.window->plotWindow();
         plot->close();
-        waitFor([&] { return !plot; }, 10'000);
+        // Closing deletes it later, which no event loop of this program's own start does:
+        // the bench runs without QApplication::exec().
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (plot)
+            qFatal("the plot window was not deleted when closed");
     }
 
     struct Run {
@@ -198,7 +212,7 @@ struct Bench {
         if (plot)
             waitFor([&] { return plot->samples().lineCount() - before == expected; }, 30'000);
         else
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+            waitFor([&] { return device.session->bytesWaiting() == 0; }, 30'000);
         writer.join();
         asker.join();
         QCoreApplication::sendPostedEvents(&probe);
@@ -218,12 +232,17 @@ struct Bench {
         QByteArrayList rows = contents(path).split('\n');
         if (rows.size() < 2)
             return 0;
-        rows.removeFirst();
+        const QByteArray header = rows.takeFirst();
         rows.removeLast();
         qint64 matches = 0;
         for (qsizetype i = 0; i < std::min(rows.size(), lines.rows.size()); ++i) {
             const QByteArray row = rows[i].chopped(1);
-            matches += row.mid(row.indexOf(',') + 1) == lines.rows[i];
+            const bool same = row.mid(row.indexOf(',') + 1) == lines.rows[i];
+            if (!same && matches == i)
+                std::printf("  first row that differs, %lld: %s\n  sent: %s\n  columns: %s\n",
+                            qlonglong(i), row.left(200).constData(),
+                            lines.rows[i].left(200).constData(), header.left(200).constData());
+            matches += same;
         }
         return matches;
     }
@@ -259,11 +278,16 @@ void loadFigures(Bench& bench, int channels, int seconds, bool withCost) {
 void memoryFigure(Bench& bench) {
     const Lines lines = makeLines(8, kMemorySamples, 99);
     auto flood = [&](PlotWindow* plot) {
-        std::thread writer([&] { bench.device.pty.writeAllAtMaster(lines.bytes); });
+        std::atomic<bool> written{false};
+        std::thread writer([&] {
+            bench.device.pty.writeAllAtMaster(lines.bytes);
+            written = true;
+        });
         if (plot)
             waitFor([&] { return plot->samples().lineCount() == kMemorySamples; }, 600'000);
+        else
+            waitFor([&] { return written && bench.device.session->bytesWaiting() == 0; }, 600'000);
         writer.join();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 500);
     };
     flood(nullptr);
     const double without = residentMB();

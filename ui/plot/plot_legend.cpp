@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <array>
 
@@ -39,7 +40,7 @@ PlotLegend::PlotLegend(QWidget* parent) : QScrollArea(parent), m_box(new QWidget
     setWidget(m_box);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setMinimumWidth(140);
+    setFixedWidth(140);
 }
 
 void PlotLegend::follow(const PlotSamples& samples) {
@@ -62,6 +63,12 @@ void PlotLegend::follow(const PlotSamples& samples) {
         if (m_entries[channel]->text() != caption)
             m_entries[channel]->setText(caption);
     }
+    // The legend widens for a longer caption but never narrows: a latest value of another
+    // width must not resize the plot beside it, and redraw it whole, at every refresh.
+    const int wanted =
+        m_box->sizeHint().width() + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+    if (wanted > minimumWidth())
+        setFixedWidth(wanted);
 }
 
 void PlotLegend::clear() {

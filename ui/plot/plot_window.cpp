@@ -22,8 +22,8 @@
 
 namespace {
 
-// About 40 redraws a second while samples arrive; none while nothing changes.
-constexpr int kTickMs = 25;
+// About 33 redraws a second while samples arrive; none while nothing changes.
+constexpr int kTickMs = 30;
 // The legend's values change at most this often, so that they can be read.
 constexpr int kLegendMs = 200;
 // Beyond this many samples per pixel column a channel is handed over as each column's least
@@ -102,8 +102,11 @@ void PlotWindow::buildWidgets() {
     m_plot = new QCustomPlot(m_plotArea);
     m_plot->setObjectName("plot");
     m_plot->setMinimumSize(300, 200);
-    // Redraws come from the tick; the plot needs no antialiased lines to be read.
+    // Redraws come from the tick; the plot needs no antialiased lines to be read. Its layers
+    // are drawn into one buffer (nothing is drawn on the overlay), so that each paint copies
+    // one image, not two.
     m_plot->setNotAntialiasedElements(QCP::aeAll);
+    m_plot->layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
     area->addWidget(m_plot, 1);
     m_legend = new PlotLegend(m_plotArea);
     m_legend->setObjectName("plotLegend");
@@ -256,7 +259,9 @@ void PlotWindow::redraw() {
     while (m_plot->graphCount() < m_samples.channelCount()) {
         const int channel = m_plot->graphCount();
         QCPGraph* graph = m_plot->addGraph();
-        graph->setPen(QPen(plotColour(channel), 1.5));
+        // A one-pixel pen takes Qt's fast line drawing; a wider one is stroked as an outline
+        // and filled, which costs many times more with noisy data.
+        graph->setPen(QPen(plotColour(channel), 1));
         graph->setName(m_samples.channelName(channel));
         graph->setVisible(m_legend->isShown(channel) || channel >= m_legend->entryCount());
     }
