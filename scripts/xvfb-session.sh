@@ -50,3 +50,27 @@ pixel() {
     import -window root -crop "1x1+$1+$2" -depth 8 txt:- | tail -n 1 |
         sed -E 's/.*\(([0-9]+),([0-9]+),([0-9]+).*/\1,\2,\3/'
 }
+
+# Clicks 保存 in the main window ($1), types the path $2 into the save dialog, and clicks 保存
+# again (it keeps the chosen name and asks nothing) until $2.txt holds the bytes whose
+# `od -An -tx1` is $3: on a busy machine the bytes may still be on their way. Sets saved to
+# what the file holds last; fails when nothing is saved.
+save_received() {
+    local main=$1 path=$2 expected=$3 dialog
+    # 保存 sits at 8,132 in the receive controls, whose panel starts at 1,163 in the window.
+    xdotool mousemove --window "$main" 33 307 click 1
+    # Qt's own dialog speaks the window's language: 另存为 (Save As).
+    dialog=$(window '^另存为$') || fail "the save dialog did not appear"
+    xdotool windowfocus --sync "$dialog"
+    xdotool key ctrl+a
+    xdotool type "$path"
+    xdotool key Return
+    for _ in $(seq 300); do [ -e "$path.txt" ] && break; sleep 0.1; done
+    [ -e "$path.txt" ] || fail "nothing was saved as $path.txt"
+    for _ in $(seq 300); do
+        saved=$(od -An -tx1 "$path.txt")
+        [ "$saved" = "$expected" ] && return 0
+        sleep 0.1
+        xdotool mousemove --window "$main" 33 307 click 1
+    done
+}

@@ -94,8 +94,11 @@ void Session::startReading() {
     m_reader.start(m_port.input());
 }
 
+// A report the reader queued before it stopped belongs to a reading that is over: the port may
+// already have failed on its own, or been closed or opened again.
 void Session::stopReading() {
     m_reader.stop();
+    ++m_generation;
 }
 
 void Session::setWanted(bool wanted) {

@@ -138,7 +138,7 @@ class Session : public QObject {
     PortReader m_reader;
     // Reader's chunks not announced yet; the reader posts one call when this leaves 0.
     std::atomic<int> m_unannounced{0};
-    // Counts opens, so that news from a reader of an earlier open is ignored.
+    // Counts readings started and stopped, so that news from a stopped reader is ignored.
     std::atomic<int> m_generation{0};
     std::mutex m_timingLock;
     ChunkTiming m_timing;

@@ -40,7 +40,7 @@
     </message>
     <message>
         <source>%1：“%2”不是%3。</source>
-        <translation>%1: "%2" is not %3.</translation>
+        <translation>%1: &quot;%2&quot; is not %3.</translation>
     </message>
     <message>
         <source>无</source>
@@ -64,7 +64,7 @@
     </message>
     <message>
         <source>“%1”不是已知的算法名称，也不是一组 CRC 参数。</source>
-        <translation>"%1" is neither a known algorithm's name nor a set of CRC parameters.</translation>
+        <translation>&quot;%1&quot; is neither a known algorithm&apos;s name nor a set of CRC parameters.</translation>
     </message>
     <message>
         <source>width：宽度须为 1 到 %1 位，而不是 %2。</source>
@@ -206,6 +206,18 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
         <source>命令有误</source>
         <translation>Command not valid</translation>
     </message>
+    <message>
+        <source>校验</source>
+        <translation>Checksum</translation>
+    </message>
+    <message>
+        <source>同发送区</source>
+        <translation>As the send area</translation>
+    </message>
+    <message>
+        <source>校验:</source>
+        <translation>Checksum:</translation>
+    </message>
 </context>
 <context>
     <name>CommandFile</name>
@@ -215,15 +227,15 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
     </message>
     <message>
         <source>文件的版本号有误。</source>
-        <translation>The file's version number is not valid.</translation>
+        <translation>The file&apos;s version number is not valid.</translation>
     </message>
     <message>
         <source>文件的版本 %1 比本程序能读的版本 %2 新,请更新程序。</source>
-        <translation>The file's version %1 is newer than version %2, the newest this program reads. Please update the program.</translation>
+        <translation>The file&apos;s version %1 is newer than version %2, the newest this program reads. Please update the program.</translation>
     </message>
     <message>
-        <source>文件中没有命令列表 "commands"。</source>
-        <translation>The file has no list of commands, "commands".</translation>
+        <source>文件中没有命令列表 &quot;commands&quot;。</source>
+        <translation>The file has no list of commands, &quot;commands&quot;.</translation>
     </message>
     <message>
         <source>文件中的命令超过 %1 条。</source>
@@ -234,8 +246,8 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
         <translation>Command %1</translation>
     </message>
     <message>
-        <source>第 %1 条命令 "%2"</source>
-        <translation>Command %1 "%2"</translation>
+        <source>第 %1 条命令 &quot;%2&quot;</source>
+        <translation>Command %1 &quot;%2&quot;</translation>
     </message>
     <message>
         <source>: 不是一个对象。</source>
@@ -258,20 +270,20 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
         <translation>Cannot write %1: %2</translation>
     </message>
     <message>
-        <source>"%1" 应是 %2~%3 之间的整数</source>
-        <translation>"%1" must be a whole number from %2 to %3</translation>
+        <source>&quot;%1&quot; 应是 %2~%3 之间的整数</source>
+        <translation>&quot;%1&quot; must be a whole number from %2 to %3</translation>
     </message>
     <message>
-        <source>"%1" 应是文字</source>
-        <translation>"%1" must be a text</translation>
+        <source>&quot;%1&quot; 应是文字</source>
+        <translation>&quot;%1&quot; must be a text</translation>
     </message>
     <message>
-        <source>"%1" 应是 true 或 false</source>
-        <translation>"%1" must be true or false</translation>
+        <source>&quot;%1&quot; 应是 true 或 false</source>
+        <translation>&quot;%1&quot; must be true or false</translation>
     </message>
     <message>
-        <source>未知的项 "%1"</source>
-        <translation>unknown item "%1"</translation>
+        <source>未知的项 &quot;%1&quot;</source>
+        <translation>unknown item &quot;%1&quot;</translation>
     </message>
     <message>
         <source>第 %1 步: </source>
@@ -282,16 +294,16 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
         <translation>not an object</translation>
     </message>
     <message>
-        <source>应有 "send"、"waitMs"、"waitFor" 其中之一</source>
-        <translation>must have exactly one of "send", "waitMs", "waitFor"</translation>
+        <source>应有 &quot;send&quot;、&quot;waitMs&quot;、&quot;waitFor&quot; 其中之一</source>
+        <translation>must have exactly one of &quot;send&quot;, &quot;waitMs&quot;, &quot;waitFor&quot;</translation>
     </message>
     <message>
-        <source>应有 "text" 或 "steps" 其中之一</source>
-        <translation>must have exactly one of "text" or "steps"</translation>
+        <source>应有 &quot;text&quot; 或 &quot;steps&quot; 其中之一</source>
+        <translation>must have exactly one of &quot;text&quot; or &quot;steps&quot;</translation>
     </message>
     <message>
-        <source>"steps" 应是一个列表</source>
-        <translation>"steps" must be a list</translation>
+        <source>&quot;steps&quot; 应是一个列表</source>
+        <translation>&quot;steps&quot; must be a list</translation>
     </message>
     <message>
         <source>步骤超过 %1 个</source>
@@ -329,7 +341,7 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
     <message>
         <source>第 %1 行第 %2 列的“%3”不是十六进制字节。
 每个字节写成两位十六进制数字（前面可加 0x），用空格或逗号分隔，也可不分隔。</source>
-        <translation>"%3" at line %1, column %2 is not a hex byte.
+        <translation>&quot;%3&quot; at line %1, column %2 is not a hex byte.
 Write each byte as two hex digits (0x before it is allowed), separated by spaces, commas or nothing.</translation>
     </message>
     <message>
@@ -505,7 +517,7 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
     </message>
     <message>
         <source>本机没有串口设备。请检查连接线和转接器的驱动程序。</source>
-        <translation>This computer has no serial devices. Check the cable and the adapter's driver.</translation>
+        <translation>This computer has no serial devices. Check the cable and the adapter&apos;s driver.</translation>
     </message>
     <message>
         <source>本机现有的串口设备:%1。请检查连接线,或改选其中一个串口。</source>
@@ -535,8 +547,8 @@ then log out and log in again.</translation>
 <context>
     <name>PeriodField</name>
     <message>
-        <source>'%1' is not a valid integer value</source>
-        <translation>'%1' is not a valid integer value</translation>
+        <source>&apos;%1&apos; is not a valid integer value</source>
+        <translation>&apos;%1&apos; is not a valid integer value</translation>
     </message>
 </context>
 <context>
@@ -859,8 +871,8 @@ then log out and log in again.</translation>
         <translation>more than %1 steps</translation>
     </message>
     <message>
-        <source>未知的行尾 "%1"</source>
-        <translation>unknown line ending "%1"</translation>
+        <source>未知的行尾 &quot;%1&quot;</source>
+        <translation>unknown line ending &quot;%1&quot;</translation>
     </message>
     <message>
         <source>重复周期不在 1~%1 毫秒之内</source>
@@ -883,8 +895,12 @@ then log out and log in again.</translation>
         <translation>wait for /%1/ (timeout %2 ms)</translation>
     </message>
     <message>
-        <source>等待 "%1" (超时 %2 毫秒)</source>
-        <translation>wait for "%1" (timeout %2 ms)</translation>
+        <source>等待 &quot;%1&quot; (超时 %2 毫秒)</source>
+        <translation>wait for &quot;%1&quot; (timeout %2 ms)</translation>
+    </message>
+    <message>
+        <source>校验: %1</source>
+        <translation>Checksum: %1</translation>
     </message>
 </context>
 <context>
@@ -900,8 +916,8 @@ then log out and log in again.</translation>
         <translation>Quick send</translation>
     </message>
     <message>
-        <source>命令 "%1" 已停止: %2</source>
-        <translation>Command "%1" stopped: %2</translation>
+        <source>命令 &quot;%1&quot; 已停止: %2</source>
+        <translation>Command &quot;%1&quot; stopped: %2</translation>
     </message>
     <message>
         <source>第 %1 步: %2</source>
@@ -932,8 +948,8 @@ then log out and log in again.</translation>
         <translation>At most %1 commands.</translation>
     </message>
     <message>
-        <source>删除命令 "%1"?</source>
-        <translation>Remove the command "%1"?</translation>
+        <source>删除命令 &quot;%1&quot;?</source>
+        <translation>Remove the command &quot;%1&quot;?</translation>
     </message>
     <message>
         <source>删除</source>

@@ -12,14 +12,6 @@ class Platform;
 class QMenu;
 class QObject;
 
-// A chosen checksum and whether its bytes go the other way round.
-struct ChecksumSetting {
-    Checksum checksum;
-    bool turnedRound = false;
-
-    friend bool operator==(const ChecksumSetting&, const ChecksumSetting&) = default;
-};
-
 // The setting remembered under the two keys; nothing remembered, or a key no longer readable,
 // gives none.
 [[nodiscard]] ChecksumSetting loadChecksumSetting(QLatin1StringView checksumKey,

@@ -70,6 +70,8 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
             &QuickSend::setTextEncoding);
     connect(&session, &Session::wantedChanged, m_quickSend, &QuickSend::setPortWanted);
     connect(m_sendPanel, &SendPanel::fileStateChanged, m_quickSend, &QuickSend::setFileState);
+    connect(m_sendPanel, &SendPanel::checksumChanged, m_quickSend, &QuickSend::setSendAreaChecksum);
+    m_quickSend->setSendAreaChecksum(m_sendPanel->checksum());
     connect(m_quickSend, &QuickSend::bytesSent, m_statusStrip, &StatusStrip::countSent);
     connect(&session, &Session::failed, m_quickSend, &QuickSend::stopAll);
     connectGuarded(m_platform, m_receivePanel, &ReceivePanel::plotRequested, this,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/checksum/checksum.h"
 
+#include "core/checksum/crc_table.h"
+
 #include <QCoreApplication>
 #include <QLatin1StringView>
 #include <QList>
@@ -106,6 +108,7 @@ Checksum Checksum::crc(const CrcParameters& parameters) {
         return crc(*known);
     Checksum checksum(Kind::Crc);
     checksum.m_parameters = parameters;
+    checksum.m_table = std::make_shared<const CrcTable>(parameters);
     return checksum;
 }
 
@@ -153,7 +156,7 @@ quint64 Checksum::valueOf(QByteArrayView bytes) const {
     case Kind::None:
         return 0;
     case Kind::Crc:
-        return m_algorithm ? crcOf(*m_algorithm, bytes) : crcOf(m_parameters, bytes);
+        return m_algorithm ? crcOf(*m_algorithm, bytes) : m_table->of(bytes);
     case Kind::Sum8:
     case Kind::Lrc:
         for (const char b : bytes)

@@ -7,7 +7,10 @@
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+#include <memory>
 #include <optional>
+
+class CrcTable;
 
 // What is appended to the bytes of a send and checked at the end of a received frame: nothing,
 // a CRC (of the catalogue or of other parameters), the sum of the bytes modulo 256, their XOR,
@@ -42,7 +45,10 @@ class Checksum {
     // Its bytes for the data, in the order they go out.
     [[nodiscard]] QByteArray bytesOf(QByteArrayView bytes, bool turnedRound = false) const;
 
-    friend bool operator==(const Checksum&, const Checksum&) = default;
+    friend bool operator==(const Checksum& a, const Checksum& b) {
+        return a.m_kind == b.m_kind && a.m_algorithm == b.m_algorithm &&
+               a.m_parameters == b.m_parameters;
+    }
 
   private:
     explicit Checksum(Kind kind) : m_kind(kind) {}
@@ -50,6 +56,16 @@ class Checksum {
     Kind m_kind = Kind::None;
     const CrcAlgorithm* m_algorithm = nullptr;
     CrcParameters m_parameters;
+    // Other parameters than the catalogue's: their table, built once and shared by copies.
+    std::shared_ptr<const CrcTable> m_table;
+};
+
+// A chosen checksum and whether its bytes go the other way round.
+struct ChecksumSetting {
+    Checksum checksum;
+    bool turnedRound = false;
+
+    friend bool operator==(const ChecksumSetting&, const ChecksumSetting&) = default;
 };
 
 // A choice a checksum menu offers at once.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/checksum/crc_catalogue.h"
 
+#include "core/checksum/crc_table.h"
+
 #include <QCoreApplication>
 #include <QLatin1StringView>
 #include <array>
@@ -160,26 +162,9 @@ constexpr std::array kCatalogue = std::to_array<CrcAlgorithm>({
      "CRC-64/GO-ECMA"},
 });
 
-using BitEngine = quint64 (*)(const CrcParameters&, QByteArrayView);
-
-// Any parameters, taken at run time: Boost's register is a template of its width, so there is
-// one for each width from 1 to 64.
-template <std::size_t Width> quint64 bitCrc(const CrcParameters& p, QByteArrayView bytes) {
-    using Value = typename boost::crc_basic<Width>::value_type;
-    boost::crc_basic<Width> crc(Value(p.poly), Value(p.init), Value(p.xorOut), p.refIn, p.refOut);
-    crc.process_bytes(bytes.data(), std::size_t(bytes.size()));
-    return crc.checksum();
-}
-
-template <std::size_t... W> constexpr auto bitEngines(std::index_sequence<W...>) {
-    return std::array<BitEngine, sizeof...(W)>{&bitCrc<W + 1>...};
-}
-
-constexpr auto kBitEngines = bitEngines(std::make_index_sequence<kMaxCrcWidth>());
-
 // Boost 1.74's byte table is wrong for reflected input in a register wider than a byte that is
 // not 16, 32 or 64 bits wide (CRC-14/DARC and CRC-24/BLE give other check values): those are
-// computed bit by bit.
+// computed from a table of ours.
 constexpr bool tableWorks(const CrcParameters& p) {
     return !p.refIn || p.width <= 8 || p.width == 16 || p.width == 32 || p.width == 64;
 }
@@ -198,7 +183,8 @@ template <std::size_t I> quint64 tableCrc(QByteArrayView bytes) {
         crc.process_bytes(bytes.data(), std::size_t(bytes.size()));
         return crc.checksum();
     } else {
-        return bitCrc<p.width>(p, bytes);
+        static const CrcTable table(p);
+        return table.of(bytes);
     }
 }
 
@@ -251,7 +237,7 @@ quint64 crcOf(const CrcAlgorithm& algorithm, QByteArrayView bytes) {
 
 quint64 crcOf(const CrcParameters& parameters, QByteArrayView bytes) {
     Q_ASSERT(!crcParametersError(parameters));
-    return kBitEngines[std::size_t(parameters.width - 1)](parameters, bytes);
+    return CrcTable(parameters).of(bytes);
 }
 
 std::optional<QString> crcParametersError(const CrcParameters& p) {

@@ -43,7 +43,8 @@ inline constexpr int kMaxCrcWidth = 64;
 [[nodiscard]] const CrcAlgorithm* crcByParameters(const CrcParameters& parameters);
 
 // The CRC of the bytes, right-aligned in the result. An algorithm of the catalogue is computed
-// from a table of its own; other parameters, bit by bit (about a sixth of the speed).
+// from a table built when the program is compiled; other parameters build a CrcTable at each
+// call (keep a CrcTable to check many frames).
 [[nodiscard]] quint64 crcOf(const CrcAlgorithm& algorithm, QByteArrayView bytes);
 [[nodiscard]] quint64 crcOf(const CrcParameters& parameters, QByteArrayView bytes);
 

@@ -95,9 +95,11 @@ CommandStep stepFrom(const QJsonValue& value, qsizetype index) {
 }
 
 QuickCommand commandFrom(const QJsonObject& object) {
-    refuseUnknownKeys(object, {QLatin1StringView("name"), QLatin1StringView("text"),
-                               QLatin1StringView("steps"), QLatin1StringView("lineEnding"),
-                               QLatin1StringView("hex"), QLatin1StringView("repeatMs")});
+    refuseUnknownKeys(object,
+                      {QLatin1StringView("name"), QLatin1StringView("text"),
+                       QLatin1StringView("steps"), QLatin1StringView("lineEnding"),
+                       QLatin1StringView("hex"), QLatin1StringView("repeatMs"),
+                       QLatin1StringView("checksum"), QLatin1StringView("checksumTurnedRound")});
     QuickCommand command;
     command.name = text(object, QStringLiteral("name"));
     const bool hasText = object.contains(QLatin1StringView("text"));
@@ -125,6 +127,9 @@ QuickCommand commandFrom(const QJsonObject& object) {
     if (object.contains(QLatin1StringView("repeatMs")))
         command.repeatMs =
             wholeNumber(object, QStringLiteral("repeatMs"), 0, QuickCommand::kMaxRepeatMs);
+    if (object.contains(QLatin1StringView("checksum")))
+        command.checksum = text(object, QStringLiteral("checksum"));
+    command.checksumTurnedRound = flag(object, QStringLiteral("checksumTurnedRound"));
     // What the file's structure allows may still be a command that cannot run.
     if (const QString problem = commandProblem(command); !problem.isEmpty())
         throw EntryError{problem};
@@ -163,6 +168,10 @@ QJsonObject commandJson(const QuickCommand& command) {
         object.insert(QStringLiteral("hex"), true);
     if (command.repeatMs != 0)
         object.insert(QStringLiteral("repeatMs"), command.repeatMs);
+    if (!command.checksum.isEmpty())
+        object.insert(QStringLiteral("checksum"), command.checksum);
+    if (command.checksumTurnedRound)
+        object.insert(QStringLiteral("checksumTurnedRound"), true);
     return object;
 }
 

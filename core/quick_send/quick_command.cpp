@@ -81,6 +81,10 @@ QString commandProblem(const QuickCommand& command) {
     if (!knownLineEnding(command.lineEnding))
         return QCoreApplication::translate("QuickCommand", "未知的行尾 \"%1\"")
             .arg(command.lineEnding);
+    if (!command.checksum.isEmpty()) {
+        if (const ChecksumVerdict verdict = parseChecksum(command.checksum); !verdict.checksum)
+            return QCoreApplication::translate("QuickCommand", "校验: %1").arg(verdict.error);
+    }
     if (command.repeatMs != 0 &&
         (command.repeatMs < QuickCommand::kMinMs || command.repeatMs > QuickCommand::kMaxRepeatMs))
         return QCoreApplication::translate("QuickCommand", "重复周期不在 1~%1 毫秒之内")
@@ -95,12 +99,24 @@ QString commandProblem(const QuickCommand& command) {
     return {};
 }
 
+ChecksumSetting commandChecksum(const QuickCommand& command,
+                                const ChecksumSetting& sendAreaChecksum) {
+    if (command.checksum.isEmpty())
+        return sendAreaChecksum;
+    return {parseChecksum(command.checksum).checksum.value_or(Checksum()),
+            command.checksumTurnedRound};
+}
+
 QByteArray sendStepBytes(const QuickCommand& command, const CommandStep& step,
-                         TextEncoding encoding) {
+                         TextEncoding encoding, const ChecksumSetting& sendAreaChecksum) {
+    const ChecksumSetting checksum = commandChecksum(command, sendAreaChecksum);
+    // Hex text writes its line breaks itself: no line ending follows the checksum.
     if (command.hex)
-        return parseHexText(step.text).bytes;
-    return withLineEnding(sendAreaBytes(step.text, encoding),
-                          lineEndingByKey(command.lineEnding).bytes);
+        return withChecksum(parseHexText(step.text).bytes, {}, checksum.checksum,
+                            checksum.turnedRound);
+    const QByteArrayView ending = lineEndingByKey(command.lineEnding).bytes;
+    return withChecksum(withLineEnding(sendAreaBytes(step.text, encoding), ending), ending,
+                        checksum.checksum, checksum.turnedRound);
 }
 
 QString describeStep(const CommandStep& step) {

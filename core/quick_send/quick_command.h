@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/checksum/checksum.h"
 #include "core/text_encoding.h"
 
 #include <QByteArray>
@@ -35,6 +36,10 @@ struct QuickCommand {
     QString lineEnding = QStringLiteral("none"); // a key of lineEndings()
     bool hex = false;                            // the send texts are bytes written in hex
     int repeatMs = 0;                            // 0: sent once; else the period
+    // Appended to each send: empty, the one chosen in the send area's menu at the time;
+    // otherwise a key or name that parseChecksum reads ("none" for no checksum).
+    QString checksum;
+    bool checksumTurnedRound = false; // with its own checksum: its bytes the other way round
 
     [[nodiscard]] bool isSequence() const {
         return steps.size() != 1 || steps.front().kind != CommandStep::Kind::Send;
@@ -47,11 +52,15 @@ struct QuickCommand {
 [[nodiscard]] QString commandProblem(const QuickCommand& command);
 
 // The bytes a send step puts out, by the same rules as the send button: hex text read as its
-// bytes, otherwise the text in the encoding with its line breaks as the command's ending. A
-// checksum chosen for the command is appended here, to the bytes of each send.
-// The step's text must be one that commandProblem() accepts.
+// bytes, otherwise the text in the encoding with its line breaks as the command's ending; then
+// the command's checksum, or the send area's when the command follows it, before the ending.
+// The command must be one that commandProblem() accepts.
 [[nodiscard]] QByteArray sendStepBytes(const QuickCommand& command, const CommandStep& step,
-                                       TextEncoding encoding);
+                                       TextEncoding encoding,
+                                       const ChecksumSetting& sendAreaChecksum = {});
+// The checksum the command's sends get.
+[[nodiscard]] ChecksumSetting commandChecksum(const QuickCommand& command,
+                                              const ChecksumSetting& sendAreaChecksum);
 
 // A step in one line, for the list and for messages: "发送 AT", "等待 100 毫秒", ...
 [[nodiscard]] QString describeStep(const CommandStep& step);

@@ -23,13 +23,15 @@ QString quoted(const QString& received) {
 SequenceRunner::SequenceRunner(Sender sender, Clock clock)
     : m_sender(std::move(sender)), m_clock(std::move(clock)) {}
 
-void SequenceRunner::start(const QuickCommand& command, TextEncoding encoding) {
+void SequenceRunner::start(const QuickCommand& command, TextEncoding encoding,
+                           const ChecksumSetting& sendAreaChecksum) {
     m_steps = command.steps;
     m_bytes.clear();
     m_expressions.clear();
     for (const CommandStep& step : m_steps) {
-        m_bytes.append(step.kind == CommandStep::Kind::Send ? sendStepBytes(command, step, encoding)
-                                                            : QByteArray());
+        m_bytes.append(step.kind == CommandStep::Kind::Send
+                           ? sendStepBytes(command, step, encoding, sendAreaChecksum)
+                           : QByteArray());
         m_expressions.append(step.kind == CommandStep::Kind::WaitFor && step.regex
                                  ? QRegularExpression(step.text)
                                  : QRegularExpression());

@@ -30,7 +30,8 @@ class SequenceRunner {
 
     // Runs the command from its first step; the sends before the first wait go out before it
     // returns. The command must be one commandProblem() accepts.
-    void start(const QuickCommand& command, TextEncoding encoding);
+    void start(const QuickCommand& command, TextEncoding encoding,
+               const ChecksumSetting& sendAreaChecksum = {});
     // Text received from the port, in order. A pattern wait looks at the text received since
     // the last send step, less what an earlier pattern wait matched.
     void receive(QStringView text);

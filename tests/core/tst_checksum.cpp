@@ -39,8 +39,8 @@ void TestChecksum::catalogueCheckValues_data() {
         QTest::newRow(algorithm.name) << index++;
 }
 
-// Every algorithm gives its published check value from its own table, from the bit-by-bit
-// register that custom parameters use, and when chosen by its name.
+// Every algorithm gives its published check value from its own table, from the table that
+// other parameters build at run time, and when chosen by its name.
 void TestChecksum::catalogueCheckValues() {
     QFETCH(int, index);
     const CrcAlgorithm& algorithm = crcCatalogue()[std::size_t(index)];

@@ -30,7 +30,13 @@ QList<QuickCommand> everyKind() {
     QuickCommand modbus = plain("Read", "01 03 00 00 00 0A C5 CD");
     modbus.hex = true;
     modbus.repeatMs = 65535;
-    return {plain("AT", "AT", "cr"), sequence, modbus, plain("&x", "a\tb", "lf")};
+    QuickCommand checked = plain("Read", "01 03 00 00 00 0A");
+    checked.hex = true;
+    checked.checksum = "CRC-16/MODBUS";
+    checked.checksumTurnedRound = true;
+    QuickCommand own = plain("own CRC", "AT", "crlf");
+    own.checksum = "width=16 poly=0x1021 init=0x1d0f refin=false refout=false xorout=0x0001";
+    return {plain("AT", "AT", "cr"), sequence, modbus, plain("&x", "a\tb", "lf"), checked, own};
 }
 
 QByteArray withCommands(const QByteArray& commands) {
@@ -150,6 +156,11 @@ void TestQuickCommands::commandProblems_data() {
     QTest::newRow("no steps") << command << QString::fromUtf8("没有步骤");
     command.steps = QList<CommandStep>(101, CommandStep{CommandStep::Kind::Send, "x"});
     QTest::newRow("too many steps") << command << QString::fromUtf8("步骤超过 100");
+    command = plain("AT", "AT");
+    command.checksum = "CRC-99";
+    QTest::newRow("unknown checksum") << command << QString::fromUtf8("校验: “CRC-99”不是已知的");
+    command.checksum = "width=16 poly=0";
+    QTest::newRow("checksum parameters") << command << QString::fromUtf8("校验: init：缺少");
 }
 
 void TestQuickCommands::commandProblems() {
@@ -167,26 +178,49 @@ void TestQuickCommands::sendBytesFollowTheSendRules_data() {
     QTest::addColumn<QuickCommand>("command");
     QTest::addColumn<int>("encoding");
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("areaChecksum"); // chosen in the send area's menu
 
-    QTest::newRow("no ending") << plain("a", "AT\nB") << int(TextEncoding::Gb) << QByteArray("ATB");
+    QTest::newRow("no ending") << plain("a", "AT\nB") << int(TextEncoding::Gb) << QByteArray("ATB")
+                               << "";
     QTest::newRow("crlf") << plain("a", "AT\nB", "crlf") << int(TextEncoding::Gb)
-                          << QByteArray("AT\r\nB\r\n");
+                          << QByteArray("AT\r\nB\r\n") << "";
     QTest::newRow("gb") << plain("a", QString::fromUtf8("发"), "cr") << int(TextEncoding::Gb)
-                        << QByteArray("\xb7\xa2\r");
+                        << QByteArray("\xb7\xa2\r") << "";
     QTest::newRow("utf-8") << plain("a", QString::fromUtf8("发")) << int(TextEncoding::Utf8)
-                           << QByteArray("\xe5\x8f\x91");
+                           << QByteArray("\xe5\x8f\x91") << "";
     QuickCommand hex = plain("h", "0x01,0A ff", "crlf");
     hex.hex = true;
     QTest::newRow("hex has no ending")
-        << hex << int(TextEncoding::Gb) << QByteArray("\x01\x0a\xff");
+        << hex << int(TextEncoding::Gb) << QByteArray("\x01\x0a\xff") << "";
+
+    QuickCommand modbus = plain("m", "01 03 00 00 00 0A");
+    modbus.hex = true;
+    modbus.checksum = "CRC-16/MODBUS";
+    QTest::newRow("hex with its own CRC, low byte first")
+        << modbus << int(TextEncoding::Gb) << QByteArray::fromHex("01030000000AC5CD") << "SUM8";
+    modbus.checksumTurnedRound = true;
+    QTest::newRow("turned round") << modbus << int(TextEncoding::Gb)
+                                  << QByteArray::fromHex("01030000000ACDC5") << "";
+    QuickCommand at = plain("a", "AT", "crlf");
+    QTest::newRow("the send area's checksum, before the ending")
+        << at << int(TextEncoding::Gb) << QByteArray("AT\x95\r\n") << "SUM8";
+    at.checksum = "none";
+    QTest::newRow("its own none, whatever the send area's")
+        << at << int(TextEncoding::Gb) << QByteArray("AT\r\n") << "SUM8";
+    at.checksum = "xor8";
+    QTest::newRow("its own, by name")
+        << at << int(TextEncoding::Gb) << QByteArray("AT\x15\r\n") << "CRC-16/MODBUS";
 }
 
 void TestQuickCommands::sendBytesFollowTheSendRules() {
     QFETCH(QuickCommand, command);
     QFETCH(int, encoding);
     QFETCH(QByteArray, bytes);
+    QFETCH(QString, areaChecksum);
 
-    QCOMPARE(sendStepBytes(command, command.steps.front(), TextEncoding(encoding)), bytes);
+    QCOMPARE(commandProblem(command), QString());
+    const ChecksumSetting area{parseChecksum(areaChecksum).checksum.value(), false};
+    QCOMPARE(sendStepBytes(command, command.steps.front(), TextEncoding(encoding), area), bytes);
 }
 
 void TestQuickCommands::roundTrip() {
@@ -261,6 +295,11 @@ void TestQuickCommands::badFilesRefused_data() {
                                         << QString::fromUtf8("第 1 步: 不是一个对象");
     QTest::newRow("no steps") << withCommands(R"([{"name": "S", "steps": []}])")
                               << QString::fromUtf8("没有步骤");
+    QTest::newRow("unknown checksum")
+        << withCommands(R"([{"name": "M", "text": "01", "hex": true, "checksum": "CRC-99"}])")
+        << QString::fromUtf8("第 1 条命令 \"M\": 校验");
+    QTest::newRow("checksum not text")
+        << withCommands(R"([{"name": "M", "text": "01", "checksum": 16}])") << "\"checksum\"";
     QTest::newRow("third entry bad, first two good")
         << withCommands(R"([{"name": "A", "text": "A"}, {"name": "B", "text": "B"},
                         {"name": "C", "text": ""}])")

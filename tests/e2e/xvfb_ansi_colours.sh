@@ -37,23 +37,9 @@ pids+=($!)
 main=$(window '^VelmoraV1.2$') || fail "main window did not appear"
 cat "$log" >"$work/board"
 
-# 保存 sits at 8,132 in the receive controls, whose panel starts at 1,163 in the window.
-xdotool mousemove --window "$main" 33 307 click 1
-dialog=$(window '^(Save|另存为)') || fail "the save dialog did not appear"
-xdotool windowfocus --sync "$dialog"
-xdotool key ctrl+a
-xdotool type "$work/saved"
-xdotool key Return
-for _ in $(seq 300); do [ -e "$work/saved.txt" ] && break; sleep 0.1; done
-[ -e "$work/saved.txt" ] || fail "nothing was saved as $work/saved.txt"
 # The area's text has CR LF between lines: each line feed received becomes one.
 expected=$(sed 's/$/\r/' "$log" | od -An -tx1)
-for _ in $(seq 300); do
-    saved=$(od -An -tx1 "$work/saved.txt")
-    [ "$saved" = "$expected" ] && break
-    sleep 0.1
-    xdotool mousemove --window "$main" 33 307 click 1
-done
+save_received "$main" "$work/saved" "$expected"
 [ "$saved" = "$expected" ] || fail "saved bytes differ from those received"
 
 # The receive area sits at 129,0 in the window, 558 by 324 pixels. Its text, drawn in the

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/qt_serial_port.h"
 #include "session/session.h"
+#include "support/fake_serial_port.h"
 #include "support/pty_pair.h"
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -57,6 +59,7 @@ class TestSession : public QObject {
     void busyWindowLosesNothingAndHoldsNoWriterBack();
     void fullBufferIsNoticedOnceAndReadingResumes();
     void deviceGoingAwayClosesThePortOnce();
+    void readerAndPortBothFindingTheDeviceGoneFailOnce();
 };
 
 void TestSession::twoSessionsEachGetExactlyTheirOwnBytes() {
@@ -148,6 +151,28 @@ void TestSession::deviceGoingAwayClosesThePortOnce() {
     QVERIFY(!device.session.wanted());
     QCOMPARE(wanted.count(), 1);
     QVERIFY(!failed.wait(300));
+}
+
+// The reader's read finds the device gone, and before the window's thread hears of it, a write
+// of the port finds it too: one failure, not one from each.
+void TestSession::readerAndPortBothFindingTheDeviceGoneFailOnce() {
+    FakeSerialPort port;
+    Session session(port);
+    session.open();
+    QSignalSpy failed(&session, &Session::failed);
+    const QString gone = QStringLiteral("COM1: the device went away");
+    port.failRead(gone, SerialErrorCode::DeviceGone);
+    const QDeadlineTimer deadline(30000);
+    while (!port.inputDrained() && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    QVERIFY(port.inputDrained());
+    port.goAway(gone);
+    QCOMPARE(failed.count(), 1);
+    // The reader's own report, queued before it ended, belongs to a reading that is over.
+    QCoreApplication::processEvents();
+    QVERIFY(!failed.wait(300));
+    QCOMPARE(failed.count(), 1);
+    QVERIFY(!session.wanted());
 }
 
 QTEST_GUILESS_MAIN(TestSession)

@@ -112,6 +112,10 @@ QByteArray FakeSerialPort::waitingInput() const {
     return opened ? m_input->waiting() : QByteArray();
 }
 
+bool FakeSerialPort::inputDrained() const {
+    return !opened || m_input->drained();
+}
+
 void FakeSerialPort::goAway(const QString& message) {
     if (!opened)
         return;
@@ -177,6 +181,11 @@ void FakeInput::failRead(const QString& message, SerialErrorCode code) {
 void FakeInput::setArriving(const QByteArray& bytes) {
     const std::lock_guard lock(m_lock);
     m_arriving = bytes;
+}
+
+bool FakeInput::drained() const {
+    const std::lock_guard lock(m_lock);
+    return m_events.empty();
 }
 
 QByteArray FakeInput::waiting() const {

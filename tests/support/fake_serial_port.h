@@ -26,6 +26,8 @@ class FakeInput : public PortInput {
     void failRead(const QString& message, SerialErrorCode code);
     void setArriving(const QByteArray& bytes);
     [[nodiscard]] QByteArray waiting() const;
+    // Whether the reader has taken every byte and failure scripted so far.
+    [[nodiscard]] bool drained() const;
 
   private:
     struct Event {
@@ -67,6 +69,7 @@ class FakeSerialPort : public SerialPort {
     void setArriving(const QByteArray& bytes);
     // What arrived at the open port and its reader has not taken yet.
     [[nodiscard]] QByteArray waitingInput() const;
+    [[nodiscard]] bool inputDrained() const;
     // The device of the open port goes away: the port closes (logged "went away") and
     // failed(message) is raised. A closed port is left as it is.
     void goAway(const QString& message);

@@ -86,6 +86,7 @@ void TestDeviceGone::goneWhile() {
     QTRY_COMPARE(w.platform.exceptions.size(), 1);
     QVERIFY2(w.platform.exceptions.front().contains("went away"),
              qPrintable(w.platform.exceptions.front()));
+    const QStringList shown = w.platform.exceptions;
     QVERIFY(!w.port->isOpen());
     QCOMPARE(w.find<Shape>("U_Status")->fill(), Colors::Black);
     QCOMPARE(w.find<QPushButton>("U_OPEN")->text(), "打开串口");
@@ -96,7 +97,7 @@ void TestDeviceGone::goneWhile() {
     QTest::qWait(1000);
     const double share = (cpuSeconds() - before) / (double(clock.elapsed()) / 1000.0);
     QVERIFY2(share < 0.5, qPrintable(QString("%1 of a core").arg(share)));
-    QCOMPARE(w.platform.exceptions.size(), 1);
+    QCOMPARE(w.platform.exceptions, shown);
     QVERIFY(w.platform.messages.isEmpty());
 
     // A device is back: opening again works and bytes cross.

@@ -245,9 +245,17 @@ void TestQuickSend::addEditDuplicateMoveRemoveAreKept() {
     steps->item(1, 1)->setText("O.");
     static_cast<QSpinBox*>(steps->cellWidget(1, 2))->setValue(250);
     static_cast<QCheckBox*>(steps->cellWidget(1, 3))->setChecked(true);
+    auto* checksum = editor->findChild<QComboBox*>("commandChecksum");
+    auto* turnedRound = editor->findChild<QCheckBox*>("commandChecksumTurnedRound");
+    QCOMPARE(checksum->currentText(), QString::fromUtf8("同发送区"));
+    QVERIFY(!turnedRound->isEnabled()); // the send area's checksum is turned round there
+    checksum->setCurrentText("CRC-16/MODBUS");
+    turnedRound->setChecked(true);
     editor->findChild<QPushButton*>("commandOk")->click();
     QuickCommand wait = plain("Wait", "AT", "crlf");
     wait.steps << CommandStep{Kind::WaitFor, "O.", true, 250};
+    wait.checksum = "CRC-16/MODBUS";
+    wait.checksumTurnedRound = true;
     QCOMPARE(keptList(), (QList<QuickCommand>{plain("AT", "AT", "crlf"), wait}));
 
     f.button("moveCommandUp").click();
@@ -282,7 +290,20 @@ void TestQuickSend::editorRefusesABadCommand() {
              qPrintable(f.platform.messages.first()));
     QVERIFY(f.editor() && f.editor()->isVisible()); // open still, to mend it
     QCOMPARE(keptList(), QList<QuickCommand>{plain("AT", "AT")});
-    f.editor()->reject();
+
+    // A checksum typed by a name that names none, then by an alias.
+    editor->findChild<QCheckBox*>("commandHex")->setChecked(false);
+    auto* checksum = editor->findChild<QComboBox*>("commandChecksum");
+    checksum->setEditText("CRC-99");
+    editor->findChild<QPushButton*>("commandOk")->click();
+    QCOMPARE(f.platform.messages.size(), 2);
+    QVERIFY2(f.platform.messages.last().startsWith(QString::fromUtf8("命令有误|校验: “CRC-99”")),
+             qPrintable(f.platform.messages.last()));
+    checksum->setEditText("xmodem");
+    editor->findChild<QPushButton*>("commandOk")->click();
+    QuickCommand checked = plain("AT", "AT");
+    checked.checksum = "CRC-16/XMODEM";
+    QCOMPARE(keptList(), QList<QuickCommand>{checked});
 }
 
 void TestQuickSend::sequenceWaitsForTheAnswer() {

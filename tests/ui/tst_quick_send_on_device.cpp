@@ -1,34 +1,60 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A ready sequence on a real device: the port on a pseudo-terminal, and a small responder at
-// the far end that answers each AT with OK.
+// Ready commands on a real device: the port on a pseudo-terminal whose far end the test reads
+// and answers as the board would.
 #include "core/quick_send/command_file.h"
 #include "device_window.h"
 #include "ui/quick_send/quick_send.h"
+#include "ui/settings_keys.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSettings>
 #include <QTest>
+
+namespace {
+
+void keepCommands(const QList<QuickCommand>& commands) {
+    QDir().mkpath(QFileInfo(QuickSend::listPath()).path());
+    QCOMPARE(CommandFile::write(QuickSend::listPath(), commands), QString());
+}
+
+} // namespace
 
 class TestQuickSendOnDevice : public QObject {
     Q_OBJECT
   private slots:
+    void init() { QSettings().clear(); }
+    void cleanup() {
+        QFile::remove(QuickSend::listPath());
+        qunsetenv("VELMORA_COM1");
+    }
+    void sequenceGetsItsAnswer_data();
     void sequenceGetsItsAnswer();
+    void checksumsGoOutWithTheBytes();
 };
 
+void TestQuickSendOnDevice::sequenceGetsItsAnswer_data() {
+    QTest::addColumn<bool>("displayStopped");
+    QTest::newRow("display running") << false;
+    // The answer reaches the sequence while the display holds what arrives.
+    QTest::newRow("display stopped") << true;
+}
+
 void TestQuickSendOnDevice::sequenceGetsItsAnswer() {
-    QSettings().clear();
+    QFETCH(bool, displayStopped);
     QuickCommand command;
     command.name = "Signal";
     command.lineEnding = "crlf";
     command.steps = {{CommandStep::Kind::Send, "AT"},
                      {CommandStep::Kind::WaitFor, "OK", false, 30000},
                      {CommandStep::Kind::Send, "AT+CSQ"}};
-    QDir().mkpath(QFileInfo(QuickSend::listPath()).path());
-    QCOMPARE(CommandFile::write(QuickSend::listPath(), {command}), QString());
+    keepCommands({command});
 
     DeviceWindow w;
     QVERIFY(w.port->isOpen());
+    if (displayStopped)
+        w.find<QPushButton>("T_Stop")->click();
     QuickSend& quick = w.window->quickSend();
     quick.sendOrStop(0);
     QCOMPARE(w.pty.readAtMaster(4, 30000), QByteArray("AT\r\n"));
@@ -40,8 +66,33 @@ void TestQuickSendOnDevice::sequenceGetsItsAnswer() {
     QTRY_VERIFY_WITH_TIMEOUT(!quick.isRunning(0), 30000);
     QCOMPARE(w.platform.messages, QStringList());
     QCOMPARE(w.platform.exceptions, QStringList());
-    QFile::remove(QuickSend::listPath());
-    qunsetenv("VELMORA_COM1");
+}
+
+// A command's own checksum, and the send area's for a command that follows it, reach the
+// device after the bytes and before the line ending.
+void TestQuickSendOnDevice::checksumsGoOutWithTheBytes() {
+    QuickCommand modbus;
+    modbus.name = "Read";
+    modbus.hex = true;
+    modbus.checksum = "CRC-16/MODBUS";
+    modbus.steps = {{CommandStep::Kind::Send, "01 03 00 00 00 0A"}};
+    QuickCommand at;
+    at.name = "AT";
+    at.lineEnding = "crlf";
+    at.steps = {{CommandStep::Kind::Send, "AT"}};
+    keepCommands({modbus, at});
+    QSettings().setValue(SettingsKeys::Send::Checksum, "SUM8");
+
+    DeviceWindow w;
+    QVERIFY(w.port->isOpen());
+    QuickSend& quick = w.window->quickSend();
+    quick.sendOrStop(0);
+    QCOMPARE(w.pty.readAtMaster(8, 30000), QByteArray::fromHex("01030000000AC5CD"));
+    quick.sendOrStop(1);
+    QCOMPARE(w.pty.readAtMaster(5, 30000), QByteArray("AT\x95\r\n"));
+    QCOMPARE(w.pty.readAtMaster(), QByteArray());
+    QCOMPARE(w.platform.messages, QStringList());
+    QCOMPARE(w.platform.exceptions, QStringList());
 }
 
 QTEST_MAIN(TestQuickSendOnDevice)

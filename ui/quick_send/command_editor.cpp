@@ -71,6 +71,29 @@ CommandEditor::CommandEditor(const QuickCommand& command, Platform& platform, QW
     m_hex = new QCheckBox(tr("十六进制发送"), this);
     m_hex->setObjectName("commandHex");
     m_hex->setChecked(command.hex);
+    // The send area's checksum, the everyday ones, or any other typed by name or parameters.
+    m_checksum = new QComboBox(this);
+    m_checksum->setObjectName("commandChecksum");
+    m_checksum->setAccessibleName(tr("校验"));
+    m_checksum->setEditable(true);
+    m_checksum->setInsertPolicy(QComboBox::NoInsert);
+    m_checksum->addItem(tr("同发送区"), QString());
+    for (const ChecksumChoice& choice : checksumChoices())
+        m_checksum->addItem(QCoreApplication::translate("Checksum", choice.label),
+                            QLatin1StringView(choice.key));
+    if (m_checksum->findData(command.checksum) < 0)
+        m_checksum->addItem(command.checksum, command.checksum);
+    m_checksum->setCurrentIndex(m_checksum->findData(command.checksum));
+    m_checksumTurnedRound =
+        new QCheckBox(QCoreApplication::translate("ChecksumMenu", "高低字节互换"), this);
+    m_checksumTurnedRound->setObjectName("commandChecksumTurnedRound");
+    m_checksumTurnedRound->setChecked(command.checksumTurnedRound);
+    // Turning round belongs to a checksum of the command's own.
+    const auto followChecksum = [this] {
+        m_checksumTurnedRound->setEnabled(!chosenChecksum().isEmpty());
+    };
+    connect(m_checksum, &QComboBox::currentTextChanged, this, followChecksum);
+    followChecksum();
     m_repeat = new QSpinBox(this);
     m_repeat->setObjectName("commandRepeat");
     m_repeat->setAccessibleName(tr("重复周期"));
@@ -87,6 +110,8 @@ CommandEditor::CommandEditor(const QuickCommand& command, Platform& platform, QW
     form->addRow(tr("名称:"), m_name);
     form->addRow(tr("行尾:"), m_lineEnding);
     form->addRow(QString(), m_hex);
+    form->addRow(tr("校验:"), m_checksum);
+    form->addRow(QString(), m_checksumTurnedRound);
     form->addRow(tr("重复周期:"), m_repeat);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("commandOk");
@@ -168,8 +193,21 @@ QuickCommand CommandEditor::command() const {
     }
     command.lineEnding = m_lineEnding->currentData().toString();
     command.hex = m_hex->isChecked();
+    command.checksum = chosenChecksum();
+    command.checksumTurnedRound = !command.checksum.isEmpty() && m_checksumTurnedRound->isChecked();
     command.repeatMs = m_repeat->value();
     return command;
+}
+
+QString CommandEditor::chosenChecksum() const {
+    const QString text = m_checksum->currentText().trimmed();
+    const int listed = m_checksum->findText(text);
+    if (listed >= 0)
+        return m_checksum->itemData(listed).toString();
+    // A name or parameters typed are kept as the checksum's key; text that names none is kept
+    // as typed, for the message that refuses it.
+    const ChecksumVerdict typed = parseChecksum(text);
+    return typed.checksum ? typed.checksum->key() : text;
 }
 
 void CommandEditor::onOkClicked() {

@@ -34,11 +34,15 @@ class CommandEditor : public QDialog {
     // The content and the milliseconds column mean something for some kinds of step only.
     void showStepKind(int row);
     void onOkClicked();
+    // The key of the checksum shown, or the text typed; empty: the send area's.
+    [[nodiscard]] QString chosenChecksum() const;
 
     Platform& m_platform;
     QLineEdit* m_name = nullptr;
     QTableWidget* m_steps = nullptr;
     QComboBox* m_lineEnding = nullptr;
     QCheckBox* m_hex = nullptr;
+    QComboBox* m_checksum = nullptr;
+    QCheckBox* m_checksumTurnedRound = nullptr;
     QSpinBox* m_repeat = nullptr;
 };

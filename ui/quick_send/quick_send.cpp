@@ -194,7 +194,7 @@ void QuickSend::runCommand(int row) {
                 followRun(r);
         }
     });
-    run.runner.start(m_list.at(row), m_encoding);
+    run.runner.start(m_list.at(row), m_encoding, m_sendAreaChecksum);
     followRun(row);
 }
 
@@ -237,6 +237,16 @@ void QuickSend::followRun(int row) {
     }
     if (m_window)
         m_window->showRun(row, runStatus(row), isRunning(row));
+    followDemand();
+}
+
+// A sequence under way waits for the board's answer: the session hands on what arrives even
+// while the display is stopped and nothing else listens.
+void QuickSend::followDemand() {
+    bool running = false;
+    for (const auto& run : m_runs)
+        running = running || run->runner.isRunning();
+    m_session.setDemand(this, running);
 }
 
 QString QuickSend::runStatus(int row) const {
@@ -265,6 +275,7 @@ void QuickSend::stop(int row) {
     run.runner.stop();
     if (m_window)
         m_window->showRun(row, runStatus(row), false);
+    followDemand();
 }
 
 void QuickSend::stopAll() {
@@ -286,6 +297,7 @@ void QuickSend::setPortWanted(bool wanted) {
                 m_window->showRun(row, runStatus(row), isRunning(row));
         }
     }
+    followDemand();
 }
 
 // Loading a file stops every command, as it stops the auto-send.
@@ -295,6 +307,10 @@ void QuickSend::setFileState(FileSender::State state) {
         stopAll();
     if (m_window)
         m_window->setSendingAllowed(sendingAllowed());
+}
+
+void QuickSend::setSendAreaChecksum(const ChecksumSetting& setting) {
+    m_sendAreaChecksum = setting;
 }
 
 void QuickSend::setTextEncoding(TextEncoding encoding) {

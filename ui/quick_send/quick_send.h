@@ -50,6 +50,8 @@ class QuickSend : public QObject {
     void setPortWanted(bool wanted);
     void setFileState(FileSender::State state);
     void setTextEncoding(TextEncoding encoding);
+    // The checksum chosen in the send area's menu, which commands that follow it send.
+    void setSendAreaChecksum(const ChecksumSetting& setting);
     // Keeps the window above all others with the main window, or releases it.
     void setStayOnTop(bool onTop);
     // Bytes received: a pattern wait looks at them as text in the receive area's encoding.
@@ -76,6 +78,8 @@ class QuickSend : public QObject {
     void sendBytes(const QByteArray& bytes);
     // After the runner moved on: shows its step, arms its deadline, reports how it ended.
     void followRun(int row);
+    // Asks the session for received bytes while a run is under way.
+    void followDemand();
     [[nodiscard]] QString runStatus(int row) const;
     void edit(int row);
     void openEditor(const QuickCommand& command, int row);
@@ -94,6 +98,7 @@ class QuickSend : public QObject {
     std::vector<std::unique_ptr<Run>> m_runs; // one per row, in the list's order
     ReceivedText m_received;
     TextEncoding m_encoding = TextEncoding::Gb;
+    ChecksumSetting m_sendAreaChecksum;
     bool m_portWanted = true;
     bool m_fileLoaded = false;
     bool m_onTop = false;

@@ -67,6 +67,7 @@ void SendMenu::setChecksum(const ChecksumSetting& setting) {
     m_checksum = setting;
     saveChecksumSetting(setting, SettingsKeys::Send::Checksum,
                         SettingsKeys::Send::ChecksumTurnedRound);
+    emit checksumChanged(setting);
 }
 
 void SendMenu::addToHistory(const QString& text) {

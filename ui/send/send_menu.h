@@ -40,6 +40,8 @@ class SendMenu : public QObject {
     void quickSendRequested();
     // "更多…" of the checksum entries was chosen.
     void moreChecksumsRequested();
+    // Another checksum was chosen.
+    void checksumChanged(const ChecksumSetting& setting);
 
   private:
     void addHistoryMenu(QMenu& menu);

@@ -149,6 +149,7 @@ void SendPanel::connectEvents() {
                 showMenu(new QMenu(m_sendButton), m_sendButton->mapToGlobal(pos));
             });
     connect(m_menu, &SendMenu::quickSendRequested, this, &SendPanel::quickSendRequested);
+    connect(m_menu, &SendMenu::checksumChanged, this, &SendPanel::checksumChanged);
     connect(m_menu, &SendMenu::moreChecksumsRequested, this, [this] {
         runGuarded(m_platform, [this] {
             const ChecksumSetting& current = m_menu->checksum();
@@ -210,6 +211,10 @@ qsizetype SendPanel::sendWholeArea() {
     m_session.write(*bytes);
     emit bytesSent(bytes->size());
     return bytes->size();
+}
+
+const ChecksumSetting& SendPanel::checksum() const {
+    return m_menu->checksum();
 }
 
 QByteArray SendPanel::withChosenChecksum(const QByteArray& sendBytes,

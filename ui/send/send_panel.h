@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/checksum/checksum.h"
 #include "core/send/file_sender.h"
 #include "core/text_encoding.h"
 #include "core/tick_failure_filter.h"
@@ -52,6 +53,8 @@ class SendPanel : public QObject {
     void setTextEncoding(TextEncoding encoding);
 
   public:
+    // The checksum chosen in the menu.
+    [[nodiscard]] const ChecksumSetting& checksum() const;
     // The bytes of a send with the checksum chosen in the menu: after the bytes, before the
     // line ending that ends them (empty for a send without one). Every send of a text or of
     // hex bytes goes through here.
@@ -65,6 +68,8 @@ class SendPanel : public QObject {
     void fileStateChanged(FileSender::State state);
     // The window of ready commands was asked for in the menu of the area or the send button.
     void quickSendRequested();
+    // Another checksum was chosen in the menu; ready commands that follow it send it too.
+    void checksumChanged(const ChecksumSetting& setting);
 
   protected:
     // Sets the captions again in the language the program switched to.
