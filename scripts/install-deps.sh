@@ -7,6 +7,7 @@ packages=(
     cmake g++ make                                # build
     qt6-base-dev qt6-serialport-dev qt6-qpa-plugins # Qt 6 Widgets and SerialPort
     fonts-wqy-zenhei                              # Chinese captions and the fixed-pitch areas
+    libqcustomplot-dev libqcustomplot2.1-qt6      # the plot window (QCustomPlot, its Qt 6 build)
     xvfb xauth xdotool imagemagick x11-utils      # whole-program checks and screenshots
     socat python3 bc                              # pseudo-terminal devices, the simulated board, benchmarks
     clang libclang-rt-14-dev                      # the fuzz run (libFuzzer's header and runtime)

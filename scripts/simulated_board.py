@@ -3,13 +3,16 @@
 """A simulated board on a pseudo-terminal.
 
 Holds the master side of a pseudo-terminal, prints a steady mix of ASCII and GB (code page
-936) text lines at a chosen rate, and echoes every byte it receives. Velmora opens the slave
-side: start it with VELMORA_COM1=<slave path>.
+936) text lines at a chosen rate, or with --numbers sensor readings as name=value lines to
+plot, and echoes every byte it receives. Velmora opens the slave side: start it with
+VELMORA_COM1=<slave path>.
 """
 
 import argparse
 import itertools
+import math
 import os
+import random
 import select
 import signal
 import sys
@@ -31,6 +34,8 @@ def parse_args():
     parser.add_argument("--rate", type=float, default=2.0,
                         help="text lines per second (0: only echo)")
     parser.add_argument("--link", help="also make this symlink to the slave device")
+    parser.add_argument("--numbers", action="store_true",
+                        help="print readings to plot (temp, hum, pwm, setpoint) instead of text")
     return parser.parse_args()
 
 
@@ -60,6 +65,16 @@ def main():
     period = 1.0 / args.rate if args.rate > 0 else None
     counter = itertools.count(1)
     templates = itertools.cycle(LINES)
+    started = time.monotonic()
+    noise = random.Random(7)
+
+    def reading():
+        t = time.monotonic() - started
+        temp = 23.5 + 1.5 * math.sin(t / 3) + noise.gauss(0, 0.05)
+        hum = 41 + 6 * math.sin(t / 7 + 1)
+        pwm = int(50 + 40 * math.sin(t * 1.3))
+        setpoint = 30 if (t % 8) < 4 else 20
+        return f"temp={temp:.2f}C hum={hum:.1f}% pwm=0x{pwm:02X} setpoint={setpoint}"
     next_line = time.monotonic()
     pending = b""
     while True:
@@ -78,7 +93,9 @@ def main():
             except BlockingIOError:
                 pass
         if period is not None and time.monotonic() >= next_line:
-            line = next(templates).format(n=next(counter)) + "\r\n"
+            n = next(counter)
+            text = reading() if args.numbers else next(templates).format(n=n)
+            line = text + "\r\n"
             pending += line.encode("gbk")
             next_line += period
 

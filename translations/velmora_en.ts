@@ -552,6 +552,125 @@ then log out and log in again.</translation>
     </message>
 </context>
 <context>
+    <name>PlotWindow</name>
+    <message>
+        <source>绘图</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>横轴</source>
+        <translation>X axis</translation>
+    </message>
+    <message>
+        <source>时间</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>采样序号</source>
+        <translation>Sample number</translation>
+    </message>
+    <message>
+        <source>跨度</source>
+        <translation>Span</translation>
+    </message>
+    <message>
+        <source>固定纵轴</source>
+        <translation>Fix value axis</translation>
+    </message>
+    <message>
+        <source>选中时纵轴保持当前范围(暂停时可用滚轮和拖动调整),否则随数据变化</source>
+        <translation>When checked, the value axis keeps its range (adjust it with the wheel and by dragging while paused); otherwise it follows the data</translation>
+    </message>
+    <message>
+        <source>每通道保留</source>
+        <translation>Keep per channel</translation>
+    </message>
+    <message>
+        <source>导出 CSV…</source>
+        <translation>Export CSV…</translation>
+    </message>
+    <message>
+        <source>保存 PNG…</source>
+        <translation>Save PNG…</translation>
+    </message>
+    <message>
+        <source>暂停后:滚轮缩放,拖动平移,单击设置标记 A 和 B</source>
+        <translation>While paused: the wheel zooms, a drag pans, a click sets marks A and B</translation>
+    </message>
+    <message>
+        <source>时间 (s)</source>
+        <translation>Time (s)</translation>
+    </message>
+    <message>
+        <source>%1 个采样</source>
+        <translation>%1 samples</translation>
+    </message>
+    <message>
+        <source>%1 秒</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 分钟</source>
+        <translation>%1 min</translation>
+    </message>
+    <message>
+        <source>%1 行, %2 个通道</source>
+        <translation>%1 lines, %2 channels</translation>
+    </message>
+    <message>
+        <source>CSV 文件(*.csv)|*.csv</source>
+        <translation>CSV file(*.csv)|*.csv</translation>
+    </message>
+    <message>
+        <source>无法写入文件 %1:%2</source>
+        <translation>Cannot write the file %1: %2</translation>
+    </message>
+    <message>
+        <source>导出 CSV</source>
+        <translation>Export CSV</translation>
+    </message>
+    <message>
+        <source>PNG 图片(*.png)|*.png</source>
+        <translation>PNG image(*.png)|*.png</translation>
+    </message>
+    <message>
+        <source>无法写入文件 %1</source>
+        <translation>Cannot write the file %1</translation>
+    </message>
+    <message>
+        <source>保存 PNG</source>
+        <translation>Save PNG</translation>
+    </message>
+    <message>
+        <source>第 %1 个</source>
+        <translation>sample %1</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>A %1, B %2, 差 %3: %4</source>
+        <translation>A %1, B %2, difference %3: %4</translation>
+    </message>
+    <message>
+        <source>A %1: %2</source>
+        <translation>A %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>PortMenu</name>
     <message>
         <source>DTR (数据终端就绪)</source>
@@ -981,6 +1100,10 @@ then log out and log in again.</translation>
     <message>
         <source>右键菜单: 文本编码、ANSI 颜色、查找 (Ctrl+F)、记录到文件、时间戳、按静默分帧、带时间戳另存为</source>
         <translation>Right-click menu: text encoding, ANSI colours, find (Ctrl+F), capture to file, timestamps, frames by silence, save with timestamps</translation>
+    </message>
+    <message>
+        <source>绘图…</source>
+        <translation>Plot…</translation>
     </message>
 </context>
 <context>

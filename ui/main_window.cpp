@@ -5,8 +5,10 @@
 #include "ui/colors.h"
 #include "ui/contact_window.h"
 #include "ui/controls/panel.h"
+#include "ui/guard.h"
 #include "ui/menu_accessibility.h"
 #include "ui/platform.h"
+#include "ui/plot/plot_window.h"
 #include "ui/port/port_panel.h"
 #include "ui/quick_send/quick_send.h"
 #include "ui/receive/receive_panel.h"
@@ -23,7 +25,7 @@ constexpr int kBandHeight = 104;
 } // namespace
 
 MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
-    : QWidget(parent), m_platform(platform) {
+    : QWidget(parent), m_session(session), m_platform(platform) {
     setObjectName("Form1");
     setWindowTitle("VelmoraV1.2");
     setFont(windowFont());
@@ -72,6 +74,8 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
     m_quickSend->setSendAreaChecksum(m_sendPanel->checksum());
     connect(m_quickSend, &QuickSend::bytesSent, m_statusStrip, &StatusStrip::countSent);
     connect(&session, &Session::failed, m_quickSend, &QuickSend::stopAll);
+    connectGuarded(m_platform, m_receivePanel, &ReceivePanel::plotRequested, this,
+                   &MainWindow::openPlot);
 }
 
 // Children destroyed after this point must not reach a handler: losing focus, a combo box
@@ -103,9 +107,12 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::keepOnTop(bool onTop) {
+    m_onTop = onTop;
     m_platform.setStayOnTop(*this, onTop);
     if (m_contact)
         m_platform.setStayOnTop(*m_contact, onTop);
+    if (m_plot)
+        m_platform.setStayOnTop(*m_plot, onTop);
     m_quickSend->setStayOnTop(onTop);
 }
 
@@ -113,6 +120,29 @@ void MainWindow::keepOnTop(bool onTop) {
 void MainWindow::showBufferFilled() {
     m_statusStrip->showNote(tr("接收缓冲区已满(%1 MB),暂停接收,直到显示或记录取走数据")
                                 .arg(Session::kBufferBytes / (1024 * 1024)));
+}
+
+PlotWindow* MainWindow::plotWindow() const {
+    return m_plot;
+}
+
+// The plot is one more listener of the session. It needs every line while it is open, also
+// while the display is stopped, so it asks the session for the chunks; closing deletes it,
+// which withdraws the demand.
+void MainWindow::openPlot() {
+    if (!m_plot) {
+        m_plot = new PlotWindow(m_platform, ChunkTiming::systemClock(), this);
+        m_plot->setTextEncoding(m_receivePanel->textEncoding());
+        connect(&m_session, &Session::received, m_plot, &PlotWindow::receive);
+        connect(m_receivePanel, &ReceivePanel::textEncodingChanged, m_plot,
+                &PlotWindow::setTextEncoding);
+        m_session.setDemand(m_plot, true);
+        if (m_onTop)
+            m_platform.setStayOnTop(*m_plot, true);
+    }
+    m_plot->show();
+    m_plot->raise();
+    m_plot->activateWindow();
 }
 
 void MainWindow::showContact(const QString& title) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 struct LineSettings;
@@ -8,6 +9,7 @@ struct LineSettings;
 class ContactWindow;
 class Panel;
 class Platform;
+class PlotWindow;
 class PortPanel;
 class QuickSend;
 class ReceivePanel;
@@ -30,6 +32,8 @@ class MainWindow : public QWidget {
     void start();
     // The contact window that the contact link opens and keep-on-top holds with this one.
     void setContactWindow(ContactWindow* contact) { m_contact = contact; }
+    // The plot window while it is open.
+    [[nodiscard]] PlotWindow* plotWindow() const;
     // The ready commands and their window.
     [[nodiscard]] QuickSend& quickSend() const { return *m_quickSend; }
 
@@ -40,8 +44,11 @@ class MainWindow : public QWidget {
   private:
     void keepOnTop(bool onTop);
     void showContact(const QString& title);
+    // Opens the plot window, or brings the open one forward.
+    void openPlot();
     void showBufferFilled();
 
+    Session& m_session;
     Platform& m_platform;
     Panel* m_column;
     Panel* m_band;
@@ -50,5 +57,7 @@ class MainWindow : public QWidget {
     SendPanel* m_sendPanel;
     StatusStrip* m_statusStrip;
     ContactWindow* m_contact = nullptr;
+    QPointer<PlotWindow> m_plot;
+    bool m_onTop = false;
     QuickSend* m_quickSend;
 };

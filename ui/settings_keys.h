@@ -39,6 +39,17 @@ inline constexpr QLatin1StringView FrameChecksumTurnedRound{"receive/frameChecks
 inline constexpr QLatin1StringView ModbusRtu{"receive/modbusRtu"};
 } // namespace SettingsKeys::Receive
 
+// The plot window: its place and size, the span of its axis, the axis by time or by sample
+// number, how many samples each channel keeps, and the files last exported to.
+namespace SettingsKeys::Plot {
+inline constexpr QLatin1StringView Geometry{"plot/geometry"};
+inline constexpr QLatin1StringView TimeSpan{"plot/timeSpanSeconds"};
+inline constexpr QLatin1StringView SampleSpan{"plot/sampleSpan"};
+inline constexpr QLatin1StringView BySample{"plot/bySample"};
+inline constexpr QLatin1StringView Limit{"plot/limit"};
+inline constexpr QLatin1StringView CsvFile{"plot/csvFile"};
+inline constexpr QLatin1StringView PngFile{"plot/pngFile"};
+} // namespace SettingsKeys::Plot
 // The ready commands' window: its size and place.
 namespace SettingsKeys::QuickSend {
 inline constexpr QLatin1StringView Geometry{"quickSend/geometry"};

@@ -130,6 +130,10 @@ void ReceivePanel::addMenuEntries(QMenu* menu) {
             QSettings().setValue(SettingsKeys::Receive::AnsiColours, on);
         });
     });
+    // Made with the menu, so that it is named in the language of the moment and listed by
+    // the menu's accessible entries.
+    QAction* plot = menu->addAction(tr("绘图…"), this, &ReceivePanel::plotRequested);
+    plot->setObjectName("plot");
 }
 
 TextEncoding ReceivePanel::textEncoding() const {

@@ -63,6 +63,8 @@ class ReceivePanel : public QObject {
   signals:
     // The text display's encoding changed, or start() restored the remembered one.
     void textEncodingChanged(TextEncoding encoding);
+    // "绘图…" was chosen in the area's right-click menu.
+    void plotRequested();
 
   public slots:
     // Whether the port is wanted open: while it is not, the area takes nothing.
@@ -75,7 +77,7 @@ class ReceivePanel : public QObject {
   private:
     void buildControls(QWidget& column, QWidget& window);
     void wireEvents();
-    // The area's right-click menu: the text encoding.
+    // The area's right-click menu: the text encoding and the plot.
     void addMenuEntries(QMenu* menu);
     void setTextEncoding(TextEncoding encoding);
     void retranslate();

@@ -1,0 +1,439 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "accessible_name.h"
+#include "test_files.h"
+#include "test_platform.h"
+#include "ui/controls/panel.h"
+#include "ui/language.h"
+#include "ui/plot/plot_legend.h"
+#include "ui/plot/plot_window.h"
+#include "ui/receive/receive_view.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <qcustomplot.h>
+
+namespace {
+
+// The plot window on its own, its time zero at 0 and its clock set by the test.
+struct PlotFixture {
+    TestPlatform platform;
+    qint64 now = 0;
+    std::unique_ptr<PlotWindow> window;
+
+    PlotFixture() {
+        window = std::make_unique<PlotWindow>(platform, 0);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->setClock([this] { return now; });
+        window->show();
+    }
+    template <typename W = QWidget> [[nodiscard]] W* find(const char* name) const {
+        W* widget = window->findChild<W*>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    [[nodiscard]] QCustomPlot* plot() const { return find<QCustomPlot>("plot"); }
+    // Bytes arriving at a time, the clock moved on to it.
+    void receive(const QByteArray& bytes, qint64 at) {
+        now = at;
+        window->receive({bytes, {at, false}});
+    }
+    [[nodiscard]] QStringList legend() const {
+        QStringList entries;
+        for (int channel = 1;; ++channel) {
+            auto* entry =
+                window->findChild<QCheckBox*>(QStringLiteral("plotChannel%1").arg(channel));
+            if (!entry)
+                return entries;
+            entries << entry->text();
+        }
+    }
+};
+
+// Opens the plot from the receive area's right-click menu.
+void openPlotFromMenu(ReceiveView& view) {
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20),
+                            view.mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(view.viewport(), &click);
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    QAction* plot = menu->findChild<QAction*>("plot");
+    QVERIFY(plot);
+    QCOMPARE(plot->text(), currentLanguage() == "en" ? "Plot…" : "绘图…");
+    plot->trigger();
+    menu->close();
+}
+
+void moveMouse(QWidget* widget, QPoint at) {
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(widget, &move);
+}
+
+} // namespace
+
+class TestPlotWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void legendShowsNamesColoursAndLatestValues();
+    void clickingAnEntryHidesAndShowsItsChannel();
+    void pauseHoldsTheViewWhileSamplesAreKept();
+    void hoverAndTwoMarksShowValuesAndDifferences();
+    void exportWritesEveryKeptSampleAsCsv();
+    void exportFailureIsShown();
+    void pngIsThePlotAsShown();
+    void keepLimitAndClear();
+    void choicesAreRemembered();
+    void valueAxisFollowsTheDataUnlessFixed();
+    void manySamplesAreDrawnAsEachColumnsExtremes();
+    void hostileInputLeavesTheWindowAnswering();
+    void captionsFollowTheLanguage();
+    void receiveMenuOpensThePlotAndReopeningStartsAfresh();
+    void plotTakesLinesWhileTheDisplayIsStopped();
+    void keepOnTopHoldsThePlotToo();
+};
+
+void TestPlotWindow::init() {
+    QSettings().clear();
+    applyLanguage("zh");
+}
+
+void TestPlotWindow::legendShowsNamesColoursAndLatestValues() {
+    PlotFixture f;
+    f.receive("a=1 b=2\r\n", 1000);
+    QTRY_COMPARE(f.legend(), QStringList({"a  1", "b  2"}));
+    f.receive("a=0x10\r\nb=-2.5e-3\n", 1100);
+    QTRY_COMPARE_WITH_TIMEOUT(f.legend(), QStringList({"a  16", "b  -0.0025"}), 30000);
+    auto* entry = f.find<QCheckBox>("plotChannel2");
+    QCOMPARE(accessibleNameOf(entry), "b  -0.0025");
+    QVERIFY(entry->isChecked());
+    // The entry's colour is its curve's.
+    QCOMPARE(f.plot()->graph(1)->pen().color(), plotColour(1));
+    QCOMPARE(entry->icon().pixmap(14, 14).toImage().pixelColor(7, 7), plotColour(1));
+    QCOMPARE(f.find<QLabel>("plotStatus")->text(), "3 行, 2 个通道");
+}
+
+void TestPlotWindow::clickingAnEntryHidesAndShowsItsChannel() {
+    PlotFixture f;
+    f.receive("1 2\n3 4\n", 500);
+    QTRY_COMPARE(f.legend(), QStringList({"1  3", "2  4"}));
+    auto* entry = f.find<QCheckBox>("plotChannel1");
+    QTest::mouseClick(entry, Qt::LeftButton, {}, QPoint(5, entry->height() / 2));
+    QVERIFY(!entry->isChecked());
+    QVERIFY(!f.plot()->graph(0)->visible());
+    QCOMPARE(f.plot()->graph(0)->dataCount(), 0);
+    QTest::mouseClick(entry, Qt::LeftButton, {}, QPoint(5, entry->height() / 2));
+    QVERIFY(f.plot()->graph(0)->visible());
+    QCOMPARE(f.plot()->graph(0)->dataCount(), 2);
+}
+
+void TestPlotWindow::pauseHoldsTheViewWhileSamplesAreKept() {
+    PlotFixture f;
+    f.receive("5\n", 12'000);
+    QTRY_COMPARE(f.plot()->xAxis->range().upper, 12.0);
+    QCOMPARE(f.plot()->xAxis->range().lower, 2.0); // the last 10 s
+    auto* pause = f.find<QPushButton>("plotPause");
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QCOMPARE(pause->text(), "继续");
+    QVERIFY(f.window->paused());
+
+    f.receive("6\n7\n", 20'000);
+    QTRY_COMPARE(f.find<QLabel>("plotStatus")->text(), "3 行, 1 个通道");
+    QCOMPARE(f.window->samples().sampleCount(0), 3);
+    QCOMPARE(f.plot()->xAxis->range().upper, 12.0);
+    QCOMPARE(f.plot()->graph(0)->dataCount(), 1);
+
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QCOMPARE(pause->text(), "暂停");
+    QCOMPARE(f.plot()->xAxis->range().upper, 20.0);
+    QCOMPARE(f.plot()->graph(0)->dataCount(), 3);
+}
+
+void TestPlotWindow::hoverAndTwoMarksShowValuesAndDifferences() {
+    PlotFixture f;
+    f.receive("a=1 b=10\n", 1000);
+    f.receive("a=4 b=7\n", 3000);
+    f.receive("a=5\n", 5000);
+    QTRY_COMPARE(f.window->samples().lineCount(), 3);
+    QTest::mouseClick(f.find<QPushButton>("plotPause"), Qt::LeftButton);
+    QCustomPlot* plot = f.plot();
+    plot->xAxis->setRange(0, 6);
+    auto at = [plot](double seconds) {
+        return QPoint(int(std::lround(plot->xAxis->coordToPixel(seconds))), plot->height() / 2);
+    };
+    auto* readout = f.find<QLabel>("plotReadout");
+
+    auto keyAt = [plot](QPoint point) {
+        return QString::number(plot->xAxis->pixelToCoord(point.x()), 'f', 3) + " s";
+    };
+    moveMouse(plot, at(3.5));
+    QCOMPARE(readout->text(), keyAt(at(3.5)) + ": a 4  b 7");
+
+    QTest::mouseClick(plot, Qt::LeftButton, {}, at(1.5));
+    QVERIFY2(readout->text().endsWith("A " + keyAt(at(1.5)) + ": a 1  b 10"),
+             qPrintable(readout->text()));
+    QTest::mouseClick(plot, Qt::LeftButton, {}, at(5.5));
+    QVERIFY2(readout->text().endsWith(", B " + keyAt(at(5.5)) + ", 差 " +
+                                      QString::number(plot->xAxis->pixelToCoord(at(5.5).x()) -
+                                                          plot->xAxis->pixelToCoord(at(1.5).x()),
+                                                      'f', 3) +
+                                      " s: a 4  b -3"),
+             qPrintable(readout->text()));
+
+    // Resuming drops the marks.
+    QTest::mouseClick(f.find<QPushButton>("plotPause"), Qt::LeftButton);
+    QCOMPARE(readout->text(), "");
+}
+
+void TestPlotWindow::exportWritesEveryKeptSampleAsCsv() {
+    PlotFixture f;
+    f.receive("Temp=23.5C Hum=41%\r\n", 1234);
+    f.receive("Hum=0.1\r\nTemp=-1e-7,Hum=0x7F\r\n", 2000);
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("out.csv");
+    f.platform.saveAnswers.push_back(path);
+    QTest::mouseClick(f.find<QPushButton>("plotExportCsv"), Qt::LeftButton);
+    QCOMPARE(f.platform.dialogProposals, QStringList({"plot.csv"}));
+    QCOMPARE(contents(path), QByteArray("time_s,Temp,Hum\r\n"
+                                        "1.234,23.5,41\r\n"
+                                        "2.000,,0.1\r\n"
+                                        "2.000,-1e-07,127\r\n"));
+    QVERIFY(f.platform.messages.isEmpty());
+}
+
+void TestPlotWindow::exportFailureIsShown() {
+    PlotFixture f;
+    f.receive("1\n", 10);
+    f.platform.saveAnswers.push_back(QStringLiteral("/nonexistent-folder/out.csv"));
+    QTest::mouseClick(f.find<QPushButton>("plotExportCsv"), Qt::LeftButton);
+    QCOMPARE(f.platform.messages.size(), 1);
+    QVERIFY2(f.platform.messages[0].startsWith("导出 CSV|无法写入文件 /nonexistent-folder/out.csv"),
+             qPrintable(f.platform.messages[0]));
+}
+
+void TestPlotWindow::pngIsThePlotAsShown() {
+    PlotFixture f;
+    f.receive("a=1\na=2\n", 100);
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("plot.png");
+    f.platform.saveAnswers.push_back(path);
+    QTest::mouseClick(f.find<QPushButton>("plotSavePng"), Qt::LeftButton);
+    const QImage image(path);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size() / image.devicePixelRatio(), f.find<QWidget>("plotArea")->size());
+    // The curve's colour is drawn in it.
+    bool curve = false;
+    for (int y = 0; y < image.height() && !curve; ++y)
+        for (int x = 0; x < image.width() / 2 && !curve; ++x)
+            curve = image.pixelColor(x, y) == plotColour(0);
+    QVERIFY(curve);
+}
+
+void TestPlotWindow::keepLimitAndClear() {
+    PlotFixture f;
+    auto* limit = f.find<QSpinBox>("plotLimit");
+    QCOMPARE(limit->value(), 1'000'000);
+    limit->setValue(2000);
+    QCOMPARE(f.window->samples().limit(), 2000);
+    QByteArray lines;
+    for (int i = 0; i < 2500; ++i)
+        lines += QByteArray::number(i) + "\n";
+    f.receive(lines, 100);
+    QCOMPARE(f.window->samples().sampleCount(0), 2000);
+    QCOMPARE(f.window->samples().value(0, 0), 500.0);
+
+    QTest::mouseClick(f.find<QPushButton>("plotClear"), Qt::LeftButton);
+    QCOMPARE(f.window->samples().channelCount(), 0);
+    QCOMPARE(f.legend(), QStringList());
+    QCOMPARE(f.plot()->graphCount(), 0);
+    QCOMPARE(f.find<QLabel>("plotStatus")->text(), "0 行, 0 个通道");
+    f.receive("x=1\n", 200);
+    QTRY_COMPARE(f.legend(), QStringList({"x  1"}));
+}
+
+void TestPlotWindow::choicesAreRemembered() {
+    {
+        PlotFixture f;
+        f.find<QSpinBox>("plotLimit")->setValue(5000);
+        auto* axis = f.find<QComboBox>("plotAxis");
+        axis->setCurrentIndex(1);
+        emit axis->activated(1);
+        auto* span = f.find<QComboBox>("plotSpan");
+        QCOMPARE(span->itemText(span->currentIndex()), "1,000 个采样");
+        span->setCurrentIndex(span->findData(100));
+        emit span->activated(span->currentIndex());
+        f.window->move(40, 60);
+        f.window->resize(1000, 520);
+    }
+    PlotFixture again;
+    QCOMPARE(again.window->samples().limit(), 5000);
+    QCOMPARE(again.find<QComboBox>("plotAxis")->currentText(), "采样序号");
+    QCOMPARE(again.find<QComboBox>("plotSpan")->currentText(), "100 个采样");
+    QCOMPARE(again.window->size(), QSize(1000, 520));
+    QByteArray lines;
+    for (int i = 0; i < 300; ++i)
+        lines += QByteArray::number(i) + "\n";
+    again.receive(lines, 100);
+    QTRY_COMPARE(again.plot()->xAxis->range().upper, 299.0);
+    QCOMPARE(again.plot()->xAxis->range().lower, 199.0);
+}
+
+void TestPlotWindow::valueAxisFollowsTheDataUnlessFixed() {
+    PlotFixture f;
+    f.receive("10\n20\n", 100);
+    QTRY_COMPARE(f.plot()->graphCount(), 1);
+    QTRY_COMPARE(f.plot()->graph(0)->dataCount(), 2);
+    QCOMPARE(f.plot()->yAxis->range().lower, 9.5);
+    QCOMPARE(f.plot()->yAxis->range().upper, 20.5);
+    QTest::mouseClick(f.find<QCheckBox>("plotFixValues"), Qt::LeftButton, {}, QPoint(5, 5));
+    f.receive("1000\n", 200);
+    QTRY_COMPARE(f.plot()->graph(0)->dataCount(), 3);
+    QCOMPARE(f.plot()->yAxis->range().upper, 20.5);
+    QTest::mouseClick(f.find<QCheckBox>("plotFixValues"), Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(f.plot()->yAxis->range().upper, 1000 + 990 * 0.05);
+}
+
+// 20,000 samples over 20 s, the view the last 10 s: each pixel column's least and greatest
+// value are handed to the graph, the sample before the view included.
+void TestPlotWindow::manySamplesAreDrawnAsEachColumnsExtremes() {
+    PlotFixture f;
+    for (int ms = 1; ms <= 20'000; ms += 100) {
+        QByteArray lines;
+        for (int i = ms; i < ms + 100; ++i)
+            lines += QByteArray::number(i % 1000 == 500 ? 5000 : i % 7) + "\n";
+        f.receive(lines, ms + 99);
+    }
+    QTRY_COMPARE(f.plot()->graphCount(), 1);
+    QTRY_COMPARE(f.window->samples().lineCount(), 20'000);
+    QTRY_COMPARE(f.plot()->xAxis->range().upper, 20.0);
+    QCPGraph* graph = f.plot()->graph(0);
+    QVERIFY(graph->dataCount() > 0);
+    QVERIFY2(graph->dataCount() <= 2 * f.plot()->axisRect()->width() + 2,
+             qPrintable(QString::number(graph->dataCount())));
+    bool foundRange = false;
+    const QCPRange values = graph->getValueRange(foundRange);
+    QVERIFY(foundRange);
+    QCOMPARE(values.upper, 5000.0);
+    QCOMPARE(values.lower, 0.0);
+}
+
+// A 1 MB line, binary noise, NaN and infinity, 10,000 names: channels stay within the limit,
+// every dropped line is dropped whole, and the window goes on plotting what follows.
+void TestPlotWindow::hostileInputLeavesTheWindowAnswering() {
+    PlotFixture f;
+    QByteArray names;
+    for (int i = 0; i < 10'000; ++i)
+        names += "name" + QByteArray::number(i) + "=1\n";
+    f.receive(names, 100);
+    f.receive(QByteArray(1 << 20, '7'), 200);
+    QByteArray noise(1 << 20, Qt::Uninitialized);
+    QRandomGenerator random(21);
+    for (char& byte : noise)
+        byte = char(random.bounded(256));
+    f.receive(noise + "\n", 300);
+    f.receive("nan inf -inf 1e999\nNaN=1 name1=nan name2=inf\n", 400);
+    f.receive("name0=42\n", 500);
+
+    QTRY_VERIFY_WITH_TIMEOUT(f.legend().contains("name0  42"), 30000);
+    QCOMPARE(f.window->samples().channelCount(), PlotSamples::kMaxChannels);
+    QCOMPARE(f.legend().size(), PlotSamples::kMaxChannels);
+    QCOMPARE(f.legend().at(1), "name1  1");
+    QCOMPARE(f.window->samples().sampleCount(1), 1);
+    QCOMPARE(f.plot()->graphCount(), PlotSamples::kMaxChannels);
+}
+
+void TestPlotWindow::captionsFollowTheLanguage() {
+    PlotFixture f;
+    QVERIFY(applyLanguage("en"));
+    QCOMPARE(f.window->windowTitle(), "Plot");
+    QCOMPARE(f.find<QPushButton>("plotPause")->text(), "Pause");
+    QCOMPARE(f.find<QPushButton>("plotExportCsv")->text(), "Export CSV…");
+    QCOMPARE(f.find<QComboBox>("plotSpan")->currentText(), "10 s");
+    QCOMPARE(accessibleNameOf(f.find<QComboBox>("plotSpan")), "10 s");
+    QCOMPARE(accessibleNameOf(f.find<QCheckBox>("plotFixValues")), "Fix value axis");
+    QVERIFY(applyLanguage("zh"));
+    QCOMPARE(f.find<QPushButton>("plotPause")->text(), "暂停");
+    QCOMPARE(f.find<QComboBox>("plotSpan")->currentText(), "10 秒");
+}
+
+void TestPlotWindow::receiveMenuOpensThePlotAndReopeningStartsAfresh() {
+    WindowFixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    auto* view = f.find<ReceiveView>("DISPLAY");
+    openPlotFromMenu(*view);
+    QPointer<PlotWindow> plot = f.window->plotWindow();
+    QVERIFY(plot);
+    QVERIFY(plot->isVisible());
+    f.port.receive("a=1,b=2\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(plot->samples().lineCount(), 1, 30000);
+
+    // Opening it again brings the same window forward.
+    openPlotFromMenu(*view);
+    QCOMPARE(f.window->plotWindow(), plot.data());
+
+    plot->close();
+    QTRY_VERIFY(!plot);
+    QVERIFY(!f.window->plotWindow());
+    // Received while no plot is open: taken by the receive area, plotted nowhere.
+    f.port.receive("a=3\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(f.port.waitingInput().isEmpty() && f.session.bytesWaiting() == 0,
+                             30000);
+    openPlotFromMenu(*view);
+    QVERIFY(f.window->plotWindow());
+    QCOMPARE(f.window->plotWindow()->samples().channelCount(), 0);
+    f.port.receive("c=3\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(f.window->plotWindow()->samples().channelCount(), 1, 30000);
+    QCOMPARE(f.window->plotWindow()->samples().channelName(0), "c");
+}
+
+// The stopped display takes nothing from the session; the open plot still asks for every
+// line, and once it is closed the bytes wait again.
+void TestPlotWindow::plotTakesLinesWhileTheDisplayIsStopped() {
+    WindowFixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QTest::mouseClick(f.find<QPushButton>("T_Stop"), Qt::LeftButton);
+    QCOMPARE(f.find<QPushButton>("T_Stop")->text(), "继续显示");
+    openPlotFromMenu(*f.find<ReceiveView>("DISPLAY"));
+    QPointer<PlotWindow> plot = f.window->plotWindow();
+    QVERIFY(plot);
+    f.port.receive("a=1\r\na=2\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(plot->samples().lineCount(), 2, 30000);
+    f.port.receive("a=3\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(plot->samples().lineCount(), 3, 30000);
+    QCOMPARE(plot->samples().value(0, 2), 3.0);
+
+    plot->close();
+    QTRY_VERIFY(!plot);
+    f.port.receive("a=4\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(f.session.bytesWaiting(), 5, 30000);
+    QVERIFY(!f.session.demanded());
+}
+
+void TestPlotWindow::keepOnTopHoldsThePlotToo() {
+    WindowFixture f;
+    f.window->show();
+    auto* view = f.find<ReceiveView>("DISPLAY");
+    QTest::mouseClick(f.find<Panel>("FrontShow"), Qt::LeftButton);
+    openPlotFromMenu(*view);
+    QCOMPARE(f.platform.onTopCalls, QStringList({"Form1=1", "plotWindow=1"}));
+    QTest::mouseClick(f.find<Panel>("FrontShow"), Qt::LeftButton);
+    QCOMPARE(f.platform.onTopCalls,
+             QStringList({"Form1=1", "plotWindow=1", "Form1=0", "plotWindow=0"}));
+}
+
+QTEST_MAIN(TestPlotWindow)
+#include "tst_plot_window.moc"

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/plot/plot_choices.h"
+
+#include "core/plot/plot_samples.h"
+#include "ui/settings_keys.h"
+
+#include <QSettings>
+#include <algorithm>
+
+namespace {
+
+template <size_t N> int offered(const std::array<int, N>& choices, int value, int fallback) {
+    return std::find(choices.begin(), choices.end(), value) != choices.end() ? value : fallback;
+}
+
+} // namespace
+
+PlotChoices PlotChoices::load() {
+    namespace Keys = SettingsKeys::Plot;
+    const QSettings settings;
+    PlotChoices choices;
+    choices.geometry = settings.value(Keys::Geometry).toByteArray();
+    choices.timeSpan =
+        offered(kTimeSpans, settings.value(Keys::TimeSpan).toInt(), choices.timeSpan);
+    choices.sampleSpan =
+        offered(kSampleSpans, settings.value(Keys::SampleSpan).toInt(), choices.sampleSpan);
+    choices.bySample = settings.value(Keys::BySample, false).toBool();
+    choices.limit =
+        std::clamp(settings.value(Keys::Limit, qlonglong(PlotSamples::kDefaultLimit)).toLongLong(),
+                   qlonglong(PlotSamples::kMinLimit), qlonglong(PlotSamples::kMaxLimit));
+    choices.csvFile = settings.value(Keys::CsvFile, QStringLiteral("plot.csv")).toString();
+    choices.pngFile = settings.value(Keys::PngFile, QStringLiteral("plot.png")).toString();
+    return choices;
+}
+
+void PlotChoices::save() const {
+    namespace Keys = SettingsKeys::Plot;
+    QSettings settings;
+    settings.setValue(Keys::Geometry, geometry);
+    settings.setValue(Keys::TimeSpan, timeSpan);
+    settings.setValue(Keys::SampleSpan, sampleSpan);
+    settings.setValue(Keys::BySample, bySample);
+    settings.setValue(Keys::Limit, qlonglong(limit));
+    settings.setValue(Keys::CsvFile, csvFile);
+    settings.setValue(Keys::PngFile, pngFile);
+}
