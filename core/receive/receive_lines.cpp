@@ -472,7 +472,7 @@ QByteArray ReceiveLines::text(bool withTimestamps,
     for (size_t i = 0; i < m_lines.size(); ++i) {
         if (withTimestamps && m_lines[i].time >= 0 && startsTextLine(int(i))) {
             result.append(timestampPrefix(m_lines[i].time));
-            if (note)
+            if (note && firstOfItsTime(int(i)))
                 result.append(note(m_lines[i].time));
         }
         result.append(m_lines[i].bytes.data(), qsizetype(m_lines[i].bytes.size()));
@@ -481,6 +481,18 @@ QByteArray ReceiveLines::text(bool withTimestamps,
         }
     }
     return result;
+}
+
+bool ReceiveLines::firstOfItsTime(int index) const {
+    const qint64 time = m_lines[size_t(index)].time;
+    if (time < 0 || !startsTextLine(index))
+        return false;
+    // Times only grow: the nearest earlier line with a time is the one to compare.
+    for (int i = index - 1; i >= 0; --i) {
+        if (m_lines[size_t(i)].time >= 0)
+            return m_lines[size_t(i)].time != time;
+    }
+    return true;
 }
 
 bool ReceiveLines::endsWithCrLf(int index) const {

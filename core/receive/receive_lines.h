@@ -109,8 +109,8 @@ class ReceiveLines {
     void setArrivalTime(qint64 msecsSinceEpoch) { m_arrivalTime = msecsSinceEpoch; }
 
     // The area's text: CR LF between lines, a wrapped line as one, nothing added. With
-    // timestamps, each line that has a time starts with it ("[HH:MM:SS.mmm] "), followed by
-    // the note given for that time, if any.
+    // timestamps, each line that has a time starts with it ("[HH:MM:SS.mmm] "), the first line
+    // of that time followed by the note given for it, if any.
     [[nodiscard]] QByteArray
     text(bool withTimestamps = false,
          const std::function<QByteArray(qint64 time)>& note = nullptr) const;
@@ -118,6 +118,10 @@ class ReceiveLines {
     [[nodiscard]] bool startsTextLine(int index) const {
         return index == 0 || !m_lines[size_t(index - 1)].wrapped;
     }
+
+    // Whether the line starts a line of text with a time that no line before it has: where a
+    // note for that time goes, once, though the bytes of that arrival hold line breaks.
+    [[nodiscard]] bool firstOfItsTime(int index) const;
 
     // Whether a line's last unit is a carriage return that a line feed directly follows.
     [[nodiscard]] bool endsWithCrLf(int index) const;

@@ -54,6 +54,7 @@ class TestReceiveFrameCheck : public QObject {
     void init() { QSettings().clear(); }
     void framesMarkedCountedAndSavedWithTheTimes();
     void modbusRtu();
+    void markedOnceThoughTheFrameBreaksLines();
     void remembered();
 };
 
@@ -147,6 +148,27 @@ void TestReceiveFrameCheck::modbusRtu() {
     QCOMPARE(notes(f), QStringList({"✓", "✓", "✓"}));
     QCOMPARE(f.lines().wrapWidth() < width, true);
     QCOMPARE(f.platform.exceptions, QStringList());
+}
+
+// In the text view a frame's line feeds start new lines that share its arrival: the mark goes
+// beside the first of them only.
+void TestReceiveFrameCheck::markedOnceThoughTheFrameBreaksLines() {
+    Fixture f;
+    qint64 now = QDateTime(QDate(2026, 12, 14), QTime(9, 0, 0, 0)).toMSecsSinceEpoch();
+    f.session.setClock([&now] { return now; });
+    entry(framesMenu(f), "20 ms")->trigger();
+    chooseCheck(f, "SUM8");
+    f.receiveAndTick("AB\nCD\x14"); // the sum of "AB\nCD" is 0x114
+    now += 100;
+    f.receiveAndTick("\nEF\x95"); // a frame whose line feed ends the line before
+    QTRY_VERIFY2_WITH_TIMEOUT(f.view()->toolTip().contains(QString::fromUtf8("✓ 2 帧, ✗ 0 帧")),
+                              qPrintable(f.view()->toolTip()), 30000);
+    QTemporaryDir dir;
+    f.platform.saveAnswers = {dir.filePath("stamped.txt")};
+    f.panel->findChild<QAction*>("saveWithTimestamps")->trigger();
+    QCOMPARE(contents(dir.filePath("stamped.txt")), "[09:00:00.000] \xA1\xCC AB\r\n"
+                                                    "[09:00:00.000] CD\x14\r\n"
+                                                    "[09:00:00.100] \xA1\xCC EF\x95");
 }
 
 void TestReceiveFrameCheck::remembered() {

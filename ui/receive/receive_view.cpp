@@ -494,7 +494,7 @@ void ReceiveView::paintTimestamps(QWidget& gutter, const QRect& area) {
                              Qt::AlignLeft | Qt::AlignTop, prefix);
             left += fontMetrics().horizontalAdvance(prefix);
         }
-        QString note = lineNote(time);
+        QString note = m_lines.firstOfItsTime(line) ? lineNote(time) : QString();
         if (note.isEmpty()) {
             continue;
         }
