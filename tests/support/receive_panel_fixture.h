@@ -8,6 +8,7 @@
 #include "ui/receive/receive_view.h"
 
 #include <QDeadlineTimer>
+#include <QTextBlock>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -42,6 +43,14 @@ struct ReceivePanelFixture {
         return widget;
     }
     ReceiveView* view() { return find<ReceiveView>("DISPLAY"); }
+    // The text of each line the view shows, once it has shown every change.
+    QStringList shownBlocks() {
+        view()->showChanges();
+        QStringList result;
+        for (QTextBlock block = view()->document()->begin(); block.isValid(); block = block.next())
+            result << block.text();
+        return result;
+    }
     const ReceiveLines& lines() const { return panel->lines(); }
     // The session's pass timer: active while bytes wait.
     QTimer* timer() { return session.findChild<QTimer*>("Timer1"); }

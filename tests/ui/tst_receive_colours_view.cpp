@@ -9,20 +9,11 @@
 #include <QMenu>
 #include <QSettings>
 #include <QTest>
-#include <QTextBlock>
 #include <QTextCursor>
 
 namespace {
 
 using Fixture = ReceivePanelFixture;
-
-QStringList blocks(ReceiveView* view) {
-    view->showChanges();
-    QStringList result;
-    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
-        result << block.text();
-    return result;
-}
 
 // Opens the area's right-click menu and gives its entry with this text.
 QAction* menuEntry(Fixture& f, const QString& text) {
@@ -80,16 +71,16 @@ void TestReceiveColoursView::choiceIsOffThenColoursAndIsRemembered() {
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         f.receiveAll(log);
-        QCOMPARE(blocks(f.view()), QStringList({"\u25A1[0;32mI (12) boot: ok\u25A1[0m", ""}));
+        QCOMPARE(f.shownBlocks(), QStringList({"\u25A1[0;32mI (12) boot: ok\u25A1[0m", ""}));
         QAction* colours = menuEntry(f, "ANSI 颜色");
         QVERIFY(colours);
         QVERIFY(colours->isCheckable());
         QVERIFY(!colours->isChecked());
         colours->trigger();
         QApplication::activePopupWidget()->close();
-        QCOMPARE(blocks(f.view()), QStringList({"\u25A1[0;32mI (12) boot: ok\u25A1[0m", ""}));
+        QCOMPARE(f.shownBlocks(), QStringList({"\u25A1[0;32mI (12) boot: ok\u25A1[0m", ""}));
         f.receiveAll(log);
-        QCOMPARE(blocks(f.view()).mid(1), QStringList({"I (12) boot: ok", ""}));
+        QCOMPARE(f.shownBlocks().mid(1), QStringList({"I (12) boot: ok", ""}));
         // Saved with CR LF between lines, the sequences' bytes as received.
         QCOMPARE(f.lines().text(), QByteArray(log + log).replace("\r\n", "\r\r\n"));
     }
@@ -98,12 +89,12 @@ void TestReceiveColoursView::choiceIsOffThenColoursAndIsRemembered() {
     again.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again.window));
     again.receiveAll(log);
-    QCOMPARE(blocks(again.view()), QStringList({"I (12) boot: ok", ""}));
+    QCOMPARE(again.shownBlocks(), QStringList({"I (12) boot: ok", ""}));
     QAction* colours = menuEntry(again, "ANSI 颜色");
     QVERIFY(colours && colours->isChecked());
     colours->trigger();
     QApplication::activePopupWidget()->close();
-    QCOMPARE(blocks(again.view()), QStringList({"\u25A1[0;32mI (12) boot: ok\u25A1[0m", ""}));
+    QCOMPARE(again.shownBlocks(), QStringList({"\u25A1[0;32mI (12) boot: ok\u25A1[0m", ""}));
     QCOMPARE(QSettings().value(SettingsKeys::Receive::AnsiColours).toBool(), false);
 }
 

@@ -32,14 +32,6 @@ QAction* item(Fixture& f, const QString& text) {
     qFatal("no encoding %s", qPrintable(text));
 }
 
-QStringList blocks(ReceiveView* view) {
-    view->showChanges();
-    QStringList result;
-    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
-        result << block.text();
-    return result;
-}
-
 } // namespace
 
 // The text display's encoding, chosen in the receive area's right-click menu.
@@ -89,7 +81,7 @@ void TestReceivePanelEncoding::startsWithGbAndTheStartUpStates() {
     QVERIFY(!f.find<CheckBox>("T_TypeSet")->isChecked());
     QVERIFY(f.find<CheckBox>("T_AutoClear")->isChecked());
     f.receiveAll("\xB7\xA2\xCB\xCD");
-    QCOMPARE(blocks(f.view()), QStringList({"发送"}));
+    QCOMPARE(f.shownBlocks(), QStringList({"发送"}));
 }
 
 // The lines already shown are read again; the bytes stay, and later bytes come in the new
@@ -102,10 +94,10 @@ void TestReceivePanelEncoding::choosingAnEncodingReadsTheAreaAgainAndTellsTheSen
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.front().front().value<TextEncoding>(), TextEncoding::Utf8);
     QCOMPARE(f.panel->textEncoding(), TextEncoding::Utf8);
-    QCOMPARE(blocks(f.view()), QStringList({"中文", ""}));
+    QCOMPARE(f.shownBlocks(), QStringList({"中文", ""}));
     f.receiveAll("\xE6\xB8\xA9\xE5\xBA\xA6 23\xC2\xB0"
                  "C");
-    QCOMPARE(blocks(f.view()), QStringList({"中文", "温度 23°C"}));
+    QCOMPARE(f.shownBlocks(), QStringList({"中文", "温度 23°C"}));
     QCOMPARE(f.lines().text(), QByteArray("\xE4\xB8\xAD\xE6\x96\x87\r\r\n"
                                           "\xE6\xB8\xA9\xE5\xBA\xA6 23\xC2\xB0"
                                           "C"));
@@ -114,7 +106,7 @@ void TestReceivePanelEncoding::choosingAnEncodingReadsTheAreaAgainAndTellsTheSen
     QCOMPARE(changed.size(), 1);
     item(f, "Latin-1")->trigger();
     QCOMPARE(changed.size(), 2);
-    QCOMPARE(blocks(f.view()).back(), "\u00E6\u00B8\u00A9\u00E5\u00BA\u00A6 23\u00C2\u00B0C");
+    QCOMPARE(f.shownBlocks().back(), "\u00E6\u00B8\u00A9\u00E5\u00BA\u00A6 23\u00C2\u00B0C");
 }
 
 void TestReceivePanelEncoding::bytesThatAreNoCharacterAreMarkedAndSavedRaw() {
@@ -130,7 +122,7 @@ void TestReceivePanelEncoding::bytesThatAreNoCharacterAreMarkedAndSavedRaw() {
                               "f\xE4\xB8\xAD";
     f.receiveAll(stream);
     const QString none(QChar(0xFFFD));
-    QCOMPARE(blocks(f.view()),
+    QCOMPARE(f.shownBlocks(),
              QStringList({"a" + none + "b" + none.repeated(2) + "c" + none.repeated(2) + "d" +
                           none.repeated(3) + "e" + none.repeated(4) + "f中"}));
     const QList<QTextLayout::FormatRange> runs = f.view()->document()->begin().textFormats();
@@ -160,7 +152,7 @@ void TestReceivePanelEncoding::choiceIsRememberedBetweenRuns() {
     QCOMPARE(again.panel->textEncoding(), TextEncoding::Utf8);
     QVERIFY(item(again, "UTF-8")->isChecked());
     again.receiveAll("\xE4\xB8\xAD");
-    QCOMPARE(blocks(again.view()), QStringList({"中"}));
+    QCOMPARE(again.shownBlocks(), QStringList({"中"}));
     // The window's controls start in their start-up states all the same.
     QVERIFY(!again.find<CheckBox>("T_TypeSet")->isChecked());
     QVERIFY(again.find<CheckBox>("T_AutoClear")->isChecked());
