@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/plot/plot_line_parser.h"
 
+#include "core/send/hex_text.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -20,15 +22,6 @@ bool isSeparator(QChar c) {
 }
 bool isDigit(QChar c) {
     return c >= u'0' && c <= u'9';
-}
-int hexDigit(QChar c) {
-    if (isDigit(c))
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
 }
 bool isNameStart(QChar c) {
     return c == u'_' || c.isLetter();
@@ -52,10 +45,10 @@ qsizetype skipSpaces(QStringView line, qsizetype i) {
 std::optional<Number> readHex(QStringView line, qsizetype digits, bool negative) {
     quint64 value = 0;
     qsizetype i = digits;
-    for (; i < line.size() && hexDigit(line[i]) >= 0; ++i) {
+    for (; i < line.size() && hexDigitValue(line[i]) >= 0; ++i) {
         if (i - digits == 16)
             return std::nullopt;
-        value = value << 4 | quint64(hexDigit(line[i]));
+        value = value << 4 | quint64(hexDigitValue(line[i]));
     }
     const double magnitude = double(value);
     return Number{negative ? -magnitude : magnitude, i};
@@ -72,7 +65,7 @@ std::optional<Number> readNumber(QStringView line, qsizetype start) {
         ++i;
     }
     if (i + 2 < line.size() && line[i] == u'0' && (line[i + 1] == u'x' || line[i + 1] == u'X') &&
-        hexDigit(line[i + 2]) >= 0)
+        hexDigitValue(line[i + 2]) >= 0)
         return readHex(line, i + 2, negative);
 
     const qsizetype mantissa = i;

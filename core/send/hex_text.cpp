@@ -10,16 +10,6 @@ bool isSeparator(QChar c) {
            c == u'\u3000';
 }
 
-int hexValue(QChar c) {
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
-}
-
 } // namespace
 
 HexVerdict parseHexText(QStringView text) {
@@ -42,8 +32,8 @@ HexVerdict parseHexText(QStringView text) {
         const bool prefixed =
             c == u'0' && i + 1 < n && (text[i + 1] == u'x' || text[i + 1] == u'X');
         const qsizetype digits = prefixed ? i + 2 : i;
-        const int high = digits < n ? hexValue(text[digits]) : -1;
-        const int low = digits + 1 < n ? hexValue(text[digits + 1]) : -1;
+        const int high = digits < n ? hexDigitValue(text[digits]) : -1;
+        const int low = digits + 1 < n ? hexDigitValue(text[digits + 1]) : -1;
         if (high < 0 || low < 0) {
             // The item is what stands where a byte should be: up to its length, never past a
             // separator.
@@ -70,4 +60,14 @@ QString hexErrorMessage(const HexVerdict& verdict) {
 
 QString hexErrorCaption() {
     return QCoreApplication::translate("HexText", "十六进制发送");
+}
+
+int hexDigitValue(QChar c) {
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    return -1;
 }

@@ -23,3 +23,5 @@ struct HexVerdict {
 // The message that names a malformed item and where it is, and its caption.
 [[nodiscard]] QString hexErrorMessage(const HexVerdict& verdict);
 [[nodiscard]] QString hexErrorCaption();
+// The value of a hex digit (0-9, a-f, A-F), or -1 for any other character.
+[[nodiscard]] int hexDigitValue(QChar c);
