@@ -7,6 +7,7 @@
 // most 150 MB more than the same flood without the plot; the core's line parser must read at
 // least 20 MB/s of such lines. Run under Xvfb from a Release build (bench/plot.sh does both);
 // --seconds N shortens the 60-s runs.
+#include "answer_probe.h"
 #include "core/plot/plot_csv.h"
 #include "core/plot/plot_line_parser.h"
 #include "core/plot/plot_line_reader.h"
@@ -30,6 +31,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <qcustomplot.h>
 #include <sys/resource.h>
 #include <thread>
@@ -77,28 +79,6 @@ bool waitFor(const std::function<bool()>& done, int deadlineMs) {
     loop.exec();
     return done();
 }
-
-// How long events posted from another thread wait for the window's event loop.
-class Probe : public QObject {
-  public:
-    static constexpr QEvent::Type kType = QEvent::Type(QEvent::User + 7);
-    struct Stamp : QEvent {
-        explicit Stamp(qint64 at) : QEvent(kType), postedNs(at) {}
-        qint64 postedNs;
-    };
-    explicit Probe(const QElapsedTimer& clock) : m_clock(clock) {}
-    bool event(QEvent* event) override {
-        if (event->type() != kType)
-            return QObject::event(event);
-        worstMs = std::max(
-            worstMs, double(m_clock.nsecsElapsed() - static_cast<Stamp*>(event)->postedNs) / 1e6);
-        return true;
-    }
-    double worstMs = 0;
-
-  private:
-    const QElapsedTimer& m_clock;
-};
 
 // Lines of named values, "ch1=12.345 ch2=-0.5 ...", and each line's values as the CSV writes
 // them.
@@ -173,7 +153,7 @@ struct Bench {
     // Writes the lines at kLinesPerSecond from a thread of its own while a second thread asks
     // the window to answer every 10 ms; returns once every line has been read.
     Run paced(const Lines& lines, PlotWindow* plot) {
-        Probe probe(clock);
+        AnswerProbe probe(clock);
         Run run;
         QMetaObject::Connection counting;
         if (plot)
@@ -199,12 +179,7 @@ struct Bench {
             }
             writing = false;
         });
-        std::thread asker([&] {
-            while (writing) {
-                QCoreApplication::postEvent(&probe, new Probe::Stamp(clock.nsecsElapsed()));
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-        });
+        std::optional<ProbeAsker> asker(std::in_place, probe, writing);
         const qint64 expected = qint64(lines.ends.size());
         const qint64 before = plot ? plot->samples().lineCount() : 0;
         const QByteArray lastLine = lines.rows.back();
@@ -214,11 +189,11 @@ struct Bench {
         else
             waitFor([&] { return device.session->bytesWaiting() == 0; }, 30'000);
         writer.join();
-        asker.join();
+        asker.reset();
         QCoreApplication::sendPostedEvents(&probe);
         run.seconds = double(clock.nsecsElapsed() - startNs) / 1e9;
         run.cpuSeconds = cpuSeconds() - cpuBefore;
-        run.worstAnswerMs = probe.worstMs;
+        run.worstAnswerMs = probe.worstMs();
         QObject::disconnect(counting);
         return run;
     }

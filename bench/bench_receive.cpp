@@ -10,6 +10,7 @@
 // bytes into frames by 5 ms of silence and checks each frame's CRC-16/MODBUS. The last rows
 // hold the window's thread busy for a second every two seconds during a flood and give the
 // sender's longest blocked write, for the window and for a reader on the window's thread.
+#include "answer_probe.h"
 #include "core/receive/display_format.h"
 #include "pty_pair.h"
 #include "serial/qt_serial_port.h"
@@ -42,6 +43,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <sys/resource.h>
 #include <thread>
@@ -121,29 +123,6 @@ class BareReader {
   private:
     PtyPair m_pty;
     QSerialPort m_port;
-};
-
-// Records how long posted events wait before the GUI thread handles them.
-class Probe : public QObject {
-  public:
-    static constexpr QEvent::Type kType = QEvent::Type(QEvent::User + 1);
-    struct Stamp : QEvent {
-        explicit Stamp(qint64 at) : QEvent(kType), postedNs(at) {}
-        qint64 postedNs;
-    };
-    explicit Probe(const QElapsedTimer& clock) : m_clock(clock) {}
-    bool event(QEvent* event) override {
-        if (event->type() != kType) {
-            return QObject::event(event);
-        }
-        delays.push_back(double(m_clock.nsecsElapsed() - static_cast<Stamp*>(event)->postedNs) /
-                         1e6);
-        return true;
-    }
-    std::vector<double> delays;
-
-  private:
-    const QElapsedTimer& m_clock;
 };
 
 // Records when a widget paints while a flood runs, to find the longest time without an update.
@@ -239,6 +218,26 @@ QByteArray randomBytes(qsizetype size) {
     return bytes;
 }
 
+// Runs the event loop until the writer is done and the reader has taken every byte, or
+// nothing more came for two seconds after the writer was done.
+void runUntilTaken(const Tally& tally, const std::atomic<bool>& writing) {
+    qint64 lastTaken = -1;
+    QElapsedTimer quiet;
+    quiet.start();
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (tally.taken != lastTaken) {
+            lastTaken = tally.taken;
+            quiet.restart();
+        }
+        if (!writing && (tally.doneNs >= 0 || quiet.elapsed() >= 2000))
+            loop.quit();
+    });
+    check.start(20);
+    loop.exec();
+}
+
 struct FloodResult {
     double bytesPerSecond = 0;
     qint64 lost = 0;
@@ -253,38 +252,18 @@ struct FloodResult {
 // reader has taken every byte or nothing more came for two seconds.
 FloodResult flood(int master, Tally& tally, const QByteArray& data, double bytesPerSecond) {
     tally.expect(data.size());
-    Probe probe(tally.clock);
+    AnswerProbe probe(tally.clock);
     std::atomic<bool> writing{true};
     std::thread writer([&] {
         writeAtDevice(master, data, bytesPerSecond);
         writing = false;
     });
-    std::thread poster([&] {
-        while (writing) {
-            QCoreApplication::postEvent(&probe, new Probe::Stamp(tally.clock.nsecsElapsed()));
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    });
-    qint64 lastTaken = -1;
-    QElapsedTimer quiet;
-    quiet.start();
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (tally.taken != lastTaken) {
-            lastTaken = tally.taken;
-            quiet.restart();
-        }
-        if (tally.doneNs >= 0 || (!writing && quiet.elapsed() >= 2000)) {
-            loop.quit();
-        }
-    });
-    check.start(20);
-    loop.exec();
+    std::optional<ProbeAsker> asker(std::in_place, probe, writing);
+    runUntilTaken(tally, writing);
     writer.join();
-    poster.join();
+    asker.reset();
     // Right after the flood, the window answers too.
-    QCoreApplication::postEvent(&probe, new Probe::Stamp(tally.clock.nsecsElapsed()));
+    probe.post();
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
 
@@ -433,21 +412,7 @@ BusyResult busyFlood(PtyPair& pty, Tally& tally, const QByteArray& data) {
     QObject::connect(&busy, &QTimer::timeout, holdBusy);
     busy.start();
     holdBusy();
-    qint64 lastTaken = -1;
-    QElapsedTimer quiet;
-    quiet.start();
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (tally.taken != lastTaken) {
-            lastTaken = tally.taken;
-            quiet.restart();
-        }
-        if ((tally.doneNs >= 0 && !writing) || (!writing && quiet.elapsed() >= 2000))
-            loop.quit();
-    });
-    check.start(20);
-    loop.exec();
+    runUntilTaken(tally, writing);
     busy.stop();
     writer.join();
     BusyResult result;

@@ -13,14 +13,31 @@ source "$(dirname "$0")/../scripts/xvfb-session.sh"
 times=()
 rss=()
 for run in $(seq "$runs"); do
+    # A pair of its own for each run: the shared one ends when the first program closes it.
+    socat pty,raw,echo=0,link="$work/com$run" pty,raw,echo=0,link="$work/board$run" &
+    pids+=($!)
+    for _ in $(seq 50); do [ -e "$work/com$run" ] && break; sleep 0.1; done
     start=$(date +%s.%N)
-    VELMORA_COM1=$com1 "$binary" &
+    VELMORA_COM1=$work/com$run "$binary" &
     app=$!
-    until xdotool search --onlyvisible --name '^VelmoraV1.2$' >/dev/null 2>&1; do sleep 0.002; done
+    # Looked for every 2 ms, for the time's precision; given up after 30 s.
+    until xdotool search --onlyvisible --name '^VelmoraV1.2$' >/dev/null 2>&1; do
+        (($(echo "$(date +%s.%N) - $start > 30" | bc))) && fail "no window after 30 s"
+        sleep 0.002
+    done
     end=$(date +%s.%N)
-    sleep 0.3
     times+=("$(echo "$end - $start" | bc)")
-    rss+=("$(awk '/VmRSS/ {print $2}' "/proc/$app/status")")
+    # Memory once the first paint is over: the same in three samples 50 ms apart (10 s at most).
+    last=0
+    same=0
+    for _ in $(seq 200); do
+        now=$(awk '/VmRSS/ {print $2}' "/proc/$app/status")
+        if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
+        last=$now
+        [ "$same" -ge 2 ] && break
+        sleep 0.05
+    done
+    rss+=("$last")
     kill "$app"
     wait "$app" 2>/dev/null || true
 done
