@@ -146,7 +146,8 @@ void TestReceiveDevice::characterSplitAcrossWritesArrivesWhole_data() {
 }
 
 // A character's bytes in two writes 1 ms apart, so that they come in separate reads: the
-// character still arrives whole.
+// character still arrives whole. The area waits 2 ms for the rest of a character; a writer the
+// machine held back longer than that makes a try that shows nothing, and is tried again.
 void TestReceiveDevice::characterSplitAcrossWritesArrivesWhole() {
     QFETCH(QString, encoding);
     QFETCH(QString, text);
@@ -157,16 +158,28 @@ void TestReceiveDevice::characterSplitAcrossWritesArrivesWhole() {
     }
     ReceiveView* area = m_w->find<ReceiveView>("DISPLAY");
     const QByteArray bytes = encodeText(area->lines().encoding(), text);
-    std::thread writer([this, &bytes, split] {
-        m_w->pty.writeAtMaster(bytes.first(split));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        m_w->pty.writeAtMaster(bytes.sliced(split));
-    });
-    QTRY_COMPARE(area->lines().text(), bytes);
-    writer.join();
-    area->showChanges();
-    QCOMPARE(area->document()->toPlainText(), text);
-    QCOMPARE(area->lines().line(0).units, 2);
+    constexpr auto kSurelyInTime = std::chrono::microseconds(1500);
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        m_w->find<QPushButton>("T_Clear")->click();
+        std::chrono::steady_clock::duration gap{};
+        std::thread writer([this, &bytes, split, &gap] {
+            m_w->pty.writeAtMaster(bytes.first(split));
+            const auto first = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            m_w->pty.writeAtMaster(bytes.sliced(split));
+            gap = std::chrono::steady_clock::now() - first;
+        });
+        QTRY_COMPARE(area->lines().text(), bytes);
+        writer.join();
+        const bool whole = area->lines().line(0).units == 2;
+        if (!whole && gap > kSurelyInTime)
+            continue;
+        QVERIFY2(whole, "the character's bytes were shown apart");
+        area->showChanges();
+        QCOMPARE(area->document()->toPlainText(), text);
+        return;
+    }
+    QFAIL("the machine held the writer back beyond the area's wait at every try");
 }
 
 QTEST_MAIN(TestReceiveDevice)
