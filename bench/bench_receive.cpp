@@ -45,6 +45,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <malloc.h>
 #include <optional>
 #include <poll.h>
 #include <sys/resource.h>
@@ -533,6 +534,23 @@ double residentMB() {
     return 0;
 }
 
+// The process's memory once the window settled after a flood: resident, and held, that is
+// resident once the allocator gave back what was freed. The difference is mostly the bench's
+// own flood data and the bare reader's reads, freed but kept by the allocator for reuse.
+struct Memory {
+    double residentMB = 0;
+    double heldMB = 0;
+};
+
+Memory memoryAfterFlood() {
+    runEventLoop(200);
+    Memory memory;
+    memory.residentMB = residentMB();
+    malloc_trim(0);
+    memory.heldMB = residentMB();
+    return memory;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -560,18 +578,19 @@ int main(int argc, char** argv) {
                 kLineRate, kRuns, extras ? ", timestamps shown and capture on" : "");
     const double textRatio = compare("text, 10 MB of lines", window, bare, textLines(kTextBytes),
                                      DisplayFormat::Text, kTargetTextRatio);
-    const double textMemory = residentMB();
+    const Memory textMemory = memoryAfterFlood();
     ReceiveView* view = window.window->findChild<ReceiveView*>();
     view->setAnsiColours(true);
     const double colouredRatio =
         compare("coloured log lines, 10 MB", window, bare, colouredLines(kTextBytes),
                 DisplayFormat::Text, kTargetColouredShare * textRatio);
     view->setAnsiColours(false);
-    const double colouredMemory = residentMB();
-    std::printf("%-30s ratio %.2f of the plain text's (target %.2f); %.1f MB resident, plain text "
-                "%.1f MB (target within %.0f MB)\n",
+    const Memory colouredMemory = memoryAfterFlood();
+    std::printf("%-30s ratio %.2f of the plain text's (target %.2f); %.1f MB held (%.1f MB "
+                "resident), plain text %.1f MB held (%.1f MB resident); target within %.0f MB\n",
                 "coloured against plain", colouredRatio / textRatio, kTargetColouredShare,
-                colouredMemory, textMemory, kTargetColouredMemoryMB);
+                colouredMemory.heldMB, colouredMemory.residentMB, textMemory.heldMB,
+                textMemory.residentMB, kTargetColouredMemoryMB);
     compare("hex, 5 MB random", window, bare, randomBytes(kHexBytes), DisplayFormat::Hex,
             kTargetHexRatio);
     compare("decimal, 5 MB random", window, bare, randomBytes(kHexBytes), DisplayFormat::Decimal,
@@ -592,8 +611,9 @@ int main(int argc, char** argv) {
         panel->frameCheck().setChecksum({});
         panel->recording().setFrameGapMs(0);
     }
-    std::printf("%-30s %.1f MB resident after the floods (target under %.0f MB)\n", "memory",
-                residentMB(), kTargetMemoryMB);
+    const Memory memory = memoryAfterFlood();
+    std::printf("%-30s %.1f MB held after the floods (target under %.0f MB), %.1f MB resident\n",
+                "memory", memory.heldMB, kTargetMemoryMB, memory.residentMB);
     compareBusy("text, 4 MB, window busy", window, bare, textLines(kBusyFloodBytes));
     report("text at 115200 baud, 3 s", floodWindow(window, textLines(qsizetype(kLineRate * 3)),
                                                    DisplayFormat::Text, {kLineRate}));
