@@ -7,6 +7,7 @@
 #include "core/quick_send/command_file.h"
 #include "device_window.h"
 #include "ui/quick_send/quick_send.h"
+#include "ui/quick_send/quick_send_choices.h"
 #include "ui/quick_send/quick_send_window.h"
 
 #include <QApplication>
@@ -49,8 +50,9 @@ double medianMs(std::vector<qint64> ns) {
 }
 
 void keepList(const QList<QuickCommand>& commands) {
-    QDir().mkpath(QFileInfo(QuickSend::listPath()).path());
-    if (const QString error = CommandFile::write(QuickSend::listPath(), commands); !error.isEmpty())
+    QDir().mkpath(QFileInfo(QuickSendChoices::commandListPath()).path());
+    if (const QString error = CommandFile::write(QuickSendChoices::commandListPath(), commands);
+        !error.isEmpty())
         qFatal("%s", qPrintable(error));
 }
 
@@ -136,6 +138,6 @@ int main(int argc, char* argv[]) {
     const double hundred = openWindowMs(100);
     std::printf("open the window: 100 commands %.1f ms, none %.1f ms; ratio %.2f\n", hundred, empty,
                 hundred / empty);
-    QFile::remove(QuickSend::listPath());
+    QFile::remove(QuickSendChoices::commandListPath());
     return 0;
 }

@@ -8,16 +8,14 @@
 #include <QMenu>
 #include <QSettings>
 
-ChecksumSetting loadChecksumSetting(QLatin1StringView checksumKey,
+ChecksumSetting loadChecksumSetting(const QSettings& settings, QLatin1StringView checksumKey,
                                     QLatin1StringView turnedRoundKey) {
-    const QSettings settings;
     const ChecksumVerdict verdict = parseChecksum(settings.value(checksumKey).toString());
     return {verdict.checksum.value_or(Checksum()), settings.value(turnedRoundKey, false).toBool()};
 }
 
-void saveChecksumSetting(const ChecksumSetting& setting, QLatin1StringView checksumKey,
-                         QLatin1StringView turnedRoundKey) {
-    QSettings settings;
+void saveChecksumSetting(QSettings& settings, const ChecksumSetting& setting,
+                         QLatin1StringView checksumKey, QLatin1StringView turnedRoundKey) {
     settings.setValue(checksumKey, setting.checksum.key());
     settings.setValue(turnedRoundKey, setting.turnedRound);
 }

@@ -11,13 +11,15 @@
 class Platform;
 class QMenu;
 class QObject;
+class QSettings;
 
 // The setting remembered under the two keys; nothing remembered, or a key no longer readable,
 // gives none.
-[[nodiscard]] ChecksumSetting loadChecksumSetting(QLatin1StringView checksumKey,
+[[nodiscard]] ChecksumSetting loadChecksumSetting(const QSettings& settings,
+                                                  QLatin1StringView checksumKey,
                                                   QLatin1StringView turnedRoundKey);
-void saveChecksumSetting(const ChecksumSetting& setting, QLatin1StringView checksumKey,
-                         QLatin1StringView turnedRoundKey);
+void saveChecksumSetting(QSettings& settings, const ChecksumSetting& setting,
+                         QLatin1StringView checksumKey, QLatin1StringView turnedRoundKey);
 
 // Adds a submenu with this title: the everyday checksums (the chosen one checked, listed too
 // when it is another), turning the bytes round, and "更多…". Its entries are made with it, so

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/language.h"
 
-#include "ui/settings_keys.h"
+#include "ui/language_choice.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QMenu>
-#include <QSettings>
 #include <QTranslator>
 
 namespace {
@@ -74,8 +73,7 @@ QString currentLanguage() {
 }
 
 void applyRememberedLanguage() {
-    const QString code = QSettings().value(SettingsKeys::Language::Code, kChinese).toString();
-    if (!applyLanguage(code))
+    if (!applyLanguage(LanguageChoice::load().code))
         applyLanguage(kChinese);
 }
 
@@ -93,7 +91,7 @@ void addLanguageMenu(QMenu& menu) {
         group->addAction(action);
         QObject::connect(action, &QAction::triggered, languages, [code = QString(code)] {
             if (applyLanguage(code))
-                QSettings().setValue(SettingsKeys::Language::Code, code);
+                LanguageChoice{code}.save();
         });
     }
 }

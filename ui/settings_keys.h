@@ -4,8 +4,10 @@
 #include <QLatin1StringView>
 
 // The keys under which the window's extras remember the user's choices between runs
-// (QSettings, ~/.config/velmora/velmora.conf), one group per area. The specified controls are
-// never remembered: they start as specified.
+// (QSettings, ~/.config/velmora/velmora.conf), one group per area. Each area's choices struct
+// (PortChoices, ReceiveChoices, SendChoices, QuickSendChoices, PlotChoices, LanguageChoice) is
+// the one place that reads and writes its group. The specified controls are never remembered:
+// they start as specified.
 
 // The send area's menu: the line ending, hex send, the checksum and the texts last sent by hand.
 namespace SettingsKeys::Send {

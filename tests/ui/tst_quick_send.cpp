@@ -8,6 +8,7 @@
 #include "ui/controls/panel.h"
 #include "ui/language.h"
 #include "ui/quick_send/quick_send.h"
+#include "ui/quick_send/quick_send_choices.h"
 #include "ui/quick_send/quick_send_window.h"
 #include "ui/receive/receive_view.h"
 #include "window_fixture.h"
@@ -57,12 +58,12 @@ QList<QuickCommand> eleven() {
 
 // The user's list as a file, before the window starts, as a run before would have left it.
 void keepList(const QList<QuickCommand>& commands) {
-    QDir().mkpath(QFileInfo(QuickSend::listPath()).path());
-    QCOMPARE(CommandFile::write(QuickSend::listPath(), commands), QString());
+    QDir().mkpath(QFileInfo(QuickSendChoices::commandListPath()).path());
+    QCOMPARE(CommandFile::write(QuickSendChoices::commandListPath(), commands), QString());
 }
 
 QList<QuickCommand> keptList() {
-    return CommandFile::read(QuickSend::listPath()).commands;
+    return CommandFile::read(QuickSendChoices::commandListPath()).commands;
 }
 
 // The main window with its ready commands, on a clock the test moves.
@@ -116,11 +117,11 @@ class TestQuickSend : public QObject {
 
 void TestQuickSend::init() {
     QSettings().clear();
-    QFile::remove(QuickSend::listPath());
+    QFile::remove(QuickSendChoices::commandListPath());
 }
 
 void TestQuickSend::cleanup() {
-    QFile::remove(QuickSend::listPath());
+    QFile::remove(QuickSendChoices::commandListPath());
 }
 
 void TestQuickSend::openedFromTheSendMenus() {
@@ -432,8 +433,8 @@ void TestQuickSend::exportWritesTheList() {
 }
 
 void TestQuickSend::badStoredListIsKeptAside() {
-    QDir().mkpath(QFileInfo(QuickSend::listPath()).path());
-    QFile file(QuickSend::listPath());
+    QDir().mkpath(QFileInfo(QuickSendChoices::commandListPath()).path());
+    QFile file(QuickSendChoices::commandListPath());
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("{ half a list");
     file.close();
@@ -442,10 +443,10 @@ void TestQuickSend::badStoredListIsKeptAside() {
     f.open();
     QCOMPARE(f.platform.messages.size(), 1);
     QVERIFY(f.platform.messages.first().contains(QString::fromUtf8("这不是快捷发送命令的文件")));
-    const QStringList kept =
-        QDir(QFileInfo(QuickSend::listPath()).path()).entryList({"quick-commands.json.*.bad"});
+    const QStringList kept = QDir(QFileInfo(QuickSendChoices::commandListPath()).path())
+                                 .entryList({"quick-commands.json.*.bad"});
     QCOMPARE(kept.size(), 1);
-    QFile keptFile(QFileInfo(QuickSend::listPath()).path() + '/' + kept.first());
+    QFile keptFile(QFileInfo(QuickSendChoices::commandListPath()).path() + '/' + kept.first());
     QVERIFY(keptFile.open(QIODevice::ReadOnly));
     QCOMPARE(keptFile.readAll(), QByteArray("{ half a list"));
     QVERIFY(keptFile.remove());

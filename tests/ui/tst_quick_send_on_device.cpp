@@ -4,6 +4,7 @@
 #include "core/quick_send/command_file.h"
 #include "device_window.h"
 #include "ui/quick_send/quick_send.h"
+#include "ui/quick_send/quick_send_choices.h"
 #include "ui/settings_keys.h"
 
 #include <QDir>
@@ -15,8 +16,8 @@
 namespace {
 
 void keepCommands(const QList<QuickCommand>& commands) {
-    QDir().mkpath(QFileInfo(QuickSend::listPath()).path());
-    QCOMPARE(CommandFile::write(QuickSend::listPath(), commands), QString());
+    QDir().mkpath(QFileInfo(QuickSendChoices::commandListPath()).path());
+    QCOMPARE(CommandFile::write(QuickSendChoices::commandListPath(), commands), QString());
 }
 
 } // namespace
@@ -26,7 +27,7 @@ class TestQuickSendOnDevice : public QObject {
   private slots:
     void init() { QSettings().clear(); }
     void cleanup() {
-        QFile::remove(QuickSend::listPath());
+        QFile::remove(QuickSendChoices::commandListPath());
         qunsetenv("VELMORA_COM1");
     }
     void sequenceGetsItsAnswer_data();

@@ -9,7 +9,6 @@
 #include "ui/guard.h"
 #include "ui/port/port_menu.h"
 #include "ui/serial_failure_text.h"
-#include "ui/settings_keys.h"
 #include "ui/widget_factory.h"
 
 #include <QContextMenuEvent>
@@ -18,7 +17,6 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSettings>
 #include <QToolTip>
 
 namespace {
@@ -30,31 +28,6 @@ QString systemError() {
 // How long the reconnect note stays.
 constexpr int kNoteMs = 5000;
 
-const QStringList& flowControlNames() {
-    static const QStringList names{"none", "rtscts", "xonxoff"};
-    return names;
-}
-
-LineControls rememberedControls() {
-    const QSettings settings;
-    LineControls controls;
-    controls.dataTerminalReady =
-        settings.value(SettingsKeys::Port::DataTerminalReady, true).toBool();
-    controls.requestToSend = settings.value(SettingsKeys::Port::RequestToSend, true).toBool();
-    const qsizetype flow =
-        flowControlNames().indexOf(settings.value(SettingsKeys::Port::FlowControl).toString());
-    controls.flowControl = flow > 0 ? static_cast<FlowControl>(flow) : FlowControl::None;
-    return controls;
-}
-
-void rememberControls(const LineControls& controls) {
-    QSettings settings;
-    settings.setValue(SettingsKeys::Port::DataTerminalReady, controls.dataTerminalReady);
-    settings.setValue(SettingsKeys::Port::RequestToSend, controls.requestToSend);
-    settings.setValue(SettingsKeys::Port::FlowControl,
-                      flowControlNames().at(int(controls.flowControl)));
-}
-
 // Below the failure message: the reason the system gave for a port that did not open, and
 // what the user can do about it.
 QString openFailureDetails(const SerialError& error) {
@@ -64,7 +37,8 @@ QString openFailureDetails(const SerialError& error) {
 } // namespace
 
 PortPanel::PortPanel(QWidget& column, Session& session, Platform& platform, QObject* parent)
-    : QObject(parent), m_column(column), m_session(session), m_platform(platform) {
+    : QObject(parent), m_column(column), m_session(session), m_platform(platform),
+      m_choices(PortChoices::load()) {
     const int labelLefts[] = {16, 8, 8, 8, 8};
     for (int i = 0; i < int(std::size(labelLefts)); ++i) {
         m_labels << makeLabel(&column, qPrintable(QStringLiteral("Label%1").arg(i + 1)), {},
@@ -92,8 +66,8 @@ PortPanel::PortPanel(QWidget& column, Session& session, Platform& platform, QObj
               << m_lamp << m_openButton;
 
     m_menu = new PortMenu(&column);
-    m_session.setLineControls(rememberedControls());
-    m_session.setReconnect(QSettings().value(SettingsKeys::Port::Reconnect, false).toBool());
+    m_session.setLineControls(m_choices.controls);
+    m_session.setReconnect(m_choices.reconnect);
     column.installEventFilter(this);
     m_noteEnd.setSingleShot(true);
     m_noteEnd.setInterval(kNoteMs);
@@ -310,7 +284,8 @@ void PortPanel::onControlsChosen(const LineControls& controls) {
             systemError());
         return;
     }
-    rememberControls(controls);
+    m_choices.controls = controls;
+    m_choices.save();
 }
 
 void PortPanel::onBreakChosen() {
@@ -324,7 +299,8 @@ void PortPanel::onBreakChosen() {
 
 void PortPanel::onReconnectChosen(bool on) {
     m_session.setReconnect(on);
-    QSettings().setValue(SettingsKeys::Port::Reconnect, on);
+    m_choices.reconnect = on;
+    m_choices.save();
 }
 
 void PortPanel::onDeviceWaitChanged(bool waiting) {

@@ -3,6 +3,7 @@
 
 #include "core/line_settings.h"
 #include "serial/serial_port.h"
+#include "ui/port/port_choices.h"
 
 #include <QObject>
 #include <QTimer>
@@ -77,6 +78,7 @@ class PortPanel : public QObject {
     QWidget& m_column;
     Session& m_session;
     Platform& m_platform;
+    PortChoices m_choices;
     QList<QWidget*> m_widgets; // the panel's own widgets in the column
     PortMenu* m_menu;
     ComboBox* m_portBox;

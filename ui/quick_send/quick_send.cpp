@@ -5,6 +5,7 @@
 #include "session/session.h"
 #include "ui/guard.h"
 #include "ui/quick_send/command_editor.h"
+#include "ui/quick_send/quick_send_choices.h"
 #include "ui/quick_send/quick_send_window.h"
 
 #include <QDateTime>
@@ -12,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
 #include <QShortcut>
 #include <QTimer>
 
@@ -65,10 +65,6 @@ QuickSend::QuickSend(Session& session, Platform& platform, QWidget& keyWindow, Q
 
 QuickSend::~QuickSend() = default;
 
-QString QuickSend::listPath() {
-    return QFileInfo(QSettings().fileName()).path() + QStringLiteral("/quick-commands.json");
-}
-
 QuickSendWindow* QuickSend::window() const {
     return m_window;
 }
@@ -78,7 +74,7 @@ void QuickSend::setClock(std::function<qint64()> nowMs) {
 }
 
 void QuickSend::load() {
-    const QString path = listPath();
+    const QString path = QuickSendChoices::commandListPath();
     if (!QFile::exists(path))
         return;
     const CommandFile::Reading reading = CommandFile::read(path);
@@ -97,8 +93,9 @@ void QuickSend::load() {
 }
 
 void QuickSend::save() {
-    QDir().mkpath(QFileInfo(listPath()).path());
-    const QString error = CommandFile::write(listPath(), m_list.commands());
+    QDir().mkpath(QFileInfo(QuickSendChoices::commandListPath()).path());
+    const QString error =
+        CommandFile::write(QuickSendChoices::commandListPath(), m_list.commands());
     if (!error.isEmpty())
         m_platform.messageBox(error, tr("快捷发送"));
 }

@@ -31,8 +31,6 @@ class QuickSend : public QObject {
     QuickSend(Session& session, Platform& platform, QWidget& keyWindow, QObject* parent = nullptr);
     ~QuickSend() override;
 
-    // Where the user's list is kept: quick-commands.json beside the program's settings file.
-    [[nodiscard]] static QString listPath();
     [[nodiscard]] const QuickCommandList& commands() const { return m_list; }
     // The window, once it has been opened.
     [[nodiscard]] QuickSendWindow* window() const;

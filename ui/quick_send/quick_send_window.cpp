@@ -1,14 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/quick_send/quick_send_window.h"
 
-#include "ui/settings_keys.h"
-
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QPushButton>
-#include <QSettings>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -84,16 +81,21 @@ QuickSendWindow::QuickSendWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     connect(m_table, &QTableWidget::itemSelectionChanged, this, &QuickSendWindow::updateButtons);
     retranslate();
     resize(640, 360);
-    restoreGeometry(QSettings().value(SettingsKeys::QuickSend::Geometry).toByteArray());
+    restoreGeometry(m_choices.geometry);
 }
 
 QuickSendWindow::~QuickSendWindow() {
     if (isVisible())
-        QSettings().setValue(SettingsKeys::QuickSend::Geometry, saveGeometry());
+        saveChoices();
+}
+
+void QuickSendWindow::saveChoices() {
+    m_choices.geometry = saveGeometry();
+    m_choices.save();
 }
 
 void QuickSendWindow::hideEvent(QHideEvent* event) {
-    QSettings().setValue(SettingsKeys::QuickSend::Geometry, saveGeometry());
+    saveChoices();
     QWidget::hideEvent(event);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/quick_send/quick_command.h"
+#include "ui/quick_send/quick_send_choices.h"
 
 #include <QList>
 #include <QWidget>
@@ -47,10 +48,13 @@ class QuickSendWindow : public QWidget {
 
   private:
     void retranslate();
+    // Remembers the window's size and place.
+    void saveChoices();
     void showSendButton(int row);
     // The row's buttons that act on the selected command are enabled only when one is.
     void updateButtons();
 
+    QuickSendChoices m_choices = QuickSendChoices::load();
     QTableWidget* m_table = nullptr;
     QPushButton* m_add = nullptr;
     QPushButton* m_edit = nullptr;

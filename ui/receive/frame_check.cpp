@@ -5,16 +5,15 @@
 #include "ui/guard.h"
 #include "ui/receive/receive_recording.h"
 #include "ui/receive/receive_view.h"
-#include "ui/settings_keys.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QSettings>
 #include <algorithm>
 
-FrameCheck::FrameCheck(ReceiveView& view, ReceiveRecording& recording, Platform& platform,
-                       QObject* parent)
-    : QObject(parent), m_view(view), m_recording(recording), m_platform(platform) {
+FrameCheck::FrameCheck(ReceiveView& view, ReceiveRecording& recording, ReceiveChoices& choices,
+                       Platform& platform, QObject* parent)
+    : QObject(parent), m_view(view), m_recording(recording), m_choices(choices),
+      m_platform(platform) {
     m_silence.setSingleShot(true);
     connect(&m_silence, &QTimer::timeout, this, [this] { record(m_checker.finish()); });
 
@@ -28,12 +27,8 @@ FrameCheck::FrameCheck(ReceiveView& view, ReceiveRecording& recording, Platform&
     connect(m_modbus, &QAction::triggered, this, [this](bool on) { setModbusRtu(on); });
     connect(&frames, &QMenu::aboutToShow, this, &FrameCheck::addEntries);
 
-    const QSettings settings;
-    namespace Keys = SettingsKeys::Receive;
-    const ChecksumSetting chosen =
-        loadChecksumSetting(Keys::FrameChecksum, Keys::FrameChecksumTurnedRound);
-    m_checker.setChecksum(chosen.checksum, chosen.turnedRound);
-    m_checker.setModbusReading(settings.value(Keys::ModbusRtu, false).toBool());
+    m_checker.setChecksum(m_choices.frameChecksum.checksum, m_choices.frameChecksum.turnedRound);
+    m_checker.setModbusReading(m_choices.modbusRtu);
     m_view.setLineNotes(0, [this](qint64 time) { return note(time); });
     retranslate();
     showSetting();
@@ -65,13 +60,14 @@ void FrameCheck::addEntries() {
 void FrameCheck::setChecksum(const ChecksumSetting& setting) {
     m_silence.stop();
     m_checker.setChecksum(setting.checksum, setting.turnedRound);
-    saveChecksumSetting(setting, SettingsKeys::Receive::FrameChecksum,
-                        SettingsKeys::Receive::FrameChecksumTurnedRound);
+    m_choices.frameChecksum = setting;
+    m_choices.save();
     showSetting();
 }
 
 void FrameCheck::setModbusRtu(bool on) {
-    QSettings().setValue(SettingsKeys::Receive::ModbusRtu, on);
+    m_choices.modbusRtu = on;
+    m_choices.save();
     m_checker.setModbusReading(on);
     if (on) {
         m_recording.setFrameGapMs(modbusSilenceMs(m_lineSettings));

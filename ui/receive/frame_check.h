@@ -6,6 +6,7 @@
 #include "core/receive/received_chunk.h"
 #include "ui/checksum_menu.h"
 #include "ui/platform.h"
+#include "ui/receive/receive_choices.h"
 
 #include <QObject>
 #include <QPointer>
@@ -31,8 +32,9 @@ class FrameCheck : public QObject {
     static constexpr int kMarkColumns = 2;
     static constexpr int kReadingColumns = 38;
 
-    FrameCheck(ReceiveView& view, ReceiveRecording& recording, Platform& platform,
-               QObject* parent = nullptr);
+    // Starts with the choices and saves each change of them through them.
+    FrameCheck(ReceiveView& view, ReceiveRecording& recording, ReceiveChoices& choices,
+               Platform& platform, QObject* parent = nullptr);
 
     [[nodiscard]] const FrameChecker& checker() const { return m_checker; }
     // The note beside the line whose first byte arrived at this time: a mark and the reading,
@@ -63,6 +65,7 @@ class FrameCheck : public QObject {
 
     ReceiveView& m_view;
     ReceiveRecording& m_recording;
+    ReceiveChoices& m_choices;
     Platform& m_platform;
     FrameChecker m_checker;
     LineSettings m_lineSettings;

@@ -11,7 +11,6 @@
 #include "ui/receive/receive_recording.h"
 #include "ui/receive/receive_view.h"
 #include "ui/receive/text_encoding_menu.h"
-#include "ui/settings_keys.h"
 #include "ui/widget_factory.h"
 
 #include <QAction>
@@ -19,12 +18,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QSettings>
 #include <QTimer>
 
 ReceivePanel::ReceivePanel(QWidget& column, QWidget& window, Session& session, Platform& platform,
                            QObject* parent)
-    : QObject(parent), m_session(session), m_platform(platform),
+    : QObject(parent), m_session(session), m_platform(platform), m_choices(ReceiveChoices::load()),
       m_model(ReceiveView::unitWidths(), [&session](int ms) { return session.waitForBytes(ms); }) {
     buildControls(column, window);
     wireEvents();
@@ -53,8 +51,8 @@ void ReceivePanel::buildControls(QWidget& column, QWidget& window) {
     m_view = placeWidget(new ReceiveView(m_model.lines(), &window), "DISPLAY", 129, 0, 558, 324);
     m_view->followWidth();
     m_encodingMenu = new TextEncodingMenu(m_view);
-    m_recording = new ReceiveRecording(*m_view, *m_caption, m_session, m_platform, this);
-    m_frameCheck = new FrameCheck(*m_view, *m_recording, m_platform, this);
+    m_recording = new ReceiveRecording(*m_view, *m_caption, m_session, m_choices, m_platform, this);
+    m_frameCheck = new FrameCheck(*m_view, *m_recording, m_choices, m_platform, this);
     retranslate();
 }
 
@@ -112,7 +110,8 @@ void ReceivePanel::wireEvents() {
     connect(m_encodingMenu, &TextEncodingMenu::chosen, this, [this](TextEncoding encoding) {
         runGuarded(m_platform, [this, encoding] {
             setTextEncoding(encoding);
-            rememberTextEncoding(encoding);
+            m_choices.textEncoding = encoding;
+            m_choices.save();
         });
     });
 }
@@ -127,7 +126,8 @@ void ReceivePanel::addMenuEntries(QMenu* menu) {
     connect(colours, &QAction::toggled, this, [this](bool on) {
         runGuarded(m_platform, [this, on] {
             m_view->setAnsiColours(on);
-            QSettings().setValue(SettingsKeys::Receive::AnsiColours, on);
+            m_choices.ansiColours = on;
+            m_choices.save();
         });
     });
     // Made with the menu, so that it is named in the language of the moment and listed by
@@ -157,8 +157,8 @@ void ReceivePanel::start() {
     m_decimal->setEnabled(false);
     m_model.lines().clear();
     m_model.setFormat(DisplayFormat::Text);
-    setTextEncoding(rememberedTextEncoding());
-    m_view->setAnsiColours(QSettings().value(SettingsKeys::Receive::AnsiColours, false).toBool());
+    setTextEncoding(m_choices.textEncoding);
+    m_view->setAnsiColours(m_choices.ansiColours);
 }
 
 void ReceivePanel::fit(int windowWidth, int upperHeight) {

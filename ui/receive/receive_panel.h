@@ -9,6 +9,7 @@
 #include "core/text_encoding.h"
 #include "core/tick_failure_filter.h"
 #include "ui/platform.h"
+#include "ui/receive/receive_choices.h"
 
 #include <QObject>
 #include <QPointer>
@@ -113,6 +114,8 @@ class ReceivePanel : public QObject {
 
     Session& m_session;
     Platform& m_platform;
+    // Shared with the recording and the frame check, which save their choices through it.
+    ReceiveChoices m_choices;
 
     Panel* m_controls = nullptr;
     QPushButton* m_clear = nullptr;

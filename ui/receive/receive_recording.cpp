@@ -5,14 +5,12 @@
 #include "session/session.h"
 #include "ui/guard.h"
 #include "ui/receive/receive_view.h"
-#include "ui/settings_keys.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QSettings>
 #include <algorithm>
 
 namespace {
@@ -22,15 +20,15 @@ constexpr int kProposedFrameGapMs = 30;
 } // namespace
 
 ReceiveRecording::ReceiveRecording(ReceiveView& view, QLabel& caption, Session& session,
-                                   Platform& platform, QObject* parent)
-    : QObject(parent), m_view(view), m_caption(caption), m_session(session),
-      m_platform(platform), m_captureDialog{tr("所有文件(*)|*"), QString(),
-                                            QStringLiteral("RXCapture.log")},
+                                   ReceiveChoices& choices, Platform& platform, QObject* parent)
+    : QObject(parent), m_view(view), m_caption(caption), m_session(session), m_choices(choices),
+      m_platform(platform), m_captureDialog{tr("所有文件(*)|*"), QString(), choices.captureFile},
       m_stampedSaveDialog{QStringLiteral("Text File(*.txt)|*.txt"), QStringLiteral("txt"),
-                          QStringLiteral("RXData")},
+                          choices.stampedSaveFile},
       m_captionTip(m_caption.toolTip()) {
     buildActions();
-    loadChoices();
+    m_timestampsAction->setChecked(m_choices.timestamps);
+    showFrameGap();
     connect(&m_view, &ReceiveView::menuAboutToShow, this, &ReceiveRecording::extendMenu);
     connect(&m_session, &Session::received, this, &ReceiveRecording::capture);
     connect(&m_capture, &CaptureWriter::progressed, this, &ReceiveRecording::showCaptureState);
@@ -82,19 +80,8 @@ void ReceiveRecording::retranslate(const QString& caption, const QString& areaTi
     m_framesMenu->setTitle(tr("按静默分帧(Hex/Dec)"));
     m_frameGaps->actions().constFirst()->setText(tr("关"));
     m_stampedSave->setText(tr("带时间戳另存为…"));
-    showFrameGap(m_frameGapMs);
+    showFrameGap();
     showCaptureState();
-}
-
-void ReceiveRecording::loadChoices() {
-    const QSettings settings;
-    namespace Keys = SettingsKeys::Receive;
-    m_captureDialog.fileName =
-        settings.value(Keys::CaptureFile, m_captureDialog.fileName).toString();
-    m_stampedSaveDialog.fileName =
-        settings.value(Keys::StampedSaveFile, m_stampedSaveDialog.fileName).toString();
-    m_timestampsAction->setChecked(settings.value(Keys::Timestamps, false).toBool());
-    showFrameGap(std::clamp(settings.value(Keys::FrameGapMs, 0).toInt(), 0, kMaxFrameGapMs));
 }
 
 void ReceiveRecording::extendMenu(QMenu* menu) {
@@ -132,7 +119,8 @@ void ReceiveRecording::startCapture() {
         m_platform.messageBox(failure, tr("记录到文件"));
         return;
     }
-    QSettings().setValue(SettingsKeys::Receive::CaptureFile, path);
+    m_choices.captureFile = path;
+    m_choices.save();
     showCaptureState();
 }
 
@@ -157,16 +145,18 @@ void ReceiveRecording::captureFailed(const QString& message) {
 void ReceiveRecording::setTimestampsShown(bool shown) {
     m_timestampsAction->setChecked(shown);
     m_view.setTimestampsShown(shown);
-    QSettings().setValue(SettingsKeys::Receive::Timestamps, shown);
+    m_choices.timestamps = shown;
+    m_choices.save();
 }
 
 void ReceiveRecording::setFrameGapMs(int ms) {
-    showFrameGap(ms);
-    QSettings().setValue(SettingsKeys::Receive::FrameGapMs, ms);
+    m_choices.frameGapMs = ms;
+    m_choices.save();
+    showFrameGap();
 }
 
-void ReceiveRecording::showFrameGap(int ms) {
-    m_frameGapMs = ms;
+void ReceiveRecording::showFrameGap() {
+    const int ms = m_choices.frameGapMs;
     m_session.setFrameGapMs(ms);
     const auto preset = std::find(kFrameGaps.begin(), kFrameGaps.end(), ms);
     m_customGap->setText(preset == kFrameGaps.end() ? tr("自定义(%1 ms)…").arg(ms) : tr("自定义…"));
@@ -182,10 +172,10 @@ void ReceiveRecording::chooseFrameGap(QAction* action) {
         setFrameGapMs(action->data().toInt());
         return;
     }
-    const int current = m_frameGapMs;
+    const int current = m_choices.frameGapMs;
     const std::optional<int> typed = m_platform.askNumber(
         tr("一段静默超过多少毫秒,下一个字节就开始新的一帧(新的一行):"), tr("按静默分帧"),
-        current > 0 ? current : kProposedFrameGapMs, 1, kMaxFrameGapMs);
+        current > 0 ? current : kProposedFrameGapMs, 1, ReceiveChoices::kMaxFrameGapMs);
     setFrameGapMs(typed.value_or(current));
 }
 
@@ -195,7 +185,8 @@ void ReceiveRecording::saveWithTimestamps() {
     }
     m_stampedSaveDialog.fileName =
         withDefaultExtension(m_stampedSaveDialog.fileName, m_stampedSaveDialog.defaultExtension);
-    QSettings().setValue(SettingsKeys::Receive::StampedSaveFile, m_stampedSaveDialog.fileName);
+    m_choices.stampedSaveFile = m_stampedSaveDialog.fileName;
+    m_choices.save();
     const TextEncoding encoding = m_view.lines().encoding();
     const auto note = [&](qint64 time) {
         QString text = m_view.lineNote(time);

@@ -4,6 +4,7 @@
 #include "core/receive/capture_writer.h"
 #include "core/receive/received_chunk.h"
 #include "ui/platform.h"
+#include "ui/receive/receive_choices.h"
 
 #include <QObject>
 #include <array>
@@ -25,10 +26,10 @@ class ReceiveRecording : public QObject {
   public:
     // The silences offered for frames, in milliseconds; 0 is off.
     static constexpr std::array kFrameGaps{0, 5, 10, 20, 50, 100};
-    static constexpr int kMaxFrameGapMs = 60000;
 
-    ReceiveRecording(ReceiveView& view, QLabel& caption, Session& session, Platform& platform,
-                     QObject* parent = nullptr);
+    // Starts with the choices and saves each change of them through them.
+    ReceiveRecording(ReceiveView& view, QLabel& caption, Session& session, ReceiveChoices& choices,
+                     Platform& platform, QObject* parent = nullptr);
 
     [[nodiscard]] bool capturing() const { return m_capture.isRunning(); }
 
@@ -38,7 +39,7 @@ class ReceiveRecording : public QObject {
     void stopCapture();
     void setTimestampsShown(bool shown);
     void setFrameGapMs(int ms);
-    [[nodiscard]] int frameGapMs() const { return m_frameGapMs; }
+    [[nodiscard]] int frameGapMs() const { return m_choices.frameGapMs; }
     // The frames entries of the area's menu, kept and shown again at each opening; the frame
     // check adds its entries.
     [[nodiscard]] QMenu& framesMenu() { return *m_framesMenu; }
@@ -54,23 +55,22 @@ class ReceiveRecording : public QObject {
     void buildActions();
     // Received bytes, in order, for the capture file.
     void capture(const ReceivedChunk& chunk);
-    void loadChoices();
     // Adds the actions to the area's right-click menu as it opens.
     void extendMenu(QMenu* menu);
     void startOrStopCapture();
     void captureFailed(const QString& message);
     void chooseFrameGap(QAction* action);
-    // Frames by this silence, and the menu showing it, without remembering it.
-    void showFrameGap(int ms);
+    // Frames by the chosen silence, and the menu showing it.
+    void showFrameGap();
     // The capture mark on the caption plate and the tooltips.
     void showCaptureState();
 
     ReceiveView& m_view;
     QLabel& m_caption;
     Session& m_session;
+    ReceiveChoices& m_choices;
     Platform& m_platform;
     CaptureWriter m_capture;
-    int m_frameGapMs = 0;
     FileDialogState m_captureDialog;
     FileDialogState m_stampedSaveDialog;
     QString m_areaTip;

@@ -1,24 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/receive/text_encoding_menu.h"
 
-#include "ui/settings_keys.h"
-
 #include <QActionGroup>
 #include <QEvent>
-#include <QSettings>
-#include <array>
-#include <utility>
-
-namespace {
-
-// Remembered by name, so that a later order of the choices reads the same file.
-constexpr std::array<std::pair<TextEncoding, const char*>, 3> kNames = {{
-    {TextEncoding::Gb, "GB"},
-    {TextEncoding::Utf8, "UTF-8"},
-    {TextEncoding::Latin1, "Latin-1"},
-}};
-
-} // namespace
 
 TextEncodingMenu::TextEncodingMenu(QWidget* parent) : QMenu(parent) {
     setObjectName("textEncodingMenu");
@@ -73,22 +57,4 @@ QAction* TextEncodingMenu::item(TextEncoding encoding) const {
         break;
     }
     return m_gb;
-}
-
-TextEncoding rememberedTextEncoding() {
-    const QString name = QSettings().value(SettingsKeys::Receive::TextEncoding).toString();
-    for (const auto& [encoding, known] : kNames) {
-        if (name == QLatin1String(known)) {
-            return encoding;
-        }
-    }
-    return TextEncoding::Gb;
-}
-
-void rememberTextEncoding(TextEncoding encoding) {
-    for (const auto& [known, name] : kNames) {
-        if (known == encoding) {
-            QSettings().setValue(SettingsKeys::Receive::TextEncoding, QLatin1String(name));
-        }
-    }
 }

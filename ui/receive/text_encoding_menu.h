@@ -36,7 +36,3 @@ class TextEncodingMenu : public QMenu {
     QAction* m_latin1 = nullptr;
     TextEncoding m_encoding = TextEncoding::Gb;
 };
-
-// The encoding chosen in an earlier run; GB when none was.
-[[nodiscard]] TextEncoding rememberedTextEncoding();
-void rememberTextEncoding(TextEncoding encoding);

@@ -1,13 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/send/send_menu.h"
 
-#include "ui/settings_keys.h"
-
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
 #include <QMenu>
-#include <QSettings>
 
 namespace {
 
@@ -28,65 +25,62 @@ QString historyLabel(const QString& text) {
 } // namespace
 
 SendMenu::SendMenu(QObject* parent)
-    : QObject(parent), m_endings(new QActionGroup(this)), m_hex(new QAction(this)),
-      m_history(QSettings().value(SettingsKeys::Send::History).toStringList()),
-      m_checksum(loadChecksumSetting(SettingsKeys::Send::Checksum,
-                                     SettingsKeys::Send::ChecksumTurnedRound)) {
-    QSettings settings;
-    const LineEnding& chosen =
-        lineEndingByKey(settings.value(SettingsKeys::Send::LineEnding).toString());
+    : QObject(parent), m_choices(SendChoices::load()), m_endings(new QActionGroup(this)),
+      m_hex(new QAction(this)) {
     m_endings->setExclusive(true);
     for (const LineEnding& ending : lineEndings()) {
         auto* action = new QAction(QCoreApplication::translate("LineEnding", ending.name), this);
         action->setObjectName(QStringLiteral("lineEnding_%1").arg(QLatin1StringView(ending.key)));
         action->setCheckable(true);
-        action->setChecked(&ending == &chosen);
-        action->setData(QLatin1StringView(ending.key));
+        action->setChecked(&ending == m_choices.lineEnding);
         m_endings->addAction(action);
-        connect(action, &QAction::triggered, this, [key = ending.key] {
-            QSettings().setValue(SettingsKeys::Send::LineEnding, QLatin1StringView(key));
+        connect(action, &QAction::toggled, this, [this, &ending](bool on) {
+            if (!on)
+                return;
+            m_choices.lineEnding = &ending;
+            m_choices.save();
         });
     }
     m_hex->setObjectName("hexSend");
     m_hex->setCheckable(true);
-    m_hex->setChecked(settings.value(SettingsKeys::Send::HexSend, false).toBool());
-    connect(m_hex, &QAction::toggled, this,
-            [](bool on) { QSettings().setValue(SettingsKeys::Send::HexSend, on); });
+    m_hex->setChecked(m_choices.hexSend);
+    connect(m_hex, &QAction::toggled, this, [this](bool on) {
+        m_choices.hexSend = on;
+        m_choices.save();
+    });
 }
 
 const LineEnding& SendMenu::lineEnding() const {
-    const QAction* checked = m_endings->checkedAction();
-    return lineEndingByKey(checked ? checked->data().toString() : QString());
+    return *m_choices.lineEnding;
 }
 
 bool SendMenu::hexSend() const {
-    return m_hex->isChecked();
+    return m_choices.hexSend;
 }
 
 void SendMenu::setChecksum(const ChecksumSetting& setting) {
-    m_checksum = setting;
-    saveChecksumSetting(setting, SettingsKeys::Send::Checksum,
-                        SettingsKeys::Send::ChecksumTurnedRound);
+    m_choices.checksum = setting;
+    m_choices.save();
     emit checksumChanged(setting);
 }
 
 void SendMenu::addToHistory(const QString& text) {
-    const QStringList before = m_history.texts();
-    m_history.add(text);
-    if (m_history.texts() != before)
-        saveHistory();
+    const QStringList before = m_choices.history.texts();
+    m_choices.history.add(text);
+    if (m_choices.history.texts() != before)
+        m_choices.save();
 }
 
 void SendMenu::fill(QMenu& menu, bool fileSending) {
     QMenu* endings = menu.addMenu(tr("行尾"));
     endings->addActions(m_endings->actions());
-    endings->setEnabled(!fileSending && !m_hex->isChecked());
+    endings->setEnabled(!fileSending && !m_choices.hexSend);
     // Named as the menu opens, so that it follows a switch of the program's language.
     m_hex->setText(tr("十六进制发送"));
     m_hex->setEnabled(!fileSending);
     menu.addAction(m_hex);
     addChecksumMenu(
-        menu, tr("校验"), m_checksum,
+        menu, tr("校验"), m_choices.checksum,
         [this](const ChecksumSetting& setting) { setChecksum(setting); },
         [this] { emit moreChecksumsRequested(); })
         ->setEnabled(!fileSending);
@@ -97,21 +91,17 @@ void SendMenu::fill(QMenu& menu, bool fileSending) {
 
 void SendMenu::addHistoryMenu(QMenu& menu) {
     QMenu* entries = menu.addMenu(tr("历史记录"));
-    if (m_history.texts().isEmpty()) {
+    if (m_choices.history.texts().isEmpty()) {
         entries->addAction(tr("(无)"))->setEnabled(false);
         return;
     }
-    for (const QString& text : m_history.texts()) {
+    for (const QString& text : m_choices.history.texts()) {
         connect(entries->addAction(historyLabel(text)), &QAction::triggered, this,
                 [this, text] { emit historyChosen(text); });
     }
     entries->addSeparator();
     connect(entries->addAction(tr("清除历史记录")), &QAction::triggered, this, [this] {
-        m_history.clear();
-        saveHistory();
+        m_choices.history.clear();
+        m_choices.save();
     });
-}
-
-void SendMenu::saveHistory() const {
-    QSettings().setValue(SettingsKeys::Send::History, m_history.texts());
 }

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/send/line_ending.h"
-#include "core/send/send_history.h"
 #include "ui/checksum_menu.h"
+#include "ui/send/send_choices.h"
 
 #include <QObject>
 
@@ -21,8 +21,8 @@ class SendMenu : public QObject {
 
     [[nodiscard]] const LineEnding& lineEnding() const;
     [[nodiscard]] bool hexSend() const;
-    [[nodiscard]] const QStringList& history() const { return m_history.texts(); }
-    [[nodiscard]] const ChecksumSetting& checksum() const { return m_checksum; }
+    [[nodiscard]] const QStringList& history() const { return m_choices.history.texts(); }
+    [[nodiscard]] const ChecksumSetting& checksum() const { return m_choices.checksum; }
     // Chooses and remembers the checksum.
     void setChecksum(const ChecksumSetting& setting);
     // A text the user sent by hand; it becomes the newest entry.
@@ -45,10 +45,8 @@ class SendMenu : public QObject {
 
   private:
     void addHistoryMenu(QMenu& menu);
-    void saveHistory() const;
 
+    SendChoices m_choices;
     QActionGroup* m_endings = nullptr;
     QAction* m_hex = nullptr;
-    SendHistory m_history;
-    ChecksumSetting m_checksum;
 };

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/port/port_choices.h"
+
+#include "ui/settings_keys.h"
+
+#include <QSettings>
+#include <array>
+
+namespace {
+
+// The flow controls by the names they are stored under, in the order of FlowControl.
+constexpr std::array<QLatin1StringView, 3> kFlowControlNames{
+    QLatin1StringView("none"), QLatin1StringView("rtscts"), QLatin1StringView("xonxoff")};
+
+} // namespace
+
+PortChoices PortChoices::load() {
+    namespace Keys = SettingsKeys::Port;
+    const QSettings settings;
+    PortChoices choices;
+    choices.controls.dataTerminalReady = settings.value(Keys::DataTerminalReady, true).toBool();
+    choices.controls.requestToSend = settings.value(Keys::RequestToSend, true).toBool();
+    const QString flow = settings.value(Keys::FlowControl).toString();
+    for (size_t i = 0; i < kFlowControlNames.size(); ++i) {
+        if (flow == kFlowControlNames[i])
+            choices.controls.flowControl = static_cast<FlowControl>(i);
+    }
+    choices.reconnect = settings.value(Keys::Reconnect, false).toBool();
+    return choices;
+}
+
+void PortChoices::save() const {
+    namespace Keys = SettingsKeys::Port;
+    QSettings settings;
+    settings.setValue(Keys::DataTerminalReady, controls.dataTerminalReady);
+    settings.setValue(Keys::RequestToSend, controls.requestToSend);
+    settings.setValue(Keys::FlowControl, kFlowControlNames.at(size_t(controls.flowControl)));
+    settings.setValue(Keys::Reconnect, reconnect);
+}

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "serial/serial_port.h"
+
+// What the port column's menu remembers between runs, loaded and saved in one place.
+struct PortChoices {
+    LineControls controls; // DTR, RTS and the flow control
+    bool reconnect = false;
+
+    // A flow control stored under a name no longer known reads as none.
+    [[nodiscard]] static PortChoices load();
+    void save() const;
+};

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/receive/receive_choices.h"
+
+#include "ui/checksum_menu.h"
+#include "ui/settings_keys.h"
+
+#include <QSettings>
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace {
+
+// Stored by name, so that a later order of the encodings reads the same file.
+constexpr std::array<std::pair<TextEncoding, QLatin1StringView>, 3> kEncodingNames{{
+    {TextEncoding::Gb, QLatin1StringView("GB")},
+    {TextEncoding::Utf8, QLatin1StringView("UTF-8")},
+    {TextEncoding::Latin1, QLatin1StringView("Latin-1")},
+}};
+
+} // namespace
+
+ReceiveChoices ReceiveChoices::load() {
+    namespace Keys = SettingsKeys::Receive;
+    const QSettings settings;
+    ReceiveChoices choices;
+    const QString encoding = settings.value(Keys::TextEncoding).toString();
+    for (const auto& [known, name] : kEncodingNames) {
+        if (encoding == name)
+            choices.textEncoding = known;
+    }
+    choices.ansiColours = settings.value(Keys::AnsiColours, false).toBool();
+    choices.timestamps = settings.value(Keys::Timestamps, false).toBool();
+    choices.frameGapMs = std::clamp(settings.value(Keys::FrameGapMs, 0).toInt(), 0, kMaxFrameGapMs);
+    choices.captureFile = settings.value(Keys::CaptureFile, choices.captureFile).toString();
+    choices.stampedSaveFile =
+        settings.value(Keys::StampedSaveFile, choices.stampedSaveFile).toString();
+    choices.frameChecksum =
+        loadChecksumSetting(settings, Keys::FrameChecksum, Keys::FrameChecksumTurnedRound);
+    choices.modbusRtu = settings.value(Keys::ModbusRtu, false).toBool();
+    return choices;
+}
+
+void ReceiveChoices::save() const {
+    namespace Keys = SettingsKeys::Receive;
+    QSettings settings;
+    for (const auto& [known, name] : kEncodingNames) {
+        if (known == textEncoding)
+            settings.setValue(Keys::TextEncoding, name);
+    }
+    settings.setValue(Keys::AnsiColours, ansiColours);
+    settings.setValue(Keys::Timestamps, timestamps);
+    settings.setValue(Keys::FrameGapMs, frameGapMs);
+    settings.setValue(Keys::CaptureFile, captureFile);
+    settings.setValue(Keys::StampedSaveFile, stampedSaveFile);
+    saveChecksumSetting(settings, frameChecksum, Keys::FrameChecksum,
+                        Keys::FrameChecksumTurnedRound);
+    settings.setValue(Keys::ModbusRtu, modbusRtu);
+}

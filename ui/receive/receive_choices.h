@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/checksum/checksum.h"
+#include "core/text_encoding.h"
+
+#include <QString>
+
+// What the receive area's menu remembers between runs, loaded and saved in one place: the text
+// display's encoding, ANSI colours, timestamps, frames by silence and their check, and the
+// files last chosen for capture and for saving with timestamps.
+struct ReceiveChoices {
+    // The longest silence that frames may be divided by, in milliseconds.
+    static constexpr int kMaxFrameGapMs = 60000;
+
+    TextEncoding textEncoding = TextEncoding::Gb;
+    bool ansiColours = false;
+    bool timestamps = false;
+    int frameGapMs = 0; // 0: frames by silence are off
+    QString captureFile = QStringLiteral("RXCapture.log");
+    QString stampedSaveFile = QStringLiteral("RXData");
+    ChecksumSetting frameChecksum;
+    bool modbusRtu = false;
+
+    // An encoding stored under a name no longer known reads as GB; a silence out of range is
+    // taken to the nearest end of it.
+    [[nodiscard]] static ReceiveChoices load();
+    void save() const;
+};
