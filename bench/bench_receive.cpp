@@ -6,11 +6,13 @@
 // to the bare reader's. The hex and decimal displays are held to the same ratio. With
 // --timestamps-and-capture the same runs go with timestamps shown and every byte captured to a
 // file. Coloured log lines, read with ANSI colours on, are held to half the plain text's ratio,
-// and the memory they leave to within 10 MB of the plain text's. One more hex row divides the
-// bytes into frames by 5 ms of silence and checks each frame's CRC-16/MODBUS. The last rows
+// and the memory they leave to within 10 MB of the plain text's. One more hex row sends frames
+// of 2,048 bytes and their CRC-16/MODBUS, each followed by 5 ms of silence, divides them into
+// frames by 2 ms of silence and checks each frame. The last rows
 // hold the window's thread busy for a second every two seconds during a flood and give the
 // sender's longest blocked write, for the window and for a reader on the window's thread.
 #include "answer_probe.h"
+#include "core/checksum/checksum.h"
 #include "core/receive/display_format.h"
 #include "pty_pair.h"
 #include "serial/qt_serial_port.h"
@@ -43,6 +45,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <malloc.h>
 #include <optional>
 #include <poll.h>
 #include <sys/resource.h>
@@ -72,6 +75,11 @@ constexpr int kBusyEveryMs = 2000; // every this often
 constexpr qsizetype kTextBytes = 10'000'000;
 constexpr qsizetype kHexBytes = 5'000'000; // random bytes for the hex and the decimal display
 constexpr int kRuns = 3;
+// Checked frames: their size, the silence that ends one, and the device's silence after each,
+// long enough that a reader late by a few milliseconds on a busy machine still sees it.
+constexpr qsizetype kFrameBytes = 2048;
+constexpr int kFrameGapMs = 2;
+constexpr std::chrono::microseconds kFrameSilence{5000};
 
 // What a reader took of a flood: how much, a hash of it in order, and when the last byte came.
 struct Tally {
@@ -157,16 +165,31 @@ class PaintWatch : public QObject {
     const QElapsedTimer& m_clock;
 };
 
-// Writes all bytes at the device's end; paced writes go out in 10 ms slices at bytesPerSecond.
-void writeAtDevice(int master, const QByteArray& bytes, double bytesPerSecond) {
+// How the device sends a flood: as fast as it is taken, at a rate (in 10 ms slices), or in
+// frames of frameBytes, each followed by a silence.
+struct Pace {
+    double bytesPerSecond = 0;
+    qsizetype frameBytes = 0;
+    std::chrono::microseconds silence{0};
+};
+
+// Writes all bytes at the device's end as paced.
+void writeAtDevice(int master, const QByteArray& bytes, const Pace& pace) {
     const auto start = std::chrono::steady_clock::now();
     qsizetype done = 0;
+    qsizetype frameEnd = pace.frameBytes;
     while (done < bytes.size()) {
         qsizetype allowed = bytes.size();
-        if (bytesPerSecond > 0) {
+        if (pace.frameBytes > 0) {
+            if (done == frameEnd) {
+                std::this_thread::sleep_for(pace.silence);
+                frameEnd += pace.frameBytes;
+            }
+            allowed = std::min(bytes.size(), frameEnd);
+        } else if (pace.bytesPerSecond > 0) {
             const double seconds =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            allowed = std::min<qsizetype>(bytes.size(), qsizetype(seconds * bytesPerSecond));
+            allowed = std::min<qsizetype>(bytes.size(), qsizetype(seconds * pace.bytesPerSecond));
             if (allowed <= done) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 continue;
@@ -218,6 +241,19 @@ QByteArray randomBytes(qsizetype size) {
     return bytes;
 }
 
+// Frames of random bytes, each of frameBytes with its checksum as the last bytes.
+QByteArray checkedFrames(qsizetype size, qsizetype frameBytes, const Checksum& checksum) {
+    const QByteArray payload = randomBytes(size);
+    const qsizetype checkBytes = checksum.bytesOf({}).size();
+    QByteArray frames;
+    for (qsizetype at = 0; at + frameBytes <= size; at += frameBytes) {
+        const QByteArrayView body = QByteArrayView(payload).sliced(at, frameBytes - checkBytes);
+        frames += body;
+        frames += checksum.bytesOf(body);
+    }
+    return frames;
+}
+
 // Runs the event loop until the writer is done and the reader has taken every byte, or
 // nothing more came for two seconds after the writer was done.
 void runUntilTaken(const Tally& tally, const std::atomic<bool>& writing) {
@@ -250,12 +286,12 @@ struct FloodResult {
 
 // Pushes the data in at the device's end of a pty while the event loop runs, until the
 // reader has taken every byte or nothing more came for two seconds.
-FloodResult flood(int master, Tally& tally, const QByteArray& data, double bytesPerSecond) {
+FloodResult flood(int master, Tally& tally, const QByteArray& data, const Pace& pace) {
     tally.expect(data.size());
     AnswerProbe probe(tally.clock);
     std::atomic<bool> writing{true};
     std::thread writer([&] {
-        writeAtDevice(master, data, bytesPerSecond);
+        writeAtDevice(master, data, pace);
         writing = false;
     });
     std::optional<ProbeAsker> asker(std::in_place, probe, writing);
@@ -307,7 +343,7 @@ struct Window {
 };
 
 FloodResult floodWindow(Window& window, const QByteArray& data, DisplayFormat format,
-                        double bytesPerSecond) {
+                        const Pace& pace = {}) {
     window.find<CheckBox>("T_TypeSet")->setChecked(format != DisplayFormat::Text);
     if (format != DisplayFormat::Text) {
         window.find<RadioButton>(format == DisplayFormat::Hex ? "T_Type_Hex" : "T_Type_Dec")
@@ -317,7 +353,7 @@ FloodResult floodWindow(Window& window, const QByteArray& data, DisplayFormat fo
     Tally& tally = window.tally;
     PaintWatch area(*window.find<QPlainTextEdit>("DISPLAY")->viewport(), tally.clock);
     PaintWatch counter(*window.find<Panel>("RXCount"), tally.clock);
-    FloodResult result = flood(window.pty.masterFd(), tally, data, bytesPerSecond);
+    FloodResult result = flood(window.pty.masterFd(), tally, data, pace);
     const qint64 endNs = tally.doneNs >= 0 ? tally.doneNs : tally.clock.nsecsElapsed();
     result.areaGapMs = area.longestGapMs(0, endNs);
     result.counterGapMs = counter.longestGapMs(0, endNs);
@@ -352,12 +388,12 @@ double medianOf(const std::vector<FloodResult>& runs, Field FloodResult::*field)
 // and the medians side by side.
 // Prints the figures of the floods and gives Velmora's ratio to the bare reader.
 double compare(const char* name, Window& window, BareReader& bare, const QByteArray& data,
-               DisplayFormat format, double targetRatio) {
+               DisplayFormat format, double targetRatio, const Pace& pace = {}) {
     std::vector<FloodResult> ours;
     std::vector<FloodResult> bares;
     for (int run = 0; run < kRuns; ++run) {
-        ours.push_back(floodWindow(window, data, format, 0));
-        bares.push_back(flood(bare.masterFd(), bare.tally, data, 0));
+        ours.push_back(floodWindow(window, data, format, pace));
+        bares.push_back(flood(bare.masterFd(), bare.tally, data, pace));
         std::printf("  %s run %d: Velmora %.2f MB/s (worst response %.1f ms, area gap %.0f ms, "
                     "counter gap %.0f ms), bare reader %.2f MB/s\n",
                     name, run + 1, ours.back().bytesPerSecond / 1e6, ours.back().worstResponseMs,
@@ -498,6 +534,23 @@ double residentMB() {
     return 0;
 }
 
+// The process's memory once the window settled after a flood: resident, and held, that is
+// resident once the allocator gave back what was freed. The difference is mostly the bench's
+// own flood data and the bare reader's reads, freed but kept by the allocator for reuse.
+struct Memory {
+    double residentMB = 0;
+    double heldMB = 0;
+};
+
+Memory memoryAfterFlood() {
+    runEventLoop(200);
+    Memory memory;
+    memory.residentMB = residentMB();
+    malloc_trim(0);
+    memory.heldMB = residentMB();
+    return memory;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -525,41 +578,47 @@ int main(int argc, char** argv) {
                 kLineRate, kRuns, extras ? ", timestamps shown and capture on" : "");
     const double textRatio = compare("text, 10 MB of lines", window, bare, textLines(kTextBytes),
                                      DisplayFormat::Text, kTargetTextRatio);
-    const double textMemory = residentMB();
+    const Memory textMemory = memoryAfterFlood();
     ReceiveView* view = window.window->findChild<ReceiveView*>();
     view->setAnsiColours(true);
     const double colouredRatio =
         compare("coloured log lines, 10 MB", window, bare, colouredLines(kTextBytes),
                 DisplayFormat::Text, kTargetColouredShare * textRatio);
     view->setAnsiColours(false);
-    const double colouredMemory = residentMB();
-    std::printf("%-30s ratio %.2f of the plain text's (target %.2f); %.1f MB resident, plain text "
-                "%.1f MB (target within %.0f MB)\n",
+    const Memory colouredMemory = memoryAfterFlood();
+    std::printf("%-30s ratio %.2f of the plain text's (target %.2f); %.1f MB held (%.1f MB "
+                "resident), plain text %.1f MB held (%.1f MB resident); target within %.0f MB\n",
                 "coloured against plain", colouredRatio / textRatio, kTargetColouredShare,
-                colouredMemory, textMemory, kTargetColouredMemoryMB);
+                colouredMemory.heldMB, colouredMemory.residentMB, textMemory.heldMB,
+                textMemory.residentMB, kTargetColouredMemoryMB);
     compare("hex, 5 MB random", window, bare, randomBytes(kHexBytes), DisplayFormat::Hex,
             kTargetHexRatio);
     compare("decimal, 5 MB random", window, bare, randomBytes(kHexBytes), DisplayFormat::Decimal,
             kTargetHexRatio);
     {
         auto* panel = window.window->findChild<ReceivePanel*>();
-        panel->recording().setFrameGapMs(5);
-        panel->frameCheck().setChecksum({*parseChecksum(u"CRC-16/MODBUS").checksum, false});
-        compare("hex, frames checked", window, bare, randomBytes(kHexBytes), DisplayFormat::Hex,
-                kTargetHexRatio);
+        const Checksum crc = *parseChecksum(u"CRC-16/MODBUS").checksum;
+        panel->recording().setFrameGapMs(kFrameGapMs);
+        panel->frameCheck().setChecksum({crc, false});
+        const Pace framed{0, kFrameBytes, kFrameSilence};
+        compare("hex, frames checked", window, bare, checkedFrames(kHexBytes, kFrameBytes, crc),
+                DisplayFormat::Hex, kTargetHexRatio, framed);
+        // The checker counts since the last clear: the last run's frames.
         const FrameChecker& checker = panel->frameCheck().checker();
-        std::printf("%-30s %d frames checked (%d good)\n", "", checker.good() + checker.bad(),
-                    checker.good());
+        std::printf("%-30s last run: %d frames checked (%d good) of %lld sent\n", "",
+                    checker.good() + checker.bad(), checker.good(),
+                    static_cast<long long>(kHexBytes / kFrameBytes));
         panel->frameCheck().setChecksum({});
         panel->recording().setFrameGapMs(0);
     }
-    std::printf("%-30s %.1f MB resident after the floods (target under %.0f MB)\n", "memory",
-                residentMB(), kTargetMemoryMB);
+    const Memory memory = memoryAfterFlood();
+    std::printf("%-30s %.1f MB held after the floods (target under %.0f MB), %.1f MB resident\n",
+                "memory", memory.heldMB, kTargetMemoryMB, memory.residentMB);
     compareBusy("text, 4 MB, window busy", window, bare, textLines(kBusyFloodBytes));
     report("text at 115200 baud, 3 s", floodWindow(window, textLines(qsizetype(kLineRate * 3)),
-                                                   DisplayFormat::Text, kLineRate));
+                                                   DisplayFormat::Text, {kLineRate}));
     report("hex at 115200 baud, 3 s", floodWindow(window, randomBytes(qsizetype(kLineRate * 3)),
-                                                  DisplayFormat::Hex, kLineRate));
+                                                  DisplayFormat::Hex, {kLineRate}));
 
     // Idle with the port open: let the window settle, then measure, once with the
     // caret blinking in the focused editable combo box and once with the steady caret

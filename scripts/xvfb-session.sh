@@ -56,17 +56,30 @@ pixel() {
 # `od -An -tx1` is $3: on a busy machine the bytes may still be on their way. Sets saved to
 # what the file holds last; fails when nothing is saved.
 save_received() {
-    local main=$1 path=$2 expected=$3 dialog
+    local main=$1 path=$2 expected=$3 dialog attempt
     # 保存 sits at 8,132 in the receive controls, whose panel starts at 1,163 in the window.
     xdotool mousemove --window "$main" 33 307 click 1
     # Qt's own dialog speaks the window's language: 另存为 (Save As).
     dialog=$(window '^另存为$') || fail "the save dialog did not appear"
-    xdotool windowfocus --sync "$dialog"
-    xdotool key ctrl+a
-    xdotool type "$path"
-    xdotool key Return
-    for _ in $(seq 300); do [ -e "$path.txt" ] && break; sleep 0.1; done
-    [ -e "$path.txt" ] || fail "nothing was saved as $path.txt"
+    # On a slow machine keys typed as the dialog appears may reach no field yet, and a Return
+    # typed while the name field's completion list is open only closes the list: while the
+    # dialog stays open, the name is typed again and confirmed again.
+    for attempt in $(seq 10); do
+        if xdotool search --onlyvisible --name '^另存为$' 2>/dev/null | grep -qx "$dialog"; then
+            xdotool windowfocus --sync "$dialog"
+            if ((attempt % 2 == 1)); then
+                xdotool key ctrl+a
+                xdotool type "$path"
+            fi
+            xdotool key Return
+        fi
+        for _ in $(seq 30); do [ -e "$path.txt" ] && break 2; sleep 0.1; done
+    done
+    if [ ! -e "$path.txt" ]; then
+        local state=closed
+        xdotool search --onlyvisible --name '^另存为$' >/dev/null 2>&1 && state="still open"
+        fail "nothing was saved as $path.txt; the save dialog is $state"
+    fi
     for _ in $(seq 300); do
         saved=$(od -An -tx1 "$path.txt")
         [ "$saved" = "$expected" ] && return 0

@@ -2,6 +2,10 @@
 #include "session/session.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -13,6 +17,17 @@ constexpr int kTickMs = 1;
 constexpr int kCatchUpMs = 1000;
 // How often a device that went away is looked for.
 constexpr int kReconnectCheckMs = 500;
+// Once the buffer has held this much and drained, the memory its chunks took goes back to the
+// system.
+constexpr qsizetype kGiveBackBytes = 1024 * 1024;
+
+// The allocator keeps what was freed for later allocations, and the reader's chunks come from
+// an arena of its own thread: after a backlog of megabytes the process would keep them.
+void giveBackFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 } // namespace
 
@@ -199,8 +214,12 @@ void Session::pass() {
     if (m_buffer.isEmpty()) {
         // Nothing waits: rest until the reader takes bytes.
         m_tick.stop();
+        if (m_heldMost >= kGiveBackBytes)
+            giveBackFreedMemory();
+        m_heldMost = 0;
         return;
     }
+    m_heldMost = std::max(m_heldMost, m_buffer.bytes());
     if (!m_tick.isActive())
         m_tick.start();
     emit inputWaiting();
