@@ -51,6 +51,15 @@ class PlotSamples {
     // The index of a channel's first sample at or after a time, or from a line on.
     [[nodiscard]] qsizetype firstAtOrAfterTime(int channel, qint64 timeMs) const;
     [[nodiscard]] qsizetype firstFromLine(int channel, qint64 line) const;
+    // Calls visit(line, timeMs, value) for a channel's samples from index first up to last,
+    // oldest first: a walk without an index lookup per sample.
+    template <typename Visit>
+    void visit(int channel, qsizetype first, qsizetype last, Visit&& visit) const {
+        const Channel& c = m_channels[channel];
+        const auto end = c.samples.begin() + last;
+        for (auto it = c.samples.begin() + first; it != end; ++it)
+            visit(c.lineBase + it->line, c.timeBase + it->timeMs, it->value);
+    }
     // The lines that gave at least one kept value.
     [[nodiscard]] qint64 lineCount() const { return m_lines; }
     // The time of the last line kept, 0 before the first.

@@ -26,9 +26,6 @@ namespace {
 constexpr int kTickMs = 30;
 // The legend's values change at most this often, so that they can be read.
 constexpr int kLegendMs = 200;
-// Beyond this many samples per pixel column a channel is handed over as each column's least
-// and greatest value, which draws the same curve.
-constexpr int kPointsPerPixel = 2;
 
 } // namespace
 
@@ -262,6 +259,9 @@ void PlotWindow::redraw() {
         // A one-pixel pen takes Qt's fast line drawing; a wider one is stroked as an outline
         // and filled, which costs many times more with noisy data.
         graph->setPen(QPen(plotColour(channel), 1));
+        // The points handed over are at most two per pixel column already: a second reduction
+        // would only reorder them into longer strokes.
+        graph->setAdaptiveSampling(false);
         graph->setName(m_samples.channelName(channel));
         graph->setVisible(m_legend->isShown(channel) || channel >= m_legend->entryCount());
     }
@@ -278,74 +278,25 @@ void PlotWindow::redraw() {
     m_plot->replot(QCustomPlot::rpQueuedReplot);
 }
 
-double PlotWindow::keyOf(int channel, qsizetype index) const {
-    return m_choices.bySample ? double(m_samples.line(channel, index))
-                              : double(m_samples.timeMs(channel, index)) / 1000;
-}
-
 void PlotWindow::fillGraphs(double from, double to) {
     const int columns = std::max(1, m_plot->axisRect()->width());
+    const PlotKeys keys = m_choices.bySample ? PlotKeys::Lines : PlotKeys::Seconds;
     double least = std::numeric_limits<double>::infinity();
     double greatest = -least;
-    QVector<QCPGraphData> points;
+    QVector<QCPGraphData> data;
     for (int channel = 0; channel < m_plot->graphCount(); ++channel) {
         QCPGraph* graph = m_plot->graph(channel);
-        points.clear();
+        data.clear();
         if (graph->visible()) {
-            const qsizetype count = m_samples.sampleCount(channel);
-            qsizetype first =
-                m_choices.bySample
-                    ? m_samples.firstFromLine(channel, qint64(std::ceil(from)))
-                    : m_samples.firstAtOrAfterTime(channel, qint64(std::ceil(from * 1000)));
-            qsizetype last =
-                m_choices.bySample
-                    ? m_samples.firstFromLine(channel, qint64(std::floor(to)) + 1)
-                    : m_samples.firstAtOrAfterTime(channel, qint64(std::floor(to * 1000)) + 1);
-            // One sample beyond each end, so that the curve runs to the edges.
-            first = std::max<qsizetype>(first - 1, 0);
-            last = std::min(last + 1, count);
-            const qsizetype inRange = last - first;
-            if (inRange <= qsizetype(columns) * kPointsPerPixel) {
-                points.reserve(inRange);
-                for (qsizetype i = first; i < last; ++i)
-                    points.push_back({keyOf(channel, i), m_samples.value(channel, i)});
-            } else {
-                // Each pixel column's least and greatest sample, in the order they came.
-                const double perColumn = (to - from) / columns;
-                // The sample before the range lies in column -1: no column is below this.
-                qsizetype column = std::numeric_limits<qsizetype>::min();
-                qsizetype low = -1;
-                qsizetype high = -1;
-                auto flush = [&] {
-                    if (low < 0)
-                        return;
-                    const qsizetype a = std::min(low, high);
-                    const qsizetype b = std::max(low, high);
-                    points.push_back({keyOf(channel, a), m_samples.value(channel, a)});
-                    if (b != a)
-                        points.push_back({keyOf(channel, b), m_samples.value(channel, b)});
-                };
-                for (qsizetype i = first; i < last; ++i) {
-                    const auto at = qsizetype(std::floor((keyOf(channel, i) - from) / perColumn));
-                    const double value = m_samples.value(channel, i);
-                    if (at != column) {
-                        flush();
-                        column = at;
-                        low = high = i;
-                    } else if (value < m_samples.value(channel, low)) {
-                        low = i;
-                    } else if (value > m_samples.value(channel, high)) {
-                        high = i;
-                    }
-                }
-                flush();
-            }
-            for (const QCPGraphData& point : points) {
+            plotColumns(m_samples, channel, keys, from, to, columns, m_points);
+            data.reserve(qsizetype(m_points.size()));
+            for (const PlotPoint& point : m_points) {
+                data.push_back({point.key, point.value});
                 least = std::min(least, point.value);
                 greatest = std::max(greatest, point.value);
             }
         }
-        graph->data()->set(points, true);
+        graph->data()->set(data, true);
     }
     if (!m_fixValues->isChecked() && least <= greatest) {
         const double margin =

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/plot/plot_columns.h"
 #include "core/plot/plot_line_reader.h"
 #include "core/plot/plot_samples.h"
 #include "core/receive/chunk_timing.h"
@@ -13,6 +14,7 @@
 #include <QWidget>
 #include <optional>
 #include <utility>
+#include <vector>
 
 class Platform;
 class PlotLegend;
@@ -81,7 +83,6 @@ class PlotWindow : public QWidget {
     void onPlotMouseMove(QMouseEvent* event);
     void onPlotMousePress(QMouseEvent* event);
     void onPlotMouseRelease(QMouseEvent* event);
-    [[nodiscard]] double keyOf(int channel, qsizetype index) const;
     // A channel's value at a key: its last sample at or before it.
     [[nodiscard]] std::optional<double> valueAt(int channel, double key) const;
     [[nodiscard]] QString keyText(double key) const;
@@ -112,6 +113,8 @@ class PlotWindow : public QWidget {
     QLabel* m_status = nullptr;
     QCPItemStraightLine* m_markLines[2] = {nullptr, nullptr};
 
+    // A channel's points for the graph, kept between redraws for their memory.
+    std::vector<PlotPoint> m_points;
     QTimer m_tick;
     QElapsedTimer m_sinceLegend;
     // The samples' revisions last drawn and last shown in the legend.

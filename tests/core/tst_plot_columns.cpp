@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/plot/plot_columns.h"
+#include "core/plot/plot_samples.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+#include <cmath>
+#include <map>
+
+Q_DECLARE_METATYPE(PlotKeys)
+
+class TestPlotColumns : public QObject {
+    Q_OBJECT
+  private slots:
+    void pointsOfAChannel_data();
+    void pointsOfAChannel();
+    void crowdedColumnsKeepTheirExtremes();
+};
+
+void TestPlotColumns::pointsOfAChannel_data() {
+    QTest::addColumn<QStringList>("samples"); // "ms:value", one line each
+    QTest::addColumn<PlotKeys>("keys");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QStringList>("points"); // "key:value"
+
+    QTest::newRow("few samples are handed as they are")
+        << QStringList{"500:1", "1500:2", "2500:3"} << PlotKeys::Seconds << 0.0 << 4.0 << 4
+        << QStringList{"0.5:1", "1.5:2", "2.5:3"};
+    QTest::newRow("the samples just beyond the range join it")
+        << QStringList{"0:0", "500:5", "1200:1", "1800:2", "2500:3", "3000:4"} << PlotKeys::Seconds
+        << 1.0 << 2.0 << 4 << QStringList{"0.5:5", "1.2:1", "1.8:2", "2.5:3"};
+    QTest::newRow("a crowded column gives its least and greatest, nearer the last point first")
+        << QStringList{"100:3", "200:-1", "300:7", "400:2", "1100:6", "1200:0", "1300:4"}
+        << PlotKeys::Seconds << 0.0 << 2.0 << 2 << QStringList{"0.1:-1", "0.1:7", "1.1:6", "1.1:0"};
+    QTest::newRow("a column of one value gives one point")
+        << QStringList{"100:5", "200:5", "300:5", "1100:1", "1200:2", "1300:3"} << PlotKeys::Seconds
+        << 0.0 << 2.0 << 2 << QStringList{"0.1:5", "1.1:3", "1.1:1"};
+    QTest::newRow("a column without samples gives no point")
+        << QStringList{"100:1", "200:2", "300:3", "400:4", "2100:9", "2200:8", "2300:7"}
+        << PlotKeys::Seconds << 0.0 << 3.0 << 3 << QStringList{"0.1:1", "0.1:4", "2.1:7", "2.1:9"};
+    QTest::newRow("the samples beyond a crowded range stand alone")
+        << QStringList{"0:10", "1100:1", "1200:2", "1300:3", "2500:20"} << PlotKeys::Seconds << 1.0
+        << 2.0 << 1 << QStringList{"0:10", "1.1:3", "1.1:1", "2.5:20"};
+    QTest::newRow("lines as keys")
+        << QStringList{"0:5", "0:1", "0:3", "0:2", "0:8", "0:0", "0:4", "0:4"} << PlotKeys::Lines
+        << 0.0 << 6.0 << 2 << QStringList{"0:1", "0:5", "3:8", "3:0", "6:4"};
+    QTest::newRow("a far sample after the narrowest crowded range")
+        << QStringList{"0:1", "0:2", "0:3", "3600000:4"} << PlotKeys::Seconds << 0.0 << 1e-280 << 1
+        << QStringList{"0:1", "0:3", "3600:4"};
+}
+
+void TestPlotColumns::pointsOfAChannel() {
+    QFETCH(QStringList, samples);
+    QFETCH(PlotKeys, keys);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(int, columns);
+    QFETCH(QStringList, points);
+
+    PlotSamples kept;
+    for (const QString& sample : samples) {
+        const QStringList parts = sample.split(u':');
+        const std::vector<PlotField> fields{{{}, 1, parts[1].toDouble()}};
+        kept.addLine(parts[0].toLongLong(), fields);
+    }
+    std::vector<PlotPoint> drawn{{-1, -1}};
+    plotColumns(kept, 0, keys, from, to, columns, drawn);
+    QStringList items;
+    for (const PlotPoint& point : drawn)
+        items << QString::number(point.key) + u':' + QString::number(point.value);
+    QCOMPARE(items, points);
+}
+
+// Random samples, many to a column: every column gives exactly its least and greatest value,
+// the one nearer the point before it first.
+void TestPlotColumns::crowdedColumnsKeepTheirExtremes() {
+    constexpr int kColumns = 300;
+    PlotSamples kept;
+    QRandomGenerator random(3);
+    std::map<qint64, std::pair<double, double>> extremes; // column: least, greatest
+    for (qint64 ms = 0; ms < 10'000; ms += random.bounded(1, 4)) {
+        const double value = random.bounded(-1000, 1000);
+        const std::vector<PlotField> fields{{{}, 1, value}};
+        kept.addLine(ms, fields);
+        const qint64 column = ms * kColumns / 10'000;
+        auto [it, added] = extremes.try_emplace(column, value, value);
+        it->second = {std::min(it->second.first, value), std::max(it->second.second, value)};
+    }
+    std::vector<PlotPoint> drawn;
+    plotColumns(kept, 0, PlotKeys::Seconds, 0.0, 10.0, kColumns, drawn);
+    QCOMPARE(drawn.size(), 2 * extremes.size());
+    auto column = extremes.begin();
+    for (size_t i = 0; i < drawn.size(); i += 2, ++column) {
+        const auto [least, greatest] = column->second;
+        QCOMPARE(drawn[i].key, drawn[i + 1].key);
+        QCOMPARE(qint64(std::floor(drawn[i].key * kColumns / 10)), column->first);
+        QCOMPARE(std::minmax(drawn[i].value, drawn[i + 1].value), std::minmax(least, greatest));
+        if (i > 0)
+            QVERIFY(std::abs(drawn[i].value - drawn[i - 1].value) <=
+                    std::abs(drawn[i + 1].value - drawn[i - 1].value));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestPlotColumns)
+#include "tst_plot_columns.moc"
