@@ -5,6 +5,7 @@
 #include "ui/port/port_choices.h"
 #include "ui/quick_send/quick_send_choices.h"
 #include "ui/receive/receive_choices.h"
+#include "ui/save_choice.h"
 #include "ui/send/send_choices.h"
 #include "ui/settings_keys.h"
 
@@ -79,6 +80,7 @@ class TestRememberedChoices : public QObject {
     void initTestCase();
     void readsWhatEarlierRunsStoredAndSavesItAlike_data();
     void readsWhatEarlierRunsStoredAndSavesItAlike();
+    void oneChoiceSavedKeepsWhatAnotherCopyStoredSince();
 
   private:
     // The settings file in a folder of its own, which the program's settings go to from now on.
@@ -185,6 +187,41 @@ void TestRememberedChoices::readsWhatEarlierRunsStoredAndSavesItAlike() {
     language.save();
     QSettings().sync();
     QCOMPARE(storedText(later, key), saved);
+}
+
+// Two copies of the program, one per board: a choice one makes does not undo a choice of the
+// same area the other made after the first had loaded its choices.
+void TestRememberedChoices::oneChoiceSavedKeepsWhatAnotherCopyStoredSince() {
+    const QString file = useFreshSettings();
+    ReceiveChoices receive = ReceiveChoices::load();
+    SendChoices send = SendChoices::load();
+    PortChoices port = PortChoices::load();
+
+    ReceiveChoices otherReceive = ReceiveChoices::load();
+    otherReceive.textEncoding = TextEncoding::Utf8;
+    otherReceive.save();
+    SendChoices otherSend = SendChoices::load();
+    otherSend.lineEnding = &lineEndingByKey(u"crlf");
+    otherSend.save();
+    PortChoices otherPort = PortChoices::load();
+    otherPort.controls.flowControl = FlowControl::RtsCts;
+    otherPort.save();
+
+    receive.timestamps = true;
+    saveChoice(receive, &ReceiveChoices::timestamps);
+    send.hexSend = true;
+    saveChoice(send, &SendChoices::hexSend);
+    port.reconnect = true;
+    saveChoice(port, &PortChoices::reconnect);
+    QSettings().sync();
+
+    namespace Keys = SettingsKeys;
+    QCOMPARE(storedText(file, Keys::Receive::Timestamps), "true");
+    QCOMPARE(storedText(file, Keys::Receive::TextEncoding), "UTF-8");
+    QCOMPARE(storedText(file, Keys::Send::HexSend), "true");
+    QCOMPARE(storedText(file, Keys::Send::LineEnding), "crlf");
+    QCOMPARE(storedText(file, Keys::Port::Reconnect), "true");
+    QCOMPARE(storedText(file, Keys::Port::FlowControl), "rtscts");
 }
 
 QTEST_GUILESS_MAIN(TestRememberedChoices)

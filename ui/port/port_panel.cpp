@@ -8,6 +8,7 @@
 #include "ui/controls/shape.h"
 #include "ui/guard.h"
 #include "ui/port/port_menu.h"
+#include "ui/save_choice.h"
 #include "ui/serial_failure_text.h"
 #include "ui/widget_factory.h"
 
@@ -285,7 +286,7 @@ void PortPanel::onControlsChosen(const LineControls& controls) {
         return;
     }
     m_choices.controls = controls;
-    m_choices.save();
+    saveChoice(m_choices, &PortChoices::controls);
 }
 
 void PortPanel::onBreakChosen() {
@@ -300,7 +301,7 @@ void PortPanel::onBreakChosen() {
 void PortPanel::onReconnectChosen(bool on) {
     m_session.setReconnect(on);
     m_choices.reconnect = on;
-    m_choices.save();
+    saveChoice(m_choices, &PortChoices::reconnect);
 }
 
 void PortPanel::onDeviceWaitChanged(bool waiting) {

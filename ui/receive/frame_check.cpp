@@ -5,6 +5,7 @@
 #include "ui/guard.h"
 #include "ui/receive/receive_recording.h"
 #include "ui/receive/receive_view.h"
+#include "ui/save_choice.h"
 
 #include <QAction>
 #include <QMenu>
@@ -61,13 +62,13 @@ void FrameCheck::setChecksum(const ChecksumSetting& setting) {
     m_silence.stop();
     m_checker.setChecksum(setting.checksum, setting.turnedRound);
     m_choices.frameChecksum = setting;
-    m_choices.save();
+    saveChoice(m_choices, &ReceiveChoices::frameChecksum);
     showSetting();
 }
 
 void FrameCheck::setModbusRtu(bool on) {
     m_choices.modbusRtu = on;
-    m_choices.save();
+    saveChoice(m_choices, &ReceiveChoices::modbusRtu);
     m_checker.setModbusReading(on);
     if (on) {
         m_recording.setFrameGapMs(modbusSilenceMs(m_lineSettings));

@@ -11,6 +11,7 @@
 #include "ui/receive/receive_recording.h"
 #include "ui/receive/receive_view.h"
 #include "ui/receive/text_encoding_menu.h"
+#include "ui/save_choice.h"
 #include "ui/widget_factory.h"
 
 #include <QAction>
@@ -111,7 +112,7 @@ void ReceivePanel::wireEvents() {
         runGuarded(m_platform, [this, encoding] {
             setTextEncoding(encoding);
             m_choices.textEncoding = encoding;
-            m_choices.save();
+            saveChoice(m_choices, &ReceiveChoices::textEncoding);
         });
     });
 }
@@ -127,7 +128,7 @@ void ReceivePanel::addMenuEntries(QMenu* menu) {
         runGuarded(m_platform, [this, on] {
             m_view->setAnsiColours(on);
             m_choices.ansiColours = on;
-            m_choices.save();
+            saveChoice(m_choices, &ReceiveChoices::ansiColours);
         });
     });
     // Made with the menu, so that it is named in the language of the moment and listed by

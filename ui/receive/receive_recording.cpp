@@ -5,6 +5,7 @@
 #include "session/session.h"
 #include "ui/guard.h"
 #include "ui/receive/receive_view.h"
+#include "ui/save_choice.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -120,7 +121,7 @@ void ReceiveRecording::startCapture() {
         return;
     }
     m_choices.captureFile = path;
-    m_choices.save();
+    saveChoice(m_choices, &ReceiveChoices::captureFile);
     showCaptureState();
 }
 
@@ -146,12 +147,12 @@ void ReceiveRecording::setTimestampsShown(bool shown) {
     m_timestampsAction->setChecked(shown);
     m_view.setTimestampsShown(shown);
     m_choices.timestamps = shown;
-    m_choices.save();
+    saveChoice(m_choices, &ReceiveChoices::timestamps);
 }
 
 void ReceiveRecording::setFrameGapMs(int ms) {
     m_choices.frameGapMs = ms;
-    m_choices.save();
+    saveChoice(m_choices, &ReceiveChoices::frameGapMs);
     showFrameGap();
 }
 
@@ -186,7 +187,7 @@ void ReceiveRecording::saveWithTimestamps() {
     m_stampedSaveDialog.fileName =
         withDefaultExtension(m_stampedSaveDialog.fileName, m_stampedSaveDialog.defaultExtension);
     m_choices.stampedSaveFile = m_stampedSaveDialog.fileName;
-    m_choices.save();
+    saveChoice(m_choices, &ReceiveChoices::stampedSaveFile);
     const TextEncoding encoding = m_view.lines().encoding();
     const auto note = [&](qint64 time) {
         QString text = m_view.lineNote(time);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/send/send_menu.h"
 
+#include "ui/save_choice.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
@@ -38,7 +40,7 @@ SendMenu::SendMenu(QObject* parent)
             if (!on)
                 return;
             m_choices.lineEnding = &ending;
-            m_choices.save();
+            saveChoice(m_choices, &SendChoices::lineEnding);
         });
     }
     m_hex->setObjectName("hexSend");
@@ -46,7 +48,7 @@ SendMenu::SendMenu(QObject* parent)
     m_hex->setChecked(m_choices.hexSend);
     connect(m_hex, &QAction::toggled, this, [this](bool on) {
         m_choices.hexSend = on;
-        m_choices.save();
+        saveChoice(m_choices, &SendChoices::hexSend);
     });
 }
 
@@ -60,7 +62,7 @@ bool SendMenu::hexSend() const {
 
 void SendMenu::setChecksum(const ChecksumSetting& setting) {
     m_choices.checksum = setting;
-    m_choices.save();
+    saveChoice(m_choices, &SendChoices::checksum);
     emit checksumChanged(setting);
 }
 
@@ -68,7 +70,7 @@ void SendMenu::addToHistory(const QString& text) {
     const QStringList before = m_choices.history.texts();
     m_choices.history.add(text);
     if (m_choices.history.texts() != before)
-        m_choices.save();
+        saveChoice(m_choices, &SendChoices::history);
 }
 
 void SendMenu::fill(QMenu& menu, bool fileSending) {
@@ -102,6 +104,6 @@ void SendMenu::addHistoryMenu(QMenu& menu) {
     entries->addSeparator();
     connect(entries->addAction(tr("清除历史记录")), &QAction::triggered, this, [this] {
         m_choices.history.clear();
-        m_choices.save();
+        saveChoice(m_choices, &SendChoices::history);
     });
 }
