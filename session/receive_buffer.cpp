@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "session/receive_buffer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <utility>
 
 void ReceiveBuffer::setCapacity(qsizetype capacity) {
     {
@@ -15,6 +17,7 @@ void ReceiveBuffer::push(Entry entry) {
     {
         const std::lock_guard lock(m_lock);
         m_bytes += entry.chunk.bytes.size();
+        m_mostHeld = std::max(m_mostHeld, m_bytes);
         m_held.push_back(std::move(entry));
     }
     m_entries.notify_all();
@@ -55,6 +58,11 @@ bool ReceiveBuffer::isEmpty() const {
 qsizetype ReceiveBuffer::bytes() const {
     const std::lock_guard lock(m_lock);
     return m_bytes;
+}
+
+qsizetype ReceiveBuffer::takeMostHeld() {
+    const std::lock_guard lock(m_lock);
+    return std::exchange(m_mostHeld, m_bytes);
 }
 
 bool ReceiveBuffer::waitForEntry(int ms) {

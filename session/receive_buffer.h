@@ -37,6 +37,8 @@ class ReceiveBuffer {
     [[nodiscard]] std::optional<Entry> take();
     [[nodiscard]] bool isEmpty() const;
     [[nodiscard]] qsizetype bytes() const;
+    // The most bytes held at once since the last call; starts again from what is held now.
+    [[nodiscard]] qsizetype takeMostHeld();
     // Waits up to ms milliseconds for an entry; true when one waits.
     [[nodiscard]] bool waitForEntry(int ms);
     // Drops everything held.
@@ -48,6 +50,7 @@ class ReceiveBuffer {
     std::condition_variable m_entries;
     std::deque<Entry> m_held;
     qsizetype m_bytes = 0;
+    qsizetype m_mostHeld = 0;
     qsizetype m_capacity;
     bool m_interrupted = false;
 };

@@ -2,7 +2,6 @@
 #include "session/session.h"
 
 #include <QElapsedTimer>
-#include <algorithm>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -214,12 +213,10 @@ void Session::pass() {
     if (m_buffer.isEmpty()) {
         // Nothing waits: rest until the reader takes bytes.
         m_tick.stop();
-        if (m_heldMost >= kGiveBackBytes)
+        if (m_buffer.takeMostHeld() >= kGiveBackBytes)
             giveBackFreedMemory();
-        m_heldMost = 0;
         return;
     }
-    m_heldMost = std::max(m_heldMost, m_buffer.bytes());
     if (!m_tick.isActive())
         m_tick.start();
     emit inputWaiting();

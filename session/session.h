@@ -148,8 +148,6 @@ class Session : public QObject {
     QSet<QObject*> m_watched;
     // bufferFilled() was raised for this open of the port.
     std::atomic<bool> m_fullNoticed{false};
-    // The most the buffer held since it was last empty.
-    qsizetype m_heldMost = 0;
     QTimer m_tick{this};   // a pass every millisecond while bytes wait ("Timer1")
     QTimer m_prompt{this}; // a pass at once after the reader took bytes
 };

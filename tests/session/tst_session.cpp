@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/qt_serial_port.h"
+#include "session/receive_buffer.h"
 #include "session/session.h"
 #include "support/error_of.h"
 #include "support/fake_serial_port.h"
@@ -61,6 +62,7 @@ class TestSession : public QObject {
     void fullBufferIsNoticedOnceAndReadingResumes();
     void deviceGoingAwayClosesThePortOnce();
     void readerAndPortBothFindingTheDeviceGoneFailOnce();
+    void bufferTellsTheMostItHeldSinceAsked();
 };
 
 void TestSession::twoSessionsEachGetExactlyTheirOwnBytes() {
@@ -174,6 +176,25 @@ void TestSession::readerAndPortBothFindingTheDeviceGoneFailOnce() {
     QVERIFY(!failed.wait(300));
     QCOMPARE(failed.count(), 1);
     QVERIFY(!session.wanted());
+}
+
+// The session gives memory back after a backlog by the most its buffer held, not by what it
+// holds when it drains.
+void TestSession::bufferTellsTheMostItHeldSinceAsked() {
+    ReceiveBuffer buffer(1024);
+    const auto push = [&buffer](qsizetype size) {
+        buffer.push({ReceivedChunk{QByteArray(size, 'x'), {}}, std::nullopt});
+    };
+    push(100);
+    push(300);
+    QVERIFY(buffer.take());
+    push(50);
+    QCOMPARE(buffer.takeMostHeld(), 400);
+    // Asked again: from what is held now, 350.
+    QCOMPARE(buffer.takeMostHeld(), 350);
+    buffer.clear();
+    QCOMPARE(buffer.takeMostHeld(), 350);
+    QCOMPARE(buffer.takeMostHeld(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestSession)
