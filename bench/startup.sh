@@ -16,7 +16,8 @@ for run in $(seq "$runs"); do
     # A pair of its own for each run: the shared one ends when the first program closes it.
     socat pty,raw,echo=0,link="$work/com$run" pty,raw,echo=0,link="$work/board$run" &
     pids+=($!)
-    for _ in $(seq 50); do [ -e "$work/com$run" ] && break; sleep 0.1; done
+    for _ in $(seq 300); do [ -e "$work/com$run" ] && break; sleep 0.1; done
+    [ -e "$work/com$run" ] || fail "no pseudo-terminal after 30 s"
     start=$(date +%s.%N)
     VELMORA_COM1=$work/com$run "$binary" &
     app=$!

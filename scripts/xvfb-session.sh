@@ -24,8 +24,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # must not reset when the last client leaves, or the next program started finds no server.
 Xvfb -displayfd 1 -noreset -screen 0 1024x768x24 -nolisten tcp >"$work/display" 2>/dev/null &
 pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
+for _ in $(seq 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start within 30 s"
 export DISPLAY=:$(head -n 1 "$work/display")
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
 
@@ -33,11 +33,12 @@ com1=$work/com1
 board=$work/board
 socat pty,raw,echo=0,link="$com1" pty,raw,echo=0,link="$board" &
 pids+=($!)
-for _ in $(seq 50); do [ -e "$com1" ] && [ -e "$board" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -e "$com1" ] && [ -e "$board" ] && break; sleep 0.1; done
+[ -e "$com1" ] && [ -e "$board" ] || fail "no pseudo-terminal pair after 30 s"
 
-# Waits up to 10 s for a visible window whose title matches; prints its id.
+# Waits up to 30 s for a visible window whose title matches; prints its id.
 window() {
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.1
