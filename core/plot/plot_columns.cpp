@@ -69,24 +69,21 @@ void plotColumns(const PlotSamples& samples, int channel, PlotKeys keys, double 
     };
     samples.visit(channel, first, last, [&](qint64 line, qint64 timeMs, double value) {
         const qint64 raw = byLine ? line : timeMs;
-        if (gathering && raw < end) {
-            least = std::min(least, value);
-            greatest = std::max(greatest, value);
-            return;
+        if (!gathering || raw >= end) {
+            const qint64 at = columnOf(raw);
+            end = columnEnd(raw, at);
+            if (!gathering || at != column) {
+                if (gathering)
+                    flush();
+                gathering = true;
+                column = at;
+                key = keyOf(raw);
+                least = greatest = value;
+                return;
+            }
         }
-        const qint64 at = columnOf(raw);
-        end = columnEnd(raw, at);
-        if (gathering && at == column) {
-            least = std::min(least, value);
-            greatest = std::max(greatest, value);
-            return;
-        }
-        if (gathering)
-            flush();
-        gathering = true;
-        column = at;
-        key = keyOf(raw);
-        least = greatest = value;
+        least = std::min(least, value);
+        greatest = std::max(greatest, value);
     });
     if (gathering)
         flush();
