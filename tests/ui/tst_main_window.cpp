@@ -266,12 +266,14 @@ void TestMainWindow::maximizedKeepsColumnAndBand() {
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
     f.window->resize(1000, 700);
     QCOMPARE(f.find<QWidget>("Panel1")->geometry(), QRect(0, 0, 129, 596));
+    QCOMPARE(f.find<QWidget>("PortArea")->geometry(), QRect(0, 0, 129, 435));
     QCOMPARE(placeInWindow(f, "Panel3"), QRect(1, 435, 127, 160));
     QCOMPARE(f.find<QWidget>("DISPLAY")->geometry(), QRect(129, 0, 871, 596));
     QCOMPARE(f.find<QWidget>("Panel2")->geometry(), QRect(0, 596, 1000, 104));
     QCOMPARE(f.find<QWidget>("Send_Box")->geometry(), QRect(169, 1, 830, 75));
     QCOMPARE(f.find<QWidget>("PANEL7")->geometry(), QRect(1, 76, 998, 27));
     f.window->resize(687, 428);
+    QCOMPARE(f.find<QWidget>("PortArea")->geometry(), QRect(0, 0, 129, 163));
     QCOMPARE(placeInWindow(f, "Panel3"), QRect(1, 163, 127, 160));
     QCOMPARE(f.find<QWidget>("DISPLAY")->geometry(), QRect(129, 0, 558, 324));
 }

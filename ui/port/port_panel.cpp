@@ -39,6 +39,7 @@ QString openFailureDetails(const SerialError& error) {
 
 PortPanel::PortPanel(Session& session, Platform& platform, QWidget* parent)
     : QWidget(parent), m_session(session), m_platform(platform), m_choices(PortChoices::load()) {
+    setObjectName("PortArea");
     const int labelLefts[] = {16, 8, 8, 8, 8};
     for (int i = 0; i < int(std::size(labelLefts)); ++i) {
         m_labels << makeLabel(this, qPrintable(QStringLiteral("Label%1").arg(i + 1)), {},
