@@ -31,6 +31,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <malloc.h>
 #include <optional>
 #include <qcustomplot.h>
 #include <sys/resource.h>
@@ -250,6 +251,14 @@ void loadFigures(Bench& bench, int channels, int seconds, bool withCost) {
                 (openCpu - closedCpu) / kTargetPlotCpuPercent, kTargetPlotCpuPercent);
 }
 
+// Resident memory once the window settled after a flood and the allocator gave back what was
+// freed: what the program holds, not the flood's passing buffers.
+double heldMB() {
+    waitFor([] { return false; }, 200);
+    malloc_trim(0);
+    return residentMB();
+}
+
 void memoryFigure(Bench& bench) {
     const Lines lines = makeLines(8, kMemorySamples, 99);
     auto flood = [&](PlotWindow* plot) {
@@ -265,10 +274,10 @@ void memoryFigure(Bench& bench) {
         writer.join();
     };
     flood(nullptr);
-    const double without = residentMB();
+    const double without = heldMB();
     PlotWindow* plot = bench.openPlot();
     flood(plot);
-    const double with = residentMB();
+    const double with = heldMB();
     std::printf("8 channels x %lld samples kept: %lld kept, %.1f MB more than the same flood "
                 "without the plot (x%.2f of the %.0f MB allowed)\n",
                 qlonglong(kMemorySamples), qlonglong(plot->samples().sampleCount(7)),

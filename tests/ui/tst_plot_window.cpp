@@ -98,6 +98,7 @@ class TestPlotWindow : public QObject {
     void choicesAreRemembered();
     void valueAxisFollowsTheDataUnlessFixed();
     void manySamplesAreDrawnAsEachColumnsExtremes();
+    void curveCoversEachColumnsExtremes();
     void hostileInputLeavesTheWindowAnswering();
     void captionsFollowTheLanguage();
     void receiveMenuOpensThePlotAndReopeningStartsAfresh();
@@ -327,6 +328,37 @@ void TestPlotWindow::manySamplesAreDrawnAsEachColumnsExtremes() {
     QVERIFY(foundRange);
     QCOMPARE(values.upper, 5000.0);
     QCOMPARE(values.lower, 0.0);
+}
+
+// Samples swinging between 0 and 10 for 5 s draw every pixel column from one to the other; a
+// lone sample at 8 s is joined to them by a line, and nothing is drawn after it.
+void TestPlotWindow::curveCoversEachColumnsExtremes() {
+    PlotFixture f;
+    for (int ms = 5; ms <= 5000; ms += 5)
+        f.receive("0\n10\n", ms);
+    f.receive("5\n", 8000);
+    QTRY_COMPARE(f.plot()->graphCount(), 1);
+    QTRY_COMPARE(f.plot()->xAxis->range().upper, 10.0);
+    f.plot()->replot(QCustomPlot::rpImmediateRefresh);
+    const QImage image = f.plot()->grab().toImage();
+    const QColor curve = plotColour(0);
+    auto x = [&](double seconds) { return qRound(f.plot()->xAxis->coordToPixel(seconds)); };
+    auto y = [&](double value) { return qRound(f.plot()->yAxis->coordToPixel(value)); };
+    for (double seconds = 0.5; seconds <= 4.5; seconds += 0.25) {
+        for (int row = y(10) + 1; row < y(0); ++row)
+            QVERIFY2(image.pixelColor(x(seconds), row) == curve,
+                     qPrintable(QStringLiteral("%1 s, row %2").arg(seconds).arg(row)));
+    }
+    auto curveNear = [&](int column, int row) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (image.pixelColor(column + dx, row + dy) == curve)
+                    return true;
+        return false;
+    };
+    QVERIFY(curveNear(x(6.5), y(7.5)));
+    for (int row = y(10.5); row < y(-0.5); ++row)
+        QVERIFY(image.pixelColor(x(9), row) != curve);
 }
 
 // A 1 MB line, binary noise, NaN and infinity, 10,000 names: channels stay within the limit,

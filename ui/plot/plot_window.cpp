@@ -4,6 +4,7 @@
 #include "core/plot/plot_csv.h"
 #include "ui/guard.h"
 #include "ui/platform.h"
+#include "ui/plot/plot_graph.h"
 #include "ui/plot/plot_legend.h"
 
 #include <QCheckBox>
@@ -255,9 +256,9 @@ std::pair<double, double> PlotWindow::followedRange() const {
 void PlotWindow::redraw() {
     while (m_plot->graphCount() < m_samples.channelCount()) {
         const int channel = m_plot->graphCount();
-        QCPGraph* graph = m_plot->addGraph();
-        // A one-pixel pen takes Qt's fast line drawing; a wider one is stroked as an outline
-        // and filled, which costs many times more with noisy data.
+        auto* graph = new PlotGraph(m_plot->xAxis, m_plot->yAxis);
+        // A one-pixel pen is drawn as upright spans; a wider one is stroked as an outline and
+        // filled, which costs many times more with noisy data.
         graph->setPen(QPen(plotColour(channel), 1));
         // The points handed over are at most two per pixel column already: a second reduction
         // would only reorder them into longer strokes.
