@@ -65,3 +65,38 @@ void plotStrokes(const QPointF* points, qsizetype count, const QRect& bounds,
     }
     flush();
 }
+
+void PlotCover::reset(const QRect& bounds) {
+    m_left = bounds.left();
+    m_columns.assign(size_t(std::max(bounds.width(), 0)), Rows{0, -1});
+}
+
+void PlotCover::hide(std::vector<QRect>& spans) {
+    m_shown.clear();
+    for (const QRect& span : spans) {
+        const qsizetype column = qsizetype(span.left()) - m_left;
+        if (column < 0 || column >= qsizetype(m_columns.size())) {
+            m_shown.push_back(span);
+            continue;
+        }
+        Rows& covered = m_columns[size_t(column)];
+        const int top = span.top();
+        const int bottom = span.bottom();
+        if (covered.bottom < covered.top) {
+            m_shown.push_back(span);
+            covered = {top, bottom};
+            continue;
+        }
+        if (top < covered.top)
+            m_shown.emplace_back(span.left(), top, 1, std::min(bottom, covered.top - 1) - top + 1);
+        if (bottom > covered.bottom) {
+            const int from = std::max(top, covered.bottom + 1);
+            m_shown.emplace_back(span.left(), from, 1, bottom - from + 1);
+        }
+        if (top <= covered.bottom + 1 && bottom >= covered.top - 1)
+            covered = {std::min(top, covered.top), std::max(bottom, covered.bottom)};
+        else if (bottom - top > covered.bottom - covered.top)
+            covered = {top, bottom};
+    }
+    spans.swap(m_shown);
+}

@@ -9,6 +9,8 @@ class TestPlotStrokes : public QObject {
   private slots:
     void strokesOfACurve_data();
     void strokesOfACurve();
+    void coverHidesWhatLaterCurvesPaintOver_data();
+    void coverHidesWhatLaterCurvesPaintOver();
 };
 
 namespace {
@@ -63,6 +65,49 @@ void TestPlotStrokes::strokesOfACurve() {
     plotStrokes(points.constData(), points.size(), QRect(0, 0, 100, 50), strokes);
     QCOMPARE(QList<QRect>(strokes.spans.begin(), strokes.spans.end()), spans);
     QCOMPARE(QList<QLineF>(strokes.lines.begin(), strokes.lines.end()), lines);
+}
+
+void TestPlotStrokes::coverHidesWhatLaterCurvesPaintOver_data() {
+    QTest::addColumn<QList<QList<QRect>>>("curves"); // the curve drawn last first
+    QTest::addColumn<QList<QRect>>("shown");         // what is left of the last one handed
+    // Every row uses the bounds (0, 0) to (99, 49).
+
+    QTest::newRow("nothing covered yet") << QList<QList<QRect>>{{{3, 5, 1, 10}, {4, 0, 1, 50}}}
+                                         << QList<QRect>{{3, 5, 1, 10}, {4, 0, 1, 50}};
+    QTest::newRow("rows above and below a later curve's")
+        << QList<QList<QRect>>{{{3, 10, 1, 11}}, {{3, 0, 1, 50}}}
+        << QList<QRect>{{3, 0, 1, 10}, {3, 21, 1, 29}};
+    QTest::newRow("wholly covered, in its own column only")
+        << QList<QList<QRect>>{{{3, 0, 1, 50}}, {{3, 10, 1, 11}, {4, 10, 1, 11}}}
+        << QList<QRect>{{4, 10, 1, 11}};
+    QTest::newRow("partly covered at one end")
+        << QList<QList<QRect>>{{{3, 10, 1, 11}}, {{3, 15, 1, 20}}} << QList<QRect>{{3, 21, 1, 14}};
+    QTest::newRow("covers of curves that touch join")
+        << QList<QList<QRect>>{{{3, 0, 1, 6}}, {{3, 6, 1, 5}}, {{3, 0, 1, 12}}}
+        << QList<QRect>{{3, 11, 1, 1}};
+    QTest::newRow("of two runs the longer is kept")
+        << QList<QList<QRect>>{{{3, 0, 1, 3}}, {{3, 10, 1, 11}}, {{3, 0, 1, 31}}}
+        << QList<QRect>{{3, 0, 1, 10}, {3, 21, 1, 10}};
+    QTest::newRow("spans beyond the bounds are shown whole")
+        << QList<QList<QRect>>{{{-1, 0, 1, 50}, {100, 0, 1, 50}}, {{-1, 0, 1, 50}, {100, 0, 1, 50}}}
+        << QList<QRect>{{-1, 0, 1, 50}, {100, 0, 1, 50}};
+}
+
+void TestPlotStrokes::coverHidesWhatLaterCurvesPaintOver() {
+    QFETCH(QList<QList<QRect>>, curves);
+    QFETCH(QList<QRect>, shown);
+    PlotCover cover;
+    // What an earlier picture covered must not stay.
+    cover.reset(QRect(0, 0, 100, 50));
+    std::vector<QRect> earlier{{3, 0, 1, 50}, {4, 0, 1, 50}};
+    cover.hide(earlier);
+    cover.reset(QRect(0, 0, 100, 50));
+    std::vector<QRect> spans;
+    for (const QList<QRect>& curve : curves) {
+        spans.assign(curve.begin(), curve.end());
+        cover.hide(spans);
+    }
+    QCOMPARE(QList<QRect>(spans.begin(), spans.end()), shown);
 }
 
 QTEST_GUILESS_MAIN(TestPlotStrokes)

@@ -99,6 +99,7 @@ class TestPlotWindow : public QObject {
     void valueAxisFollowsTheDataUnlessFixed();
     void manySamplesAreDrawnAsEachColumnsExtremes();
     void curveCoversEachColumnsExtremes();
+    void laterCurvesShowOverEarlierOnes();
     void hostileInputLeavesTheWindowAnswering();
     void captionsFollowTheLanguage();
     void receiveMenuOpensThePlotAndReopeningStartsAfresh();
@@ -359,6 +360,37 @@ void TestPlotWindow::curveCoversEachColumnsExtremes() {
     QVERIFY(curveNear(x(6.5), y(7.5)));
     for (int row = y(10.5); row < y(-0.5); ++row)
         QVERIFY(image.pixelColor(x(9), row) != curve);
+}
+
+// Two curves swinging through every column, b within a's band: b, drawn later, shows where they
+// overlap and a above and below it; once b is hidden, a shows all through.
+void TestPlotWindow::laterCurvesShowOverEarlierOnes() {
+    PlotFixture f;
+    for (int ms = 5; ms <= 5000; ms += 5)
+        f.receive("a=0 b=4\na=10 b=6\n", ms);
+    QTRY_COMPARE(f.plot()->graphCount(), 2);
+    QTRY_COMPARE(f.plot()->xAxis->range().upper, 10.0);
+    auto x = [&](double seconds) { return qRound(f.plot()->xAxis->coordToPixel(seconds)); };
+    auto y = [&](double value) { return qRound(f.plot()->yAxis->coordToPixel(value)); };
+    auto colours = [&](double seconds) {
+        f.plot()->replot(QCustomPlot::rpImmediateRefresh);
+        const QImage image = f.plot()->grab().toImage();
+        QString rows;
+        for (int row = y(10) + 1; row < y(0); ++row) {
+            const QColor colour = image.pixelColor(x(seconds), row);
+            rows += colour == plotColour(0) ? 'a' : colour == plotColour(1) ? 'b' : '.';
+        }
+        return rows;
+    };
+    // Rows from just below 10 to just above 0: a, then b from 6 to 4, then a.
+    const QString overlapping = QString(y(6) - y(10) - 1, 'a') + QString(y(4) - y(6) + 1, 'b') +
+                                QString(y(0) - y(4) - 1, 'a');
+    QCOMPARE(colours(2.5), overlapping);
+    QCOMPARE(colours(4.0), overlapping);
+
+    QTest::mouseClick(f.find<QCheckBox>("plotChannel2"), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(!f.plot()->graph(1)->visible());
+    QCOMPARE(colours(2.5), QString(y(0) - y(10) - 1, 'a'));
 }
 
 // A 1 MB line, binary noise, NaN and infinity, 10,000 names: channels stay within the limit,

@@ -4,7 +4,7 @@
 #include "core/plot/plot_csv.h"
 #include "ui/guard.h"
 #include "ui/platform.h"
-#include "ui/plot/plot_graph.h"
+#include "ui/plot/plot_curves.h"
 #include "ui/plot/plot_legend.h"
 
 #include <QCheckBox>
@@ -105,6 +105,8 @@ void PlotWindow::buildWidgets() {
     // one image, not two.
     m_plot->setNotAntialiasedElements(QCP::aeAll);
     m_plot->layer(QStringLiteral("overlay"))->setMode(QCPLayer::lmLogical);
+    // Owned by the plot, as its graphs are.
+    new PlotCurves(m_plot, m_plot->axisRect());
     area->addWidget(m_plot, 1);
     m_legend = new PlotLegend(m_plotArea);
     m_legend->setObjectName("plotLegend");
@@ -256,13 +258,12 @@ std::pair<double, double> PlotWindow::followedRange() const {
 void PlotWindow::redraw() {
     while (m_plot->graphCount() < m_samples.channelCount()) {
         const int channel = m_plot->graphCount();
-        auto* graph = new PlotGraph(m_plot->xAxis, m_plot->yAxis);
-        // A one-pixel pen is drawn as upright spans; a wider one is stroked as an outline and
+        QCPGraph* graph = m_plot->addGraph();
+        // The graph holds the channel's points and pen; the plot's curves draw it. A one-pixel
+        // pen is filled as upright spans; a wider one would be stroked as an outline and
         // filled, which costs many times more with noisy data.
+        graph->setLineStyle(QCPGraph::lsNone);
         graph->setPen(QPen(plotColour(channel), 1));
-        // The points handed over are at most two per pixel column already: a second reduction
-        // would only reorder them into longer strokes.
-        graph->setAdaptiveSampling(false);
         graph->setName(m_samples.channelName(channel));
         graph->setVisible(m_legend->isShown(channel) || channel >= m_legend->entryCount());
     }
