@@ -12,16 +12,20 @@
 #include "ui/port/port_panel.h"
 #include "ui/quick_send/quick_send.h"
 #include "ui/receive/receive_panel.h"
+#include "ui/receive/receive_view.h"
 #include "ui/send/send_panel.h"
+#include "ui/side_column.h"
 #include "ui/status/status_strip.h"
-#include "ui/widget_factory.h"
 #include "ui/window_font.h"
 
+#include <QLayout>
 #include <QResizeEvent>
 
 namespace {
 constexpr int kColumnWidth = 129;
 constexpr int kBandHeight = 104;
+// The send area's height in the band, above the status strip.
+constexpr int kSendHeight = 76;
 } // namespace
 
 MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
@@ -33,14 +37,18 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
     resize(687, 428);
     keepMenuEntriesAccessible();
 
-    m_column = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Raised, this), "Panel1", 0, 0,
-                           kColumnWidth, 324);
-    m_portPanel = new PortPanel(*m_column, session, platform, this);
-    m_receivePanel = new ReceivePanel(*m_column, *this, session, platform, this);
-    m_band = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Raised, this), "Panel2", 0, 324,
-                         687, kBandHeight);
-    m_sendPanel = new SendPanel(*m_band, session, platform, this);
-    m_statusStrip = new StatusStrip(*m_band, platform, this);
+    m_portPanel = new PortPanel(session, platform, this);
+    m_receivePanel = new ReceivePanel(session, platform, this);
+    m_column = new SideColumn(m_portPanel, m_receivePanel->controls(), this);
+    m_receivePanel->view()->setParent(this);
+    m_band = new Panel(Colors::kSkyBlue, Panel::Bevel::Raised, this);
+    m_band->setObjectName("Panel2");
+    m_sendPanel = new SendPanel(session, platform, m_band);
+    m_statusStrip = new StatusStrip(platform, m_band);
+    placeAreas();
+    // The column stacks its areas as it is resized; this puts them in place before the window
+    // is first shown.
+    m_column->layout()->activate();
     m_quickSend = new QuickSend(session, platform, *this, this);
 
     connect(&session, &Session::announced, m_statusStrip, &StatusStrip::countReceiveEvent);
@@ -98,12 +106,18 @@ void MainWindow::start() {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    placeAreas();
+}
+
+void MainWindow::placeAreas() {
     const int upper = height() - kBandHeight;
     m_column->setGeometry(0, 0, kColumnWidth, upper);
-    m_receivePanel->fit(width(), upper);
+    ReceiveView* view = m_receivePanel->view();
+    view->setGeometry(kColumnWidth, 0, width() - kColumnWidth, upper);
+    view->followWidth();
     m_band->setGeometry(0, upper, width(), kBandHeight);
-    m_sendPanel->fit(width());
-    m_statusStrip->fit(width());
+    m_sendPanel->setGeometry(0, 0, width(), kSendHeight);
+    m_statusStrip->setGeometry(1, kSendHeight, width() - 2, kBandHeight - kSendHeight - 1);
 }
 
 void MainWindow::keepOnTop(bool onTop) {

@@ -15,11 +15,12 @@ class QuickSend;
 class ReceivePanel;
 class SendPanel;
 class Session;
+class SideColumn;
 class StatusStrip;
 
-// The main window: the port column and the bottom band, the areas built into them, each a view
-// of the port's session, and the connections between them. It holds no state of the
-// terminal's own.
+// The main window: the left column and the bottom band, the areas' widgets placed in them and
+// beside the column, each area a view of the port's session, and the connections between them. It
+// holds no state of the terminal's own.
 class MainWindow : public QWidget {
     Q_OBJECT
   public:
@@ -42,6 +43,9 @@ class MainWindow : public QWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // The column and the area beside it above the bottom band, which holds the send area over
+    // the status strip; the column and the band keep their widths and heights.
+    void placeAreas();
     void keepOnTop(bool onTop);
     void showContact(const QString& title);
     // Opens the plot window, or brings the open one forward.
@@ -50,7 +54,7 @@ class MainWindow : public QWidget {
 
     Session& m_session;
     Platform& m_platform;
-    Panel* m_column;
+    SideColumn* m_column;
     Panel* m_band;
     PortPanel* m_portPanel;
     ReceivePanel* m_receivePanel;

@@ -16,10 +16,11 @@ struct PortColumn {
     FakeSerialPort port;
     Session session{port};
     QWidget column;
-    PortPanel panel{column, session, platform};
+    PortPanel panel{session, platform, &column};
 
     explicit PortColumn(bool start = true) {
         column.resize(129, 324);
+        panel.setGeometry(0, 0, 129, 163);
         if (start)
             panel.start();
     }

@@ -6,33 +6,39 @@
 #include "test_platform.h"
 #include "ui/receive/receive_panel.h"
 #include "ui/receive/receive_view.h"
+#include "ui/side_column.h"
 
 #include <QDeadlineTimer>
+#include <QLayout>
 #include <QTextBlock>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
 
-// The receive area on a plain window with a port column, its session on the scripted port
-// open on COM1, and start() run. The session's passes are driven by hand: bytes the device
-// sends are waited for until the session's reader has taken them, without running the event
-// loop, and tick() runs one pass.
+// The receive area on a plain window, its controls at the foot of the window's left column
+// under a stand-in for the port area and its view beside the column as the main window places
+// them, its session on the scripted port open on COM1, and start() run. The session's passes are
+// driven by hand: bytes the device sends are waited for until the session's reader has taken them,
+// without running the event loop, and tick() runs one pass.
 struct ReceivePanelFixture {
     TestPlatform platform;
     FakeSerialPort port;
     Session session{port};
     QWidget window;
-    QWidget* column = nullptr;
+    SideColumn* column = nullptr;
     std::unique_ptr<ReceivePanel> panel;
 
     ReceivePanelFixture() {
         window.resize(687, 428);
-        column = new QWidget(&window);
-        column->setObjectName("Panel1");
-        column->setGeometry(0, 0, 129, 324);
         session.open();
-        panel = std::make_unique<ReceivePanel>(*column, window, session, platform);
+        panel = std::make_unique<ReceivePanel>(session, platform);
+        column = new SideColumn(new QWidget, panel->controls(), &window);
+        column->setGeometry(0, 0, 129, 324);
+        column->layout()->activate();
+        panel->view()->setParent(&window);
+        panel->view()->setGeometry(129, 0, 558, 324);
+        panel->view()->followWidth();
         panel->start();
     }
 

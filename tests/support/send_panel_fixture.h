@@ -33,7 +33,7 @@ struct SendPanelFixture {
     FakeSerialPort port;
     Session session{port};
     QWidget band;
-    SendPanel panel{band, session, platform};
+    SendPanel panel{session, platform, &band};
     QSignalSpy sent{&panel, &SendPanel::bytesSent};
     QSignalSpy fileStates{&panel, &SendPanel::fileStateChanged};
     QTemporaryDir dir;
@@ -50,6 +50,7 @@ struct SendPanelFixture {
     explicit SendPanelFixture(bool start = true) {
         band.setObjectName("Panel2");
         band.resize(687, 104);
+        panel.setGeometry(0, 0, 687, 76);
         session.open();
         panel.setClock([this] { return nowMs; });
         if (start)

@@ -11,6 +11,7 @@
 #include "ui/controls/panel.h"
 #include "ui/controls/shape.h"
 #include "ui/controls/timer.h"
+#include "ui/port/port_menu.h"
 #include "ui/receive/receive_view.h"
 #include "ui/settings_keys.h"
 #include "window_fixture.h"
@@ -19,12 +20,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 
 namespace {
@@ -44,6 +48,34 @@ void loadFile(WindowFixture& f, QTemporaryDir& dir, const QByteArray& bytes) {
 QString caption(WindowFixture& f, const char* panel) {
     return f.find<Panel>(panel)->caption();
 }
+
+// Where a control sits in the window, whichever widgets hold it.
+QRect placeInWindow(WindowFixture& f, const char* name) {
+    QWidget* widget = f.find(name);
+    return {widget->mapTo(f.window.get(), QPoint()), widget->size()};
+}
+
+// Right-clicks the window at this point, on the widget there, as the user does; gives the port
+// menu when it opened.
+QMenu* rightClickAt(WindowFixture& f, QPoint point) {
+    QWidget* target = f.window->childAt(point);
+    const QPoint local = target->mapFrom(f.window.get(), point);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
+    QApplication::sendEvent(target, &click);
+    auto* menu = f.window->findChild<PortMenu*>();
+    return menu && menu->isVisible() ? menu : nullptr;
+}
+
+// The tooltip that resting the pointer at this point of the window shows.
+QString toolTipAt(WindowFixture& f, QPoint point) {
+    QWidget* target = f.window->childAt(point);
+    const QPoint local = target->mapFrom(f.window.get(), point);
+    QHelpEvent rest(QEvent::ToolTip, local, target->mapToGlobal(local));
+    QApplication::sendEvent(target, &rest);
+    const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return text;
+}
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -61,6 +93,8 @@ class TestMainWindow : public QObject {
     void fileButtonsDriveTheFileSend();
     void fileThatCannotBeOpenedIsShown();
     void maximizedKeepsColumnAndBand();
+    void columnPointsOutsideTheReceiveControlsBelongToThePortArea_data();
+    void columnPointsOutsideTheReceiveControlsBelongToThePortArea();
     void topClicksToggleBothWindows();
     void topWhileContactHiddenReachesIt();
     void contactWindowControls_data();
@@ -232,14 +266,48 @@ void TestMainWindow::maximizedKeepsColumnAndBand() {
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
     f.window->resize(1000, 700);
     QCOMPARE(f.find<QWidget>("Panel1")->geometry(), QRect(0, 0, 129, 596));
-    QCOMPARE(f.find<QWidget>("Panel3")->geometry(), QRect(1, 435, 127, 160));
+    QCOMPARE(f.find<QWidget>("PortArea")->geometry(), QRect(0, 0, 129, 435));
+    QCOMPARE(placeInWindow(f, "Panel3"), QRect(1, 435, 127, 160));
     QCOMPARE(f.find<QWidget>("DISPLAY")->geometry(), QRect(129, 0, 871, 596));
     QCOMPARE(f.find<QWidget>("Panel2")->geometry(), QRect(0, 596, 1000, 104));
     QCOMPARE(f.find<QWidget>("Send_Box")->geometry(), QRect(169, 1, 830, 75));
     QCOMPARE(f.find<QWidget>("PANEL7")->geometry(), QRect(1, 76, 998, 27));
     f.window->resize(687, 428);
-    QCOMPARE(f.find<QWidget>("Panel3")->geometry(), QRect(1, 163, 127, 160));
+    QCOMPARE(f.find<QWidget>("PortArea")->geometry(), QRect(0, 0, 129, 163));
+    QCOMPARE(placeInWindow(f, "Panel3"), QRect(1, 163, 127, 160));
     QCOMPARE(f.find<QWidget>("DISPLAY")->geometry(), QRect(129, 0, 558, 324));
+}
+
+void TestMainWindow::columnPointsOutsideTheReceiveControlsBelongToThePortArea_data() {
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<bool>("portArea");
+    QTest::newRow("the port area's background") << QPoint(44, 150) << true;
+    QTest::newRow("the left bevel beside the port area") << QPoint(0, 100) << true;
+    QTest::newRow("the left bevel beside the receive controls") << QPoint(0, 250) << true;
+    QTest::newRow("the right bevel beside the receive controls") << QPoint(128, 200) << true;
+    QTest::newRow("the foot of the column") << QPoint(60, 323) << true;
+    QTest::newRow("the receive controls' panel") << QPoint(110, 233) << false;
+    QTest::newRow("a receive control") << QPoint(20, 175) << false;
+}
+
+// The column's bevel opens the port menu and shows the port area's tooltip, at any size;
+// the receive controls do neither.
+void TestMainWindow::columnPointsOutsideTheReceiveControlsBelongToThePortArea() {
+    QFETCH(QPoint, point);
+    QFETCH(bool, portArea);
+    WindowFixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    for (const QSize size : {QSize(687, 428), QSize(900, 600)}) {
+        f.window->resize(size);
+        // The same place relative to the column's foot.
+        const QPoint at = point.y() >= 163 ? point + QPoint(0, size.height() - 428) : point;
+        QMenu* menu = rightClickAt(f, at);
+        QCOMPARE(menu != nullptr, portArea);
+        if (menu)
+            menu->hide();
+        QCOMPARE(toolTipAt(f, at).contains("右键单击: DTR"), portArea);
+    }
 }
 
 void TestMainWindow::topClicksToggleBothWindows() {

@@ -4,6 +4,7 @@
 #include "ui/colors.h"
 #include "ui/controls/check_box.h"
 
+#include <QLayout>
 #include <QPushButton>
 #include <QTest>
 
@@ -38,7 +39,10 @@ void TestReceivePanelControls::placesEveryControl_data() {
     QTest::addColumn<QColor>("background"); // panels only
 
     const QColor none;
-    QTest::newRow("Panel3") << "Panel1" << QRect(1, 163, 127, 160) << QString() << QString()
+    // The controls' see-through widget at the foot of the column, under the port area.
+    QTest::newRow("ReceiveControls")
+        << "Panel1" << QRect(0, 163, 129, 161) << QString() << QString() << QString() << none;
+    QTest::newRow("Panel3") << "ReceiveControls" << QRect(1, 0, 127, 160) << QString() << QString()
                             << QString() << Colors::kSkyBlue;
     QTest::newRow("T_Clear") << "Panel3" << QRect(8, 8, 65, 25) << "清空接收区" << QString()
                              << "清空接收区" << none;
@@ -93,14 +97,20 @@ void TestReceivePanelControls::placesEveryControl() {
         QCOMPARE(widget->palette().color(QPalette::Window), background);
 }
 
+// The controls keep their height at the foot of the column as it grows and shrinks; the port
+// area above takes the rest.
 void TestReceivePanelControls::followsTheWindowSize() {
     Fixture f;
-    f.panel->fit(900, 500);
-    QCOMPARE(f.find<QWidget>("Panel3")->geometry(), QRect(1, 339, 127, 160));
-    QCOMPARE(f.view()->geometry(), QRect(129, 0, 771, 500));
-    f.panel->fit(687, 324);
-    QCOMPARE(f.find<QWidget>("Panel3")->geometry(), QRect(1, 163, 127, 160));
-    QCOMPARE(f.view()->geometry(), QRect(129, 0, 558, 324));
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+    auto* panel3 = f.find<QWidget>("Panel3");
+    QWidget* portArea = f.column->layout()->itemAt(0)->widget();
+    f.column->resize(129, 500);
+    QCOMPARE(QRect(panel3->mapTo(&f.window, QPoint()), panel3->size()), QRect(1, 339, 127, 160));
+    QCOMPARE(portArea->geometry(), QRect(0, 0, 129, 339));
+    f.column->resize(129, 324);
+    QCOMPARE(QRect(panel3->mapTo(&f.window, QPoint()), panel3->size()), QRect(1, 163, 127, 160));
+    QCOMPARE(portArea->geometry(), QRect(0, 0, 129, 163));
 }
 
 void TestReceivePanelControls::startsInItsStartUpStates() {

@@ -59,7 +59,7 @@ void TestSendPanel::controlsAtTheirPlaces_data() {
     QTest::addColumn<QString>("accessibleName"); // checked when not empty
 
     QTest::newRow("Panel6") << "Panel6"
-                            << "Panel2" << QRect(1, 1, 168, 75) << ""
+                            << "SendArea" << QRect(1, 1, 168, 75) << ""
                             << "";
     QTest::newRow("S_Clear") << "S_Clear"
                              << "Panel6" << QRect(8, 5, 73, 25) << "清空发送区"
@@ -86,7 +86,7 @@ void TestSendPanel::controlsAtTheirPlaces_data() {
                                  << "Panel6" << QRect(117, 31, 49, 41) << "发送"
                                  << "发送";
     QTest::newRow("Send_Box") << "Send_Box"
-                              << "Panel2" << QRect(169, 1, 517, 75) << ""
+                              << "SendArea" << QRect(169, 1, 517, 75) << ""
                               << "发送区";
 }
 
@@ -152,8 +152,9 @@ void TestSendPanel::sendAreaTakesTheAddedWidth() {
     QFETCH(int, windowWidth);
 
     SendPanelFixture f;
+    f.band.show();
     f.band.resize(windowWidth, 104);
-    f.panel.fit(windowWidth);
+    f.panel.resize(windowWidth, 76);
     QCOMPARE(f.sendBox.geometry(), QRect(169, 1, windowWidth - 170, 75));
     QCOMPARE(f.band.findChild<QWidget*>("Panel6")->geometry(), QRect(1, 1, 168, 75));
 }
@@ -192,7 +193,7 @@ void TestSendPanel::handsTheAreaOverInOneWriteThenCountsIt() {
     Session session(port);
     session.open();
     QWidget band;
-    SendPanel panel(band, session, platform);
+    SendPanel panel(session, platform, &band);
     panel.start();
     QSignalSpy sent(&panel, &SendPanel::bytesSent);
     port.counted = [&sent] { return qint64(sent.size()); };

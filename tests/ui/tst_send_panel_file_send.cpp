@@ -83,7 +83,7 @@ void TestSendPanelFileSend::openDialogShowsTextFilesAndProposesTheLastChoice() {
     FakeSerialPort port;
     Session session(port);
     QWidget band;
-    SendPanel panel(band, session, platform);
+    SendPanel panel(session, platform, &band);
     panel.start();
     QTemporaryDir dir;
     const QString chosen = dir.filePath("chosen.txt");

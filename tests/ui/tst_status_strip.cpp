@@ -18,10 +18,11 @@ namespace {
 struct Strip {
     TestPlatform platform;
     QWidget band;
-    StatusStrip strip{band, platform};
+    StatusStrip strip{platform, &band};
 
     Strip() {
         band.resize(687, 104);
+        strip.setGeometry(1, 76, 685, 27);
         strip.start();
     }
     template <typename W> [[nodiscard]] W* find(const char* name) {

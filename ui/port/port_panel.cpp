@@ -37,39 +37,35 @@ QString openFailureDetails(const SerialError& error) {
 }
 } // namespace
 
-PortPanel::PortPanel(QWidget& column, Session& session, Platform& platform, QObject* parent)
-    : QObject(parent), m_column(column), m_session(session), m_platform(platform),
-      m_choices(PortChoices::load()) {
+PortPanel::PortPanel(Session& session, Platform& platform, QWidget* parent)
+    : QWidget(parent), m_session(session), m_platform(platform), m_choices(PortChoices::load()) {
+    setObjectName("PortArea");
     const int labelLefts[] = {16, 8, 8, 8, 8};
     for (int i = 0; i < int(std::size(labelLefts)); ++i) {
-        m_labels << makeLabel(&column, qPrintable(QStringLiteral("Label%1").arg(i + 1)), {},
+        m_labels << makeLabel(this, qPrintable(QStringLiteral("Label%1").arg(i + 1)), {},
                               labelLefts[i], 16 + 24 * i);
-        m_widgets << m_labels.back();
     }
     QStringList ports;
     for (int n = kFirstComPort; n <= kLastComPort; ++n)
         ports << QStringLiteral("COM%1").arg(n);
-    m_portBox = makeSettingsBox(&column, "U_Port", ports, 8);
+    m_portBox = makeSettingsBox(this, "U_Port", ports, 8);
     m_portBox->setCurrentIndex(0);
-    m_baudRateBox = makeSettingsBox(&column, "U_Bond", baudRateItems(), 32);
+    m_baudRateBox = makeSettingsBox(this, "U_Bond", baudRateItems(), 32);
     m_baudRateBox->setCurrentIndex(baudRateItems().indexOf(m_baudRate));
-    m_parityBox = makeSettingsBox(&column, "U_Check", parityItems(), 56);
+    m_parityBox = makeSettingsBox(this, "U_Check", parityItems(), 56);
     m_parityBox->setCurrentIndex(parityItems().indexOf(m_parity));
-    m_dataBitsBox = makeSettingsBox(&column, "U_Data", dataBitsItems(), 80);
+    m_dataBitsBox = makeSettingsBox(this, "U_Data", dataBitsItems(), 80);
     m_dataBitsBox->setCurrentIndex(dataBitsItems().indexOf(m_dataBits));
-    m_stopBitsBox = makeSettingsBox(&column, "U_Stop", stopBitsItems(), 104);
+    m_stopBitsBox = makeSettingsBox(this, "U_Stop", stopBitsItems(), 104);
     m_stopBitsBox->setCurrentIndex(stopBitsItems().indexOf(m_stopBits));
     m_lamp =
-        placeWidget(new Shape(Colors::kRed, Colors::kMaroon, &column), "U_Status", 14, 140, 25, 17);
-    m_openButton = makeButton(&column, "U_OPEN", {}, 48, 136, 73, 25);
+        placeWidget(new Shape(Colors::kRed, Colors::kMaroon, this), "U_Status", 14, 140, 25, 17);
+    m_openButton = makeButton(this, "U_OPEN", {}, 48, 136, 73, 25);
     retranslate();
-    m_widgets << m_portBox << m_baudRateBox << m_parityBox << m_dataBitsBox << m_stopBitsBox
-              << m_lamp << m_openButton;
 
-    m_menu = new PortMenu(&column);
+    m_menu = new PortMenu(this);
     m_session.setLineControls(m_choices.controls);
     m_session.setReconnect(m_choices.reconnect);
-    column.installEventFilter(this);
     m_noteEnd.setSingleShot(true);
     m_noteEnd.setInterval(kNoteMs);
     connect(&m_noteEnd, &QTimer::timeout, this, [this] { emit noteChanged(QString()); });
@@ -222,36 +218,10 @@ void PortPanel::showPortDevices() {
     }
 }
 
-bool PortPanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != &m_column)
-        return false;
-    // A child that has no menu or tooltip of its own passes the event on to the column, with
-    // the point in the column's coordinates.
-    if (event->type() == QEvent::ContextMenu) {
-        const auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-        if (!isPanelPoint(menuEvent->pos()))
-            return false;
-        showMenu(menuEvent->globalPos());
-        return true;
-    }
-    if (event->type() == QEvent::ToolTip) {
-        const auto* help = static_cast<QHelpEvent*>(event);
-        if (!isPanelPoint(help->pos()))
-            return false;
-        QString tip = tr("右键单击: DTR、RTS、流控、中断信号、自动重连");
-        if (m_column.childAt(help->pos()) == m_lamp)
-            tip = inputLinesText() + u'\n' + tip;
-        QToolTip::showText(help->globalPos(), tip, &m_column);
-        return true;
-    }
-    return false;
-}
-
-bool PortPanel::isPanelPoint(const QPoint& pos) const {
-    QWidget* child = m_column.childAt(pos);
-    while (child && child->parentWidget() != &m_column)
-        child = child->parentWidget();
-    return !child || m_widgets.contains(child);
+// A right-click on the panel, on a child that has no menu of its own, or on the column's own
+// pixels (which the column hands on).
+void PortPanel::contextMenuEvent(QContextMenuEvent* event) {
+    showMenu(event->globalPos());
 }
 
 void PortPanel::showMenu(const QPoint& globalPos) {
@@ -322,7 +292,15 @@ void PortPanel::onReconnected() {
 bool PortPanel::event(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-    return QObject::event(event);
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QString tip = tr("右键单击: DTR、RTS、流控、中断信号、自动重连");
+        if (childAt(help->pos()) == m_lamp)
+            tip = inputLinesText() + u'\n' + tip;
+        QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 // The labels' captions, the boxes named for screen readers by the label beside each, the lamp's

@@ -5,33 +5,33 @@
 #include "serial/serial_port.h"
 #include "ui/port/port_choices.h"
 
-#include <QObject>
 #include <QTimer>
+#include <QWidget>
 
 class ComboBox;
 class Platform;
 class PortMenu;
+class QContextMenuEvent;
 class QEvent;
 class QLabel;
 class QPoint;
 class QPushButton;
 class Session;
 class Shape;
-class QWidget;
 
 // The port column's settings: the port list and the four line-settings boxes, the status lamp
 // and the open/close button. Every change of a setting closes the port, applies the settings
-// and opens it again, leaving it open only while the user wants it open. It owns its widgets,
-// placed inside the port column, and shows the session's port: whether it is wanted open,
-// waiting for a device to come back.
+// and opens it again, leaving it open only while the user wants it open. It is a see-through
+// widget that the window places at the top of its left column, owns its widgets, and shows the
+// session's port: whether it is wanted open, waiting for a device to come back.
 //
 // A right-click on the column opens its menu: DTR, RTS, the flow control and a break, the
 // input lines (also in the lamp's tooltip), and reconnecting once a device that went away is
 // back. Those choices are remembered between runs.
-class PortPanel : public QObject {
+class PortPanel : public QWidget {
     Q_OBJECT
   public:
-    PortPanel(QWidget& column, Session& session, Platform& platform, QObject* parent = nullptr);
+    PortPanel(Session& session, Platform& platform, QWidget* parent = nullptr);
 
     // Starts with another port and settings than COM1 and 9600,N,8,1; called before start().
     void setStartPort(int port, const LineSettings& settings);
@@ -42,8 +42,8 @@ class PortPanel : public QObject {
     void noteChanged(const QString& note);
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    // Sets the captions again in the language the program switched to.
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    // Sets the captions again in the language the program switched to; shows the tooltip.
     bool event(QEvent* event) override;
 
   private:
@@ -67,19 +67,15 @@ class PortPanel : public QObject {
     // Each item of the port list names its device in its tooltip, looked up as the list opens.
     void showPortDevices();
 
-    // Whether a point of the column belongs to this panel (not to an area placed inside it).
-    [[nodiscard]] bool isPanelPoint(const QPoint& pos) const;
     void showMenu(const QPoint& globalPos);
     [[nodiscard]] QString inputLinesText();
     void onControlsChosen(const LineControls& controls);
     void onBreakChosen();
     void onReconnectChosen(bool on);
 
-    QWidget& m_column;
     Session& m_session;
     Platform& m_platform;
     PortChoices m_choices;
-    QList<QWidget*> m_widgets; // the panel's own widgets in the column
     PortMenu* m_menu;
     ComboBox* m_portBox;
     ComboBox* m_baudRateBox;

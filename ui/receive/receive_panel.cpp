@@ -21,36 +21,39 @@
 #include <QPushButton>
 #include <QTimer>
 
-ReceivePanel::ReceivePanel(QWidget& column, QWidget& window, Session& session, Platform& platform,
-                           QObject* parent)
+ReceivePanel::ReceivePanel(Session& session, Platform& platform, QObject* parent)
     : QObject(parent), m_session(session), m_platform(platform), m_choices(ReceiveChoices::load()),
       m_model(ReceiveView::unitWidths(), [&session](int ms) { return session.waitForBytes(ms); }) {
-    buildControls(column, window);
+    buildControls();
     wireEvents();
     followDemand();
 }
 
 ReceivePanel::~ReceivePanel() {
     delete m_view;
+    delete m_controls;
 }
 
-void ReceivePanel::buildControls(QWidget& column, QWidget& window) {
-    m_controls = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Raised, &column), "Panel3",
-                             1, 163, 127, 160);
-    m_clear = makeButton(m_controls, "T_Clear", {}, 8, 8, 65, 25);
-    m_stop = makeButton(m_controls, "T_Stop", {}, 8, 36, 65, 25);
-    m_caption = makeCaptionPlate(m_controls, "Panel4", "Label6", {}, 76, 8);
-    m_autoClear = placeWidget(new CheckBox({}, m_controls), "T_AutoClear", 12, 64, 73, 17);
-    auto* choices = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Raised, m_controls),
-                                "Panel5", -1, 86, 129, 41);
+void ReceivePanel::buildControls() {
+    m_controls = new QWidget;
+    m_controls->setObjectName("ReceiveControls");
+    m_controls->setFixedHeight(161);
+    auto* panel = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Raised, m_controls),
+                              "Panel3", 1, 0, 127, 160);
+    m_clear = makeButton(panel, "T_Clear", {}, 8, 8, 65, 25);
+    m_stop = makeButton(panel, "T_Stop", {}, 8, 36, 65, 25);
+    m_caption = makeCaptionPlate(panel, "Panel4", "Label6", {}, 76, 8);
+    m_autoClear = placeWidget(new CheckBox({}, panel), "T_AutoClear", 12, 64, 73, 17);
+    auto* choices = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Raised, panel), "Panel5",
+                                -1, 86, 129, 41);
     m_formatted = placeWidget(new CheckBox({}, choices), "T_TypeSet", 12, 3, 73, 17);
     m_hex = placeWidget(new RadioButton("Hex", choices), "T_Type_Hex", 11, 21, 44, 17);
     m_decimal = placeWidget(new RadioButton("Dec", choices), "T_Type_Dec", 75, 21, 113, 17);
-    m_save = makeButton(m_controls, "T_Save", {}, 8, 132, 49, 25);
-    m_saveAs = makeButton(m_controls, "T_SaveAs", {}, 67, 132, 54, 25);
+    m_save = makeButton(panel, "T_Save", {}, 8, 132, 49, 25);
+    m_saveAs = makeButton(panel, "T_SaveAs", {}, 67, 132, 54, 25);
 
-    m_view = placeWidget(new ReceiveView(m_model.lines(), &window), "DISPLAY", 129, 0, 558, 324);
-    m_view->followWidth();
+    m_view = new ReceiveView(m_model.lines());
+    m_view->setObjectName("DISPLAY");
     m_encodingMenu = new TextEncodingMenu(m_view);
     m_recording = new ReceiveRecording(*m_view, *m_caption, m_session, m_choices, m_platform, this);
     m_frameCheck = new FrameCheck(*m_view, *m_recording, m_choices, m_platform, this);
@@ -160,12 +163,6 @@ void ReceivePanel::start() {
     m_model.setFormat(DisplayFormat::Text);
     setTextEncoding(m_choices.textEncoding);
     m_view->setAnsiColours(m_choices.ansiColours);
-}
-
-void ReceivePanel::fit(int windowWidth, int upperHeight) {
-    m_controls->move(1, upperHeight - 161);
-    m_view->setGeometry(129, 0, windowWidth - 129, upperHeight);
-    m_view->followWidth();
 }
 
 void ReceivePanel::setPortWanted(bool wanted) {

@@ -15,7 +15,6 @@
 #include <QPointer>
 
 class CheckBox;
-class Panel;
 class QEvent;
 class QLabel;
 class QPushButton;
@@ -31,22 +30,23 @@ class TextEncodingMenu;
 
 // The receive area and its controls: the area's model, which takes the chunks the session hands
 // on, stop and resume, clear, the display format, auto-clear and saving. It owns the model and
-// its widgets: the controls' panel (Panel3) inside the port column and the area (DISPLAY)
-// inside the window, which draws the model's lines. It needs the session's chunks while the display
-// runs and the port is wanted open, and its capture needs them while it runs.
+// two widgets that the window places: the controls (a see-through widget holding their panel,
+// Panel3) and the area (DISPLAY), which draws the model's lines. It needs the session's chunks
+// while the display runs and the port is wanted open, and its capture needs them while it runs.
 class ReceivePanel : public QObject {
     Q_OBJECT
   public:
-    ReceivePanel(QWidget& column, QWidget& window, Session& session, Platform& platform,
-                 QObject* parent = nullptr);
+    ReceivePanel(Session& session, Platform& platform, QObject* parent = nullptr);
     ~ReceivePanel() override;
 
     // The start-up states: hex chosen for the formatted display, auto-clear on, the format
     // choices disabled, the area empty, text display.
     void start();
-    // Follows the window's size: the controls stay at the bottom of the column, the area
-    // takes the rest of the upper part.
-    void fit(int windowWidth, int upperHeight);
+    // The controls, of a fixed height, to be placed at the foot of the window's left column.
+    [[nodiscard]] QWidget* controls() const { return m_controls; }
+    // The area, to be placed beside the column; whoever sizes it while hidden calls its
+    // followWidth().
+    [[nodiscard]] ReceiveView* view() const { return m_view; }
 
     // Whether received bytes are shown ("停止显示" toggles it).
     [[nodiscard]] bool displayOn() const { return m_displayOn; }
@@ -76,7 +76,7 @@ class ReceivePanel : public QObject {
     bool event(QEvent* event) override;
 
   private:
-    void buildControls(QWidget& column, QWidget& window);
+    void buildControls();
     void wireEvents();
     // The area's right-click menu: the text encoding and the plot.
     void addMenuEntries(QMenu* menu);
@@ -117,7 +117,9 @@ class ReceivePanel : public QObject {
     // Shared with the recording and the frame check, which save their choices through it.
     ReceiveChoices m_choices;
 
-    Panel* m_controls = nullptr;
+    // Both deleted with the panel, as the area draws the model's lines.
+    QPointer<QWidget> m_controls;
+    QPointer<ReceiveView> m_view;
     QPushButton* m_clear = nullptr;
     QPushButton* m_stop = nullptr;
     QLabel* m_caption = nullptr;
@@ -127,8 +129,6 @@ class ReceivePanel : public QObject {
     RadioButton* m_decimal = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_saveAs = nullptr;
-    // Deleted with the panel, as it draws the model's lines.
-    QPointer<ReceiveView> m_view;
     TextEncodingMenu* m_encodingMenu = nullptr;
     ReceiveRecording* m_recording = nullptr;
     FrameCheck* m_frameCheck = nullptr;

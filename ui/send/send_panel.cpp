@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <stdexcept>
 
 namespace {
@@ -80,20 +81,21 @@ QByteArray readWholeFile(const QString& name) {
 
 } // namespace
 
-SendPanel::SendPanel(QWidget& band, Session& session, Platform& platform, QObject* parent)
-    : QObject(parent), m_session(session), m_platform(platform), m_menu(new SendMenu(this)),
+SendPanel::SendPanel(Session& session, Platform& platform, QWidget* parent)
+    : QWidget(parent), m_session(session), m_platform(platform), m_menu(new SendMenu(this)),
       m_timer(kResetPeriodMs, false, this), m_nowMs(steadyClock()) {
+    setObjectName("SendArea");
     m_timer.setObjectName("Timer2");
     m_openDialog.filter = "Text Files(*.txt)|*.txt";
-    buildControls(band);
+    buildControls();
     connectEvents();
 }
 
 SendPanel::~SendPanel() = default;
 
-void SendPanel::buildControls(QWidget& band) {
-    auto* panel6 = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Raised, &band), "Panel6",
-                               1, 1, 168, 75);
+void SendPanel::buildControls() {
+    auto* panel6 = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Raised, this), "Panel6", 1,
+                               1, 168, 75);
     m_clear = makeButton(panel6, "S_Clear", {}, 8, 5, 73, 25);
     m_caption = makeCaptionPlate(panel6, "Panel8", "Label7", {}, 117, 3);
     m_autoSend = placeWidget(new CheckBox({}, panel6), "Auto_Send", 8, 33, 81, 17);
@@ -102,7 +104,7 @@ void SendPanel::buildControls(QWidget& band) {
     m_period->setText("AutoSend_Time");
     m_unitLabel = makeLabel(panel6, "Label9", {}, 84, 57);
     m_sendButton = makeButton(panel6, "Send_Button", {}, 117, 31, 49, 41);
-    m_sendBox = placeWidget(new Memo(&band), "Send_Box", 169, 1, 517, 75);
+    m_sendBox = placeWidget(new Memo(this), "Send_Box", 169, 1, 517, 75);
     m_sendBox->setPlainText("Send_Box");
     m_sendBox->setContextMenuPolicy(Qt::CustomContextMenu);
     m_sendButton->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -112,7 +114,7 @@ void SendPanel::buildControls(QWidget& band) {
 bool SendPanel::event(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-    return QObject::event(event);
+    return QWidget::event(event);
 }
 
 void SendPanel::retranslate() {
@@ -169,8 +171,9 @@ void SendPanel::start() {
     m_period->setText(QString::number(1000));
 }
 
-void SendPanel::fit(int windowWidth) {
-    m_sendBox->setGeometry(169, 1, windowWidth - 170, 75);
+void SendPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_sendBox->setGeometry(169, 1, width() - 170, 75);
 }
 
 void SendPanel::setClock(std::function<qint64()> nowMs) {

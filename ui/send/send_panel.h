@@ -8,7 +8,7 @@
 #include "ui/controls/timer.h"
 #include "ui/platform.h"
 
-#include <QObject>
+#include <QWidget>
 #include <functional>
 #include <optional>
 
@@ -22,23 +22,22 @@ class SendMenu;
 class Session;
 class QMenu;
 class QPoint;
-class QWidget;
+class QResizeEvent;
 
 // The send area and its controls: the manual send, the periodic auto-send with its period
 // field, and the file send (loaded into the send area, sent one position per millisecond).
-// It owns its widgets (Panel6 and Send_Box inside the bottom band) and the timer the
+// It is a see-through widget that the window places in the bottom band, holding Panel6 and
+// Send_Box; it owns them and the timer the
 // auto-send and the file send share (Timer2). The right-click menu of the area and the send
 // button holds the line ending, hex send, the checksum and the texts last sent by hand.
-class SendPanel : public QObject {
+class SendPanel : public QWidget {
     Q_OBJECT
   public:
-    SendPanel(QWidget& band, Session& session, Platform& platform, QObject* parent = nullptr);
+    SendPanel(Session& session, Platform& platform, QWidget* parent = nullptr);
     ~SendPanel() override;
 
     // The start-up states: the send area empty, the period field "1000", no file loaded.
     void start();
-    // Follows the window's width: the send area takes the added space.
-    void fit(int windowWidth);
     // The steady clock in milliseconds that paces a file send; tests drive their own.
     void setClock(std::function<qint64()> nowMs);
 
@@ -74,9 +73,11 @@ class SendPanel : public QObject {
   protected:
     // Sets the captions again in the language the program switched to.
     bool event(QEvent* event) override;
+    // The send area takes the added width.
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void buildControls(QWidget& band);
+    void buildControls();
     void connectEvents();
     void retranslate();
 

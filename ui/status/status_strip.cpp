@@ -28,31 +28,30 @@ LinkLabel* makeLink(QWidget* parent, const char* name, QColor background, int le
 }
 } // namespace
 
-StatusStrip::StatusStrip(QWidget& band, Platform& platform, QObject* parent)
-    : QObject(parent), m_platform(platform) {
-    m_strip = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Raised, &band), "PANEL7", 1, 76,
-                          685, 27);
-    m_onTop = placeWidget(new Panel(Colors::kLightCyan, Panel::Bevel::Raised, m_strip), "FrontShow",
-                          5, 7, 25, 17);
+StatusStrip::StatusStrip(Platform& platform, QWidget* parent)
+    : Panel(Colors::kSkyBlue, Panel::Bevel::Raised, parent), m_platform(platform) {
+    setObjectName("PANEL7");
+    m_onTop = placeWidget(new Panel(Colors::kLightCyan, Panel::Bevel::Raised, this), "FrontShow", 5,
+                          7, 25, 17);
     m_onTop->setCaption("TOP");
     m_onTop->setCaptionColor(Colors::kFuchsia);
-    m_receiveCount = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Lowered, m_strip),
+    m_receiveCount = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Lowered, this),
                                  "RXCount", 36, 6, 77, 17);
-    m_transmitCount = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Lowered, m_strip),
+    m_transmitCount = placeWidget(new Panel(Colors::kSkyBlue, Panel::Bevel::Lowered, this),
                                   "TXCount", 114, 6, 79, 17);
     showCounters();
-    m_clearCounters = makeButton(m_strip, "ClearTXRX", {}, 198, 5, 72, 20);
-    m_openFile = makeButton(m_strip, "Open_Filse", {}, 276, 5, 60, 20);
-    m_sendFileButton = makeButton(m_strip, "Send_Files", {}, 342, 5, 60, 20);
-    m_contact = makeLink(m_strip, "Label12", Colors::kAqua, 407);
-    m_update = makeLink(m_strip, "Label11", Colors::kYellow, 454);
-    m_makerLine = makeLabel(m_strip, "Label10", {}, 512, 8);
-    m_note = makeLabel(m_strip, "StatusNote", QString(), 512, 8);
+    m_clearCounters = makeButton(this, "ClearTXRX", {}, 198, 5, 72, 20);
+    m_openFile = makeButton(this, "Open_Filse", {}, 276, 5, 60, 20);
+    m_sendFileButton = makeButton(this, "Send_Files", {}, 342, 5, 60, 20);
+    m_contact = makeLink(this, "Label12", Colors::kAqua, 407);
+    m_update = makeLink(this, "Label11", Colors::kYellow, 454);
+    m_makerLine = makeLabel(this, "Label10", {}, 512, 8);
+    m_note = makeLabel(this, "StatusNote", QString(), 512, 8);
     m_note->hide();
-    m_close = makeButton(m_strip, "Close_Uart", {}, 622, 5, 60, 20);
+    m_close = makeButton(this, "Close_Uart", {}, 622, 5, 60, 20);
     retranslate();
-    m_strip->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_strip, &QWidget::customContextMenuRequested, this, &StatusStrip::showMenu);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &StatusStrip::showMenu);
 
     connectGuarded(platform, m_onTop, &Panel::clickEvent, this, &StatusStrip::onTopClicked);
     connectGuarded(platform, m_clearCounters, &QPushButton::clicked, this,
@@ -69,10 +68,6 @@ void StatusStrip::start() {
     showFileState(FileSender::State::Idle);
     m_started = true;
     showMakerLine();
-}
-
-void StatusStrip::fit(int windowWidth) {
-    m_strip->setGeometry(1, 76, windowWidth - 2, 27);
 }
 
 void StatusStrip::countReceiveEvent() {
@@ -130,11 +125,11 @@ void StatusStrip::showCounters() {
 bool StatusStrip::event(QEvent* event) {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
-    return QObject::event(event);
+    return Panel::event(event);
 }
 
 void StatusStrip::retranslate() {
-    m_strip->setToolTip(tr("右键单击:语言 (Language)"));
+    setToolTip(tr("右键单击:语言 (Language)"));
     m_onTop->setToolTip(tr("选择是否总在最前"));
     m_clearCounters->setText(tr("计数器清零"));
     m_openFile->setText(tr("打开文件"));
@@ -164,5 +159,5 @@ void StatusStrip::showMakerLine() {
 void StatusStrip::showMenu(const QPoint& position) {
     QMenu menu;
     addLanguageMenu(menu);
-    menu.exec(m_strip->mapToGlobal(position));
+    menu.exec(mapToGlobal(position));
 }

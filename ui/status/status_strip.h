@@ -2,32 +2,28 @@
 #pragma once
 
 #include "core/send/file_sender.h"
+#include "ui/controls/panel.h"
 
-#include <QObject>
 #include <QString>
 
 class LinkLabel;
-class Panel;
 class Platform;
 class QEvent;
 class QLabel;
 class QPoint;
 class QPushButton;
-class QWidget;
 
 // The status strip along the bottom of the window: keep-on-top, the receive and transmit
 // counters and their clear button, the file buttons, the contact and update links, the
-// maker's line and the close button. It owns its widgets (PANEL7 inside the bottom band) and
-// the counters and the keep-on-top choice.
-class StatusStrip : public QObject {
+// maker's line and the close button. It is the strip's panel (PANEL7), which the window places
+// at the foot of the bottom band, and owns its widgets, the counters and the keep-on-top choice.
+class StatusStrip : public Panel {
     Q_OBJECT
   public:
-    StatusStrip(QWidget& band, Platform& platform, QObject* parent = nullptr);
+    explicit StatusStrip(Platform& platform, QWidget* parent = nullptr);
 
     // The start-up states: the maker's line, no file to send.
     void start();
-    // Follows the window's width.
-    void fit(int windowWidth);
 
   public slots:
     // The port announced received bytes: one more event, however many bytes it brings.
@@ -68,7 +64,6 @@ class StatusStrip : public QObject {
     void showMenu(const QPoint& position);
 
     Platform& m_platform;
-    Panel* m_strip;
     Panel* m_onTop;
     Panel* m_receiveCount;
     Panel* m_transmitCount;
