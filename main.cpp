@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <QScreen>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -41,14 +42,35 @@ bool displayAvailable() {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // A bad argument ends the program here: one line saying why, the usage, exit code 2.
+    // The arguments are read before Qt sees them: Qt's own options (-platform...) are refused
+    // with the other unknown ones.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine commandLine = parseCommandLine(arguments);
+
+    // Where the choices remembered between runs are kept (~/.config/velmora/velmora.conf).
+    QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
+    QCoreApplication::setApplicationName(QStringLiteral("velmora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    // Only the window needs a display; what is printed instead needs the translations all the
+    // same, which a QCoreApplication carries.
+    const bool showWindow = commandLine.action == CommandLine::Action::Run && displayAvailable();
+    const std::unique_ptr<QCoreApplication> app =
+        showWindow ? std::make_unique<QApplication>(argc, argv)
+                   : std::make_unique<QCoreApplication>(argc, argv);
+    // Chinese unless the user chose English in an earlier run; never the system's locale. A
+    // language asked for on the command line holds for this run only. Both hold for what is
+    // printed as for the window.
+    applyRememberedLanguage();
+    if (!commandLine.language.isEmpty())
+        applyLanguage(commandLine.language);
+
+    // A bad argument ends the program here: one line saying why, the usage, exit code 2.
     switch (commandLine.action) {
     case CommandLine::Action::Refuse:
-        print(stderr, QStringLiteral("velmora: %1\n").arg(commandLine.error) + commandLineHelp());
+        print(stderr, QStringLiteral("velmora: %1\n").arg(commandLineErrorText(commandLine.error)) +
+                          commandLineHelp());
         return 2;
     case CommandLine::Action::ShowHelp:
         print(stdout, commandLineHelp());
@@ -60,26 +82,17 @@ int main(int argc, char* argv[]) {
         break;
     }
 
-    if (!displayAvailable()) {
-        const QString message = QCoreApplication::translate(
-            "main", "没有图形显示(DISPLAY 和 WAYLAND_DISPLAY 都未设置),无法打开窗口。");
-        std::fprintf(stderr, "velmora: %s\n", message.toUtf8().constData());
+    if (!showWindow) {
+        print(stderr,
+              QStringLiteral("velmora: %1\n")
+                  .arg(QCoreApplication::translate(
+                      "main", "没有图形显示(DISPLAY 和 WAYLAND_DISPLAY 都未设置),无法打开窗口。")));
         return 1;
     }
-    QApplication app(argc, argv);
-    // Where the choices remembered between runs are kept (~/.config/velmora/velmora.conf).
-    QApplication::setOrganizationName(QStringLiteral("velmora"));
-    QApplication::setApplicationName(QStringLiteral("velmora"));
-    QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     // A blinking caret wakes the program twice a second; a steady one lets an idle terminal
     // sleep.
     QApplication::setCursorFlashTime(0);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora/velmora-128.png")));
-    // Chinese unless the user chose English in an earlier run; never the system's locale.
-    applyRememberedLanguage();
-    // A language asked for on the command line holds for this run only.
-    if (!commandLine.language.isEmpty())
-        applyLanguage(commandLine.language);
     QtPlatform platform;
     runGuarded(platform, [&] {
         QtSerialPort port;

@@ -2,33 +2,65 @@
 #include "core/command_line.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace {
 
-CommandLine refused(const QString& error) {
-    CommandLine result;
-    result.action = CommandLine::Action::Refuse;
-    result.error = error;
-    return result;
+using Kind = CommandLineError::Kind;
+
+// The option an argument gives, as written without its value ("--port" of "--port=COM1");
+// empty for an argument that is no option.
+QString optionOf(const QString& argument) {
+    if (argument.size() < 2 || !argument.startsWith(u'-'))
+        return QString();
+    return argument.section(u'=', 0, 0);
 }
 
-// Sets the port of result from a --port value; gives the error, empty when accepted.
-QString readPort(const QString& value, CommandLine& result) {
+// An option's name without its dashes, as QCommandLineParser names it.
+QString nameOf(const QString& option) {
+    qsizetype dashes = 0;
+    while (dashes < option.size() && option.at(dashes) == u'-')
+        ++dashes;
+    return option.mid(dashes);
+}
+
+// Why QCommandLineParser refused the arguments, found from the arguments themselves: its own
+// error text is English only. It refuses an unknown option, a value given to an option that
+// takes none, and a value option at the end with nothing after it.
+CommandLineError parseFailure(const QCommandLineParser& parser, const QStringList& given,
+                              const QStringList& flagNames) {
+    if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
+        for (const QString& argument : given) {
+            if (nameOf(optionOf(argument)) == unknown.first())
+                return {Kind::UnknownOption, optionOf(argument)};
+        }
+    }
+    for (const QString& argument : given) {
+        if (argument == u"--")
+            break;
+        if (argument.contains(u'=') && flagNames.contains(nameOf(optionOf(argument))))
+            return {Kind::UnexpectedValue, optionOf(argument)};
+    }
+    return {Kind::MissingValue, given.isEmpty() ? QString() : optionOf(given.last())};
+}
+
+// Sets the port of result from a --port value; gives the error, of kind None when accepted.
+CommandLineError readPort(const QString& value, CommandLine& result) {
     static const QRegularExpression comName(QStringLiteral("^COM(\\d{1,2})$"),
                                             QRegularExpression::CaseInsensitiveOption);
     if (value.isEmpty())
-        return QStringLiteral("--port 需要一个设备");
+        return {Kind::EmptyPort, QString()};
     if (const QRegularExpressionMatch com = comName.match(value); com.hasMatch()) {
         const int number = com.captured(1).toInt();
         if (number < 1 || number > 16)
-            return QStringLiteral("串口 %1 不在 COM1 至 COM16 之内").arg(value);
+            return {Kind::ComPortOutOfRange, value};
         result.comPort = number;
-        return QString();
+        return {};
     }
     // A bare name is a device under /dev, as ttyUSB0 for /dev/ttyUSB0.
     result.devicePath = value.contains(u'/') ? value : QStringLiteral("/dev/") + value;
-    return QString();
+    return {};
 }
 
 } // namespace
@@ -45,16 +77,29 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     const QCommandLineOption language({QStringLiteral("l"), QStringLiteral("language")}, QString(),
                                       QStringLiteral("language"));
     parser.addOptions({help, version, port, settings, language});
-    if (!parser.parse(arguments))
-        return refused(parser.errorText());
-    if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty())
-        return refused(QStringLiteral("多余的参数: %1").arg(extra.first()));
-    for (const QCommandLineOption& option : {port, settings, language}) {
-        if (parser.values(option).size() > 1)
-            return refused(QStringLiteral("--%1 只能给出一次").arg(option.names().last()));
-    }
+    const bool parsed = parser.parse(arguments);
 
     CommandLine result;
+    // The language is taken even from arguments that are refused for another reason.
+    const QStringList languages = parser.values(language);
+    const QString asked = languages.size() == 1 ? languages.first().toLower() : QString();
+    if (asked == u"zh" || asked == u"en")
+        result.language = asked;
+    const auto refuse = [&result](CommandLineError error) {
+        result.action = CommandLine::Action::Refuse;
+        result.error = std::move(error);
+        return result;
+    };
+
+    if (!parsed)
+        return refuse(parseFailure(parser, arguments.mid(1), help.names() + version.names()));
+    if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty())
+        return refuse({Kind::ExtraArgument, extra.first()});
+    for (const QCommandLineOption& option : {port, settings, language}) {
+        if (parser.values(option).size() > 1)
+            return refuse({Kind::RepeatedOption, QStringLiteral("--") + option.names().last()});
+    }
+
     if (parser.isSet(help)) {
         result.action = CommandLine::Action::ShowHelp;
         return result;
@@ -64,35 +109,63 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return result;
     }
     if (parser.isSet(port)) {
-        if (const QString error = readPort(parser.value(port), result); !error.isEmpty())
-            return refused(error);
+        if (CommandLineError error = readPort(parser.value(port), result); error.kind != Kind::None)
+            return refuse(std::move(error));
     }
     if (parser.isSet(settings)) {
-        const LineSettingsResult parsed = parseLineSettings(parser.value(settings));
-        if (!parsed.accepted())
-            return refused(QStringLiteral("--settings 不正确: %1").arg(parsed.error));
-        result.settings = parsed.settings;
+        const LineSettingsResult lineSettings = parseLineSettings(parser.value(settings));
+        if (!lineSettings.accepted())
+            return refuse({Kind::BadSettings, parser.value(settings)});
+        result.settings = lineSettings.settings;
     }
-    if (parser.isSet(language)) {
-        const QString value = parser.value(language).toLower();
-        if (value != u"zh" && value != u"en")
-            return refused(
-                QStringLiteral("--language 只能是 zh 或 en: %1").arg(parser.value(language)));
-        result.language = value;
-    }
+    if (parser.isSet(language) && result.language.isEmpty())
+        return refuse({Kind::BadLanguage, parser.value(language)});
     return result;
 }
 
+QString commandLineErrorText(const CommandLineError& error) {
+    switch (error.kind) {
+    case Kind::None:
+        break;
+    case Kind::UnknownOption:
+        return QCoreApplication::translate("CommandLine", "未知的选项: %1").arg(error.subject);
+    case Kind::MissingValue:
+        return QCoreApplication::translate("CommandLine", "%1 后面缺少它的值").arg(error.subject);
+    case Kind::UnexpectedValue:
+        return QCoreApplication::translate("CommandLine", "%1 不带值").arg(error.subject);
+    case Kind::ExtraArgument:
+        return QCoreApplication::translate("CommandLine", "多余的参数: %1").arg(error.subject);
+    case Kind::RepeatedOption:
+        return QCoreApplication::translate("CommandLine", "%1 只能给出一次").arg(error.subject);
+    case Kind::EmptyPort:
+        return QCoreApplication::translate("CommandLine", "--port 需要一个设备");
+    case Kind::ComPortOutOfRange:
+        return QCoreApplication::translate("CommandLine", "串口 %1 不在 COM1 至 COM16 之内")
+            .arg(error.subject);
+    case Kind::BadSettings:
+        // The reason comes from the settings' own check, made now in the same language.
+        return QCoreApplication::translate("CommandLine", "--settings 不正确: %1")
+            .arg(parseLineSettings(error.subject).error);
+    case Kind::BadLanguage:
+        return QCoreApplication::translate("CommandLine", "--language 只能是 zh 或 en: %1")
+            .arg(error.subject);
+    }
+    return QString();
+}
+
 QString commandLineHelp() {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "CommandLine",
         "用法: velmora [--port 设备] [--settings 115200,N,8,1] [--language zh|en]\n"
         "串口终端: 启动时打开所给的串口。\n"
         "\n"
         "  -p, --port 设备      设备路径 (/dev/ttyUSB0)、/dev 下的名称 (ttyUSB0),\n"
-        "                       或 COM1 至 COM16; 设备路径由 COM1 代表\n"
+        "                       或 COM1 至 COM16; 设备路径用它所在的 COM 口, 否则用 COM1\n"
         "  -s, --settings 参数  波特率,校验位,数据位,停止位 (默认 9600,N,8,1);\n"
-        "                       波特率 50 至 4000000, 校验位 N O E S M\n"
-        "  -l, --language 语言  界面语言: zh 或 en\n"
+        "                       波特率 50 至 4000000, 校验位 N O E S M,\n"
+        "                       数据位 5 至 8, 停止位 1 或 2\n"
+        "  -l, --language 语言  界面和本帮助的语言: zh 或 en\n"
+        "                       (默认: 在窗口里选过的语言, 否则 zh)\n"
         "  -h, --help           显示本帮助\n"
         "  -v, --version        显示版本\n");
 }

@@ -7,6 +7,28 @@
 #include <QStringList>
 #include <optional>
 
+// Why the arguments were refused, and the argument or value at fault. The text is made
+// apart (commandLineErrorText), once the language to print in is known.
+struct CommandLineError {
+    enum class Kind {
+        None,
+        UnknownOption,     // subject: the option as given ("--baud")
+        MissingValue,      // subject: the option ("--port")
+        UnexpectedValue,   // subject: the option ("--help")
+        ExtraArgument,     // subject: the first argument that is no option
+        RepeatedOption,    // subject: the option ("--port")
+        EmptyPort,         // subject: none
+        ComPortOutOfRange, // subject: the COM name given ("COM17")
+        BadSettings,       // subject: the settings text given
+        BadLanguage,       // subject: the language given
+    };
+
+    Kind kind = Kind::None;
+    QString subject;
+
+    friend bool operator==(const CommandLineError&, const CommandLineError&) = default;
+};
+
 // What the program is asked to do by its arguments.
 struct CommandLine {
     enum class Action { Run, ShowHelp, ShowVersion, Refuse };
@@ -17,8 +39,10 @@ struct CommandLine {
     int comPort = 0;
     QString devicePath;
     std::optional<LineSettings> settings; // instead of 9600,N,8,1
-    QString language;                     // "zh", "en", or empty when not given
-    QString error;                        // one line, set when the arguments are refused
+    // "zh", "en", or empty when not given. Set also when other arguments are refused, so that
+    // the refusal can be printed in the language asked for.
+    QString language;
+    CommandLineError error; // set when the arguments are refused
 };
 
 // Reads the program's arguments (the first is the program itself): --help, --version,
@@ -27,5 +51,10 @@ struct CommandLine {
 // Action::Refuse with the error.
 [[nodiscard]] CommandLine parseCommandLine(const QStringList& arguments);
 
+// The texts below are translated when they are made (QCoreApplication::translate), in the
+// language installed at that moment: Chinese when no translation is installed.
+
+// One line saying why the arguments were refused, wholly in one language.
+[[nodiscard]] QString commandLineErrorText(const CommandLineError& error);
 // The usage and the options, as --help prints them.
 [[nodiscard]] QString commandLineHelp();

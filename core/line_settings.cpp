@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/line_settings.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace {
@@ -46,39 +47,48 @@ std::optional<Parity> parityFromLetter(const QString& field) {
 LineSettingsResult parseLineSettings(const QString& text) {
     const QStringList fields = text.split(u',');
     if (fields.size() != 4)
-        return refused(QStringLiteral("Settings \"%1\" must have four fields: baud rate, parity, "
-                                      "data bits, stop bits")
+        return refused(QCoreApplication::translate(
+                           "LineSettings", "设置 \"%1\" 应有四项: 波特率,校验位,数据位,停止位")
                            .arg(text));
     const QString& baud = fields[0];
     const QString& parity = fields[1];
     const QString& dataBits = fields[2];
     const QString& stopBits = fields[3];
     if (baud.isEmpty())
-        return refused(QStringLiteral("Settings \"%1\": the baud rate is missing").arg(text));
+        return refused(
+            QCoreApplication::translate("LineSettings", "设置 \"%1\": 缺少波特率").arg(text));
     if (parity.isEmpty())
-        return refused(QStringLiteral("Settings \"%1\": the parity is missing").arg(text));
+        return refused(
+            QCoreApplication::translate("LineSettings", "设置 \"%1\": 缺少校验位").arg(text));
     if (dataBits.isEmpty())
-        return refused(QStringLiteral("Settings \"%1\": the data bits are missing").arg(text));
+        return refused(
+            QCoreApplication::translate("LineSettings", "设置 \"%1\": 缺少数据位").arg(text));
     if (stopBits.isEmpty())
-        return refused(QStringLiteral("Settings \"%1\": the stop bits are missing").arg(text));
+        return refused(
+            QCoreApplication::translate("LineSettings", "设置 \"%1\": 缺少停止位").arg(text));
 
     LineSettings settings;
     const auto rate = wholeNumber(baud);
     if (!rate || *rate < MinBaudRate || *rate > MaxBaudRate)
-        return refused(QStringLiteral("Baud rate \"%1\" is not a whole number from %2 to %3")
-                           .arg(baud)
-                           .arg(MinBaudRate)
-                           .arg(MaxBaudRate));
+        return refused(
+            QCoreApplication::translate("LineSettings", "波特率 \"%1\" 不是 %2 至 %3 之间的整数")
+                .arg(baud)
+                .arg(MinBaudRate)
+                .arg(MaxBaudRate));
     settings.baudRate = static_cast<qint32>(*rate);
 
     const auto parityValue = parityFromLetter(parity);
     if (!parityValue)
-        return refused(QStringLiteral("Parity \"%1\" is not one of N, O, E, S, M").arg(parity));
+        return refused(
+            QCoreApplication::translate("LineSettings", "校验位 \"%1\" 不是 N、O、E、S、M 之一")
+                .arg(parity));
     settings.parity = *parityValue;
 
     const auto bits = wholeNumber(dataBits);
     if (!bits || *bits < 5 || *bits > 8)
-        return refused(QStringLiteral("Data bits \"%1\" are not 5, 6, 7 or 8").arg(dataBits));
+        return refused(
+            QCoreApplication::translate("LineSettings", "数据位 \"%1\" 不是 5、6、7 或 8")
+                .arg(dataBits));
     settings.dataBits = int(*bits);
 
     // The line takes 1 or 2 stop bits; 1.5 has no setting on this system.
@@ -87,7 +97,8 @@ LineSettingsResult parseLineSettings(const QString& text) {
     else if (stopBits == u"2")
         settings.stopBits = 2;
     else
-        return refused(QStringLiteral("Stop bits \"%1\" are not 1 or 2").arg(stopBits));
+        return refused(
+            QCoreApplication::translate("LineSettings", "停止位 \"%1\" 不是 1 或 2").arg(stopBits));
 
     return {settings, QString()};
 }

@@ -311,6 +311,74 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
     </message>
 </context>
 <context>
+    <name>CommandLine</name>
+    <message>
+        <source>未知的选项: %1</source>
+        <translation>unknown option: %1</translation>
+    </message>
+    <message>
+        <source>%1 后面缺少它的值</source>
+        <translation>%1 needs a value after it</translation>
+    </message>
+    <message>
+        <source>%1 不带值</source>
+        <translation>%1 takes no value</translation>
+    </message>
+    <message>
+        <source>多余的参数: %1</source>
+        <translation>unexpected argument: %1</translation>
+    </message>
+    <message>
+        <source>%1 只能给出一次</source>
+        <translation>%1 may be given only once</translation>
+    </message>
+    <message>
+        <source>--port 需要一个设备</source>
+        <translation>--port needs a device</translation>
+    </message>
+    <message>
+        <source>串口 %1 不在 COM1 至 COM16 之内</source>
+        <translation>port %1 is not one of COM1 to COM16</translation>
+    </message>
+    <message>
+        <source>--settings 不正确: %1</source>
+        <translation>--settings is wrong: %1</translation>
+    </message>
+    <message>
+        <source>--language 只能是 zh 或 en: %1</source>
+        <translation>--language must be zh or en: %1</translation>
+    </message>
+    <message>
+        <source>用法: velmora [--port 设备] [--settings 115200,N,8,1] [--language zh|en]
+串口终端: 启动时打开所给的串口。
+
+  -p, --port 设备      设备路径 (/dev/ttyUSB0)、/dev 下的名称 (ttyUSB0),
+                       或 COM1 至 COM16; 设备路径用它所在的 COM 口, 否则用 COM1
+  -s, --settings 参数  波特率,校验位,数据位,停止位 (默认 9600,N,8,1);
+                       波特率 50 至 4000000, 校验位 N O E S M,
+                       数据位 5 至 8, 停止位 1 或 2
+  -l, --language 语言  界面和本帮助的语言: zh 或 en
+                       (默认: 在窗口里选过的语言, 否则 zh)
+  -h, --help           显示本帮助
+  -v, --version        显示版本
+</source>
+        <translation>Usage: velmora [--port DEVICE] [--settings 115200,N,8,1] [--language zh|en]
+Serial terminal: opens the given port at start.
+
+  -p, --port DEVICE        a device path (/dev/ttyUSB0), a name under /dev (ttyUSB0)
+                           or COM1 to COM16; a device path becomes the COM port
+                           it already is, or COM1
+  -s, --settings SETTINGS  baud rate,parity,data bits,stop bits (default 9600,N,8,1);
+                           baud rate 50 to 4000000, parity N O E S M,
+                           data bits 5 to 8, stop bits 1 or 2
+  -l, --language LANGUAGE  the language of the window and of this help: zh or en
+                           (default: the language chosen in the window, else zh)
+  -h, --help               show this help
+  -v, --version            show the version
+</translation>
+    </message>
+</context>
+<context>
     <name>ContactWindow</name>
     <message>
         <source>确定</source>
@@ -373,6 +441,52 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
     <message>
         <source>CR LF</source>
         <translation>CR LF</translation>
+    </message>
+</context>
+<context>
+    <name>LineLimits</name>
+    <message>
+        <source>Velmora提醒您,数据太长,自动清空!</source>
+        <translation>Velmora: the data is too long, the area was cleared!</translation>
+    </message>
+</context>
+<context>
+    <name>LineSettings</name>
+    <message>
+        <source>设置 &quot;%1&quot; 应有四项: 波特率,校验位,数据位,停止位</source>
+        <translation>Settings &quot;%1&quot; must have four fields: baud rate, parity, data bits, stop bits</translation>
+    </message>
+    <message>
+        <source>设置 &quot;%1&quot;: 缺少波特率</source>
+        <translation>Settings &quot;%1&quot;: the baud rate is missing</translation>
+    </message>
+    <message>
+        <source>设置 &quot;%1&quot;: 缺少校验位</source>
+        <translation>Settings &quot;%1&quot;: the parity is missing</translation>
+    </message>
+    <message>
+        <source>设置 &quot;%1&quot;: 缺少数据位</source>
+        <translation>Settings &quot;%1&quot;: the data bits are missing</translation>
+    </message>
+    <message>
+        <source>设置 &quot;%1&quot;: 缺少停止位</source>
+        <translation>Settings &quot;%1&quot;: the stop bits are missing</translation>
+    </message>
+    <message>
+        <source>波特率 &quot;%1&quot; 不是 %2 至 %3 之间的整数</source>
+        <translation>Baud rate &quot;%1&quot; is not a whole number from %2 to %3</translation>
+    </message>
+    <message>
+        <source>校验位 &quot;%1&quot; 不是 N、O、E、S、M 之一</source>
+        <translation>Parity &quot;%1&quot; is not one of N, O, E, S, M</translation>
+    </message>
+    <message>
+        <source>数据位 &quot;%1&quot; 不是 5、6、7 或 8</source>
+        <translation>Data bits &quot;%1&quot; are not 5, 6, 7 or 8</translation>
+    </message>
+    <message>
+        <source>停止位 &quot;%1&quot; 不是 1 或 2</source>
+        <translation>Stop bits &quot;%1&quot; are not 1 or 2</translation>
     </message>
 </context>
 <context>

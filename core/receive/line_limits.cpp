@@ -4,10 +4,13 @@
 #include "core/cp936.h"
 #include "core/receive/receive_lines.h"
 
+#include <QCoreApplication>
+
 QByteArray hardLimitMessage(TextEncoding encoding) {
-    static const QString message = QStringLiteral("Velmora提醒您,数据太长,自动清空!");
-    static const QByteArray gb = toCp936(message);
-    return encoding == TextEncoding::Gb ? gb : encodeText(encoding, message);
+    // In the program's language at the time it is shown: a switch changes the next notice.
+    const QString message =
+        QCoreApplication::translate("LineLimits", "Velmora提醒您,数据太长,自动清空!");
+    return encoding == TextEncoding::Gb ? toCp936(message) : encodeText(encoding, message);
 }
 
 void applyLineLimits(ReceiveLines& lines, bool autoClear) {

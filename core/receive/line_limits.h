@@ -11,7 +11,8 @@ class ReceiveLines;
 // is on, and above 4096 always, leaving only the hard-limit message.
 constexpr int kAutoClearLines = 62;
 constexpr int kMaxLines = 4096;
-// The hard-limit message in the bytes of the encoding the lines are read in.
+// The hard-limit message, in the program's language, in the bytes of the encoding the lines are
+// read in.
 QByteArray hardLimitMessage(TextEncoding encoding = TextEncoding::Gb);
 
 // Whether a count of lines passes a limit: only then does applyLineLimits change the lines.

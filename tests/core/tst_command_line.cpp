@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/command_line.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 Q_DECLARE_METATYPE(CommandLine::Action)
+Q_DECLARE_METATYPE(CommandLineError::Kind)
 
 class TestCommandLine : public QObject {
     Q_OBJECT
@@ -13,6 +15,9 @@ class TestCommandLine : public QObject {
     void acceptsArguments();
     void refusesArguments_data();
     void refusesArguments();
+    void keepsTheLanguageOfARefusal_data();
+    void keepsTheLanguageOfARefusal();
+    void helpListsEveryOption();
 };
 
 void TestCommandLine::acceptsArguments_data() {
@@ -83,7 +88,8 @@ void TestCommandLine::acceptsArguments() {
     QFETCH(QString, language);
 
     const CommandLine result = parseCommandLine(QStringList{"velmora"} + arguments);
-    QVERIFY2(result.error.isEmpty(), qPrintable(result.error));
+    QVERIFY2(result.error.kind == CommandLineError::Kind::None,
+             qPrintable(commandLineErrorText(result.error)));
     QCOMPARE(result.action, action);
     QCOMPARE(result.comPort, comPort);
     QCOMPARE(result.devicePath, devicePath);
@@ -94,34 +100,115 @@ void TestCommandLine::acceptsArguments() {
 
 void TestCommandLine::refusesArguments_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("reason"); // a part of the error that names the fault
+    QTest::addColumn<CommandLineError::Kind>("kind");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("reason"); // a part of the error text that names the fault
 
-    QTest::newRow("unknown option") << QStringList{"--baud", "9600"} << "baud";
-    QTest::newRow("port without a value") << QStringList{"--port"} << "port";
-    QTest::newRow("empty port") << QStringList{"--port="} << "--port";
-    QTest::newRow("COM0") << QStringList{"--port", "COM0"} << "COM0";
-    QTest::newRow("COM17") << QStringList{"--port", "COM17"} << "COM17";
-    QTest::newRow("port given twice") << QStringList{"-p", "COM1", "--port", "COM2"} << "--port";
+    using K = CommandLineError::Kind;
+    QTest::newRow("unknown option") << QStringList{"--baud", "9600"} << K::UnknownOption << "--baud"
+                                    << "未知的选项: --baud";
+    QTest::newRow("unknown short option") << QStringList{"-x"} << K::UnknownOption << "-x"
+                                          << "-x";
+    QTest::newRow("unknown option with a value")
+        << QStringList{"--speed=9600"} << K::UnknownOption << "--speed"
+        << "--speed";
+    QTest::newRow("port without a value") << QStringList{"--port"} << K::MissingValue << "--port"
+                                          << "--port 后面缺少它的值";
+    QTest::newRow("language without a value")
+        << QStringList{"-p", "COM1", "-l"} << K::MissingValue << "-l"
+        << "-l";
+    QTest::newRow("value after --help")
+        << QStringList{"--help=yes"} << K::UnexpectedValue << "--help"
+        << "--help 不带值";
+    QTest::newRow("empty port") << QStringList{"--port="} << K::EmptyPort << ""
+                                << "--port 需要一个设备";
+    QTest::newRow("COM0") << QStringList{"--port", "COM0"} << K::ComPortOutOfRange << "COM0"
+                          << "串口 COM0 不在";
+    QTest::newRow("COM17") << QStringList{"--port", "COM17"} << K::ComPortOutOfRange << "COM17"
+                           << "COM17";
+    QTest::newRow("port given twice")
+        << QStringList{"-p", "COM1", "--port", "COM2"} << K::RepeatedOption << "--port"
+        << "--port 只能给出一次";
     QTest::newRow("three settings fields")
-        << QStringList{"--settings", "9600,N,8"} << "four fields";
-    QTest::newRow("rate below 50") << QStringList{"--settings", "49,N,8,1"} << "49";
+        << QStringList{"--settings", "9600,N,8"} << K::BadSettings << "9600,N,8"
+        << "--settings 不正确: 设置 \"9600,N,8\" 应有四项";
+    QTest::newRow("rate below 50")
+        << QStringList{"--settings", "49,N,8,1"} << K::BadSettings << "49,N,8,1"
+        << "波特率 \"49\"";
     QTest::newRow("rate above 4,000,000")
-        << QStringList{"--settings", "4000001,N,8,1"} << "4000001";
-    QTest::newRow("parity word") << QStringList{"--settings", "9600,NONE,8,1"} << "NONE";
-    QTest::newRow("1.5 stop bits") << QStringList{"--settings", "9600,N,8,1.5"} << "1.5";
-    QTest::newRow("settings without a value") << QStringList{"--settings"} << "settings";
-    QTest::newRow("unknown language") << QStringList{"--language", "de"} << "de";
-    QTest::newRow("a bare device") << QStringList{"/dev/ttyUSB0"} << "/dev/ttyUSB0";
+        << QStringList{"--settings", "4000001,N,8,1"} << K::BadSettings << "4000001,N,8,1"
+        << "4000001";
+    QTest::newRow("parity word") << QStringList{"--settings", "9600,NONE,8,1"} << K::BadSettings
+                                 << "9600,NONE,8,1"
+                                 << "校验位 \"NONE\"";
+    QTest::newRow("1.5 stop bits")
+        << QStringList{"--settings", "9600,N,8,1.5"} << K::BadSettings << "9600,N,8,1.5"
+        << "停止位 \"1.5\"";
+    QTest::newRow("settings without a value")
+        << QStringList{"--settings"} << K::MissingValue << "--settings"
+        << "--settings";
+    QTest::newRow("unknown language") << QStringList{"--language", "de"} << K::BadLanguage << "de"
+                                      << "--language 只能是 zh 或 en: de";
+    QTest::newRow("a bare device")
+        << QStringList{"/dev/ttyUSB0"} << K::ExtraArgument << "/dev/ttyUSB0"
+        << "多余的参数: /dev/ttyUSB0";
 }
 
+// Each refusal names its fault, and its text (Chinese, with no translation installed) is one
+// line with no English in it: what is left once the arguments quoted in it are taken out has
+// no Latin word.
 void TestCommandLine::refusesArguments() {
     QFETCH(QStringList, arguments);
+    QFETCH(CommandLineError::Kind, kind);
+    QFETCH(QString, subject);
     QFETCH(QString, reason);
 
     const CommandLine result = parseCommandLine(QStringList{"velmora"} + arguments);
     QCOMPARE(result.action, CommandLine::Action::Refuse);
-    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
-    QVERIFY2(!result.error.contains(u'\n'), qPrintable(result.error));
+    QCOMPARE(result.error.kind, kind);
+    QCOMPARE(result.error.subject, subject);
+    const QString text = commandLineErrorText(result.error);
+    QVERIFY2(text.contains(reason), qPrintable(text));
+    QVERIFY2(!text.contains(u'\n'), qPrintable(text));
+    static const QRegularExpression quoted(
+        QStringLiteral("\"[^\"]*\"|--?[a-z]+|COM\\d+|\\b(zh|en)\\b"));
+    QString rest = text;
+    rest.remove(subject).remove(quoted);
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    QVERIFY2(!rest.contains(word), qPrintable(text));
+}
+
+// The language asked for is kept when other arguments are refused, so that the refusal is
+// printed in it; a language given twice or not known is not taken.
+void TestCommandLine::keepsTheLanguageOfARefusal_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("language");
+
+    QTest::newRow("English, then a bad port")
+        << QStringList{"--language", "en", "--port", "COM99"} << "en";
+    QTest::newRow("an unknown option, then English") << QStringList{"--bogus", "-l", "EN"} << "en";
+    QTest::newRow("Chinese, then a bad setting") << QStringList{"-l=zh", "-s", "1,N,8,1"} << "zh";
+    QTest::newRow("English, then a missing value") << QStringList{"-l", "en", "--settings"} << "en";
+    QTest::newRow("given twice") << QStringList{"-l", "en", "-l", "zh"} << "";
+    QTest::newRow("unknown language") << QStringList{"-l", "de"} << "";
+}
+
+void TestCommandLine::keepsTheLanguageOfARefusal() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, language);
+
+    const CommandLine result = parseCommandLine(QStringList{"velmora"} + arguments);
+    QCOMPARE(result.action, CommandLine::Action::Refuse);
+    QCOMPARE(result.language, language);
+}
+
+// The help names every option, in Chinese when no translation is installed.
+void TestCommandLine::helpListsEveryOption() {
+    const QString help = commandLineHelp();
+    QVERIFY2(help.startsWith("用法: velmora "), qPrintable(help));
+    for (const char* option :
+         {"-p, --port", "-s, --settings", "-l, --language", "-h, --help", "-v, --version"})
+        QVERIFY2(help.contains(QLatin1StringView(option)), option);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

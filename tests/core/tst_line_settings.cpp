@@ -82,53 +82,53 @@ void TestLineSettings::refusesSettings_data() {
     QTest::addColumn<QString>("reason"); // a part of the message that names the fault
 
     QTest::newRow("empty text") << ""
-                                << "four fields";
+                                << "应有四项";
     QTest::newRow("three fields") << "9600,N,8"
-                                  << "four fields";
+                                  << "应有四项";
     QTest::newRow("five fields") << "9600,N,8,1,0"
-                                 << "four fields";
+                                 << "应有四项";
     QTest::newRow("empty baud") << ",N,8,1"
-                                << "baud rate is missing";
+                                << "缺少波特率";
     QTest::newRow("empty parity") << "9600,,8,1"
-                                  << "parity is missing";
+                                  << "缺少校验位";
     QTest::newRow("empty data bits") << "9600,N,,1"
-                                     << "data bits are missing";
+                                     << "缺少数据位";
     QTest::newRow("empty stop bits") << "9600,N,8,"
-                                     << "stop bits are missing";
+                                     << "缺少停止位";
     QTest::newRow("all fields empty") << ",,,"
-                                      << "baud rate is missing";
+                                      << "缺少波特率";
     QTest::newRow("letters for baud") << "fast,N,8,1"
-                                      << "Baud rate \"fast\"";
+                                      << "波特率 \"fast\"";
     QTest::newRow("zero baud") << "0,N,8,1"
-                               << "Baud rate \"0\"";
+                               << "波特率 \"0\"";
     QTest::newRow("negative baud") << "-9600,N,8,1"
-                                   << "Baud rate \"-9600\"";
+                                   << "波特率 \"-9600\"";
     QTest::newRow("fractional baud") << "9600.5,N,8,1"
-                                     << "Baud rate \"9600.5\"";
+                                     << "波特率 \"9600.5\"";
     QTest::newRow("rate below 50") << "49,N,8,1"
-                                   << "Baud rate \"49\" is not a whole number from 50 to 4000000";
+                                   << "波特率 \"49\" 不是 50 至 4000000 之间的整数";
     QTest::newRow("rate above 4,000,000") << "4000001,N,8,1"
-                                          << "Baud rate \"4000001\"";
+                                          << "波特率 \"4000001\"";
     QTest::newRow("baud beyond 32 bits") << "4294967296,N,8,1"
-                                         << "Baud rate \"4294967296\"";
+                                         << "波特率 \"4294967296\"";
     QTest::newRow("space before baud") << " 9600,N,8,1"
-                                       << "Baud rate \" 9600\"";
+                                       << "波特率 \" 9600\"";
     QTest::newRow("unknown parity letter") << "9600,X,8,1"
-                                           << "Parity \"X\"";
+                                           << "校验位 \"X\"";
     QTest::newRow("parity word") << "9600,NONE,8,1"
-                                 << "Parity \"NONE\"";
+                                 << "校验位 \"NONE\"";
     QTest::newRow("4 data bits") << "9600,N,4,1"
-                                 << "Data bits \"4\"";
+                                 << "数据位 \"4\"";
     QTest::newRow("9 data bits") << "9600,N,9,1"
-                                 << "Data bits \"9\"";
+                                 << "数据位 \"9\"";
     QTest::newRow("data bits not a number") << "9600,N,eight,1"
-                                            << "Data bits \"eight\"";
+                                            << "数据位 \"eight\"";
     QTest::newRow("0 stop bits") << "9600,N,8,0"
-                                 << "Stop bits \"0\"";
+                                 << "停止位 \"0\"";
     QTest::newRow("1.5 stop bits") << "9600,N,8,1.5"
-                                   << "Stop bits \"1.5\"";
+                                   << "停止位 \"1.5\"";
     QTest::newRow("3 stop bits") << "9600,N,8,3"
-                                 << "Stop bits \"3\"";
+                                 << "停止位 \"3\"";
 }
 
 void TestLineSettings::refusesSettings() {

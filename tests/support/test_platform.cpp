@@ -17,8 +17,9 @@ void TestPlatform::showException(const QString& message) {
 
 namespace {
 bool answer(std::deque<std::optional<QString>>& answers, FileDialogState& state,
-            QStringList& proposals) {
+            QStringList& proposals, QStringList& filters) {
     proposals << state.fileName;
+    filters << state.filter;
     if (answers.empty())
         return false;
     const std::optional<QString> chosen = answers.front();
@@ -31,11 +32,11 @@ bool answer(std::deque<std::optional<QString>>& answers, FileDialogState& state,
 } // namespace
 
 bool TestPlatform::executeOpenDialog(FileDialogState& state) {
-    return answer(openAnswers, state, dialogProposals);
+    return answer(openAnswers, state, dialogProposals, dialogFilters);
 }
 
 bool TestPlatform::executeSaveDialog(FileDialogState& state) {
-    return answer(saveAnswers, state, dialogProposals);
+    return answer(saveAnswers, state, dialogProposals, dialogFilters);
 }
 
 int TestPlatform::askChoice(const QString& text, const QString& caption, const QStringList&) {

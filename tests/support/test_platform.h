@@ -36,6 +36,7 @@ class TestPlatform : public Platform {
     std::deque<std::optional<QString>> openAnswers;
     std::deque<std::optional<QString>> saveAnswers;
     QStringList dialogProposals; // the file name each dialog proposed
+    QStringList dialogFilters;   // the filter each dialog offered ("All files(*)|*")
     QStringList questions;       // "caption|text" of each question and number box, in order
     // Answers of the next questions (the index of a choice, -1 closes the box) and number
     // boxes (nullopt cancels). An empty queue closes or cancels.

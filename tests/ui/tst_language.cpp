@@ -2,10 +2,15 @@
 // The window's language: Chinese as designed by default, English by choice, switched while the
 // program runs and remembered when chosen in the menu.
 #include "accessible_name.h"
+#include "core/command_line.h"
+#include "core/cp936.h"
+#include "core/receive/line_limits.h"
+#include "ui/controls/check_box.h"
 #include "ui/controls/line_edit.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/panel.h"
 #include "ui/language.h"
+#include "ui/receive/receive_view.h"
 #include "ui/settings_keys.h"
 #include "window_fixture.h"
 
@@ -131,6 +136,10 @@ class TestLanguage : public QObject {
     void stripRightClickOffersTheLanguages();
     void qtOwnTextsFollowTheLanguage();
     void contactWindowFollowsTheLanguageWhileOpen();
+    void lineEndingMenuFollowsTheLanguage();
+    void receiveAreaTextsMadeLaterFollowTheLanguage();
+    void commandLineTextsAreWhollyInTheLanguage_data();
+    void commandLineTextsAreWhollyInTheLanguage();
 };
 
 void TestLanguage::init() {
@@ -353,6 +362,101 @@ void TestLanguage::contactWindowFollowsTheLanguageWhileOpen() {
 
     QVERIFY(applyLanguage("zh"));
     QCOMPARE(firstLine->text(), chinese);
+}
+
+// The send area's line-ending entries read in the language of the moment, also when the menu
+// was opened before the switch.
+void TestLanguage::lineEndingMenuFollowsTheLanguage() {
+    WindowFixture f;
+    const auto endingEntries = [&f] {
+        emit f.find<QWidget>("Send_Box")->customContextMenuRequested(QPoint(4, 4));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return QStringList{QStringLiteral("no menu opened")};
+        QStringList texts;
+        for (QAction* entry : menu->actions()) {
+            for (QAction* sub : entry->menu() ? entry->menu()->actions() : QList<QAction*>()) {
+                if (sub->objectName().startsWith("lineEnding_"))
+                    texts << sub->text();
+            }
+        }
+        menu->close();
+        return texts;
+    };
+    QCOMPARE(endingEntries(), QStringList({"不发送", "CR", "LF", "CR LF"}));
+    QVERIFY(applyLanguage("en"));
+    QCOMPARE(endingEntries(), QStringList({"None", "CR", "LF", "CR LF"}));
+    QVERIFY(applyLanguage("zh"));
+    QCOMPARE(endingEntries(), QStringList({"不发送", "CR", "LF", "CR LF"}));
+}
+
+// The capture dialog's filter and the notice of the receive area's hard limit are made in the
+// language of the moment: English once English is chosen, whenever the area was built.
+void TestLanguage::receiveAreaTextsMadeLaterFollowTheLanguage() {
+    WindowFixture f;
+    f.find<CheckBox>("T_AutoClear")->setChecked(false);
+    auto* capture = f.window->findChild<QAction*>("captureToFile");
+    QVERIFY(capture);
+    capture->trigger();
+    QVERIFY(applyLanguage("en"));
+    capture->trigger();
+    QCOMPARE(f.platform.dialogFilters, QStringList({"所有文件(*)|*", "All files(*)|*"}));
+
+    auto* view = f.find<ReceiveView>("DISPLAY");
+    f.port.receive(QByteArray(kMaxLines + 1, '\n') + "X");
+    QTRY_COMPARE(view->toPlainText(), "Velmora: the data is too long, the area was cleared!X");
+    QVERIFY(applyLanguage("zh"));
+    f.port.receive(QByteArray(kMaxLines, '\n') + "Y");
+    QTRY_COMPARE(view->toPlainText(), "Velmora提醒您,数据太长,自动清空!Y");
+}
+
+// What the command line prints, its help and each of its refusals, is wholly in the language
+// installed: no Chinese in English, and the settings' own reason in the same language.
+void TestLanguage::commandLineTextsAreWhollyInTheLanguage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("english");
+
+    QTest::newRow("help") << QStringList{"--help"}
+                          << "Usage: velmora [--port DEVICE] [--settings 115200,N,8,1] "
+                             "[--language zh|en]";
+    QTest::newRow("unknown option") << QStringList{"--baud"} << "unknown option: --baud";
+    QTest::newRow("missing value") << QStringList{"-s"} << "-s needs a value after it";
+    QTest::newRow("unexpected value") << QStringList{"-v=1"} << "-v takes no value";
+    QTest::newRow("extra argument") << QStringList{"ttyS0"} << "unexpected argument: ttyS0";
+    QTest::newRow("repeated option")
+        << QStringList{"-l", "en", "-l", "en"} << "--language may be given only once";
+    QTest::newRow("empty port") << QStringList{"-p="} << "--port needs a device";
+    QTest::newRow("COM17") << QStringList{"-p", "COM17"}
+                           << "port COM17 is not one of COM1 to COM16";
+    QTest::newRow("parity") << QStringList{"-s", "9600,X,8,1"}
+                            << "--settings is wrong: Parity \"X\" is not one of N, O, E, S, M";
+    QTest::newRow("fields") << QStringList{"-s", "9600,N,8"}
+                            << "--settings is wrong: Settings \"9600,N,8\" must have four "
+                               "fields: baud rate, parity, data bits, stop bits";
+    QTest::newRow("baud rate") << QStringList{"-s", "1,N,8,1"}
+                               << "--settings is wrong: Baud rate \"1\" is not a whole number "
+                                  "from 50 to 4000000";
+    QTest::newRow("language") << QStringList{"-l", "de"} << "--language must be zh or en: de";
+}
+
+void TestLanguage::commandLineTextsAreWhollyInTheLanguage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, english);
+
+    const CommandLine commandLine = parseCommandLine(QStringList{"velmora"} + arguments);
+    const auto text = [&commandLine] {
+        return commandLine.action == CommandLine::Action::ShowHelp
+                   ? commandLineHelp()
+                   : commandLineErrorText(commandLine.error);
+    };
+    const QString chinese = text();
+    QVERIFY2(hasChinese(chinese), qPrintable(chinese));
+    QVERIFY(applyLanguage("en"));
+    const QString inEnglish = text();
+    QVERIFY2(inEnglish.startsWith(english), qPrintable(inEnglish));
+    QVERIFY2(!hasChinese(inEnglish), qPrintable(inEnglish));
+    QVERIFY(applyLanguage("zh"));
+    QCOMPARE(text(), chinese);
 }
 
 QTEST_MAIN(TestLanguage)

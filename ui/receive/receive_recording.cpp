@@ -23,7 +23,7 @@ constexpr int kProposedFrameGapMs = 30;
 ReceiveRecording::ReceiveRecording(ReceiveView& view, QLabel& caption, Session& session,
                                    ReceiveChoices& choices, Platform& platform, QObject* parent)
     : QObject(parent), m_view(view), m_caption(caption), m_session(session), m_choices(choices),
-      m_platform(platform), m_captureDialog{tr("所有文件(*)|*"), QString(), choices.captureFile},
+      m_platform(platform), m_captureDialog{QString(), QString(), choices.captureFile},
       m_stampedSaveDialog{QStringLiteral("Text File(*.txt)|*.txt"), QStringLiteral("txt"),
                           choices.stampedSaveFile},
       m_captionTip(m_caption.toolTip()) {
@@ -77,6 +77,7 @@ void ReceiveRecording::buildActions() {
 void ReceiveRecording::retranslate(const QString& caption, const QString& areaTip) {
     m_captionText = caption;
     m_areaTip = areaTip;
+    m_captureDialog.filter = tr("所有文件(*)|*");
     m_timestampsAction->setText(tr("时间戳"));
     m_framesMenu->setTitle(tr("按静默分帧(Hex/Dec)"));
     m_frameGaps->actions().constFirst()->setText(tr("关"));

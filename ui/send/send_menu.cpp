@@ -31,7 +31,7 @@ SendMenu::SendMenu(QObject* parent)
       m_hex(new QAction(this)) {
     m_endings->setExclusive(true);
     for (const LineEnding& ending : lineEndings()) {
-        auto* action = new QAction(QCoreApplication::translate("LineEnding", ending.name), this);
+        auto* action = new QAction(this);
         action->setObjectName(QStringLiteral("lineEnding_%1").arg(QLatin1StringView(ending.key)));
         action->setCheckable(true);
         action->setChecked(&ending == m_choices.lineEnding);
@@ -75,7 +75,11 @@ void SendMenu::addToHistory(const QString& text) {
 
 void SendMenu::fill(QMenu& menu, bool fileSending) {
     QMenu* endings = menu.addMenu(tr("行尾"));
-    endings->addActions(m_endings->actions());
+    // The endings' actions are in the order of lineEndings(); named as the menu opens too.
+    const QList<QAction*> endingActions = m_endings->actions();
+    for (qsizetype i = 0; i < endingActions.size(); ++i)
+        endingActions[i]->setText(QCoreApplication::translate("LineEnding", lineEndings()[i].name));
+    endings->addActions(endingActions);
     endings->setEnabled(!fileSending && !m_choices.hexSend);
     // Named as the menu opens, so that it follows a switch of the program's language.
     m_hex->setText(tr("十六进制发送"));
