@@ -543,6 +543,18 @@ then log out and log in again.</translation>
         <source>%1 正占用 %2。请先关闭那个程序。</source>
         <translation>%1 is using %2. Close that program first.</translation>
     </message>
+    <message>
+        <source>%1 的权限只允许其所有者 %2 读写。要让 dialout 组也能读写它,请在 /etc/udev/rules.d/ 下建一个规则文件(例如 99-serial.rules),写入这一行:
+    SUBSYSTEM==&quot;tty&quot;, KERNEL==&quot;%3&quot;, GROUP=&quot;dialout&quot;, MODE=&quot;0660&quot;
+然后重新插上设备,再用下面的命令把自己加入 dialout 组:
+    sudo usermod -aG dialout $USER
+然后注销并重新登录。</source>
+        <translation>The permissions of %1 let no one but its owner %2 read and write it. To let the group dialout read and write it too, create a rule file under /etc/udev/rules.d/ (99-serial.rules, for example) holding this line:
+    SUBSYSTEM==&quot;tty&quot;, KERNEL==&quot;%3&quot;, GROUP=&quot;dialout&quot;, MODE=&quot;0660&quot;
+then plug the device in again, and add yourself to the group dialout with the command:
+    sudo usermod -aG dialout $USER
+then log out and log in again.</translation>
+    </message>
 </context>
 <context>
     <name>PeriodField</name>
