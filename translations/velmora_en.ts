@@ -1443,6 +1443,14 @@ Capture stopped; receiving goes on.</translation>
         <source>Halvorn制作V1.2     </source>
         <translation>By Halvorn V1.2     </translation>
     </message>
+    <message>
+        <source>没有可以打开升级网页的浏览器。请把下面的网址复制到浏览器中打开:</source>
+        <translation>No browser opens the update page. Copy the address below into a browser:</translation>
+    </message>
+    <message>
+        <source>软件升级</source>
+        <translation>Update</translation>
+    </message>
 </context>
 <context>
     <name>TextEncodingMenu</name>
