@@ -28,6 +28,9 @@ class Platform {
                             const QString& details = QString()) = 0;
     // The default exception display: the message, an error icon and OK.
     virtual void showException(const QString& message) = 0;
+    // Closes the default exception display showing message, as OK would, where one is up (a
+    // failure that no longer holds); nothing otherwise.
+    virtual void dismissException(const QString& message) = 0;
     // A modal box with a text and, below it, a line that the user can select and copy (an
     // address, a command); one OK button, no icon.
     virtual void showCopyableText(const QString& text, const QString& caption,

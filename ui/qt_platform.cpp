@@ -30,7 +30,16 @@ void QtPlatform::messageBox(const QString& text, const QString& caption, const Q
 void QtPlatform::showException(const QString& message) {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message,
                     QMessageBox::Ok, QApplication::activeWindow());
+    m_exceptionBoxes << &box;
     box.exec();
+    m_exceptionBoxes.removeAll(&box);
+}
+
+void QtPlatform::dismissException(const QString& message) {
+    for (const QPointer<QMessageBox>& box : std::as_const(m_exceptionBoxes)) {
+        if (box && box->text() == message)
+            box->done(QMessageBox::Ok);
+    }
 }
 
 void QtPlatform::showCopyableText(const QString& text, const QString& caption,

@@ -3,7 +3,11 @@
 
 #include "ui/platform.h"
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
+
+class QMessageBox;
 
 // The desktop as Qt shows it: modal boxes and dialogs over the active window.
 class QtPlatform : public Platform {
@@ -16,6 +20,7 @@ class QtPlatform : public Platform {
     void messageBox(const QString& text, const QString& caption,
                     const QString& details = QString()) override;
     void showException(const QString& message) override;
+    void dismissException(const QString& message) override;
     void showCopyableText(const QString& text, const QString& caption,
                           const QString& copyable) override;
     bool executeOpenDialog(FileDialogState& state) override;
@@ -30,6 +35,8 @@ class QtPlatform : public Platform {
     void openUrl(const QUrl& url, std::function<void()> failed) override;
 
   private:
+    // The exception displays up, the innermost last.
+    QList<QPointer<QMessageBox>> m_exceptionBoxes;
     // The web page openers still running; those left at the end are let go unheard.
     QObject m_openers;
 };

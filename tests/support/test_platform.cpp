@@ -16,6 +16,10 @@ void TestPlatform::showException(const QString& message) {
     exceptions << message;
 }
 
+void TestPlatform::dismissException(const QString& message) {
+    dismissedExceptions << message;
+}
+
 void TestPlatform::showCopyableText(const QString& text, const QString& caption,
                                     const QString& copyable) {
     copyableTexts << caption + '|' + text + '|' + copyable;

@@ -15,6 +15,7 @@ class TestPlatform : public Platform {
     void messageBox(const QString& text, const QString& caption,
                     const QString& details = QString()) override;
     void showException(const QString& message) override;
+    void dismissException(const QString& message) override;
     void showCopyableText(const QString& text, const QString& caption,
                           const QString& copyable) override;
     bool executeOpenDialog(FileDialogState& state) override;
@@ -28,9 +29,10 @@ class TestPlatform : public Platform {
     void setStayOnTop(QWidget& window, bool onTop) override;
     void openUrl(const QUrl& url, std::function<void()> failed) override;
 
-    QStringList messages;   // "caption|text" of each message box, in order
-    QStringList details;    // the details of each message box, empty where it has none
-    QStringList exceptions; // messages of the default exception display, in order
+    QStringList messages;            // "caption|text" of each message box, in order
+    QStringList details;             // the details of each message box, empty where it has none
+    QStringList exceptions;          // messages of the default exception display, in order
+    QStringList dismissedExceptions; // messages whose exception display was to close
     QList<int> sleeps;
     QStringList onTopCalls;    // "<objectName>=<0|1>"
     QStringList copyableTexts; // "caption|text|copyable" of each such box, in order

@@ -112,6 +112,8 @@ void TestDeviceGone::goneWhile() {
     sendBox->setText("back");
     w.find<QPushButton>("Send_Button")->click();
     QCOMPARE(back.readAtMaster(4, 5000), QByteArray("back"));
+    // The user closed the message; nothing else closes it.
+    QVERIFY(w.platform.dismissedExceptions.isEmpty());
 }
 
 namespace {
@@ -172,6 +174,8 @@ void TestDeviceGone::reconnectsWhenTheDeviceIsBackAtItsPath() {
     QCOMPARE(second.writeAtMaster("in"), 2);
     QTRY_VERIFY(window.findChild<ReceiveView*>("DISPLAY")->lines().text().contains("in"));
     QCOMPARE(platform.exceptions.size(), 1);
+    // The message that the device went away closed as the port came back.
+    QCOMPARE(platform.dismissedExceptions, platform.exceptions);
     QVERIFY(platform.messages.isEmpty());
 }
 

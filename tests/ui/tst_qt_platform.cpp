@@ -19,6 +19,7 @@ class TestQtPlatform : public QObject {
     void pageThatNoBrowserOpensIsReported_data();
     void pageThatNoBrowserOpensIsReported();
     void copyableTextCanBeSelected();
+    void dismissClosesTheExceptionDisplayWithThatMessage();
 
   private:
     QByteArray m_path;
@@ -92,6 +93,37 @@ void TestQtPlatform::copyableTextCanBeSelected() {
     QCOMPARE(shown, "Update|Copy this:|https://example.org/releases");
     QVERIFY(flags.testFlag(Qt::TextSelectableByMouse));
     QVERIFY(flags.testFlag(Qt::TextSelectableByKeyboard));
+}
+
+// A box that is up closes when its message no longer holds, and only then; the one below it
+// stays.
+void TestQtPlatform::dismissClosesTheExceptionDisplayWithThatMessage() {
+    QtPlatform platform;
+    QStringList events;
+    const auto upNow = [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return box ? box->text() : QString("none");
+    };
+    QTimer::singleShot(0, this, [&] {
+        // Over the first box, a second one.
+        QTimer::singleShot(0, this, [&] {
+            platform.dismissException("something else");
+            events << "after another dismissal: " + upNow();
+            platform.dismissException("COM1: gone");
+            events << "after its own dismissal: " + upNow();
+            // What the test leaves up, it closes itself: a box left would hang it.
+            if (auto* box = QApplication::activeModalWidget(); box && upNow() == "COM1: gone")
+                box->close();
+        });
+        platform.showException("COM1: gone");
+        events << "inner returned: " + upNow();
+        if (upNow() == "COM1: first")
+            QApplication::activeModalWidget()->close();
+    });
+    platform.showException("COM1: first");
+    QCOMPARE(events,
+             QStringList({"after another dismissal: COM1: gone",
+                          "after its own dismissal: COM1: first", "inner returned: COM1: first"}));
 }
 
 QTEST_MAIN(TestQtPlatform)
