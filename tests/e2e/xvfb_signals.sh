@@ -31,7 +31,8 @@ end_by() {
     local signal=$1 number status=0
     number=$(kill -l "$signal")
     kill -s "$signal" "$app"
-    wait "$app" || status=$?
+    # Without the shell's own note of a job that a signal ended.
+    wait "$app" 2>/dev/null || status=$?
     [ "$status" = $((128 + number)) ] ||
         fail "after SIG$signal the exit status is $status, expected $((128 + number)); stderr: $(cat "$work/stderr")"
 }
