@@ -3,6 +3,7 @@
 // opens the chosen port (COM1 unless told otherwise) before it is first shown, and the contact
 // window is created hidden.
 #include "core/command_line.h"
+#include "core/termination_signals.h"
 #include "serial/port_map.h"
 #include "serial/qt_serial_port.h"
 #include "session/session.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QScreen>
+#include <QThread>
 #include <cstdio>
 #include <memory>
 
@@ -93,6 +95,12 @@ int main(int argc, char* argv[]) {
     // sleep.
     QApplication::setCursorFlashTime(0);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora/velmora-128.png")));
+    // SIGTERM, SIGINT and SIGHUP end the run as closing the window does, the port and its lock
+    // file closed: they stop every event loop that runs, the main one and a box's, also a box
+    // shown before the main one starts.
+    TerminationSignals termination;
+    QObject::connect(&termination, &TerminationSignals::arrived, app.get(),
+                     [] { QThread::currentThread()->exit(); });
     QtPlatform platform;
     runGuarded(platform, [&] {
         QtSerialPort port;
@@ -111,7 +119,9 @@ int main(int argc, char* argv[]) {
         const QRect screen = window.screen()->availableGeometry();
         window.move(screen.center() - window.rect().center());
         window.show();
-        QApplication::exec();
+        if (termination.received() == 0)
+            QApplication::exec();
     });
+    termination.endAsReceived();
     return 0;
 }

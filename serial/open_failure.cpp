@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -76,13 +77,12 @@ QString presentDevices() {
     return present.join(QStringLiteral(", "));
 }
 
-QString owningGroup(const QString& path) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return QString();
-    if (const group* entry = ::getgrgid(info.st_gid))
-        return QString::fromLocal8Bit(entry->gr_name);
-    return QString::number(info.st_gid);
+// The name the kernel gives the device, as a udev rule matches it; a name a rule could not
+// hold as it stands gives an example instead.
+QString kernelName(const QString& path) {
+    const QString name = QFileInfo(QFileInfo(path).canonicalFilePath()).fileName();
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_.:-]+$"));
+    return plain.match(name).hasMatch() ? name : QStringLiteral("ttyUSB0");
 }
 
 } // namespace
@@ -121,15 +121,11 @@ QString openFailureAdvice(SerialErrorCode code, const QString& path) {
             .arg(present);
     }
     case SerialErrorCode::PermissionDenied: {
-        const QString group = owningGroup(path);
-        if (group.isEmpty())
+        const std::optional<DevicePermissions> permissions = devicePermissions(path);
+        if (!permissions)
             return QCoreApplication::translate("OpenFailure", "当前用户没有打开 %1 的权限。")
                 .arg(path);
-        return QCoreApplication::translate(
-                   "OpenFailure",
-                   "当前用户没有打开 %1 的权限,该设备属于 %2 组。用下面的命令把自己加入该组:\n"
-                   "    sudo usermod -aG %2 $USER\n然后注销并重新登录。")
-            .arg(path, group);
+        return permissionAdvice(path, *permissions);
     }
     case SerialErrorCode::Busy: {
         const QString holder = deviceHolder(path);
@@ -147,6 +143,56 @@ QString openFailureAdvice(SerialErrorCode code, const QString& path) {
         break;
     }
     return QString();
+}
+
+PermissionRemedy permissionRemedy(const DevicePermissions& permissions) {
+    constexpr mode_t groupReadWrite = S_IRGRP | S_IWGRP;
+    constexpr mode_t othersReadWrite = S_IROTH | S_IWOTH;
+    if ((permissions.mode & othersReadWrite) == othersReadWrite)
+        return PermissionRemedy::Unknown;
+    // Joining root's group would give far more than the device: never advised.
+    if ((permissions.mode & groupReadWrite) == groupReadWrite && permissions.group != 0)
+        return PermissionRemedy::JoinGroup;
+    return PermissionRemedy::UdevRule;
+}
+
+std::optional<DevicePermissions> devicePermissions(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    DevicePermissions permissions;
+    const passwd* owner = ::getpwuid(info.st_uid);
+    permissions.ownerName =
+        owner ? QString::fromLocal8Bit(owner->pw_name) : QString::number(info.st_uid);
+    permissions.group = info.st_gid;
+    const group* entry = ::getgrgid(info.st_gid);
+    permissions.groupName =
+        entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(info.st_gid);
+    permissions.mode = info.st_mode & 07777;
+    return permissions;
+}
+
+QString permissionAdvice(const QString& path, const DevicePermissions& permissions) {
+    switch (permissionRemedy(permissions)) {
+    case PermissionRemedy::JoinGroup:
+        return QCoreApplication::translate(
+                   "OpenFailure",
+                   "当前用户没有打开 %1 的权限,该设备属于 %2 组。用下面的命令把自己加入该组:\n"
+                   "    sudo usermod -aG %2 $USER\n然后注销并重新登录。")
+            .arg(path, permissions.groupName);
+    case PermissionRemedy::UdevRule:
+        return QCoreApplication::translate(
+                   "OpenFailure",
+                   "%1 的权限只允许其所有者 %2 读写。要让 dialout 组也能读写它,请在 "
+                   "/etc/udev/rules.d/ 下建一个规则文件(例如 99-serial.rules),写入这一行:\n"
+                   "    SUBSYSTEM==\"tty\", KERNEL==\"%3\", GROUP=\"dialout\", MODE=\"0660\"\n"
+                   "然后重新插上设备,再用下面的命令把自己加入 dialout 组:\n"
+                   "    sudo usermod -aG dialout $USER\n然后注销并重新登录。")
+            .arg(path, permissions.ownerName, kernelName(path));
+    case PermissionRemedy::Unknown:
+        break;
+    }
+    return QCoreApplication::translate("OpenFailure", "当前用户没有打开 %1 的权限。").arg(path);
 }
 
 QString deviceHolder(const QString& path) {

@@ -4,6 +4,8 @@
 #include "serial/serial_port.h"
 
 #include <QString>
+#include <optional>
+#include <sys/types.h>
 
 // Why a device did not open: the kind of failure and the system's reason in a few words
 // ("permission denied"). An empty reason: it opened.
@@ -23,9 +25,37 @@ struct OpenFailure {
                                     const OpenFailure& failure);
 
 // What the user can do when the device at path does not open: for a missing device, the
-// devices that are present; for a forbidden one, the group that owns it and the command that
-// adds the user to it; for a busy one, the program that holds it where the system tells.
+// devices that are present; for a forbidden one, how to be allowed (see permissionAdvice); for
+// a busy one, the program that holds it where the system tells.
 [[nodiscard]] QString openFailureAdvice(SerialErrorCode code, const QString& path);
+
+// Who owns a device and who may read and write it.
+struct DevicePermissions {
+    QString ownerName;
+    gid_t group = 0;
+    QString groupName;
+    mode_t mode = 0; // the permission bits, 0660 and the like
+};
+
+// What lets a user open a device the permissions keep from them.
+enum class PermissionRemedy {
+    // The group may read and write it: join the group.
+    JoinGroup,
+    // Only the owner may (or root's group, which no one should join for it): a udev rule that
+    // gives the device to the group dialout.
+    UdevRule,
+    // Everyone may, by the mode bits; something else refuses (an access list, a security
+    // module): nothing to advise from the bits.
+    Unknown,
+};
+
+[[nodiscard]] PermissionRemedy permissionRemedy(const DevicePermissions& permissions);
+
+// The owner, group and mode of the device at path; nullopt when it cannot be looked at.
+[[nodiscard]] std::optional<DevicePermissions> devicePermissions(const QString& path);
+
+// The advice for a device at path that the user may not open, from its permissions.
+[[nodiscard]] QString permissionAdvice(const QString& path, const DevicePermissions& permissions);
 
 // The program that holds the device open: "minicom (process 1234)" from the device's lock
 // file or from the open descriptors this user may see; empty when the system does not tell.

@@ -657,6 +657,18 @@ then log out and log in again.</translation>
         <source>%1 正占用 %2。请先关闭那个程序。</source>
         <translation>%1 is using %2. Close that program first.</translation>
     </message>
+    <message>
+        <source>%1 的权限只允许其所有者 %2 读写。要让 dialout 组也能读写它,请在 /etc/udev/rules.d/ 下建一个规则文件(例如 99-serial.rules),写入这一行:
+    SUBSYSTEM==&quot;tty&quot;, KERNEL==&quot;%3&quot;, GROUP=&quot;dialout&quot;, MODE=&quot;0660&quot;
+然后重新插上设备,再用下面的命令把自己加入 dialout 组:
+    sudo usermod -aG dialout $USER
+然后注销并重新登录。</source>
+        <translation>The permissions of %1 let no one but its owner %2 read and write it. To let the group dialout read and write it too, create a rule file under /etc/udev/rules.d/ (99-serial.rules, for example) holding this line:
+    SUBSYSTEM==&quot;tty&quot;, KERNEL==&quot;%3&quot;, GROUP=&quot;dialout&quot;, MODE=&quot;0660&quot;
+then plug the device in again, and add yourself to the group dialout with the command:
+    sudo usermod -aG dialout $USER
+then log out and log in again.</translation>
+    </message>
 </context>
 <context>
     <name>PeriodField</name>
@@ -1544,6 +1556,14 @@ Capture stopped; receiving goes on.</translation>
     <message>
         <source>Halvorn制作V1.2     </source>
         <translation>By Halvorn V1.2     </translation>
+    </message>
+    <message>
+        <source>没有可以打开升级网页的浏览器。请把下面的网址复制到浏览器中打开:</source>
+        <translation>No browser opens the update page. Copy the address below into a browser:</translation>
+    </message>
+    <message>
+        <source>软件升级</source>
+        <translation>Update</translation>
     </message>
 </context>
 <context>

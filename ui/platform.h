@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -27,6 +28,13 @@ class Platform {
                             const QString& details = QString()) = 0;
     // The default exception display: the message, an error icon and OK.
     virtual void showException(const QString& message) = 0;
+    // Closes the default exception display showing message, as OK would, where one is up (a
+    // failure that no longer holds); nothing otherwise.
+    virtual void dismissException(const QString& message) = 0;
+    // A modal box with a text and, below it, a line that the user can select and copy (an
+    // address, a command); one OK button, no icon.
+    virtual void showCopyableText(const QString& text, const QString& caption,
+                                  const QString& copyable) = 0;
     // Modal file dialogs; true when the user confirmed, with state.fileName the chosen path.
     virtual bool executeOpenDialog(FileDialogState& state) = 0;
     virtual bool executeSaveDialog(FileDialogState& state) = 0;
@@ -45,6 +53,8 @@ class Platform {
     virtual void sleepMs(int ms) = 0;
     // Keeps a window above all others, or releases it, keeping position, size, visibility.
     virtual void setStayOnTop(QWidget& window, bool onTop) = 0;
-    // Hands a web address to the desktop's opener; the outcome is not reported.
-    virtual void openUrl(const QUrl& url) = 0;
+    // Hands a web address to the desktop's opener. When nothing opens it (no opener, or an
+    // opener that finds no browser), calls failed from the event loop: at once, or once the
+    // opener has ended.
+    virtual void openUrl(const QUrl& url, std::function<void()> failed) = 0;
 };

@@ -9,9 +9,16 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QThread>
 #include <QWindow>
+
+QtPlatform::~QtPlatform() {
+    for (QProcess* opener : m_openers.findChildren<QProcess*>())
+        opener->disconnect();
+}
 
 void QtPlatform::messageBox(const QString& text, const QString& caption, const QString& details) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok,
@@ -23,6 +30,24 @@ void QtPlatform::messageBox(const QString& text, const QString& caption, const Q
 void QtPlatform::showException(const QString& message) {
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), message,
                     QMessageBox::Ok, QApplication::activeWindow());
+    m_exceptionBoxes << &box;
+    box.exec();
+    m_exceptionBoxes.removeAll(&box);
+}
+
+void QtPlatform::dismissException(const QString& message) {
+    for (const QPointer<QMessageBox>& box : std::as_const(m_exceptionBoxes)) {
+        if (box && box->text() == message)
+            box->done(QMessageBox::Ok);
+    }
+}
+
+void QtPlatform::showCopyableText(const QString& text, const QString& caption,
+                                  const QString& copyable) {
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setInformativeText(copyable);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.exec();
 }
 
@@ -88,6 +113,32 @@ void QtPlatform::setStayOnTop(QWidget& window, bool onTop) {
         native->setFlags(flags);
 }
 
-void QtPlatform::openUrl(const QUrl& url) {
-    QDesktopServices::openUrl(url);
+// Where the desktop has xdg-open, it runs as a child of ours so that its exit status tells
+// whether a browser took the page (it ends once the browser has it, or when it finds none);
+// elsewhere Qt's own ways (a portal, $BROWSER, the desktop's tools) answer at once.
+void QtPlatform::openUrl(const QUrl& url, std::function<void()> failed) {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(url))
+            QMetaObject::invokeMethod(&m_openers, failed, Qt::QueuedConnection);
+        return;
+    }
+    auto* process = new QProcess(&m_openers);
+    // The browser it starts may outlive us: it writes where we write and reads no pipe.
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setInputChannelMode(QProcess::ForwardedInputChannel);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed](int exitCode, QProcess::ExitStatus status) {
+                         if (status != QProcess::NormalExit || exitCode != 0)
+                             failed();
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, failed](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         failed();
+                         process->deleteLater();
+                     });
+    process->start(opener, {url.toString(QUrl::FullyEncoded)});
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "test_platform.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 void TestPlatform::messageBox(const QString& text, const QString& caption,
@@ -13,6 +14,15 @@ void TestPlatform::messageBox(const QString& text, const QString& caption,
 
 void TestPlatform::showException(const QString& message) {
     exceptions << message;
+}
+
+void TestPlatform::dismissException(const QString& message) {
+    dismissedExceptions << message;
+}
+
+void TestPlatform::showCopyableText(const QString& text, const QString& caption,
+                                    const QString& copyable) {
+    copyableTexts << caption + '|' + text + '|' + copyable;
 }
 
 namespace {
@@ -76,6 +86,8 @@ void TestPlatform::setStayOnTop(QWidget& window, bool onTop) {
     onTopCalls << QString("%1=%2").arg(window.objectName()).arg(onTop ? 1 : 0);
 }
 
-void TestPlatform::openUrl(const QUrl& url) {
+void TestPlatform::openUrl(const QUrl& url, std::function<void()> failed) {
     openedUrls << url;
+    if (!urlsOpen)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), failed, Qt::QueuedConnection);
 }

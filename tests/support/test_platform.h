@@ -15,6 +15,9 @@ class TestPlatform : public Platform {
     void messageBox(const QString& text, const QString& caption,
                     const QString& details = QString()) override;
     void showException(const QString& message) override;
+    void dismissException(const QString& message) override;
+    void showCopyableText(const QString& text, const QString& caption,
+                          const QString& copyable) override;
     bool executeOpenDialog(FileDialogState& state) override;
     bool executeSaveDialog(FileDialogState& state) override;
     int askChoice(const QString& text, const QString& caption, const QStringList& choices) override;
@@ -24,14 +27,19 @@ class TestPlatform : public Platform {
                                    const QString& value) override;
     void sleepMs(int ms) override;
     void setStayOnTop(QWidget& window, bool onTop) override;
-    void openUrl(const QUrl& url) override;
+    void openUrl(const QUrl& url, std::function<void()> failed) override;
 
-    QStringList messages;   // "caption|text" of each message box, in order
-    QStringList details;    // the details of each message box, empty where it has none
-    QStringList exceptions; // messages of the default exception display, in order
+    QStringList messages;            // "caption|text" of each message box, in order
+    QStringList details;             // the details of each message box, empty where it has none
+    QStringList exceptions;          // messages of the default exception display, in order
+    QStringList dismissedExceptions; // messages whose exception display was to close
     QList<int> sleeps;
-    QStringList onTopCalls; // "<objectName>=<0|1>"
+    QStringList onTopCalls;    // "<objectName>=<0|1>"
+    QStringList copyableTexts; // "caption|text|copyable" of each such box, in order
     QList<QUrl> openedUrls;
+    // Whether a web page handed to the opener opens; when not, the failure comes from the
+    // event loop, as the real opener's does.
+    bool urlsOpen = true;
     // Answers of the next dialogs: a path confirms, nullopt cancels. An empty queue cancels.
     std::deque<std::optional<QString>> openAnswers;
     std::deque<std::optional<QString>> saveAnswers;

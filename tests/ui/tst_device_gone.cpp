@@ -7,30 +7,46 @@
 #include "ui/controls/check_box.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/shape.h"
+#include "ui/controls/timer.h"
 #include "ui/port/port_menu.h"
 #include "ui/receive/receive_view.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
-#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
-// Processor time this process has used, in seconds.
-double cpuSeconds() {
-    rusage self{};
-    getrusage(RUSAGE_SELF, &self);
-    return double(self.ru_utime.tv_sec + self.ru_stime.tv_sec) +
-           double(self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1e6;
+// Runs turns of the event loop, each a poll of every descriptor (a ready one of ours among
+// them) and the timers due: a port left spinning on a dead descriptor, or a failure due to be
+// shown again, would show itself within them. False when a turn did not come.
+bool eventLoopTurns(int turns) {
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return false;
+    bool allCame = true;
+    {
+        QSocketNotifier readable(ends[0], QSocketNotifier::Read);
+        QSignalSpy turned(&readable, &QSocketNotifier::activated);
+        char byte = 0;
+        for (int i = 0; i < turns && allCame; ++i) {
+            allCame = ::write(ends[1], "t", 1) == 1 && turned.wait(5000) &&
+                      ::read(ends[0], &byte, 1) == 1;
+        }
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return allCame;
 }
 
 } // namespace
@@ -61,15 +77,19 @@ void TestDeviceGone::goneWhile() {
     QVERIFY(w.port->isOpen());
     QTemporaryDir dir;
     auto* sendBox = w.find<Memo>("Send_Box");
+    // The activity is under way once its bytes cross.
     if (activity == "receive") {
         w.pty.writeAtMaster(QByteArray(1000, 'r'));
+        QTRY_VERIFY(w.find<ReceiveView>("DISPLAY")->lines().text().contains('r'));
     } else if (activity == "manual") {
         sendBox->setText(QString(2000, u'm'));
         w.find<QPushButton>("Send_Button")->click();
+        QVERIFY(w.pty.readAtMaster(1, 5000).startsWith('m'));
     } else if (activity == "auto") {
         sendBox->setText("ping");
         w.find<QLineEdit>("AutoSend_Time")->setText("5");
         w.find<CheckBox>("Auto_Send")->setChecked(true);
+        QVERIFY(w.pty.readAtMaster(4, 5000).startsWith("ping"));
     } else {
         const QString path = dir.filePath("file.txt");
         QFile file(path);
@@ -79,8 +99,11 @@ void TestDeviceGone::goneWhile() {
         w.platform.openAnswers.push_back(path);
         w.find<QPushButton>("Open_Filse")->click();
         w.find<QPushButton>("Send_Files")->click();
+        QVERIFY(w.pty.readAtMaster(1, 5000).startsWith('f'));
     }
-    QTest::qWait(50); // the activity runs for a moment
+    QSignalSpy failed(w.session.get(), &Session::failed);
+    QSignalSpy readFailed(w.session.get(), &Session::readFailed);
+    QSignalSpy announced(w.session.get(), &Session::announced);
     w.pty.closeMaster();
 
     QTRY_COMPARE(w.platform.exceptions.size(), 1);
@@ -90,13 +113,22 @@ void TestDeviceGone::goneWhile() {
     QVERIFY(!w.port->isOpen());
     QCOMPARE(w.find<Shape>("U_Status")->fill(), Colors::kBlack);
     QCOMPARE(w.find<QPushButton>("U_OPEN")->text(), "打开串口");
-    // Nothing repeats and nothing spins: a busy loop would take a whole core.
-    const double before = cpuSeconds();
-    QElapsedTimer clock;
-    clock.start();
-    QTest::qWait(1000);
-    const double share = (cpuSeconds() - before) / (double(clock.elapsed()) / 1000.0);
-    QVERIFY2(share < 0.5, qPrintable(QString("%1 of a core").arg(share)));
+    // Nothing repeats and nothing spins: the send timer, where it runs on (auto-sending, a
+    // paused file send), ticks again and again without a new message; turns of the event loop
+    // find no port left reading a dead descriptor, and the session hears nothing more.
+    QCOMPARE(failed.size(), 1);
+    const qsizetype readFailures = readFailed.size();
+    announced.clear();
+    auto* sendTimer = w.window->findChild<Timer*>("Timer2");
+    QVERIFY(sendTimer);
+    if (sendTimer->enabled()) {
+        QSignalSpy ticks(sendTimer, &Timer::tick);
+        QTRY_VERIFY(ticks.size() >= 5);
+    }
+    QVERIFY(eventLoopTurns(20));
+    QCOMPARE(failed.size(), 1);
+    QCOMPARE(readFailed.size(), readFailures);
+    QCOMPARE(announced.size(), 0);
     QCOMPARE(w.platform.exceptions, shown);
     QVERIFY(w.platform.messages.isEmpty());
 
@@ -112,6 +144,8 @@ void TestDeviceGone::goneWhile() {
     sendBox->setText("back");
     w.find<QPushButton>("Send_Button")->click();
     QCOMPARE(back.readAtMaster(4, 5000), QByteArray("back"));
+    // The user closed the message; nothing else closes it.
+    QVERIFY(w.platform.dismissedExceptions.isEmpty());
 }
 
 namespace {
@@ -172,6 +206,8 @@ void TestDeviceGone::reconnectsWhenTheDeviceIsBackAtItsPath() {
     QCOMPARE(second.writeAtMaster("in"), 2);
     QTRY_VERIFY(window.findChild<ReceiveView*>("DISPLAY")->lines().text().contains("in"));
     QCOMPARE(platform.exceptions.size(), 1);
+    // The message that the device went away closed as the port came back.
+    QCOMPARE(platform.dismissedExceptions, platform.exceptions);
     QVERIFY(platform.messages.isEmpty());
 }
 

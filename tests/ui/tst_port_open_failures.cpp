@@ -161,7 +161,8 @@ void TestPortOpenFailures::reasonIsInTheWindowsLanguage() {
 }
 
 // A device the user may not open: the group that owns it and the command that adds the user
-// to that group. The program that holds it meanwhile loses nothing.
+// to that group, or, for a device that only its owner may use, the udev rule that changes
+// that. The program that holds it meanwhile loses nothing.
 void TestPortOpenFailures::forbiddenDeviceNamesItsGroupAndTheHolderKeepsIt() {
     DeviceWindow holder;
     QVERIFY(holder.port->isOpen());
@@ -175,11 +176,8 @@ void TestPortOpenFailures::forbiddenDeviceNamesItsGroupAndTheHolderKeepsIt() {
         QCOMPARE(::chown(device.constData(), 0, gid), 0);
         QCOMPARE(::chmod(device.constData(), 0660), 0);
     } else {
-        // Not root: the device is ours; without any permission bits even its owner may not open it.
-        struct stat info {};
-        QCOMPARE(::stat(device.constData(), &info), 0);
-        const group* entry = ::getgrgid(info.st_gid);
-        groupName = entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(info.st_gid);
+        // Not root: the device is ours; without any permission bits even its owner may not open
+        // it, and no group may either.
         QCOMPARE(::chmod(device.constData(), 0), 0);
     }
 
@@ -197,11 +195,22 @@ void TestPortOpenFailures::forbiddenDeviceNamesItsGroupAndTheHolderKeepsIt() {
         second.start();
     }
     QCOMPARE(platform.messages, QStringList{kPortMissing});
-    QCOMPARE(platform.details,
-             QStringList{QStringLiteral("COM1 (%1): 没有打开设备的权限\n\n当前用户没有打开 %1 的"
-                                        "权限,该设备属于 %2 组。用下面的命令把自己加入该组:\n"
-                                        "    sudo usermod -aG %2 $USER\n然后注销并重新登录。")
-                             .arg(holder.pty.slavePath(), groupName)});
+    if (!groupName.isEmpty()) {
+        QCOMPARE(platform.details,
+                 QStringList{QStringLiteral("COM1 (%1): 没有打开设备的权限\n\n当前用户没有打开 %1 "
+                                            "的权限,该设备属于 %2 组。用下面的命令把自己加入该"
+                                            "组:\n    sudo usermod -aG %2 $USER\n然后注销并重新"
+                                            "登录。")
+                                 .arg(holder.pty.slavePath(), groupName)});
+    } else {
+        QCOMPARE(platform.details.size(), 1);
+        QVERIFY2(platform.details.front().startsWith(
+                     QStringLiteral("COM1 (%1): 没有打开设备的权限\n\n%1 的权限只允许其所有者 ")
+                         .arg(holder.pty.slavePath())),
+                 qPrintable(platform.details.front()));
+        QVERIFY2(platform.details.front().contains("GROUP=\"dialout\", MODE=\"0660\""),
+                 qPrintable(platform.details.front()));
+    }
     QVERIFY(!port.isOpen());
 
     holder.pty.writeAtMaster("still mine\n");

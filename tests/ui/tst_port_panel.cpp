@@ -68,6 +68,7 @@ class TestPortPanel : public QObject {
     void portItemsNameTheirDevicesWhenTheListOpens();
     void otherPortFailuresReachTheExceptionDisplay();
     void deviceGoneIsShownOnceAndOpenTriesAgain();
+    void deviceBackBeforeItsMessageShowsNone();
 };
 
 void TestPortPanel::startOpensPortOneWithTheDefaultSettings() {
@@ -412,6 +413,23 @@ void TestPortPanel::deviceGoneIsShownOnceAndOpenTriesAgain() {
     QVERIFY(c.port.opened);
     QCOMPARE(c.lamp(), Colors::kRed);
     QCOMPARE(c.platform.exceptions.size(), 1);
+}
+
+// The message that the device went away waits for the event loop; a reconnect that comes
+// first leaves nothing to say, and the note says the port is back.
+void TestPortPanel::deviceBackBeforeItsMessageShowsNone() {
+    Column c;
+    c.session.setReconnect(true);
+    c.port.goAway("the device went away");
+    emit c.session.reconnected();
+    QCOMPARE(c.platform.dismissedExceptions, QStringList{"COM1: 设备已断开"});
+    // Posted after the message's own call: once it ran, so did that call.
+    bool turned = false;
+    QMetaObject::invokeMethod(
+        &c.panel, [&] { turned = true; }, Qt::QueuedConnection);
+    QTRY_VERIFY(turned);
+    QVERIFY(c.platform.exceptions.isEmpty());
+    QCOMPARE(c.lamp(), Colors::kRed);
 }
 
 QTEST_MAIN(TestPortPanel)

@@ -48,6 +48,7 @@ class TestStatusStrip : public QObject {
     void fileButtonsAskTheSendArea();
     void topTogglesAndNamesTheNextClick();
     void updatePageOpensInBrowser();
+    void updateAddressToCopyWhereNoBrowserOpens();
     void contactAsksForTheWindowWithTheMakerLine();
     void closeAsksToEndTheProgram();
     void noteStandsInForTheMakerLineWhileShown();
@@ -141,6 +142,21 @@ void TestStatusStrip::updatePageOpensInBrowser() {
     Strip s;
     QTest::mouseClick(s.find<LinkLabel>("Label11"), Qt::LeftButton);
     QCOMPARE(s.platform.openedUrls, QList<QUrl>({QUrl(QString(kHomeUrl) + "/releases")}));
+    QVERIFY(s.platform.messages.isEmpty());
+    QVERIFY(s.platform.exceptions.isEmpty());
+}
+
+// The address comes in a box the user can copy it from, once the opener has said it failed.
+void TestStatusStrip::updateAddressToCopyWhereNoBrowserOpens() {
+    Strip s;
+    s.platform.urlsOpen = false;
+    QTest::mouseClick(s.find<LinkLabel>("Label11"), Qt::LeftButton);
+    const QString address = QString(kHomeUrl) + "/releases";
+    QCOMPARE(s.platform.openedUrls, QList<QUrl>({QUrl(address)}));
+    QTRY_COMPARE(s.platform.copyableTexts,
+                 QStringList("软件升级|没有可以打开升级网页的浏览器。请把下面的网址复制到浏览器中"
+                             "打开:|" +
+                             address));
     QVERIFY(s.platform.messages.isEmpty());
     QVERIFY(s.platform.exceptions.isEmpty());
 }

@@ -152,9 +152,15 @@ void PortPanel::applySettings() {
 // say so, and the failure is shown once. "打开串口" opens it again.
 void PortPanel::onPortFailed(const SerialError& error) {
     showWanted(false);
+    m_goneText = serialFailureText(error);
     // Shown from the event loop: the port may find the failure inside one of its own calls.
+    // Not at all when the device is back by then.
     QMetaObject::invokeMethod(
-        this, [this, text = serialFailureText(error)] { m_platform.showException(text); },
+        this,
+        [this, text = m_goneText] {
+            if (m_goneText == text)
+                m_platform.showException(text);
+        },
         Qt::QueuedConnection);
 }
 
@@ -283,7 +289,10 @@ void PortPanel::onDeviceWaitChanged(bool waiting) {
     }
 }
 
+// The port is back: the message that it went away no longer holds, and the note says so.
 void PortPanel::onReconnected() {
+    m_platform.dismissException(m_goneText);
+    m_goneText.clear();
     showWanted(true);
     emit noteChanged(tr("COM%1 已重新连接").arg(m_session.portNumber()));
     m_noteEnd.start();

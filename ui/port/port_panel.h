@@ -92,4 +92,6 @@ class PortPanel : public QWidget {
     QString m_stopBits = QStringLiteral("1");
 
     QTimer m_noteEnd;
+    // The failure shown when the device went away, closed once a reconnect brings it back.
+    QString m_goneText;
 };

@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QUrl>
 
@@ -109,8 +110,14 @@ void StatusStrip::onClearCountersClicked() {
     showCounters();
 }
 
+// Where no browser opens the page, its address in a box to copy it from.
 void StatusStrip::onUpdateClicked() {
-    m_platform.openUrl(kUpdatePage);
+    m_platform.openUrl(kUpdatePage, [strip = QPointer(this)] {
+        if (strip)
+            strip->m_platform.showCopyableText(
+                tr("没有可以打开升级网页的浏览器。请把下面的网址复制到浏览器中打开:"),
+                tr("软件升级"), kUpdatePage.toString());
+    });
 }
 
 void StatusStrip::onContactClicked() {
