@@ -4,6 +4,7 @@
 #include "core/cp936.h"
 #include "core/receive/timestamp.h"
 #include "ui/receive/search_bar.h"
+#include "ui/receive/style_format.h"
 #include "ui/receive/timestamp_gutter.h"
 
 #include <QAction>
@@ -13,14 +14,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QPen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <memory>
 #include <string_view>
@@ -54,105 +53,6 @@ UnitWidths measuredWidths(const QFont& font) {
         const QString text = QStringView(QChar::fromUcs4(character)).toString();
         return int(std::ceil(metrics.horizontalAdvance(text) * kSubpixels));
     });
-}
-
-// The 16 standard and bright colours as terminals commonly draw them.
-constexpr std::array<QRgb, 16> kStandardColours = {
-    0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD, 0x00CDCD, 0xE5E5E5,
-    0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00, 0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
-};
-// Text must stand out this far from its background (WCAG's ratio for large text): yellow and
-// white on the area's white would all but vanish.
-constexpr double kReadableContrast = 3.0;
-constexpr double kBoldStroke = 0.7; // pixels
-
-QColor paletteColour(int index) {
-    if (index < 16) {
-        return QColor::fromRgb(kStandardColours[size_t(index)]);
-    }
-    if (index < 232) {
-        // The 6x6x6 cube.
-        const auto level = [](int step) { return step == 0 ? 0 : 55 + step * 40; };
-        const int cube = index - 16;
-        return {level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
-    }
-    const int grey = 8 + (index - 232) * 10;
-    return {grey, grey, grey};
-}
-
-std::optional<QColor> styleColour(std::uint32_t colour) {
-    switch (colour & TextStyle::kKindMask) {
-    case TextStyle::kPaletteColour:
-        return paletteColour(int(colour & 0xFF));
-    case TextStyle::kRgbColour:
-        return QColor::fromRgb(QRgb(colour & 0xFFFFFF));
-    default:
-        return std::nullopt;
-    }
-}
-
-double luminance(const QColor& colour) {
-    const auto linear = [](double channel) {
-        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-           0.0722 * linear(colour.blueF());
-}
-
-double contrast(const QColor& first, const QColor& second) {
-    const double a = luminance(first);
-    const double b = luminance(second);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-// Darkens a colour on a light background, or lightens it on a dark one, until it reads.
-QColor readable(QColor colour, const QColor& background) {
-    const bool lightBackground = luminance(background) > 0.5;
-    for (int step = 0; step < 20 && contrast(colour, background) < kReadableContrast; ++step) {
-        colour = lightBackground ? colour.darker(115) : colour.lighter(125);
-        if (!lightBackground && colour.value() == 0) {
-            colour = QColor(64, 64, 64);
-        }
-    }
-    return colour;
-}
-
-QColor blend(const QColor& colour, const QColor& background) {
-    return QColor((colour.red() + background.red()) / 2, (colour.green() + background.green()) / 2,
-                  (colour.blue() + background.blue()) / 2);
-}
-
-// The character format that draws text in a style on the area's palette.
-QTextCharFormat styleFormat(const TextStyle& style, const QPalette& palette) {
-    QTextCharFormat format;
-    if (style.isDefault()) {
-        return format;
-    }
-    const QColor base = palette.color(QPalette::Base);
-    QColor foreground = styleColour(style.foreground).value_or(palette.color(QPalette::Text));
-    std::optional<QColor> background = styleColour(style.background);
-    if (style.has(TextStyle::Inverse)) {
-        const QColor under = background.value_or(base);
-        background = foreground;
-        foreground = under;
-    }
-    const QColor behind = background.value_or(base);
-    if (background) {
-        format.setBackground(*background);
-    }
-    foreground = readable(foreground, behind);
-    if (style.has(TextStyle::Faint)) {
-        foreground = blend(foreground, behind);
-    }
-    format.setForeground(foreground);
-    // Bold strokes the glyphs' outlines: a bold face advances further than the plain one and
-    // would draw past where the lines wrap.
-    if (style.has(TextStyle::Bold)) {
-        format.setTextOutline(QPen(foreground, kBoldStroke));
-    }
-    format.setFontItalic(style.has(TextStyle::Italic));
-    format.setFontUnderline(style.has(TextStyle::Underline));
-    return format;
 }
 
 // Writes text into a document at a cursor, gathering runs of the same look (text or mark, and
