@@ -160,7 +160,7 @@ void ReceivePanel::start() {
     m_hex->setEnabled(false);
     m_decimal->setEnabled(false);
     m_model.lines().clear();
-    m_model.setFormat(DisplayFormat::Text);
+    setFormat(DisplayFormat::Text);
     setTextEncoding(m_choices.textEncoding);
     m_view->setAnsiColours(m_choices.ansiColours);
 }
@@ -196,11 +196,16 @@ void ReceivePanel::followFormatting() {
     const bool formatted = m_formatted->isChecked();
     m_hex->setEnabled(formatted);
     m_decimal->setEnabled(formatted);
-    m_model.setFormat(formatted ? chosenRadix() : DisplayFormat::Text);
+    setFormat(formatted ? chosenRadix() : DisplayFormat::Text);
 }
 
 void ReceivePanel::followRadix() {
-    m_model.setFormat(chosenRadix());
+    setFormat(chosenRadix());
+}
+
+void ReceivePanel::setFormat(DisplayFormat format) {
+    m_model.setFormat(format);
+    m_frameCheck->setDisplayFormat(format);
 }
 
 // Both radio buttons look at Hex only.

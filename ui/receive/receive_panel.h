@@ -92,6 +92,8 @@ class ReceivePanel : public QObject {
     // "Hex" / "Dec".
     void followRadix();
     [[nodiscard]] DisplayFormat chosenRadix() const;
+    // The display format for the area and the frame check.
+    void setFormat(DisplayFormat format);
     void clear();
     void save();
     void saveAs();
