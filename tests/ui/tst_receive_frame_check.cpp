@@ -7,12 +7,15 @@
 #include "ui/receive/receive_recording.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -55,6 +58,7 @@ class TestReceiveFrameCheck : public QObject {
     void framesMarkedCountedAndSavedWithTheTimes();
     void modbusRtu();
     void checkedInTheHexAndDecimalDisplaysOnly();
+    void readingsWholeBesideTheirFramesAndInTheTooltip();
     void remembered();
 };
 
@@ -197,6 +201,73 @@ void TestReceiveFrameCheck::checkedInTheHexAndDecimalDisplaysOnly() {
     now += 30;
     f.receiveAndTick(QByteArray::fromHex("01030000000AC5CD"));
     QVERIFY(!f.panel->frameCheck().checker().frameUnderWay());
+    QCOMPARE(f.platform.exceptions, QStringList());
+}
+
+// Each reading wraps beside its frame, in a strip that follows the area's width, and shows
+// whole, the register values included; hovering the strip shows it in a tooltip too.
+void TestReceiveFrameCheck::readingsWholeBesideTheirFramesAndInTheTooltip() {
+    Fixture f;
+    qint64 now = 1'000'000;
+    f.session.setClock([&now] { return now; });
+    f.find<CheckBox>("T_TypeSet")->click();
+    entry(framesMenu(f), "Modbus RTU")->trigger();
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+
+    f.receiveAndTick(QByteArray::fromHex("01030000000AC5CD"));
+    now += 30;
+    f.receiveAndTick(QByteArray::fromHex("010314"
+                                         "00010002012C0FA0C350000600070008000900"
+                                         "0A"
+                                         "B738"));
+    now += 30;
+    f.receiveAndTick(QByteArray::fromHex("010600011234D57D"));
+    const QString response = QString::fromUtf8("✓ 从站 1 读保持寄存器 应答 20 字节: 1, 2, 300, "
+                                               "4000, 50000, 6, 7, 8, 9, 10");
+    QTRY_VERIFY_WITH_TIMEOUT(notes(f).size() == 3 && notes(f).last().startsWith(QString::fromUtf8(
+                                                         "✓ 从站 1 写单个寄存器")),
+                             30000);
+    QCOMPARE(notes(f)[1], response);
+    f.view()->showChanges();
+    const auto withoutSpaces = [](QString text) { return text.remove(u' '); };
+    int responseLine = -1;
+    for (int line = 0; line < f.lines().count(); ++line) {
+        const QStringList rows = f.view()->noteRows(line);
+        if (rows.isEmpty())
+            continue;
+        const QString note = f.view()->lineNote(f.lines().line(line).time);
+        QCOMPARE(withoutSpaces(rows.join(QString())), withoutSpaces(note));
+        if (note == response)
+            responseLine = line;
+    }
+    QVERIFY(responseLine >= 0);
+    // At the window's first width the response's reading takes a second row, beside the
+    // frame's own second line.
+    QCOMPARE(f.view()->noteRows(responseLine).size(), 2);
+    QVERIFY(!f.lines().startsTextLine(responseLine + 1));
+
+    // Hovering the reading's second row shows it whole.
+    QWidget* strip = f.view()->findChild<QWidget*>("timestampGutter");
+    const QTextBlock block = f.view()->document()->findBlockByNumber(responseLine + 1);
+    const QPoint second(4, f.view()->cursorRect(QTextCursor(block)).center().y());
+    QCOMPARE(f.view()->noteAt(second.y()), response);
+    QHelpEvent hover(QEvent::ToolTip, second, strip->mapToGlobal(second));
+    QApplication::sendEvent(strip, &hover);
+    QTRY_COMPARE(QToolTip::text(), response);
+    // Below the last reading's rows there is none.
+    QCOMPARE(f.view()->noteAt(f.view()->viewport()->height() - 2), QString());
+
+    // A wider area gives the strip more room: the reading fits in one row.
+    const int stripWidth = strip->width();
+    f.view()->setGeometry(129, 0, 1200, 324);
+    QTRY_VERIFY(strip->width() > stripWidth);
+    f.view()->showChanges();
+    QStringList readings;
+    for (int line = 0; line < f.lines().count(); ++line)
+        readings << f.view()->noteRows(line);
+    QCOMPARE(readings.size(), 3);
+    QCOMPARE(readings[1], response);
     QCOMPARE(f.platform.exceptions, QStringList());
 }
 

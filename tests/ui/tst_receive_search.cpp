@@ -89,23 +89,34 @@ void TestReceiveSearch::hiddenUntilAsked() {
 
 void TestReceiveSearch::wholeBarInTheArea_data() {
     QTest::addColumn<QString>("language");
-    QTest::newRow("Chinese") << "zh";
-    QTest::newRow("English") << "en";
+    QTest::addColumn<int>("notesPercent"); // the share of the width a strip of notes takes
+    QTest::newRow("Chinese") << "zh" << 0;
+    QTest::newRow("English") << "en" << 0;
+    QTest::newRow("Chinese beside notes") << "zh" << 60;
+    QTest::newRow("English beside notes") << "en" << 60;
 }
 
 // At the window's first size, in either language and with its "not found" shown, every part
-// of the bar, the close button last, lies in the area's text, none of it cut off.
+// of the bar, the close button last, lies in the area, none of it cut off, though a strip of
+// notes takes much of the width.
 void TestReceiveSearch::wholeBarInTheArea() {
     QFETCH(QString, language);
+    QFETCH(int, notesPercent);
     QVERIFY(applyLanguage(language));
     Fixture f;
     focusArea(f);
+    if (notesPercent > 0)
+        f.view()->setLineNotes(
+            2, [](qint64) { return QString(); }, notesPercent);
     f.receiveAll("abc\r\n");
     SearchBar* bar = openSearch(f);
     type(bar, "zz");
     QTest::keyClick(part<QLineEdit>(bar, "searchText"), Qt::Key_Return);
     QVERIFY(!part<QLabel>(bar, "searchStatus")->text().isEmpty());
-    const QRect text = f.view()->viewport()->geometry();
+    // The area's text and the strip beside it.
+    QRect text = f.view()->viewport()->geometry();
+    text.setLeft(f.view()->contentsRect().left());
+    QVERIFY(text.width() > 500);
     for (const char* name : {"searchText", "searchPrevious", "searchNext", "searchMatchCase",
                              "searchStatus", "searchClose"}) {
         QWidget* widget = part<QWidget>(bar, name);

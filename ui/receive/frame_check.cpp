@@ -136,10 +136,11 @@ void FrameCheck::resetCounts() {
 
 void FrameCheck::showSetting() {
     m_modbus->setChecked(m_checker.modbusReading());
-    const int columns = !m_checker.checking() || m_format == DisplayFormat::Text ? 0
-                        : m_checker.modbusReading() ? kMarkColumns + kReadingColumns
-                                                    : kMarkColumns;
-    m_view.setLineNotes(columns, [this](qint64 time) { return note(time); });
+    const bool shown = m_checker.checking() && m_format != DisplayFormat::Text;
+    const bool reading = shown && m_checker.modbusReading();
+    const int columns = !shown ? 0 : reading ? kMarkColumns + kReadingColumns : kMarkColumns;
+    m_view.setLineNotes(
+        columns, [this](qint64 time) { return note(time); }, reading ? kReadingWidthPercent : 0);
     showSummary();
 }
 

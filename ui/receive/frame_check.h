@@ -22,7 +22,8 @@ class ReceiveView;
 // The check of received frames: in the hexadecimal and decimal displays, where silence divides
 // frames into lines of their own, each frame is checked with the chosen algorithm once it ends
 // and marked ✓ or ✗ beside its first line, drawn like the arrival times
-// (no part of the bytes); with Modbus RTU, a short reading follows the mark. The area's tooltip
+// (no part of the bytes); with Modbus RTU, a short reading follows the mark,
+// wrapped beside the frame and whole in the strip's tooltip. The area's tooltip
 // counts the good and bad frames since the area was last cleared. Its entries, "帧校验" and
 // "Modbus RTU", are in the frames menu; the choices are remembered between runs.
 class FrameCheck : public QObject {
@@ -30,9 +31,12 @@ class FrameCheck : public QObject {
   public:
     // The marks kept for the lines on show; the area never holds more lines than this.
     static constexpr qsizetype kKeptVerdicts = 8192;
-    // The columns of the strip: a mark and a space, and with Modbus RTU its reading.
+    // The columns of the strip: a mark and a space, and with Modbus RTU its reading, in at
+    // least this many columns or this share of the area's width in percent, wrapped beside
+    // the frame.
     static constexpr int kMarkColumns = 2;
-    static constexpr int kReadingColumns = 38;
+    static constexpr int kReadingColumns = 24;
+    static constexpr int kReadingWidthPercent = 65;
 
     // Starts with the choices and saves each change of them through them.
     FrameCheck(ReceiveView& view, ReceiveRecording& recording, ReceiveChoices& choices,

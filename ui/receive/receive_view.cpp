@@ -3,6 +3,7 @@
 
 #include "core/cp936.h"
 #include "core/receive/timestamp.h"
+#include "ui/receive/note_rows.h"
 #include "ui/receive/search_bar.h"
 #include "ui/receive/style_format.h"
 #include "ui/receive/timestamp_gutter.h"
@@ -31,6 +32,7 @@ constexpr int kRefreshMs = 16;      // about 60 refreshes a second
 constexpr int kRefreshBudgetMs = 6; // a refresh's share of the window's time; the rest waits
 constexpr int kLinesPerBatch = 64;  // lines written between two looks at the clock
 constexpr int kFontPixels = 12;     // ASCII 6 px and GB characters 12 px wide in this face
+constexpr int kMaxNoteRows = 16;    // a longer note ends in "…"; its tooltip has it whole
 const QColor kDimmed(150, 150, 150);
 // The marks a note may start with, and their colours.
 constexpr QChar kMarkGood = u'✓';
@@ -278,8 +280,7 @@ void ReceiveView::showLines(QDeadlineTimer deadline) {
 
 void ReceiveView::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
-    placeGutter();
-    followWidth();
+    sizeGutter();
     if (m_search) {
         m_search->place();
     }
@@ -334,8 +335,9 @@ void ReceiveView::setTimestampsShown(bool shown) {
     sizeGutter();
 }
 
-void ReceiveView::setLineNotes(int columns, std::function<QString(qint64)> note) {
+void ReceiveView::setLineNotes(int columns, std::function<QString(qint64)> note, int widthPercent) {
     m_noteColumns = columns;
+    m_noteWidthPercent = columns > 0 ? widthPercent : 0;
     m_note = std::move(note);
     sizeGutter();
     updateLineNotes();
@@ -353,8 +355,11 @@ void ReceiveView::sizeGutter() {
     const QFontMetrics metrics(font());
     const int timeWidth =
         m_timestampsShown ? metrics.horizontalAdvance(QString(kTimestampPrefixLength, u'0')) : 0;
-    const int noteWidth = metrics.horizontalAdvance(QString(m_noteColumns, u'0'));
-    const int width = timeWidth + noteWidth;
+    const int areaWidth = contentsRect().width() - verticalScrollBar()->sizeHint().width() -
+                          timeWidth - 2 * int(document()->documentMargin());
+    m_noteWidth = std::max(metrics.horizontalAdvance(QString(m_noteColumns, u'0')),
+                           areaWidth * m_noteWidthPercent / 100);
+    const int width = timeWidth + m_noteWidth;
     m_gutterWidth = width > 0 ? width + int(document()->documentMargin()) : 0;
     setViewportMargins(m_gutterWidth, 0, 0, 0);
     placeGutter();
@@ -367,15 +372,63 @@ void ReceiveView::placeGutter() {
     m_gutter->setGeometry(frame.left(), frame.top(), m_gutterWidth, frame.height());
 }
 
+bool ReceiveView::startsNote(int line) const {
+    return line < m_lines.count() && m_lines.firstOfItsTime(line) &&
+           !lineNote(m_lines.line(line).time).isEmpty();
+}
+
+// A note has the rows of its line and of those after it up to the next line with a note;
+// below the last line, the rows that are free.
+QStringList ReceiveView::noteRows(int line) const {
+    if (!startsNote(line))
+        return {};
+    int rows = 1;
+    while (rows < kMaxNoteRows && !startsNote(line + rows))
+        ++rows;
+    const QString note = lineNote(m_lines.line(line).time);
+    const bool marked = note.front() == kMarkGood || note.front() == kMarkBad;
+    const int indent = marked ? fontMetrics().horizontalAdvance(note.left(2)) : 0;
+    // A space short of the strip's width, so that a note never touches the text.
+    return ::noteRows(note, font(), m_noteWidth - fontMetrics().horizontalAdvance(u' '), indent,
+                      rows);
+}
+
+int ReceiveView::lineTop(const QTextBlock& block) const {
+    return int(blockBoundingGeometry(block).translated(contentOffset()).top());
+}
+
+QString ReceiveView::noteAt(int y) const {
+    if (m_noteColumns == 0 || document()->isEmpty())
+        return {};
+    QTextBlock block = cursorForPosition(QPoint(0, std::max(y, 0))).block();
+    for (int back = 0; back < kMaxNoteRows && block.isValid(); ++back, block = block.previous()) {
+        const int line = block.blockNumber();
+        if (!startsNote(line))
+            continue;
+        const int row = (y - lineTop(block)) / fontMetrics().height();
+        return row < noteRows(line).size() ? lineNote(m_lines.line(line).time) : QString();
+    }
+    return {};
+}
+
 void ReceiveView::paintTimestamps(QWidget& gutter, const QRect& area) {
     QPainter painter(&gutter);
     painter.fillRect(area, palette().base());
     painter.setFont(font());
-    painter.setPen(kDimmed);
     const int margin = int(document()->documentMargin());
     const int height = fontMetrics().height();
-    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-        const int top = int(blockBoundingGeometry(block).translated(contentOffset()).top());
+    const int timeWidth =
+        m_timestampsShown ? fontMetrics().horizontalAdvance(QString(kTimestampPrefixLength, u'0'))
+                          : 0;
+    // A note that begins above the view may go on in the rows of lines in view.
+    QTextBlock block = firstVisibleBlock();
+    for (int back = 1;
+         back < kMaxNoteRows && block.previous().isValid() && !startsNote(block.blockNumber());
+         ++back) {
+        block = block.previous();
+    }
+    for (; block.isValid(); block = block.next()) {
+        const int top = lineTop(block);
         if (top > area.bottom()) {
             break;
         }
@@ -385,31 +438,34 @@ void ReceiveView::paintTimestamps(QWidget& gutter, const QRect& area) {
             m_lines.line(line).time < 0) {
             continue;
         }
-        const qint64 time = m_lines.line(line).time;
-        int left = margin;
         if (m_timestampsShown) {
-            const QString prefix = QString::fromLatin1(timestampPrefix(time));
             painter.setPen(kDimmed);
-            painter.drawText(QRect(left, top, gutter.width() - left, height),
-                             Qt::AlignLeft | Qt::AlignTop, prefix);
-            left += fontMetrics().horizontalAdvance(prefix);
+            painter.drawText(QRect(margin, top, timeWidth, height), Qt::AlignLeft | Qt::AlignTop,
+                             QString::fromLatin1(timestampPrefix(m_lines.line(line).time)));
         }
-        QString note = m_lines.firstOfItsTime(line) ? lineNote(time) : QString();
-        if (note.isEmpty()) {
+        const QStringList rows = noteRows(line);
+        if (rows.isEmpty()) {
             continue;
         }
-        if (note.front() == kMarkGood || note.front() == kMarkBad) {
-            painter.setPen(note.front() == kMarkGood ? kGoodMark : kBadMark);
-            const QString mark = note.left(1);
-            painter.drawText(QRect(left, top, gutter.width() - left, height),
-                             Qt::AlignLeft | Qt::AlignTop, mark);
-            left += fontMetrics().horizontalAdvance(mark);
-            note.remove(0, 1);
+        // The rows after the first start under the text after the mark.
+        const QChar first = rows.front().front();
+        const bool marked = first == kMarkGood || first == kMarkBad;
+        const int indent = marked ? fontMetrics().horizontalAdvance(rows.front().left(2)) : 0;
+        for (int row = 0; row < rows.size(); ++row) {
+            QString text = rows[row];
+            int left = margin + timeWidth + (row > 0 ? indent : 0);
+            const int rowTop = top + row * height;
+            if (row == 0 && marked) {
+                painter.setPen(first == kMarkGood ? kGoodMark : kBadMark);
+                painter.drawText(QRect(left, rowTop, m_noteWidth, height),
+                                 Qt::AlignLeft | Qt::AlignTop, QString(first));
+                left += fontMetrics().horizontalAdvance(first);
+                text.remove(0, 1);
+            }
+            painter.setPen(kDimmed);
+            painter.drawText(QRect(left, rowTop, gutter.width() - left, height),
+                             Qt::AlignLeft | Qt::AlignTop, text);
         }
-        painter.setPen(kDimmed);
-        painter.drawText(QRect(left, top, gutter.width() - left, height),
-                         Qt::AlignLeft | Qt::AlignTop,
-                         fontMetrics().elidedText(note, Qt::ElideRight, gutter.width() - left));
     }
 }
 

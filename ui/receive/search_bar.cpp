@@ -127,8 +127,10 @@ void SearchBar::close() {
 }
 
 void SearchBar::place() {
-    const QRect area = m_view.viewport()->geometry();
-    // Within the area's width, the text field giving way first.
+    // Over the text and the strip beside it, within their width, the text field giving way
+    // first.
+    QRect area = m_view.viewport()->geometry();
+    area.setLeft(m_view.contentsRect().left());
     const int fitted = std::max(std::min(sizeHint().width(), area.width() - 2 * kMargin),
                                 minimumSizeHint().width());
     resize(fitted, sizeHint().height());
