@@ -166,6 +166,8 @@ void ReceivePanel::start() {
 }
 
 void ReceivePanel::setPortWanted(bool wanted) {
+    if (wanted && !m_portWanted)
+        m_utf8.reset();
     m_portWanted = wanted;
     followDemand();
 }
@@ -252,8 +254,18 @@ void ReceivePanel::writeFile() {
 
 void ReceivePanel::onReceived(const ReceivedChunk& chunk) {
     m_failures.forget();
+    lookForUtf8(chunk.bytes);
     m_model.take(chunk);
     showHeld();
+}
+
+void ReceivePanel::lookForUtf8(const QByteArray& bytes) {
+    if (m_utf8.foundUtf8() || m_model.format() != DisplayFormat::Text ||
+        textEncoding() != TextEncoding::Gb)
+        return;
+    m_utf8.take(bytes);
+    if (m_utf8.foundUtf8())
+        emit noteChanged(tr("设备似乎发送 UTF-8 文字: 可在接收区右键菜单的“文本编码”中选择 UTF-8"));
 }
 
 void ReceivePanel::onInputWaiting() {
