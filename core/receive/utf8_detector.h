@@ -7,8 +7,9 @@
 // Tells from received bytes whether a device sends its text as UTF-8: once at least a few
 // characters of two or more bytes were valid UTF-8 and they make most of the recent bytes
 // above 127 (GB text and binary noise, read as UTF-8, are mostly invalid). Fed the bytes in
-// order, in chunks of any size: a character split between two chunks counts once. Bytes
-// below 128 cost one comparison each, and nothing is looked at once the answer is yes.
+// order, in chunks of any size: a character split between two chunks counts once. A byte
+// costs one look-up in a small table, a run of ASCII less, and nothing is looked at once the
+// answer is yes.
 class Utf8Detector {
   public:
     // Valid characters of two or more bytes needed before the answer can be yes.
@@ -16,7 +17,8 @@ class Utf8Detector {
     // The share of the recent bytes above 127 that valid characters must hold, as the ratio
     // of valid to invalid bytes.
     static constexpr int kValidPerInvalid = 4;
-    // Bytes above 127 that count as recent: older ones weigh half as much, then a quarter...
+    // Bytes above 127 that count as recent: at the end of a chunk, older ones weigh half as
+    // much, then a quarter...
     static constexpr int kRecentBytes = 256;
 
     void take(QByteArrayView bytes);
@@ -26,20 +28,8 @@ class Utf8Detector {
     void reset() { *this = Utf8Detector(); }
 
   private:
-    void startCharacter(std::uint8_t byte);
-    void continueCharacter(std::uint8_t byte);
-    void countValid(int bytes);
-    void countInvalid(int bytes);
-    // Halves the counts once they pass kRecentBytes.
-    void forgetOld();
-
     bool m_found = false;
-    int m_needed = 0; // continuation bytes the character under way still needs
-    int m_taken = 0;  // its bytes so far
-    // The range its next byte must lie in: narrower after some first bytes, which rules out
-    // overlong forms, surrogates and code points beyond U+10FFFF.
-    std::uint8_t m_low = 0x80;
-    std::uint8_t m_high = 0xBF;
+    std::uint8_t m_state = 0; // where the character under way stands; 0 between characters
     int m_validBytes = 0;
     int m_invalidBytes = 0;
     int m_characters = 0;
