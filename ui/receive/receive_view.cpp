@@ -355,10 +355,12 @@ void ReceiveView::sizeGutter() {
     const QFontMetrics metrics(font());
     const int timeWidth =
         m_timestampsShown ? metrics.horizontalAdvance(QString(kTimestampPrefixLength, u'0')) : 0;
+    // The share is of the whole width, the times' strip included: the text keeps its width
+    // whether the times are shown or not.
     const int areaWidth = contentsRect().width() - verticalScrollBar()->sizeHint().width() -
-                          timeWidth - 2 * int(document()->documentMargin());
+                          2 * int(document()->documentMargin());
     m_noteWidth = std::max(metrics.horizontalAdvance(QString(m_noteColumns, u'0')),
-                           areaWidth * m_noteWidthPercent / 100);
+                           areaWidth * m_noteWidthPercent / 100 - timeWidth);
     const int width = timeWidth + m_noteWidth;
     m_gutterWidth = width > 0 ? width + int(document()->documentMargin()) : 0;
     setViewportMargins(m_gutterWidth, 0, 0, 0);

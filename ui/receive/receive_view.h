@@ -58,7 +58,8 @@ class ReceiveView : public QPlainTextEdit {
     [[nodiscard]] bool timestampsShown() const { return m_timestampsShown; }
     // Beside each line that starts a line of text, after its time, the note that note gives
     // for the line's arrival time (an empty text: none), in a strip this many columns wide, or
-    // this share of the area's width in percent when that is wider; 0 columns: no notes. A note
+    // as wide as makes the times and the notes this share of the area's width in percent when
+    // that is wider; 0 columns: no notes. A note
     // wraps over the lines up to the next one with a note, and shows whole in its tooltip. A
     // note that starts with a mark (✓ or ✗) shows the mark in colour.
     void setLineNotes(int columns, std::function<QString(qint64 time)> note, int widthPercent = 0);
