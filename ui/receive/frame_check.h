@@ -21,11 +21,11 @@ class ReceiveView;
 
 // The check of received frames: in the hexadecimal and decimal displays, where silence divides
 // frames into lines of their own, each frame is checked with the chosen algorithm once it ends
-// and marked ✓ or ✗ beside its first line, drawn like the arrival times
-// (no part of the bytes); with Modbus RTU, a short reading follows the mark,
-// wrapped beside the frame and whole in the strip's tooltip. The area's tooltip
-// counts the good and bad frames since the area was last cleared. Its entries, "帧校验" and
-// "Modbus RTU", are in the frames menu; the choices are remembered between runs.
+// and marked ✓ or ✗ beside its first line, drawn like the arrival times (no part of the
+// bytes); with Modbus RTU, a short reading follows the mark, wrapped beside the frame and
+// whole in the strip's tooltip. The area's tooltip counts the good and bad frames since the
+// area was last cleared. Its entries, "帧校验" and "Modbus RTU", are in the frames menu; the
+// choices are remembered between runs.
 class FrameCheck : public QObject {
     Q_OBJECT
   public:
