@@ -1231,6 +1231,10 @@ then log out and log in again.</translation>
         <source>绘图…</source>
         <translation>Plot…</translation>
     </message>
+    <message>
+        <source>设备似乎发送 UTF-8 文字: 可在接收区右键菜单的“文本编码”中选择 UTF-8</source>
+        <translation>The device seems to send UTF-8 text: choose UTF-8 under “Text encoding” in the receive area&apos;s right-click menu</translation>
+    </message>
 </context>
 <context>
     <name>ReceiveRecording</name>

@@ -68,6 +68,7 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
     });
     connect(m_statusStrip, &StatusStrip::closeRequested, this, &QWidget::close);
     connect(m_portPanel, &PortPanel::noteChanged, m_statusStrip, &StatusStrip::showNote);
+    connect(m_receivePanel, &ReceivePanel::noteChanged, m_statusStrip, &StatusStrip::showNote);
     // The send area writes its text in the encoding the text view reads.
     connect(m_receivePanel, &ReceivePanel::textEncodingChanged, m_sendPanel,
             &SendPanel::setTextEncoding);

@@ -7,12 +7,15 @@
 #include "ui/receive/receive_recording.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -54,7 +57,8 @@ class TestReceiveFrameCheck : public QObject {
     void init() { QSettings().clear(); }
     void framesMarkedCountedAndSavedWithTheTimes();
     void modbusRtu();
-    void markedOnceThoughTheFrameBreaksLines();
+    void checkedInTheHexAndDecimalDisplaysOnly();
+    void readingsWholeBesideTheirFramesAndInTheTooltip();
     void remembered();
 };
 
@@ -150,25 +154,121 @@ void TestReceiveFrameCheck::modbusRtu() {
     QCOMPARE(f.platform.exceptions, QStringList());
 }
 
-// In the text view a frame's line feeds start new lines that share its arrival: the mark goes
-// beside the first of them only.
-void TestReceiveFrameCheck::markedOnceThoughTheFrameBreaksLines() {
+// In the text display a frame has no line of its own: nothing is checked there and no strip
+// is shown. The hexadecimal and decimal displays check the frames that arrive.
+void TestReceiveFrameCheck::checkedInTheHexAndDecimalDisplaysOnly() {
     Fixture f;
-    qint64 now = QDateTime(QDate(2026, 12, 14), QTime(9, 0, 0, 0)).toMSecsSinceEpoch();
+    qint64 now = 1'000'000;
     f.session.setClock([&now] { return now; });
-    entry(framesMenu(f), "20 ms")->trigger();
-    chooseCheck(f, "SUM8");
-    f.receiveAndTick("AB\nCD\x14"); // the sum of "AB\nCD" is 0x114
-    now += 100;
-    f.receiveAndTick("\nEF\x95"); // a frame whose line feed ends the line before
-    QTRY_VERIFY2_WITH_TIMEOUT(f.view()->toolTip().contains(QString::fromUtf8("✓ 2 帧, ✗ 0 帧")),
-                              qPrintable(f.view()->toolTip()), 30000);
-    QTemporaryDir dir;
-    f.platform.saveAnswers = {dir.filePath("stamped.txt")};
-    f.panel->findChild<QAction*>("saveWithTimestamps")->trigger();
-    QCOMPARE(contents(dir.filePath("stamped.txt")), "[09:00:00.000] \xA1\xCC AB\r\n"
-                                                    "[09:00:00.000] CD\x14\r\n"
-                                                    "[09:00:00.100] \xA1\xCC EF\x95");
+    entry(framesMenu(f), "Modbus RTU")->trigger();
+    const QWidget* strip = f.view()->findChild<QWidget*>("timestampGutter");
+    QVERIFY(strip->isHidden());
+    const int textWidth = f.lines().wrapWidth();
+
+    // A UTF-8 log line, then a frame that would hold: neither is taken in the text display.
+    f.receiveAndTick("uJ\xE6\xB8\xA9\xE5\xBA\xA6 25\r\n");
+    QVERIFY(!f.panel->frameCheck().checker().frameUnderWay());
+    now += 30;
+    f.receiveAndTick(QByteArray::fromHex("01030000000AC5CD"));
+    QVERIFY(!f.panel->frameCheck().checker().frameUnderWay());
+    QCOMPARE(f.panel->frameCheck().checker().good() + f.panel->frameCheck().checker().bad(), 0);
+    QCOMPARE(f.lines().wrapWidth(), textWidth);
+
+    // Hex: the next frame is checked and read beside its line.
+    f.find<CheckBox>("T_TypeSet")->click();
+    QVERIFY(!strip->isHidden());
+    QVERIFY(f.lines().wrapWidth() < textWidth);
+    now += 30;
+    f.receiveAndTick(QByteArray::fromHex("01030000000AC5CD"));
+    QVERIFY(f.panel->frameCheck().checker().frameUnderWay());
+    const QString request = QString::fromUtf8("✓ 从站 1 读保持寄存器 起始 0 数量 10");
+    QTRY_COMPARE_WITH_TIMEOUT(notes(f).last(), request, 30000);
+    QCOMPARE(notes(f).count(request), 1);
+
+    // Decimal as well.
+    f.find<RadioButton>("T_Type_Dec")->click();
+    now += 30;
+    f.receiveAndTick(QByteArray::fromHex("01030400010002"
+                                         "2A32"));
+    const QString response = QString::fromUtf8("✓ 从站 1 读保持寄存器 应答 4 字节: 1, 2");
+    QTRY_COMPARE_WITH_TIMEOUT(notes(f).last(), response, 30000);
+
+    // Back in the text display, the strip and its marks go.
+    f.find<CheckBox>("T_TypeSet")->click();
+    QVERIFY(strip->isHidden());
+    QCOMPARE(f.lines().wrapWidth(), textWidth);
+    QCOMPARE(notes(f).count(QString()), notes(f).size());
+    now += 30;
+    f.receiveAndTick(QByteArray::fromHex("01030000000AC5CD"));
+    QVERIFY(!f.panel->frameCheck().checker().frameUnderWay());
+    QCOMPARE(f.platform.exceptions, QStringList());
+}
+
+// Each reading wraps beside its frame, in a strip that follows the area's width, and shows
+// whole, the register values included; hovering the strip shows it in a tooltip too.
+void TestReceiveFrameCheck::readingsWholeBesideTheirFramesAndInTheTooltip() {
+    Fixture f;
+    qint64 now = 1'000'000;
+    f.session.setClock([&now] { return now; });
+    f.find<CheckBox>("T_TypeSet")->click();
+    entry(framesMenu(f), "Modbus RTU")->trigger();
+    f.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+
+    f.receiveAndTick(QByteArray::fromHex("01030000000AC5CD"));
+    now += 30;
+    f.receiveAndTick(QByteArray::fromHex("010314"
+                                         "00010002012C0FA0C350000600070008000900"
+                                         "0A"
+                                         "B738"));
+    now += 30;
+    f.receiveAndTick(QByteArray::fromHex("010600011234D57D"));
+    const QString response = QString::fromUtf8("✓ 从站 1 读保持寄存器 应答 20 字节: 1, 2, 300, "
+                                               "4000, 50000, 6, 7, 8, 9, 10");
+    QTRY_VERIFY_WITH_TIMEOUT(notes(f).size() == 3 && notes(f).last().startsWith(QString::fromUtf8(
+                                                         "✓ 从站 1 写单个寄存器")),
+                             30000);
+    QCOMPARE(notes(f)[1], response);
+    f.view()->showChanges();
+    const auto withoutSpaces = [](QString text) { return text.remove(u' '); };
+    int responseLine = -1;
+    for (int line = 0; line < f.lines().count(); ++line) {
+        const QStringList rows = f.view()->noteRows(line);
+        if (rows.isEmpty())
+            continue;
+        const QString note = f.view()->lineNote(f.lines().line(line).time);
+        QCOMPARE(withoutSpaces(rows.join(QString())), withoutSpaces(note));
+        if (note == response)
+            responseLine = line;
+    }
+    QVERIFY(responseLine >= 0);
+    // At the window's first width the response's reading takes a second row, beside the
+    // frame's own second line.
+    QCOMPARE(f.view()->noteRows(responseLine).size(), 2);
+    QVERIFY(!f.lines().startsTextLine(responseLine + 1));
+
+    // Hovering the reading's second row shows it whole.
+    QWidget* strip = f.view()->findChild<QWidget*>("timestampGutter");
+    const QTextBlock block = f.view()->document()->findBlockByNumber(responseLine + 1);
+    const QPoint second(4, f.view()->cursorRect(QTextCursor(block)).center().y());
+    QCOMPARE(f.view()->noteAt(second.y()), response);
+    QHelpEvent hover(QEvent::ToolTip, second, strip->mapToGlobal(second));
+    QApplication::sendEvent(strip, &hover);
+    QTRY_COMPARE(QToolTip::text(), response);
+    // Below the last reading's rows there is none.
+    QCOMPARE(f.view()->noteAt(f.view()->viewport()->height() - 2), QString());
+
+    // A wider area gives the strip more room: the reading fits in one row.
+    const int stripWidth = strip->width();
+    f.view()->setGeometry(129, 0, 1200, 324);
+    QTRY_VERIFY(strip->width() > stripWidth);
+    f.view()->showChanges();
+    QStringList readings;
+    for (int line = 0; line < f.lines().count(); ++line)
+        readings << f.view()->noteRows(line);
+    QCOMPARE(readings.size(), 3);
+    QCOMPARE(readings[1], response);
+    QCOMPARE(f.platform.exceptions, QStringList());
 }
 
 void TestReceiveFrameCheck::remembered() {

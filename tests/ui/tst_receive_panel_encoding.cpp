@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/cp936.h"
 #include "receive_panel_fixture.h"
 #include "ui/controls/check_box.h"
 #include "ui/receive/text_encoding_menu.h"
@@ -44,6 +45,7 @@ class TestReceivePanelEncoding : public QObject {
     void choosingAnEncodingReadsTheAreaAgainAndTellsTheSendArea();
     void bytesThatAreNoCharacterAreMarkedAndSavedRaw();
     void choiceIsRememberedBetweenRuns();
+    void saysOnceWhenTheDeviceSeemsToSendUtf8();
 };
 
 void TestReceivePanelEncoding::menuHoldsSearchAndEncoding() {
@@ -161,6 +163,46 @@ void TestReceivePanelEncoding::choiceIsRememberedBetweenRuns() {
     QSettings().setValue(SettingsKeys::Receive::TextEncoding, "no such encoding");
     Fixture unknown;
     QCOMPARE(unknown.panel->textEncoding(), TextEncoding::Gb);
+}
+
+// The text display reads GB: a UTF-8 log gets a note, once for each opening of the port, that
+// names where UTF-8 is chosen; GB text, the other displays and another encoding get none.
+void TestReceivePanelEncoding::saysOnceWhenTheDeviceSeemsToSendUtf8() {
+    Fixture f;
+    QSignalSpy notes(f.panel.get(), &ReceivePanel::noteChanged);
+    const QString log =
+        QString::fromUtf8("[I] 系统启动, 版本 1.2.3\r\n[I] 温度传感器初始化完成\r\n");
+    f.receiveAll(toCp936(log));
+    QCOMPARE(notes.count(), 0);
+
+    // Another board on the port, opened again: its log's characters split between reads.
+    f.panel->setPortWanted(false);
+    f.panel->setPortWanted(true);
+    const QByteArray utf8 = log.toUtf8();
+    f.receiveAll(utf8.left(7));
+    f.receiveAll(utf8.mid(7));
+    QCOMPARE(notes.count(), 1);
+    const QString note = notes.first().first().toString();
+    QVERIFY2(note.contains("UTF-8") && note.contains(QString::fromUtf8("文本编码")),
+             qPrintable(note));
+    QCOMPARE(f.panel->textEncoding(), TextEncoding::Gb);
+    f.receiveAll(utf8);
+    QCOMPARE(notes.count(), 1);
+
+    // Opened again, the port gets its note again; the hex display and UTF-8 chosen get none.
+    f.panel->setPortWanted(false);
+    f.panel->setPortWanted(true);
+    f.find<CheckBox>("T_TypeSet")->click();
+    f.receiveAll(utf8);
+    QCOMPARE(notes.count(), 1);
+    f.find<CheckBox>("T_TypeSet")->click();
+    item(f, "UTF-8")->trigger();
+    f.receiveAll(utf8);
+    QCOMPARE(notes.count(), 1);
+    item(f, QString::fromUtf8("GB (国标码)"))->trigger();
+    f.receiveAll(utf8);
+    QCOMPARE(notes.count(), 2);
+    QCOMPARE(f.platform.exceptions, QStringList());
 }
 
 QTEST_MAIN(TestReceivePanelEncoding)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "receive_panel_fixture.h"
 #include "ui/controls/check_box.h"
+#include "ui/language.h"
 #include "ui/receive/search_bar.h"
 
 #include <QCheckBox>
@@ -60,6 +61,8 @@ class TestReceiveSearch : public QObject {
     Q_OBJECT
   private slots:
     void hiddenUntilAsked();
+    void wholeBarInTheArea_data();
+    void wholeBarInTheArea();
     void findsNextAndPreviousAroundTheEnds();
     void caseChoice_data();
     void caseChoice();
@@ -82,6 +85,51 @@ void TestReceiveSearch::hiddenUntilAsked() {
     // Over the area's text, inside it: the area keeps its place and width.
     QVERIFY(f.view()->rect().contains(bar->geometry()));
     QCOMPARE(f.view()->geometry(), QRect(129, 0, 558, 324));
+}
+
+void TestReceiveSearch::wholeBarInTheArea_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("notesPercent"); // the share of the width a strip of notes takes
+    QTest::newRow("Chinese") << "zh" << 0;
+    QTest::newRow("English") << "en" << 0;
+    QTest::newRow("Chinese beside notes") << "zh" << 60;
+    QTest::newRow("English beside notes") << "en" << 60;
+}
+
+// At the window's first size, in either language and with its "not found" shown, every part
+// of the bar, the close button last, lies in the area, none of it cut off, though a strip of
+// notes takes much of the width.
+void TestReceiveSearch::wholeBarInTheArea() {
+    QFETCH(QString, language);
+    QFETCH(int, notesPercent);
+    QVERIFY(applyLanguage(language));
+    Fixture f;
+    focusArea(f);
+    if (notesPercent > 0)
+        f.view()->setLineNotes(
+            2, [](qint64) { return QString(); }, notesPercent);
+    f.receiveAll("abc\r\n");
+    SearchBar* bar = openSearch(f);
+    type(bar, "zz");
+    QTest::keyClick(part<QLineEdit>(bar, "searchText"), Qt::Key_Return);
+    QVERIFY(!part<QLabel>(bar, "searchStatus")->text().isEmpty());
+    // The area's text and the strip beside it.
+    QRect text = f.view()->viewport()->geometry();
+    text.setLeft(f.view()->contentsRect().left());
+    QVERIFY(text.width() > 500);
+    for (const char* name : {"searchText", "searchPrevious", "searchNext", "searchMatchCase",
+                             "searchStatus", "searchClose"}) {
+        QWidget* widget = part<QWidget>(bar, name);
+        const QRect shown(widget->mapTo(f.view(), QPoint(0, 0)), widget->size());
+        QVERIFY2(text.contains(shown), name);
+        // Its caption is not squeezed either.
+        const auto* button = qobject_cast<QPushButton*>(widget);
+        const int needed = button ? button->fontMetrics().horizontalAdvance(button->text())
+                           : qobject_cast<QLineEdit*>(widget) ? widget->minimumWidth()
+                                                              : widget->sizeHint().width();
+        QVERIFY2(widget->width() >= needed, name);
+    }
+    QVERIFY(applyLanguage("zh"));
 }
 
 void TestReceiveSearch::findsNextAndPreviousAroundTheEnds() {

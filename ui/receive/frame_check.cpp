@@ -85,8 +85,19 @@ void FrameCheck::setLineSettings(const LineSettings& settings) {
         m_recording.setFrameGapMs(modbusSilenceMs(settings));
 }
 
+void FrameCheck::setDisplayFormat(DisplayFormat format) {
+    if (format == m_format)
+        return;
+    m_format = format;
+    if (format == DisplayFormat::Text) {
+        m_silence.stop();
+        m_checker.setChecksum(m_checker.checksum(), m_checker.turnedRound());
+    }
+    showSetting();
+}
+
 void FrameCheck::take(const ReceivedChunk& chunk) {
-    if (!m_checker.checking() || m_recording.frameGapMs() <= 0)
+    if (m_format == DisplayFormat::Text || !m_checker.checking() || m_recording.frameGapMs() <= 0)
         return;
     record(m_checker.take(chunk));
     // The frame under way ends once the silence after its last byte is over.
@@ -125,10 +136,11 @@ void FrameCheck::resetCounts() {
 
 void FrameCheck::showSetting() {
     m_modbus->setChecked(m_checker.modbusReading());
-    const int columns = !m_checker.checking()       ? 0
-                        : m_checker.modbusReading() ? kMarkColumns + kReadingColumns
-                                                    : kMarkColumns;
-    m_view.setLineNotes(columns, [this](qint64 time) { return note(time); });
+    const bool shown = m_checker.checking() && m_format != DisplayFormat::Text;
+    const bool reading = shown && m_checker.modbusReading();
+    const int columns = !shown ? 0 : reading ? kMarkColumns + kReadingColumns : kMarkColumns;
+    m_view.setLineNotes(
+        columns, [this](qint64 time) { return note(time); }, reading ? kReadingWidthPercent : 0);
     showSummary();
 }
 

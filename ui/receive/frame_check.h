@@ -3,6 +3,7 @@
 
 #include "core/checksum/frame_checker.h"
 #include "core/line_settings.h"
+#include "core/receive/display_format.h"
 #include "core/receive/received_chunk.h"
 #include "ui/checksum_menu.h"
 #include "ui/platform.h"
@@ -18,19 +19,24 @@ class QMenu;
 class ReceiveRecording;
 class ReceiveView;
 
-// The check of received frames: each frame divided by silence is checked with the chosen
-// algorithm once it ends and marked ✓ or ✗ beside its first line, drawn like the arrival times
-// (no part of the bytes); with Modbus RTU, a short reading follows the mark. The area's tooltip
-// counts the good and bad frames since the area was last cleared. Its entries, "帧校验" and
-// "Modbus RTU", are in the frames menu; the choices are remembered between runs.
+// The check of received frames: in the hexadecimal and decimal displays, where silence divides
+// frames into lines of their own, each frame is checked with the chosen algorithm once it ends
+// and marked ✓ or ✗ beside its first line, drawn like the arrival times (no part of the
+// bytes); with Modbus RTU, a short reading follows the mark, wrapped beside the frame and
+// whole in the strip's tooltip. The area's tooltip counts the good and bad frames since the
+// area was last cleared. Its entries, "帧校验" and "Modbus RTU", are in the frames menu; the
+// choices are remembered between runs.
 class FrameCheck : public QObject {
     Q_OBJECT
   public:
     // The marks kept for the lines on show; the area never holds more lines than this.
     static constexpr qsizetype kKeptVerdicts = 8192;
-    // The columns of the strip: a mark and a space, and with Modbus RTU its reading.
+    // The columns of the strip: a mark and a space, and with Modbus RTU its reading, in at
+    // least this many columns or this share of the area's width in percent, wrapped beside
+    // the frame.
     static constexpr int kMarkColumns = 2;
-    static constexpr int kReadingColumns = 38;
+    static constexpr int kReadingColumns = 24;
+    static constexpr int kReadingWidthPercent = 65;
 
     // Starts with the choices and saves each change of them through them.
     FrameCheck(ReceiveView& view, ReceiveRecording& recording, ReceiveChoices& choices,
@@ -48,6 +54,9 @@ class FrameCheck : public QObject {
     void setModbusRtu(bool on);
     // Texts in the program's language.
     void retranslate();
+    // The display the area shows: frames are checked in the hexadecimal and decimal ones; the
+    // text display checks nothing and shows no marks, the frame under way dropped.
+    void setDisplayFormat(DisplayFormat format);
 
   public slots:
     // Bytes were read from the port.
@@ -69,6 +78,7 @@ class FrameCheck : public QObject {
     Platform& m_platform;
     FrameChecker m_checker;
     LineSettings m_lineSettings;
+    DisplayFormat m_format = DisplayFormat::Text;
     std::deque<FrameChecker::Verdict> m_verdicts; // by start time, oldest first
     QTimer m_silence;                             // ends the frame under way
     QPointer<QMenu> m_checkMenu;                  // made anew at each opening

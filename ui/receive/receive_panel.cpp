@@ -160,12 +160,14 @@ void ReceivePanel::start() {
     m_hex->setEnabled(false);
     m_decimal->setEnabled(false);
     m_model.lines().clear();
-    m_model.setFormat(DisplayFormat::Text);
+    setFormat(DisplayFormat::Text);
     setTextEncoding(m_choices.textEncoding);
     m_view->setAnsiColours(m_choices.ansiColours);
 }
 
 void ReceivePanel::setPortWanted(bool wanted) {
+    if (wanted && !m_portWanted)
+        m_utf8.reset();
     m_portWanted = wanted;
     followDemand();
 }
@@ -196,11 +198,16 @@ void ReceivePanel::followFormatting() {
     const bool formatted = m_formatted->isChecked();
     m_hex->setEnabled(formatted);
     m_decimal->setEnabled(formatted);
-    m_model.setFormat(formatted ? chosenRadix() : DisplayFormat::Text);
+    setFormat(formatted ? chosenRadix() : DisplayFormat::Text);
 }
 
 void ReceivePanel::followRadix() {
-    m_model.setFormat(chosenRadix());
+    setFormat(chosenRadix());
+}
+
+void ReceivePanel::setFormat(DisplayFormat format) {
+    m_model.setFormat(format);
+    m_frameCheck->setDisplayFormat(format);
 }
 
 // Both radio buttons look at Hex only.
@@ -247,8 +254,18 @@ void ReceivePanel::writeFile() {
 
 void ReceivePanel::onReceived(const ReceivedChunk& chunk) {
     m_failures.forget();
+    lookForUtf8(chunk.bytes);
     m_model.take(chunk);
     showHeld();
+}
+
+void ReceivePanel::lookForUtf8(const QByteArray& bytes) {
+    if (m_utf8.foundUtf8() || m_model.format() != DisplayFormat::Text ||
+        textEncoding() != TextEncoding::Gb)
+        return;
+    m_utf8.take(bytes);
+    if (m_utf8.foundUtf8())
+        emit noteChanged(tr("设备似乎发送 UTF-8 文字: 可在接收区右键菜单的“文本编码”中选择 UTF-8"));
 }
 
 void ReceivePanel::onInputWaiting() {

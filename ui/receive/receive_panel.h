@@ -6,6 +6,7 @@
 #include "core/receive/display_format.h"
 #include "core/receive/receive_model.h"
 #include "core/receive/received_chunk.h"
+#include "core/receive/utf8_detector.h"
 #include "core/text_encoding.h"
 #include "core/tick_failure_filter.h"
 #include "ui/platform.h"
@@ -66,6 +67,9 @@ class ReceivePanel : public QObject {
     void textEncodingChanged(TextEncoding encoding);
     // "绘图…" was chosen in the area's right-click menu.
     void plotRequested();
+    // A note for the status strip: the text display reads GB, but the device seems to send
+    // UTF-8. Said once for each opening of the port.
+    void noteChanged(const QString& note);
 
   public slots:
     // Whether the port is wanted open: while it is not, the area takes nothing.
@@ -92,6 +96,8 @@ class ReceivePanel : public QObject {
     // "Hex" / "Dec".
     void followRadix();
     [[nodiscard]] DisplayFormat chosenRadix() const;
+    // The display format for the area and the frame check.
+    void setFormat(DisplayFormat format);
     void clear();
     void save();
     void saveAs();
@@ -104,6 +110,8 @@ class ReceivePanel : public QObject {
     void followDemand();
     // A chunk from the session: shown, or held while the display is stopped.
     void onReceived(const ReceivedChunk& chunk);
+    // Received text in the text display that reads GB: says once when it looks like UTF-8.
+    void lookForUtf8(const QByteArray& bytes);
     // Bytes wait at the session: while nothing is shown, the line limits still apply.
     void onInputWaiting();
     // A read failed: a begun character is lost; a failure repeated read after read shows once.
@@ -138,6 +146,8 @@ class ReceivePanel : public QObject {
     ReceiveModel m_model;
     // A read failure that repeats read after read is shown once.
     TickFailureFilter m_failures;
+    // Whether the device sends UTF-8, since the port was last opened.
+    Utf8Detector m_utf8;
     FileDialogState m_saveDialog{"Text File(*.txt)|*.txt", "txt", "RXData"};
     // Save asks for a name only until one was chosen.
     bool m_saveNamed = false;

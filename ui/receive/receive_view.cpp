@@ -3,7 +3,9 @@
 
 #include "core/cp936.h"
 #include "core/receive/timestamp.h"
+#include "ui/receive/note_rows.h"
 #include "ui/receive/search_bar.h"
+#include "ui/receive/style_format.h"
 #include "ui/receive/timestamp_gutter.h"
 
 #include <QAction>
@@ -13,14 +15,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QPen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <memory>
 #include <string_view>
@@ -32,6 +32,7 @@ constexpr int kRefreshMs = 16;      // about 60 refreshes a second
 constexpr int kRefreshBudgetMs = 6; // a refresh's share of the window's time; the rest waits
 constexpr int kLinesPerBatch = 64;  // lines written between two looks at the clock
 constexpr int kFontPixels = 12;     // ASCII 6 px and GB characters 12 px wide in this face
+constexpr int kMaxNoteRows = 16;    // a longer note ends in "…"; its tooltip has it whole
 const QColor kDimmed(150, 150, 150);
 // The marks a note may start with, and their colours.
 constexpr QChar kMarkGood = u'✓';
@@ -54,105 +55,6 @@ UnitWidths measuredWidths(const QFont& font) {
         const QString text = QStringView(QChar::fromUcs4(character)).toString();
         return int(std::ceil(metrics.horizontalAdvance(text) * kSubpixels));
     });
-}
-
-// The 16 standard and bright colours as terminals commonly draw them.
-constexpr std::array<QRgb, 16> kStandardColours = {
-    0x000000, 0xCD0000, 0x00CD00, 0xCDCD00, 0x0000EE, 0xCD00CD, 0x00CDCD, 0xE5E5E5,
-    0x7F7F7F, 0xFF0000, 0x00FF00, 0xFFFF00, 0x5C5CFF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
-};
-// Text must stand out this far from its background (WCAG's ratio for large text): yellow and
-// white on the area's white would all but vanish.
-constexpr double kReadableContrast = 3.0;
-constexpr double kBoldStroke = 0.7; // pixels
-
-QColor paletteColour(int index) {
-    if (index < 16) {
-        return QColor::fromRgb(kStandardColours[size_t(index)]);
-    }
-    if (index < 232) {
-        // The 6x6x6 cube.
-        const auto level = [](int step) { return step == 0 ? 0 : 55 + step * 40; };
-        const int cube = index - 16;
-        return {level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
-    }
-    const int grey = 8 + (index - 232) * 10;
-    return {grey, grey, grey};
-}
-
-std::optional<QColor> styleColour(std::uint32_t colour) {
-    switch (colour & TextStyle::kKindMask) {
-    case TextStyle::kPaletteColour:
-        return paletteColour(int(colour & 0xFF));
-    case TextStyle::kRgbColour:
-        return QColor::fromRgb(QRgb(colour & 0xFFFFFF));
-    default:
-        return std::nullopt;
-    }
-}
-
-double luminance(const QColor& colour) {
-    const auto linear = [](double channel) {
-        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
-           0.0722 * linear(colour.blueF());
-}
-
-double contrast(const QColor& first, const QColor& second) {
-    const double a = luminance(first);
-    const double b = luminance(second);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-// Darkens a colour on a light background, or lightens it on a dark one, until it reads.
-QColor readable(QColor colour, const QColor& background) {
-    const bool lightBackground = luminance(background) > 0.5;
-    for (int step = 0; step < 20 && contrast(colour, background) < kReadableContrast; ++step) {
-        colour = lightBackground ? colour.darker(115) : colour.lighter(125);
-        if (!lightBackground && colour.value() == 0) {
-            colour = QColor(64, 64, 64);
-        }
-    }
-    return colour;
-}
-
-QColor blend(const QColor& colour, const QColor& background) {
-    return QColor((colour.red() + background.red()) / 2, (colour.green() + background.green()) / 2,
-                  (colour.blue() + background.blue()) / 2);
-}
-
-// The character format that draws text in a style on the area's palette.
-QTextCharFormat styleFormat(const TextStyle& style, const QPalette& palette) {
-    QTextCharFormat format;
-    if (style.isDefault()) {
-        return format;
-    }
-    const QColor base = palette.color(QPalette::Base);
-    QColor foreground = styleColour(style.foreground).value_or(palette.color(QPalette::Text));
-    std::optional<QColor> background = styleColour(style.background);
-    if (style.has(TextStyle::Inverse)) {
-        const QColor under = background.value_or(base);
-        background = foreground;
-        foreground = under;
-    }
-    const QColor behind = background.value_or(base);
-    if (background) {
-        format.setBackground(*background);
-    }
-    foreground = readable(foreground, behind);
-    if (style.has(TextStyle::Faint)) {
-        foreground = blend(foreground, behind);
-    }
-    format.setForeground(foreground);
-    // Bold strokes the glyphs' outlines: a bold face advances further than the plain one and
-    // would draw past where the lines wrap.
-    if (style.has(TextStyle::Bold)) {
-        format.setTextOutline(QPen(foreground, kBoldStroke));
-    }
-    format.setFontItalic(style.has(TextStyle::Italic));
-    format.setFontUnderline(style.has(TextStyle::Underline));
-    return format;
 }
 
 // Writes text into a document at a cursor, gathering runs of the same look (text or mark, and
@@ -378,8 +280,7 @@ void ReceiveView::showLines(QDeadlineTimer deadline) {
 
 void ReceiveView::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
-    placeGutter();
-    followWidth();
+    sizeGutter();
     if (m_search) {
         m_search->place();
     }
@@ -434,8 +335,9 @@ void ReceiveView::setTimestampsShown(bool shown) {
     sizeGutter();
 }
 
-void ReceiveView::setLineNotes(int columns, std::function<QString(qint64)> note) {
+void ReceiveView::setLineNotes(int columns, std::function<QString(qint64)> note, int widthPercent) {
     m_noteColumns = columns;
+    m_noteWidthPercent = columns > 0 ? widthPercent : 0;
     m_note = std::move(note);
     sizeGutter();
     updateLineNotes();
@@ -453,8 +355,13 @@ void ReceiveView::sizeGutter() {
     const QFontMetrics metrics(font());
     const int timeWidth =
         m_timestampsShown ? metrics.horizontalAdvance(QString(kTimestampPrefixLength, u'0')) : 0;
-    const int noteWidth = metrics.horizontalAdvance(QString(m_noteColumns, u'0'));
-    const int width = timeWidth + noteWidth;
+    // The share is of the whole width, the times' strip included: the text keeps its width
+    // whether the times are shown or not.
+    const int areaWidth = contentsRect().width() - verticalScrollBar()->sizeHint().width() -
+                          2 * int(document()->documentMargin());
+    m_noteWidth = std::max(metrics.horizontalAdvance(QString(m_noteColumns, u'0')),
+                           areaWidth * m_noteWidthPercent / 100 - timeWidth);
+    const int width = timeWidth + m_noteWidth;
     m_gutterWidth = width > 0 ? width + int(document()->documentMargin()) : 0;
     setViewportMargins(m_gutterWidth, 0, 0, 0);
     placeGutter();
@@ -467,15 +374,63 @@ void ReceiveView::placeGutter() {
     m_gutter->setGeometry(frame.left(), frame.top(), m_gutterWidth, frame.height());
 }
 
+bool ReceiveView::startsNote(int line) const {
+    return line < m_lines.count() && m_lines.firstOfItsTime(line) &&
+           !lineNote(m_lines.line(line).time).isEmpty();
+}
+
+// A note has the rows of its line and of those after it up to the next line with a note;
+// below the last line, the rows that are free.
+QStringList ReceiveView::noteRows(int line) const {
+    if (!startsNote(line))
+        return {};
+    int rows = 1;
+    while (rows < kMaxNoteRows && !startsNote(line + rows))
+        ++rows;
+    const QString note = lineNote(m_lines.line(line).time);
+    const bool marked = note.front() == kMarkGood || note.front() == kMarkBad;
+    const int indent = marked ? fontMetrics().horizontalAdvance(note.left(2)) : 0;
+    // A space short of the strip's width, so that a note never touches the text.
+    return ::noteRows(note, font(), m_noteWidth - fontMetrics().horizontalAdvance(u' '), indent,
+                      rows);
+}
+
+int ReceiveView::lineTop(const QTextBlock& block) const {
+    return int(blockBoundingGeometry(block).translated(contentOffset()).top());
+}
+
+QString ReceiveView::noteAt(int y) const {
+    if (m_noteColumns == 0 || document()->isEmpty())
+        return {};
+    QTextBlock block = cursorForPosition(QPoint(0, std::max(y, 0))).block();
+    for (int back = 0; back < kMaxNoteRows && block.isValid(); ++back, block = block.previous()) {
+        const int line = block.blockNumber();
+        if (!startsNote(line))
+            continue;
+        const int row = (y - lineTop(block)) / fontMetrics().height();
+        return row < noteRows(line).size() ? lineNote(m_lines.line(line).time) : QString();
+    }
+    return {};
+}
+
 void ReceiveView::paintTimestamps(QWidget& gutter, const QRect& area) {
     QPainter painter(&gutter);
     painter.fillRect(area, palette().base());
     painter.setFont(font());
-    painter.setPen(kDimmed);
     const int margin = int(document()->documentMargin());
     const int height = fontMetrics().height();
-    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
-        const int top = int(blockBoundingGeometry(block).translated(contentOffset()).top());
+    const int timeWidth =
+        m_timestampsShown ? fontMetrics().horizontalAdvance(QString(kTimestampPrefixLength, u'0'))
+                          : 0;
+    // A note that begins above the view may go on in the rows of lines in view.
+    QTextBlock block = firstVisibleBlock();
+    for (int back = 1;
+         back < kMaxNoteRows && block.previous().isValid() && !startsNote(block.blockNumber());
+         ++back) {
+        block = block.previous();
+    }
+    for (; block.isValid(); block = block.next()) {
+        const int top = lineTop(block);
         if (top > area.bottom()) {
             break;
         }
@@ -485,31 +440,34 @@ void ReceiveView::paintTimestamps(QWidget& gutter, const QRect& area) {
             m_lines.line(line).time < 0) {
             continue;
         }
-        const qint64 time = m_lines.line(line).time;
-        int left = margin;
         if (m_timestampsShown) {
-            const QString prefix = QString::fromLatin1(timestampPrefix(time));
             painter.setPen(kDimmed);
-            painter.drawText(QRect(left, top, gutter.width() - left, height),
-                             Qt::AlignLeft | Qt::AlignTop, prefix);
-            left += fontMetrics().horizontalAdvance(prefix);
+            painter.drawText(QRect(margin, top, timeWidth, height), Qt::AlignLeft | Qt::AlignTop,
+                             QString::fromLatin1(timestampPrefix(m_lines.line(line).time)));
         }
-        QString note = m_lines.firstOfItsTime(line) ? lineNote(time) : QString();
-        if (note.isEmpty()) {
+        const QStringList rows = noteRows(line);
+        if (rows.isEmpty()) {
             continue;
         }
-        if (note.front() == kMarkGood || note.front() == kMarkBad) {
-            painter.setPen(note.front() == kMarkGood ? kGoodMark : kBadMark);
-            const QString mark = note.left(1);
-            painter.drawText(QRect(left, top, gutter.width() - left, height),
-                             Qt::AlignLeft | Qt::AlignTop, mark);
-            left += fontMetrics().horizontalAdvance(mark);
-            note.remove(0, 1);
+        // The rows after the first start under the text after the mark.
+        const QChar first = rows.front().front();
+        const bool marked = first == kMarkGood || first == kMarkBad;
+        const int indent = marked ? fontMetrics().horizontalAdvance(rows.front().left(2)) : 0;
+        for (int row = 0; row < rows.size(); ++row) {
+            QString text = rows[row];
+            int left = margin + timeWidth + (row > 0 ? indent : 0);
+            const int rowTop = top + row * height;
+            if (row == 0 && marked) {
+                painter.setPen(first == kMarkGood ? kGoodMark : kBadMark);
+                painter.drawText(QRect(left, rowTop, m_noteWidth, height),
+                                 Qt::AlignLeft | Qt::AlignTop, QString(first));
+                left += fontMetrics().horizontalAdvance(first);
+                text.remove(0, 1);
+            }
+            painter.setPen(kDimmed);
+            painter.drawText(QRect(left, rowTop, gutter.width() - left, height),
+                             Qt::AlignLeft | Qt::AlignTop, text);
         }
-        painter.setPen(kDimmed);
-        painter.drawText(QRect(left, top, gutter.width() - left, height),
-                         Qt::AlignLeft | Qt::AlignTop,
-                         fontMetrics().elidedText(note, Qt::ElideRight, gutter.width() - left));
     }
 }
 

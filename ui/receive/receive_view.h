@@ -12,6 +12,7 @@
 
 class QAction;
 class QMenu;
+class QTextBlock;
 class SearchBar;
 class TimestampGutter;
 
@@ -56,10 +57,17 @@ class ReceiveView : public QPlainTextEdit {
     void setTimestampsShown(bool shown);
     [[nodiscard]] bool timestampsShown() const { return m_timestampsShown; }
     // Beside each line that starts a line of text, after its time, the note that note gives
-    // for the line's arrival time (an empty text: none), in a strip this many columns wide;
-    // 0 columns: no notes. A note that starts with a mark (✓ or ✗) shows the mark in colour.
-    void setLineNotes(int columns, std::function<QString(qint64 time)> note);
+    // for the line's arrival time (an empty text: none), in a strip this many columns wide, or
+    // as wide as makes the times and the notes this share of the area's width in percent when
+    // that is wider; 0 columns: no notes. A note
+    // wraps over the lines up to the next one with a note, and shows whole in its tooltip. A
+    // note that starts with a mark (✓ or ✗) shows the mark in colour.
+    void setLineNotes(int columns, std::function<QString(qint64 time)> note, int widthPercent = 0);
     [[nodiscard]] QString lineNote(qint64 time) const;
+    // The rows drawn beside a line for its note, none when it has no note of its own.
+    [[nodiscard]] QStringList noteRows(int line) const;
+    // The whole note drawn at this height in the strip, for its tooltip; empty where none is.
+    [[nodiscard]] QString noteAt(int y) const;
     // The notes changed: they are drawn again.
     void updateLineNotes();
     // Draws the arrival times and the notes of the lines in view onto the strip.
@@ -92,6 +100,10 @@ class ReceiveView : public QPlainTextEdit {
     // Sizes the strip for the times and the notes shown, and shows it when either is.
     void sizeGutter();
     [[nodiscard]] int availableWidth() const;
+    // Whether the line has a note of its own beside it.
+    [[nodiscard]] bool startsNote(int line) const;
+    // The top of the line's block in the viewport.
+    [[nodiscard]] int lineTop(const QTextBlock& block) const;
     void takeUserEdit(int position, int removed, int added);
     [[nodiscard]] UnitPosition unitPosition(int documentPosition) const;
     [[nodiscard]] int documentPosition(UnitPosition position) const;
@@ -108,6 +120,8 @@ class ReceiveView : public QPlainTextEdit {
     bool m_timestampsShown = false;
     int m_gutterWidth = 0; // pixels left of the text where the times and notes are drawn
     int m_noteColumns = 0;
+    int m_noteWidthPercent = 0;
+    int m_noteWidth = 0; // pixels
     std::function<QString(qint64)> m_note;
     TimestampGutter* m_gutter = nullptr;
     std::optional<UnitPosition> m_editEnd; // where the cursor goes once an edit is shown

@@ -19,7 +19,10 @@
 
 namespace {
 
-constexpr int kMargin = 2; // from the area's edges
+constexpr int kMargin = 2;         // from the area's edges
+constexpr int kButtonPadding = 8;  // each side of a button's caption
+constexpr int kPatternWidth = 130; // the text field's width while the area has room
+constexpr int kLeastPatternWidth = 60;
 const QColor kMatchColor(255, 235, 120);
 const QColor kCurrentColor(255, 160, 60);
 
@@ -33,7 +36,8 @@ SearchBar::SearchBar(ReceiveView& view) : QFrame(&view), m_view(view) {
     setBackgroundRole(QPalette::Window);
     m_pattern = new QLineEdit(this);
     m_pattern->setObjectName("searchText");
-    m_pattern->setFixedWidth(130);
+    m_pattern->setMinimumWidth(kLeastPatternWidth);
+    m_pattern->setMaximumWidth(kPatternWidth);
     m_previous = new QPushButton(this);
     m_previous->setObjectName("searchPrevious");
     m_previous->setShortcut(QKeySequence::FindPrevious);
@@ -91,6 +95,14 @@ void SearchBar::retranslate() {
     m_matchCase->setText(tr("区分大小写"));
     m_close->setText(tr("关闭"));
     m_close->setToolTip(tr("关闭查找 (Esc)"));
+    // As wide as their captions: the style's least button width would push the bar past
+    // the area's edge.
+    for (QPushButton* button : {m_previous, m_next, m_close}) {
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) +
+                              2 * kButtonPadding);
+    }
+    if (isVisible())
+        place();
 }
 
 void SearchBar::open() {
@@ -98,7 +110,6 @@ void SearchBar::open() {
         // Only an open bar follows the area's scrolling: a closed one costs nothing.
         connect(m_view.verticalScrollBar(), &QScrollBar::valueChanged, this, &SearchBar::refresh,
                 Qt::UniqueConnection);
-        adjustSize();
         place();
         show();
         raise();
@@ -116,7 +127,13 @@ void SearchBar::close() {
 }
 
 void SearchBar::place() {
-    const QRect area = m_view.viewport()->geometry();
+    // Over the text and the strip beside it, within their width, the text field giving way
+    // first.
+    QRect area = m_view.viewport()->geometry();
+    area.setLeft(m_view.contentsRect().left());
+    const int fitted = std::max(std::min(sizeHint().width(), area.width() - 2 * kMargin),
+                                minimumSizeHint().width());
+    resize(fitted, sizeHint().height());
     move(std::max(area.right() + 1 - width() - kMargin, area.left()), area.top() + kMargin);
 }
 
@@ -247,6 +264,7 @@ void SearchBar::patternChanged() {
 
 void SearchBar::showFound(bool found) {
     m_status->setText(found ? QString() : tr("找不到"));
+    place();
 }
 
 // Only the lines in view are searched for highlights, so that an update costs the same

@@ -24,7 +24,8 @@ class SearchBar : public QFrame {
     void open();
     // Hides the bar and its highlights; the area gets the focus back.
     void close();
-    // Moves the bar to the area's top right corner.
+    // Moves the bar to the area's top right corner, as wide as its parts need and the area
+    // allows.
     void place();
     // The area showed new lines: highlights the matches in view again.
     void refresh();

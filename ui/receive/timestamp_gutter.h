@@ -5,14 +5,16 @@
 
 class ReceiveView;
 
-// The strip left of the receive area's text where each line's arrival time is drawn. It is
-// no part of the text: the lines and what is saved are the bytes received.
+// The strip left of the receive area's text where each line's arrival time and note are
+// drawn; a note's tooltip shows it whole. It is no part of the text: the lines and what is
+// saved are the bytes received.
 class TimestampGutter : public QWidget {
     Q_OBJECT
   public:
     explicit TimestampGutter(ReceiveView& view);
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
   private:
