@@ -1242,6 +1242,33 @@ Capture stopped; receiving goes on.</translation>
     </message>
 </context>
 <context>
+    <name>SendMark</name>
+    <message>
+        <source>自定义 CRC</source>
+        <translation>custom CRC</translation>
+    </message>
+    <message>
+        <source>发送区的文字按十六进制字节发送</source>
+        <translation>The send area's text is sent as hex bytes</translation>
+    </message>
+    <message>
+        <source>%1 互换</source>
+        <translation>%1 swapped</translation>
+    </message>
+    <message>
+        <source>每次发送附加校验 %1, 高低字节互换</source>
+        <translation>Each send ends with the checksum %1, its bytes swapped</translation>
+    </message>
+    <message>
+        <source>每次发送附加校验 %1</source>
+        <translation>Each send ends with the checksum %1</translation>
+    </message>
+    <message>
+        <source>每行以 %1 结尾</source>
+        <translation>Each line ends with %1</translation>
+    </message>
+</context>
+<context>
     <name>SendMenu</name>
     <message>
         <source>十六进制发送</source>
