@@ -38,5 +38,8 @@ SendMark sendMark(bool hexSend, const ChecksumSetting& checksum, const LineEndin
         marks << name;
         words << QCoreApplication::translate("SendMark", "每行以 %1 结尾").arg(name);
     }
+    // A mark set on two lines breaks between its parts, never inside one ("CR LF").
+    for (QString& part : marks)
+        part.replace(u' ', QChar::Nbsp);
     return {marks.join(u' '), words.join(u'\n')};
 }

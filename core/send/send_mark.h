@@ -10,6 +10,7 @@
 // CRC-16/MODBUS", "CRC-8/SMBUS CR LF") and in words, one line each. Both are empty while every
 // choice is off. The line ending is left out with hex send, which writes its line breaks
 // itself; turning the checksum round is named only where it has two bytes or more to turn.
+// The spaces inside a part of the mark are no-break spaces.
 struct SendMark {
     QString mark;
     QString words;

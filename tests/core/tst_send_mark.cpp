@@ -29,7 +29,7 @@ void TestSendMark::markAndWords_data() {
                          << "HEX"
                          << "发送区的文字按十六进制字节发送";
     QTest::newRow("ending") << false << "none" << false << "crlf"
-                            << "CR LF"
+                            << "CR\u00a0LF"
                             << "每行以 CR LF 结尾";
     QTest::newRow("checksum and ending") << false << "CRC-16/MODBUS" << false << "lf"
                                          << "CRC-16/MODBUS LF"
@@ -39,7 +39,7 @@ void TestSendMark::markAndWords_data() {
         << "HEX CRC-16/MODBUS"
         << "发送区的文字按十六进制字节发送\n每次发送附加校验 CRC-16/MODBUS";
     QTest::newRow("turned round") << true << "CRC-16/XMODEM" << true << "none"
-                                  << "HEX CRC-16/XMODEM 互换"
+                                  << "HEX CRC-16/XMODEM\u00a0互换"
                                   << "发送区的文字按十六进制字节发送\n"
                                      "每次发送附加校验 CRC-16/XMODEM, 高低字节互换";
     QTest::newRow("one byte has no round to turn") << false << "SUM8" << true << "cr"
@@ -48,7 +48,7 @@ void TestSendMark::markAndWords_data() {
     QTest::newRow("parameters of no catalogue algorithm")
         << false << "width=16 poly=0x1234 init=0x0000 refin=false refout=false xorout=0x0000"
         << false << "none"
-        << "自定义 CRC"
+        << "自定义\u00a0CRC"
         << "每次发送附加校验 width=16 poly=0x1234 init=0x0000 refin=false refout=false "
            "xorout=0x0000";
 }
