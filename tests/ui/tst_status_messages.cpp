@@ -11,6 +11,8 @@
 #include "window_fixture.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -208,7 +211,14 @@ void TestStatusMessages::fileSendShowsItsProgress() {
     QCOMPARE(w.shown(), "0/2000 字节\n剩余 0:02"); // not once per byte
     ticks(1);
     QCOMPARE(w.shown(), "250/2000 字节\n剩余 0:02");
+    // A tooltip open on the button reads each new progress.
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), sendFile->mapToGlobal(QPointF(5, 5)));
+    QApplication::sendEvent(sendFile, &enter);
+    QToolTip::showText(sendFile->mapToGlobal(QPoint(5, 5)), sendFile->toolTip(), sendFile);
+    QCOMPARE(QToolTip::text(), "文件发送中: 已发送 250 / 2000 字节, 剩余约 0:02");
     ticks(1000);
+    QCOMPARE(QToolTip::text(), "文件发送中: 已发送 1250 / 2000 字节, 剩余约 0:01");
+    QToolTip::hideText();
     QCOMPARE(w.shown(), "1250/2000 字节\n剩余 0:01");
     QCOMPARE(sendFile->toolTip(), "文件发送中: 已发送 1250 / 2000 字节, 剩余约 0:01");
     QCOMPARE(sendFile->text(), "终止发送"); // the caption stays as it is

@@ -11,11 +11,13 @@
 
 #include "home_address.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QToolTip>
 #include <QUrl>
 #include <array>
 
@@ -40,6 +42,14 @@ QFont fittingFont(QFont font, const QString& text) {
     }
     font.setPixelSize(kTwoLinePixels);
     return font;
+}
+
+// Sets the tooltip; one shown for the widget now reads the new text at once, as Qt keeps the
+// text a tooltip was opened with.
+void setLiveToolTip(QWidget& widget, const QString& text) {
+    widget.setToolTip(text);
+    if (QToolTip::isVisible() && widget.underMouse() && QToolTip::text() != text)
+        QToolTip::showText(QCursor::pos(), text, &widget);
 }
 
 LinkLabel* makeLink(QWidget* parent, const char* name, QColor background, int left) {
@@ -149,7 +159,7 @@ void StatusStrip::showMessage() {
         progress = tr("%1/%2 字节\n剩余 %3").arg(taken, total, left);
         progressWords = tr("文件发送中: 已发送 %1 / %2 字节, 剩余约 %3").arg(taken, total, left);
     }
-    m_sendFileButton->setToolTip(progressWords);
+    setLiveToolTip(*m_sendFileButton, progressWords);
     QString text = m_sendMark;
     QString words = m_sendWords;
     if (!m_portNote.isEmpty()) {
@@ -165,7 +175,7 @@ void StatusStrip::showMessage() {
     }
     m_note->setFont(fittingFont(m_note->font(), text));
     m_note->setText(text);
-    m_note->setToolTip(words);
+    setLiveToolTip(*m_note, words);
     m_note->setVisible(!text.isEmpty());
     m_makerLine->setVisible(text.isEmpty());
 }
