@@ -45,7 +45,12 @@ Session::Session(SerialPort& port, QObject* parent)
                           [this] {
                               if (!m_fullNoticed.exchange(true))
                                   QMetaObject::invokeMethod(
-                                      this, [this] { emit bufferFilled(); }, Qt::QueuedConnection);
+                                      this,
+                                      [this] {
+                                          m_fullTold = true;
+                                          emit bufferFilled();
+                                      },
+                                      Qt::QueuedConnection);
                           },
                           [this](const SerialError& error) {
                               QMetaObject::invokeMethod(
@@ -215,6 +220,10 @@ void Session::pass() {
         m_tick.stop();
         if (m_buffer.takeMostHeld() >= kGiveBackBytes)
             giveBackFreedMemory();
+        if (m_fullTold) {
+            m_fullTold = false;
+            emit bufferDrained();
+        }
         return;
     }
     if (!m_tick.isActive())

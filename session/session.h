@@ -109,6 +109,9 @@ class Session : public QObject {
     void inputWaiting();
     void readFailed(const SerialError& error);
     void bufferFilled();
+    // Once after bufferFilled(): the buffer has emptied (the listeners took what it held, or a
+    // close dropped it), and reading goes on.
+    void bufferDrained();
     // The port failed on its own (the device went away) and was closed; raised once.
     void failed(const SerialError& error);
     void wantedChanged(bool wanted);
@@ -148,6 +151,8 @@ class Session : public QObject {
     QSet<QObject*> m_watched;
     // bufferFilled() was raised for this open of the port.
     std::atomic<bool> m_fullNoticed{false};
+    // bufferFilled() was raised on the window's thread and bufferDrained() has not followed.
+    bool m_fullTold = false;
     QTimer m_tick{this};   // a pass every millisecond while bytes wait ("Timer1")
     QTimer m_prompt{this}; // a pass at once after the reader took bytes
 };

@@ -490,13 +490,6 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
     </message>
 </context>
 <context>
-    <name>MainWindow</name>
-    <message>
-        <source>接收缓冲区已满(%1 MB),暂停接收,直到显示或记录取走数据</source>
-        <translation>Receive buffer full (%1 MB): receiving paused until the display or the capture takes data</translation>
-    </message>
-</context>
-<context>
     <name>Modbus</name>
     <message>
         <source>读线圈</source>
@@ -1372,6 +1365,33 @@ Capture stopped; receiving goes on.</translation>
     </message>
 </context>
 <context>
+    <name>SendMark</name>
+    <message>
+        <source>自定义 CRC</source>
+        <translation>custom CRC</translation>
+    </message>
+    <message>
+        <source>发送区的文字按十六进制字节发送</source>
+        <translation>The send area&apos;s text is sent as hex bytes</translation>
+    </message>
+    <message>
+        <source>%1 互换</source>
+        <translation>%1 swapped</translation>
+    </message>
+    <message>
+        <source>每次发送附加校验 %1, 高低字节互换</source>
+        <translation>Each send ends with the checksum %1, its bytes swapped</translation>
+    </message>
+    <message>
+        <source>每次发送附加校验 %1</source>
+        <translation>Each send ends with the checksum %1</translation>
+    </message>
+    <message>
+        <source>每行以 %1 结尾</source>
+        <translation>Each line ends with %1</translation>
+    </message>
+</context>
+<context>
     <name>SendMenu</name>
     <message>
         <source>十六进制发送</source>
@@ -1467,6 +1487,18 @@ Capture stopped; receiving goes on.</translation>
     <message>
         <source>右键菜单: 行尾、十六进制发送、校验、历史记录、快捷发送</source>
         <translation>Right-click menu: line ending, hex send, checksum, history, quick send</translation>
+    </message>
+    <message>
+        <source>在发送区按 Ctrl+Enter 同样发送 (Enter 换行)
+Ctrl+↑ / Ctrl+↓: 调出历史记录
+右键菜单: 行尾、十六进制发送、校验、历史记录、快捷发送</source>
+        <translation>Ctrl+Enter in the send area sends too (Enter adds a line)
+Ctrl+Up / Ctrl+Down: the texts last sent
+Right-click menu: line ending, hex send, checksum, history, quick send</translation>
+    </message>
+    <message>
+        <source>Ctrl+Enter 发送, Ctrl+↑ / Ctrl+↓ 历史记录</source>
+        <translation>Ctrl+Enter sends, Ctrl+Up / Ctrl+Down: history</translation>
     </message>
 </context>
 <context>
@@ -1568,6 +1600,24 @@ Capture stopped; receiving goes on.</translation>
     <message>
         <source>软件升级</source>
         <translation>Update</translation>
+    </message>
+    <message>
+        <source>%1/%2 字节
+剩余 %3</source>
+        <translation>%1/%2 B
+%3 left</translation>
+    </message>
+    <message>
+        <source>文件发送中: 已发送 %1 / %2 字节, 剩余约 %3</source>
+        <translation>Sending the file: %1 of %2 bytes sent, about %3 left</translation>
+    </message>
+    <message>
+        <source>缓冲区满,暂停接收</source>
+        <translation>Buffer full, paused</translation>
+    </message>
+    <message>
+        <source>接收缓冲区已满(%1 MB),暂停接收,直到显示或记录取走数据</source>
+        <translation>Receive buffer full (%1 MB): receiving paused until the display or the capture takes data</translation>
     </message>
 </context>
 <context>

@@ -54,9 +54,16 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
     connect(&session, &Session::announced, m_statusStrip, &StatusStrip::countReceiveEvent);
     connect(&session, &Session::wantedChanged, m_receivePanel, &ReceivePanel::setPortWanted);
     connect(&session, &Session::wantedChanged, m_sendPanel, &SendPanel::setPortWanted);
-    connect(&session, &Session::bufferFilled, this, &MainWindow::showBufferFilled);
+    // While the reader waits for room, the device is held back or drops what it sends.
+    connect(&session, &Session::bufferFilled, m_statusStrip,
+            [this] { m_statusStrip->showBufferFull(Session::kBufferBytes); });
+    connect(&session, &Session::bufferDrained, m_statusStrip,
+            [this] { m_statusStrip->showBufferFull(0); });
     connect(m_sendPanel, &SendPanel::bytesSent, m_statusStrip, &StatusStrip::countSent);
     connect(m_sendPanel, &SendPanel::fileStateChanged, m_statusStrip, &StatusStrip::showFileState);
+    connect(m_sendPanel, &SendPanel::fileProgressChanged, m_statusStrip,
+            &StatusStrip::showFileProgress);
+    connect(m_sendPanel, &SendPanel::sendMarkChanged, m_statusStrip, &StatusStrip::showSendMark);
     connect(m_statusStrip, &StatusStrip::openFileClicked, m_sendPanel, &SendPanel::openFile);
     connect(m_statusStrip, &StatusStrip::fileSendClicked, m_sendPanel,
             &SendPanel::startOrStopFileSend);
@@ -129,12 +136,6 @@ void MainWindow::keepOnTop(bool onTop) {
     if (m_plot)
         m_platform.setStayOnTop(*m_plot, onTop);
     m_quickSend->setStayOnTop(onTop);
-}
-
-// The reader stopped taking bytes: the device is held back now, or drops what it sends.
-void MainWindow::showBufferFilled() {
-    m_statusStrip->showNote(tr("接收缓冲区已满(%1 MB),暂停接收,直到显示或记录取走数据")
-                                .arg(Session::kBufferBytes / (1024 * 1024)));
 }
 
 PlotWindow* MainWindow::plotWindow() const {

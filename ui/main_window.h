@@ -50,7 +50,6 @@ class MainWindow : public QWidget {
     void showContact(const QString& title);
     // Opens the plot window, or brings the open one forward.
     void openPlot();
-    void showBufferFilled();
 
     Session& m_session;
     Platform& m_platform;

@@ -20,6 +20,7 @@ class FilePace {
         return qMax<qint64>(0, (nowMs - m_startMs) / m_periodMs - m_taken);
     }
     void take() { ++m_taken; }
+    [[nodiscard]] int periodMs() const { return m_periodMs; }
 
   private:
     qint64 m_startMs = 0;

@@ -41,6 +41,13 @@ qint64 FileSender::owed(qint64 nowMs) const {
     return m_state == State::Sending ? m_pace.owed(nowMs) : 0;
 }
 
+FileProgress FileSender::progress() const {
+    const qint64 total = m_outgoing.size();
+    // A position kept from a longer file lies past the end of this one: the next step ends it.
+    const qint64 taken = qMin(m_position - 1, total);
+    return {taken, total, (total - taken) * m_pace.periodMs()};
+}
+
 FileSender::Step FileSender::takeStep() {
     Q_ASSERT(m_state == State::Sending);
     // Taken from the pace before the byte is looked at: a byte whose send fails is not owed

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/send/file_pace.h"
+#include "core/send/file_progress.h"
 
 #include <QByteArray>
 
@@ -49,6 +50,10 @@ class FileSender {
     [[nodiscard]] qint64 owed(qint64 nowMs) const;
     // Takes the position while Sending; an End leaves the sender Loaded.
     Step takeStep();
+
+    // How far the running (or stopped) send has come through its positions, and the time the
+    // rest takes at its pace.
+    [[nodiscard]] FileProgress progress() const;
 
     // The 1-based position of the next byte to take.
     [[nodiscard]] qint64 position() const { return m_position; }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/send/file_progress.h"
 #include "core/send/file_sender.h"
 
 #include <QTest>
@@ -53,6 +54,9 @@ class TestFileSender : public QObject {
     void owesNothingUnlessSending_data();
     void owesNothingUnlessSending();
     void lateTickTakesWhatIsOwedAndNoMore();
+    void progressCountsPositionsAndTimeLeft();
+    void timeLeftReadsAsAClock_data();
+    void timeLeftReadsAsAClock();
 };
 
 void TestFileSender::takesEachPositionInTurn_data() {
@@ -336,6 +340,47 @@ void TestFileSender::lateTickTakesWhatIsOwedAndNoMore() {
     QCOMPARE(sent, QByteArray("abcdefh"));
     tick(1158);
     QCOMPARE(sent, QByteArray("abcdefhij"));
+}
+
+// Positions taken of those of the send, line breaks passed over included, and the time the
+// rest takes at the pace; a stop keeps them, a restart at another period changes the time.
+void TestFileSender::progressCountsPositionsAndTimeLeft() {
+    FileSender sender;
+    sender.load("AB\r\nCD");
+    sender.start(0, 1);
+    QCOMPARE(sender.progress(), (FileProgress{0, 6, 6}));
+    for (int i = 0; i < 3; ++i)
+        sender.takeStep();
+    QCOMPARE(sender.progress(), (FileProgress{3, 6, 3}));
+    sender.restartPace(3, 1000);
+    QCOMPARE(sender.progress(), (FileProgress{3, 6, 3000}));
+    sender.stop();
+    QCOMPARE(sender.progress(), (FileProgress{3, 6, 3000}));
+    sender.start(0, 1);
+    for (int i = 0; i < 3; ++i)
+        sender.takeStep();
+    QCOMPARE(sender.progress(), (FileProgress{6, 6, 0}));
+    // A position kept from a longer file counts as the end of a shorter one.
+    sender.load("xyz");
+    sender.startAs(0, 1, "xy");
+    QCOMPARE(sender.progress(), (FileProgress{2, 2, 0}));
+}
+
+void TestFileSender::timeLeftReadsAsAClock_data() {
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("nothing left") << qint64(0) << "0:00";
+    QTest::newRow("a part of a second counts as one") << qint64(1) << "0:01";
+    QTest::newRow("whole seconds") << qint64(9000) << "0:09";
+    QTest::newRow("1 MiB at a byte a millisecond") << qint64(1048576) << "17:29";
+    QTest::newRow("an hour and more") << qint64(3723000) << "1:02:03";
+    QTest::newRow("1 MiB at the longest period") << qint64(1048576) * 65535 << "19088:27:09";
+}
+
+void TestFileSender::timeLeftReadsAsAClock() {
+    QFETCH(qint64, ms);
+    QFETCH(QString, text);
+    QCOMPARE(timeLeftText(ms), text);
 }
 
 QTEST_APPLESS_MAIN(TestFileSender)

@@ -56,6 +56,7 @@ class TestSendOnDevice : public QObject {
     void lineEndingAndHexArriveByteExact();
     void checksumArrivesByteExact_data();
     void checksumArrivesByteExact();
+    void ctrlEnterArrivesAsTheButtonSends();
 
   private:
     std::unique_ptr<DeviceWindow> w;
@@ -188,6 +189,24 @@ void TestSendOnDevice::checksumArrivesByteExact() {
     QCOMPARE(arrivedAtDevice(w->pty, expected.size()).toHex(' '), expected.toHex(' '));
     QCOMPARE(w->find<Panel>("TXCount")->caption(), QStringLiteral("TX:%1").arg(expected.size()));
     QCOMPARE(w->platform.messages, QStringList());
+    QCOMPARE(w->platform.exceptions, QStringList());
+}
+
+// Ctrl+Enter in the send area puts out the same bytes as the send button, with the chosen line
+// ending, and they reach the device.
+void TestSendOnDevice::ctrlEnterArrivesAsTheButtonSends() {
+    w->find<QAction>("lineEnding_crlf")->trigger();
+    auto* sendBox = w->find<Memo>("Send_Box");
+    sendBox->setText(QString::fromUtf8("AT\n发"));
+    w->find<QPushButton>("Send_Button")->click();
+    const QByteArray expected("AT\r\n\xb7\xa2\r\n");
+    QCOMPARE(arrivedAtDevice(w->pty, expected.size()), expected);
+
+    QTest::keyClick(sendBox, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(arrivedAtDevice(w->pty, expected.size()), expected);
+    QCOMPARE(w->find<Panel>("TXCount")->caption(),
+             QStringLiteral("TX:%1").arg(2 * expected.size()));
+    QCOMPARE(sendBox->text(), QString::fromUtf8("AT\n发"));
     QCOMPARE(w->platform.exceptions, QStringList());
 }
 

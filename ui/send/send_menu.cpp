@@ -41,6 +41,7 @@ SendMenu::SendMenu(QObject* parent)
                 return;
             m_choices.lineEnding = &ending;
             saveChoice(m_choices, &SendChoices::lineEnding);
+            emit sendFormChanged();
         });
     }
     m_hex->setObjectName("hexSend");
@@ -49,6 +50,7 @@ SendMenu::SendMenu(QObject* parent)
     connect(m_hex, &QAction::toggled, this, [this](bool on) {
         m_choices.hexSend = on;
         saveChoice(m_choices, &SendChoices::hexSend);
+        emit sendFormChanged();
     });
 }
 
@@ -64,6 +66,7 @@ void SendMenu::setChecksum(const ChecksumSetting& setting) {
     m_choices.checksum = setting;
     saveChoice(m_choices, &SendChoices::checksum);
     emit checksumChanged(setting);
+    emit sendFormChanged();
 }
 
 void SendMenu::addToHistory(const QString& text) {

@@ -42,6 +42,8 @@ class SendMenu : public QObject {
     void moreChecksumsRequested();
     // Another checksum was chosen.
     void checksumChanged(const ChecksumSetting& setting);
+    // The line ending, hex send or the checksum changed: a send puts out something else now.
+    void sendFormChanged();
 
   private:
     void addHistoryMenu(QMenu& menu);

@@ -6,6 +6,7 @@
 #include "core/send/line_ending.h"
 #include "core/send/period_field.h"
 #include "core/send/send_area_text.h"
+#include "core/send/send_mark.h"
 #include "session/session.h"
 #include "ui/colors.h"
 #include "ui/controls/check_box.h"
@@ -21,10 +22,12 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <stdexcept>
 
 namespace {
@@ -33,6 +36,8 @@ namespace {
 constexpr int kResetPeriodMs = 1000;
 // A file send takes one position per millisecond.
 constexpr int kFileStepMs = 1;
+// A running file send tells its progress this often at most: a few times a second.
+constexpr qint64 kProgressEveryMs = 250;
 
 std::function<qint64()> steadyClock() {
     QElapsedTimer clock;
@@ -128,8 +133,21 @@ void SendPanel::retranslate() {
     m_unitLabel->setText(tr("毫秒   "));
     m_unitLabel->adjustSize();
     m_sendButton->setText(tr("发送"));
+    m_sendButton->setToolTip(tr("在发送区按 Ctrl+Enter 同样发送 (Enter 换行)\n"
+                                "Ctrl+↑ / Ctrl+↓: 调出历史记录\n"
+                                "右键菜单: 行尾、十六进制发送、校验、历史记录、快捷发送"));
     m_sendBox->setAccessibleName(tr("发送区"));
-    m_sendBox->setToolTip(tr("右键菜单: 行尾、十六进制发送、校验、历史记录、快捷发送"));
+    showSendMark();
+}
+
+void SendPanel::showSendMark() {
+    const SendMark mark = sendMark(m_menu->hexSend(), m_menu->checksum(), m_menu->lineEnding());
+    QString tip = tr("右键菜单: 行尾、十六进制发送、校验、历史记录、快捷发送") + u'\n' +
+                  tr("Ctrl+Enter 发送, Ctrl+↑ / Ctrl+↓ 历史记录");
+    if (!mark.words.isEmpty())
+        tip += QStringLiteral("\n\n") + mark.words;
+    m_sendBox->setToolTip(tip);
+    emit sendMarkChanged(mark.mark, mark.words);
 }
 
 void SendPanel::connectEvents() {
@@ -141,6 +159,7 @@ void SendPanel::connectEvents() {
     connectGuarded(m_platform, &m_timer, &Timer::tick, this, &SendPanel::onTimerTick);
     connectGuarded(m_platform, m_sendBox, &Memo::changed, this, &SendPanel::onSendAreaChanged);
     connectGuarded(m_platform, m_clear, &QPushButton::clicked, this, &SendPanel::onClearClicked);
+    m_sendBox->installEventFilter(this);
     // The area's menu keeps the edit entries (cut, copy, paste) and adds the send entries; the
     // area reports positions in its viewport.
     connect(m_sendBox, &Memo::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -152,6 +171,7 @@ void SendPanel::connectEvents() {
             });
     connect(m_menu, &SendMenu::quickSendRequested, this, &SendPanel::quickSendRequested);
     connect(m_menu, &SendMenu::checksumChanged, this, &SendPanel::checksumChanged);
+    connect(m_menu, &SendMenu::sendFormChanged, this, &SendPanel::showSendMark);
     connect(m_menu, &SendMenu::moreChecksumsRequested, this, [this] {
         runGuarded(m_platform, [this] {
             const ChecksumSetting& current = m_menu->checksum();
@@ -167,6 +187,7 @@ void SendPanel::connectEvents() {
 // raises no change event.
 void SendPanel::start() {
     emit fileStateChanged(m_sender.state());
+    showSendMark();
     m_sendBox->clearSilently();
     m_period->setText(QString::number(1000));
 }
@@ -174,6 +195,29 @@ void SendPanel::start() {
 void SendPanel::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_sendBox->setGeometry(169, 1, width() - 170, 75);
+}
+
+// Enter alone adds a line as in any edit; with Ctrl it never does.
+bool SendPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != m_sendBox || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if ((key->modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier)
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // As a click: nothing while the button is off (a file is loaded).
+        if (m_sendButton->isEnabled())
+            m_sendButton->click();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        runGuarded(m_platform, [this, older = key->key() == Qt::Key_Up] { recall(older); });
+        return true;
+    default:
+        return false;
+    }
 }
 
 void SendPanel::setClock(std::function<qint64()> nowMs) {
@@ -240,6 +284,7 @@ void SendPanel::onSendClicked() {
     const QString text = m_sendBox->text();
     if (sendWholeArea() > 0) {
         m_menu->addToHistory(text);
+        m_recall.reset();
     }
 }
 
@@ -276,8 +321,10 @@ void SendPanel::onPeriodChanged() {
         throwNotAnInteger(text); // the field keeps its text, the period stays
     case PeriodVerdict::Accepted:
         m_timer.setInterval(check.period);
-        if (m_sender.state() == FileSender::State::Sending)
+        if (m_sender.state() == FileSender::State::Sending) {
             m_sender.restartPace(m_nowMs(), check.period);
+            showFileProgress(true); // the time left follows the new pace
+        }
         return;
     }
 }
@@ -326,6 +373,7 @@ bool SendPanel::takeOwedFileSteps() {
             break;
         }
     }
+    showFileProgress(false);
     return handedOver;
 }
 
@@ -378,9 +426,12 @@ void SendPanel::toggleFileSend() {
         break;
     }
     showFileState();
+    showFileProgress(true);
 }
 
 void SendPanel::onSendAreaChanged() {
+    if (!m_recalling)
+        m_recall.reset();
     cancelFileMode();
 }
 
@@ -410,6 +461,16 @@ void SendPanel::showFileState() {
     emit fileStateChanged(m_shownFileState);
 }
 
+void SendPanel::showFileProgress(bool now) {
+    if (m_sender.state() != FileSender::State::Sending)
+        return;
+    const qint64 nowMs = m_nowMs();
+    if (!now && nowMs - m_progressShownMs < kProgressEveryMs)
+        return;
+    m_progressShownMs = nowMs;
+    emit fileProgressChanged(m_sender.progress());
+}
+
 void SendPanel::showMenu(QMenu* menu, const QPoint& globalPos) {
     if (!menu->isEmpty()) {
         menu->addSeparator();
@@ -424,4 +485,14 @@ void SendPanel::putBack(const QString& text) {
     m_sendBox->setText(text);
     m_sendBox->moveCursor(QTextCursor::End);
     m_sendBox->setFocus();
+}
+
+void SendPanel::recall(bool older) {
+    const QStringList& history = m_menu->history();
+    const std::optional<QString> text =
+        older ? m_recall.older(history, m_sendBox->text()) : m_recall.newer(history);
+    if (!text)
+        return;
+    const QScopedValueRollback recalling(m_recalling, true);
+    putBack(*text);
 }

@@ -3,6 +3,7 @@
 
 #include "core/checksum/checksum.h"
 #include "core/send/file_sender.h"
+#include "core/send/history_recall.h"
 #include "core/text_encoding.h"
 #include "core/tick_failure_filter.h"
 #include "ui/controls/timer.h"
@@ -29,7 +30,9 @@ class QResizeEvent;
 // It is a see-through widget that the window places in the bottom band, holding Panel6 and
 // Send_Box; it owns them and the timer the
 // auto-send and the file send share (Timer2). The right-click menu of the area and the send
-// button holds the line ending, hex send, the checksum and the texts last sent by hand.
+// button holds the line ending, hex send, the checksum and the texts last sent by hand. In the
+// area, Ctrl+Enter sends as the send button does and Ctrl+Up and Ctrl+Down step through the
+// texts last sent by hand.
 class SendPanel : public QWidget {
     Q_OBJECT
   public:
@@ -69,12 +72,19 @@ class SendPanel : public QWidget {
     void quickSendRequested();
     // Another checksum was chosen in the menu; ready commands that follow it send it too.
     void checksumChanged(const ChecksumSetting& setting);
+    // The choices that change what a send puts out, as a short mark and in words; both empty
+    // while every one is off. Raised at start-up, on each change and on a switch of language.
+    void sendMarkChanged(const QString& mark, const QString& words);
+    // How far the running file send has come: at its start, then a few times a second.
+    void fileProgressChanged(const FileProgress& progress);
 
   protected:
     // Sets the captions again in the language the program switched to.
     bool event(QEvent* event) override;
     // The send area takes the added width.
     void resizeEvent(QResizeEvent* event) override;
+    // The send area's keys: Ctrl+Enter, Ctrl+Up, Ctrl+Down.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildControls();
@@ -93,6 +103,10 @@ class SendPanel : public QWidget {
     void showMenu(QMenu* menu, const QPoint& globalPos);
     // Puts a text of the history back into the send area, leaving file mode first.
     void putBack(const QString& text);
+    // Ctrl+Up (older) and Ctrl+Down: the next text of the history in the area.
+    void recall(bool older);
+    // Sets the area's tooltip for the choices and announces their mark.
+    void showSendMark();
 
     // Reads the chosen file into the send area and the file sender.
     void loadChosenFile();
@@ -109,6 +123,9 @@ class SendPanel : public QWidget {
     bool takeOwedFileSteps();
     // Announces the file sender's state when it differs from the one last announced.
     void showFileState();
+    // Announces the running file send's progress: at once, or when it was last announced a
+    // while ago.
+    void showFileProgress(bool now);
 
     Session& m_session;
     Platform& m_platform;
@@ -126,6 +143,10 @@ class SendPanel : public QWidget {
     Timer m_timer;
     FileSender m_sender;
     FileSender::State m_shownFileState = FileSender::State::Idle;
+    qint64 m_progressShownMs = 0;
+    HistoryRecall m_recall;
+    // The area's text is being replaced by a recalled one: no edit of the user's.
+    bool m_recalling = false;
     bool m_portWanted = true;
     TextEncoding m_encoding = TextEncoding::Gb;
     FileDialogState m_openDialog;

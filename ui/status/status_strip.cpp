@@ -11,15 +11,47 @@
 
 #include "home_address.h"
 
+#include <QCursor>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolTip>
 #include <QUrl>
+#include <array>
 
 namespace {
 const QUrl kUpdatePage(QLatin1String(kHomeUrl) + QLatin1String("/releases"));
+
+// The message's place: from the update link to the close button, the strip's height. A line
+// too wide at the window's size is set a size smaller; two lines (a line still too wide wraps)
+// fit at the smallest.
+constexpr QRect kMessagePlace(510, 0, 108, 27);
+constexpr std::array kOneLinePixels{12, 11};
+constexpr int kTwoLinePixels = 10;
+
+// The font, at the size the text fits the message's place at.
+QFont fittingFont(QFont font, const QString& text) {
+    if (!text.contains(u'\n')) {
+        for (const int pixels : kOneLinePixels) {
+            font.setPixelSize(pixels);
+            if (QFontMetrics(font).horizontalAdvance(text) <= kMessagePlace.width())
+                return font;
+        }
+    }
+    font.setPixelSize(kTwoLinePixels);
+    return font;
+}
+
+// Sets the tooltip; one shown for the widget now reads the new text at once, as Qt keeps the
+// text a tooltip was opened with.
+void setLiveToolTip(QWidget& widget, const QString& text) {
+    widget.setToolTip(text);
+    if (QToolTip::isVisible() && widget.underMouse() && QToolTip::text() != text)
+        QToolTip::showText(QCursor::pos(), text, &widget);
+}
 
 LinkLabel* makeLink(QWidget* parent, const char* name, QColor background, int left) {
     auto* link = new LinkLabel(QString(), background, parent);
@@ -47,7 +79,10 @@ StatusStrip::StatusStrip(Platform& platform, QWidget* parent)
     m_contact = makeLink(this, "Label12", Colors::kAqua, 407);
     m_update = makeLink(this, "Label11", Colors::kYellow, 454);
     m_makerLine = makeLabel(this, "Label10", {}, 512, 8);
-    m_note = makeLabel(this, "StatusNote", QString(), 512, 8);
+    m_note = placeWidget(new QLabel(this), "StatusNote", kMessagePlace.x(), kMessagePlace.y(),
+                         kMessagePlace.width(), kMessagePlace.height());
+    m_note->setWordWrap(true);
+    m_note->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_note->hide();
     m_close = makeButton(this, "Close_Uart", {}, 622, 5, 60, 20);
     retranslate();
@@ -88,13 +123,62 @@ void StatusStrip::showFileState(FileSender::State state) {
     m_fileState = state;
     showFileButtonCaption();
     m_sendFileButton->setEnabled(state != FileSender::State::Idle);
+    if (state != FileSender::State::Sending && m_progress) {
+        m_progress.reset();
+        showMessage();
+    }
+}
+
+void StatusStrip::showFileProgress(const FileProgress& progress) {
+    m_progress = progress;
+    showMessage();
 }
 
 void StatusStrip::showNote(const QString& note) {
-    m_note->setText(note);
-    m_note->adjustSize();
-    m_note->setVisible(!note.isEmpty());
-    m_makerLine->setVisible(note.isEmpty());
+    m_portNote = note;
+    showMessage();
+}
+
+void StatusStrip::showBufferFull(qsizetype bufferBytes) {
+    m_fullBuffer = bufferBytes;
+    showMessage();
+}
+
+void StatusStrip::showSendMark(const QString& mark, const QString& words) {
+    m_sendMark = mark;
+    m_sendWords = words;
+    showMessage();
+}
+
+void StatusStrip::showMessage() {
+    QString progress;
+    QString progressWords;
+    if (m_progress) {
+        const QString taken = QString::number(m_progress->taken);
+        const QString total = QString::number(m_progress->total);
+        const QString left = timeLeftText(m_progress->msLeft);
+        progress = tr("%1/%2 字节\n剩余 %3").arg(taken, total, left);
+        progressWords = tr("文件发送中: 已发送 %1 / %2 字节, 剩余约 %3").arg(taken, total, left);
+    }
+    setLiveToolTip(*m_sendFileButton, progressWords);
+    QString text = m_sendMark;
+    QString words = m_sendWords;
+    if (!m_portNote.isEmpty()) {
+        text = m_portNote;
+        words.clear();
+    } else if (m_fullBuffer > 0) {
+        text = tr("缓冲区满,暂停接收");
+        words = tr("接收缓冲区已满(%1 MB),暂停接收,直到显示或记录取走数据")
+                    .arg(m_fullBuffer / (1024 * 1024));
+    } else if (m_progress) {
+        text = progress;
+        words = progressWords;
+    }
+    m_note->setFont(fittingFont(m_note->font(), text));
+    m_note->setText(text);
+    setLiveToolTip(*m_note, words);
+    m_note->setVisible(!text.isEmpty());
+    m_makerLine->setVisible(text.isEmpty());
 }
 
 // The caption names what the next click does: "OFF" while the windows stay on top.
@@ -148,6 +232,7 @@ void StatusStrip::retranslate() {
     m_update->setToolTip(tr("点击进入升级网址"));
     m_update->adjustSize();
     showMakerLine();
+    showMessage();
     m_close->setText(tr("关闭程序"));
 }
 

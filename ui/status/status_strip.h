@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/send/file_progress.h"
 #include "core/send/file_sender.h"
 #include "ui/controls/panel.h"
 
 #include <QString>
+#include <optional>
 
 class LinkLabel;
 class Platform;
@@ -17,6 +19,9 @@ class QPushButton;
 // counters and their clear button, the file buttons, the contact and update links, the
 // maker's line and the close button. It is the strip's panel (PANEL7), which the window places
 // at the foot of the bottom band, and owns its widgets, the counters and the keep-on-top choice.
+// In the maker's line's place it shows what the user needs to know now, the most pressing
+// first: a note of the port, a full receive buffer, a running file send's progress, and the
+// send choices that change what a send puts out.
 class StatusStrip : public Panel {
     Q_OBJECT
   public:
@@ -30,11 +35,18 @@ class StatusStrip : public Panel {
     void countReceiveEvent();
     // Bytes handed to the port.
     void countSent(qint64 bytes);
-    // The file send button shows the file send's state.
+    // The file send button shows the file send's state; the progress goes once it stops.
     void showFileState(FileSender::State state);
-    // A short note in place of the maker's line (reconnecting the port, say); an empty note
-    // brings the maker's line back.
+    // The running file send's progress, in the strip and in the file send button's tooltip.
+    void showFileProgress(const FileProgress& progress);
+    // A short note of the port (reconnecting, say); an empty note takes it away.
     void showNote(const QString& note);
+    // The receive buffer, of this many bytes, is full and receiving paused; 0: it has room
+    // again and receiving goes on.
+    void showBufferFull(qsizetype bufferBytes);
+    // The mark of the send choices that change what a send puts out, and its words for the
+    // tooltip; an empty mark takes it away.
+    void showSendMark(const QString& mark, const QString& words);
 
   signals:
     // The windows are to stay above all others, or no longer.
@@ -60,6 +72,8 @@ class StatusStrip : public Panel {
     void retranslate();
     void showMakerLine();
     void showFileButtonCaption();
+    // Shows the most pressing message in the maker's line's place, or the maker's line.
+    void showMessage();
     // The strip's right-click menu: the window's language.
     void showMenu(const QPoint& position);
 
@@ -81,4 +95,9 @@ class StatusStrip : public Panel {
     int32_t m_transmitted = 0;
     FileSender::State m_fileState = FileSender::State::Idle;
     bool m_started = false;
+    QString m_portNote;
+    qsizetype m_fullBuffer = 0;
+    std::optional<FileProgress> m_progress;
+    QString m_sendMark;
+    QString m_sendWords;
 };
