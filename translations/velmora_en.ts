@@ -971,6 +971,14 @@ then log out and log in again.</translation>
         <source>导出失败</source>
         <translation>Export failed</translation>
     </message>
+    <message>
+        <source>完成 %1</source>
+        <translation>Done %1</translation>
+    </message>
+    <message>
+        <source>%1, 每 %2 毫秒</source>
+        <translation>%1, every %2 ms</translation>
+    </message>
 </context>
 <context>
     <name>QuickSendWindow</name>

@@ -76,7 +76,7 @@ void TestReceivePanelEncoding::menuHoldsSearchAndEncoding() {
 
 void TestReceivePanelEncoding::startsWithGbAndTheStartUpStates() {
     Fixture f;
-    QCOMPARE(f.panel->textEncoding(), TextEncoding::Gb);
+    QCOMPARE(f.session.textEncoding(), TextEncoding::Gb);
     QCOMPARE(f.lines().encoding(), TextEncoding::Gb);
     QVERIFY(!f.find<CheckBox>("T_TypeSet")->isChecked());
     QVERIFY(f.find<CheckBox>("T_AutoClear")->isChecked());
@@ -88,12 +88,12 @@ void TestReceivePanelEncoding::startsWithGbAndTheStartUpStates() {
 // encoding.
 void TestReceivePanelEncoding::choosingAnEncodingReadsTheAreaAgainAndTellsTheSendArea() {
     Fixture f;
-    QSignalSpy changed(f.panel.get(), &ReceivePanel::textEncodingChanged);
+    QSignalSpy changed(&f.session, &Session::textEncodingChanged);
     f.receiveAll("\xE4\xB8\xAD\xE6\x96\x87\r\n");
     item(f, "UTF-8")->trigger();
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.front().front().value<TextEncoding>(), TextEncoding::Utf8);
-    QCOMPARE(f.panel->textEncoding(), TextEncoding::Utf8);
+    QCOMPARE(f.session.textEncoding(), TextEncoding::Utf8);
     QCOMPARE(f.shownBlocks(), QStringList({"中文", ""}));
     f.receiveAll("\xE6\xB8\xA9\xE5\xBA\xA6 23\xC2\xB0"
                  "C");
@@ -149,7 +149,7 @@ void TestReceivePanelEncoding::choiceIsRememberedBetweenRuns() {
     }
     QCOMPARE(QSettings().value(SettingsKeys::Receive::TextEncoding).toString(), "UTF-8");
     Fixture again;
-    QCOMPARE(again.panel->textEncoding(), TextEncoding::Utf8);
+    QCOMPARE(again.session.textEncoding(), TextEncoding::Utf8);
     QVERIFY(item(again, "UTF-8")->isChecked());
     again.receiveAll("\xE4\xB8\xAD");
     QCOMPARE(again.shownBlocks(), QStringList({"中"}));
@@ -160,7 +160,7 @@ void TestReceivePanelEncoding::choiceIsRememberedBetweenRuns() {
 
     QSettings().setValue(SettingsKeys::Receive::TextEncoding, "no such encoding");
     Fixture unknown;
-    QCOMPARE(unknown.panel->textEncoding(), TextEncoding::Gb);
+    QCOMPARE(unknown.session.textEncoding(), TextEncoding::Gb);
 }
 
 QTEST_MAIN(TestReceivePanelEncoding)

@@ -2,7 +2,7 @@
 #include "ui/quick_send/quick_send.h"
 
 #include "core/quick_send/command_file.h"
-#include "session/session.h"
+#include "session/command_run.h"
 #include "ui/guard.h"
 #include "ui/quick_send/command_editor.h"
 #include "ui/quick_send/quick_send_choices.h"
@@ -10,44 +10,19 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QShortcut>
-#include <QTimer>
 
 namespace {
 
 // How many commands have a key of their own: Ctrl+1 to Ctrl+9.
 constexpr int kKeyedCommands = 9;
 
-std::function<qint64()> steadyClock() {
-    QElapsedTimer clock;
-    clock.start();
-    return [clock] { return clock.elapsed(); };
-}
-
 } // namespace
 
-// A command's run: its runner, the timer of the wait under way, and the timer that repeats it.
-// Both timers are precise: a 500 ms period is kept as the auto-send keeps its own.
-struct QuickSend::Run {
-    explicit Run(QuickSend& owner)
-        : runner([&owner](const QByteArray& bytes) { owner.sendBytes(bytes); },
-                 [&owner] { return owner.m_nowMs(); }) {
-        deadline.setSingleShot(true);
-        deadline.setTimerType(Qt::PreciseTimer);
-        repeat.setTimerType(Qt::PreciseTimer);
-    }
-
-    SequenceRunner runner;
-    QTimer deadline;
-    QTimer repeat;
-};
-
 QuickSend::QuickSend(Session& session, Platform& platform, QWidget& keyWindow, QObject* parent)
-    : QObject(parent), m_session(session), m_platform(platform), m_keyWindow(keyWindow),
-      m_nowMs(steadyClock()) {
+    : QObject(parent), m_session(session), m_platform(platform), m_keyWindow(keyWindow) {
     m_importDialog.filter = QStringLiteral("JSON(*.json)|*.json");
     m_exportDialog.filter = m_importDialog.filter;
     m_exportDialog.defaultExtension = QStringLiteral("json");
@@ -69,8 +44,22 @@ QuickSendWindow* QuickSend::window() const {
     return m_window;
 }
 
-void QuickSend::setClock(std::function<qint64()> nowMs) {
+void QuickSend::setClock(SteadyClock nowMs) {
     m_nowMs = std::move(nowMs);
+    for (const auto& run : m_runs)
+        run->setClock(m_nowMs);
+}
+
+std::unique_ptr<CommandRun> QuickSend::makeRun() {
+    auto run = std::make_unique<CommandRun>(m_session);
+    run->setClock(m_nowMs);
+    const CommandRun* followed = run.get();
+    connect(run.get(), &CommandRun::progressed, this, [this, followed] { followRun(followed); });
+    connect(run.get(), &CommandRun::timedOut, this,
+            [this, followed](const QString& message) { showTimeout(followed, message); });
+    connect(run.get(), &CommandRun::failed, this, &QuickSend::showFailure);
+    connect(run.get(), &CommandRun::bytesSent, this, &QuickSend::bytesSent);
+    return run;
 }
 
 void QuickSend::load() {
@@ -81,7 +70,7 @@ void QuickSend::load() {
     if (reading.ok()) {
         m_list = QuickCommandList(reading.commands);
         for (qsizetype i = 0; i < m_list.size(); ++i)
-            m_runs.push_back(std::make_unique<Run>(*this));
+            m_runs.push_back(makeRun());
         return;
     }
     // The list is not lost to the next save: the file is kept under a name of its own.
@@ -140,161 +129,95 @@ void QuickSend::showList(int selectRow) {
 }
 
 bool QuickSend::isRunning(int row) const {
-    const Run& run = *m_runs.at(row);
-    return run.runner.isRunning() || run.repeat.isActive();
+    return m_runs.at(row)->isRunning();
 }
 
 bool QuickSend::sendingAllowed() const {
     return !m_fileLoaded;
 }
 
+int QuickSend::rowOf(const CommandRun* run) const {
+    for (int row = 0; row < int(m_runs.size()); ++row) {
+        if (m_runs[row].get() == run)
+            return row;
+    }
+    return -1;
+}
+
 void QuickSend::sendOrStop(int row) {
     if (row < 0 || row >= m_list.size())
         return;
     if (isRunning(row)) {
-        stop(row);
+        m_runs.at(row)->stop();
         return;
     }
     runGuarded(m_platform, [&] { start(row); });
 }
 
-// As the send button: nothing goes out while the port is not wanted open or a file is loaded.
+// As the send button: nothing goes out while a file is loaded (nor, as the run knows, while
+// the port is not wanted open).
 void QuickSend::start(int row) {
-    if (!sendingAllowed() || !m_portWanted)
+    if (!sendingAllowed())
         return;
-    Run& run = *m_runs.at(row);
-    const QuickCommand& command = m_list.at(row);
     m_failures.forget();
-    if (command.repeatMs > 0) {
-        run.repeat.disconnect();
-        connect(&run.repeat, &QTimer::timeout, this, [this, &run] {
-            // A run still under way when the period comes round is not started again.
-            if (!run.runner.isRunning() && m_portWanted) {
-                for (int r = 0; r < int(m_runs.size()); ++r) {
-                    if (m_runs[r].get() == &run)
-                        runCommand(r);
-                }
-            }
-        });
-        run.repeat.start(command.repeatMs);
-    }
-    runCommand(row);
+    m_runs.at(row)->start(m_list.at(row), m_sendAreaChecksum);
 }
 
-void QuickSend::runCommand(int row) {
-    Run& run = *m_runs.at(row);
-    run.deadline.disconnect();
-    connect(&run.deadline, &QTimer::timeout, this, [this, &run] {
-        run.runner.poll();
-        for (int r = 0; r < int(m_runs.size()); ++r) {
-            if (m_runs[r].get() == &run)
-                followRun(r);
-        }
-    });
-    run.runner.start(m_list.at(row), m_encoding, m_sendAreaChecksum);
-    followRun(row);
-}
-
-void QuickSend::sendBytes(const QByteArray& bytes) {
-    m_session.write(bytes);
-    emit bytesSent(bytes.size());
-}
-
-void QuickSend::followRun(int row) {
-    Run& run = *m_runs.at(row);
-    const QString name = m_list.at(row).name;
-    switch (run.runner.state()) {
-    case SequenceRunner::State::Running:
-        if (const std::optional<qint64> deadline = run.runner.deadline())
-            run.deadline.start(int(std::max<qint64>(0, *deadline - m_nowMs())));
-        break;
-    case SequenceRunner::State::TimedOut: {
-        run.repeat.stop();
-        const QString message = tr("命令 \"%1\" 已停止: %2").arg(name, run.runner.message());
-        // Shown from the event loop: this may run inside the pump's hand-over of a chunk.
-        QMetaObject::invokeMethod(
-            this, [this, message] { m_platform.messageBox(message, tr("快捷发送")); },
-            Qt::QueuedConnection);
-        break;
-    }
-    case SequenceRunner::State::Failed: {
-        // A repeating command goes on as the auto-send does; its failure is shown once.
-        const QString message = run.runner.message();
-        if (m_failures.shouldShow(message))
-            QMetaObject::invokeMethod(
-                this, [this, message] { m_platform.showException(message); }, Qt::QueuedConnection);
-        break;
-    }
-    case SequenceRunner::State::Done:
+void QuickSend::followRun(const CommandRun* run) {
+    const int row = rowOf(run);
+    if (row < 0)
+        return;
+    if (run->runner().state() == SequenceRunner::State::Done)
         m_failures.forget();
-        break;
-    case SequenceRunner::State::Idle:
-    case SequenceRunner::State::Stopped:
-        break;
-    }
     if (m_window)
         m_window->showRun(row, runStatus(row), isRunning(row));
-    followDemand();
 }
 
-// A sequence under way waits for the board's answer: the session hands on what arrives even
-// while the display is stopped and nothing else listens.
-void QuickSend::followDemand() {
-    bool running = false;
-    for (const auto& run : m_runs)
-        running = running || run->runner.isRunning();
-    m_session.setDemand(this, running);
+// Shown from the event loop: this may run inside the session's hand-over of a chunk.
+void QuickSend::showTimeout(const CommandRun* run, const QString& message) {
+    const int row = rowOf(run);
+    if (row < 0)
+        return;
+    const QString shown = tr("命令 \"%1\" 已停止: %2").arg(m_list.at(row).name, message);
+    QMetaObject::invokeMethod(
+        this, [this, shown] { m_platform.messageBox(shown, tr("快捷发送")); },
+        Qt::QueuedConnection);
+}
+
+// A repeating command goes on as the auto-send does; its failure is shown once.
+void QuickSend::showFailure(const QString& message) {
+    if (m_failures.shouldShow(message))
+        QMetaObject::invokeMethod(
+            this, [this, message] { m_platform.showException(message); }, Qt::QueuedConnection);
 }
 
 QString QuickSend::runStatus(int row) const {
-    const Run& run = *m_runs.at(row);
+    const CommandRun& run = *m_runs.at(row);
+    const SequenceRunner& runner = run.runner();
     const int period = m_list.at(row).repeatMs;
-    if (run.runner.isRunning() && m_list.at(row).isSequence())
+    if (runner.isRunning() && m_list.at(row).isSequence())
         return tr("第 %1 步: %2")
-            .arg(run.runner.stepIndex() + 1)
-            .arg(describeStep(run.runner.currentStep()));
-    if (run.repeat.isActive())
+            .arg(runner.stepIndex() + 1)
+            .arg(describeStep(runner.currentStep()));
+    if (run.isRepeating())
         return tr("重复中, 每 %1 毫秒").arg(period);
-    switch (run.runner.state()) {
+    switch (runner.state()) {
     case SequenceRunner::State::TimedOut:
         return tr("超时, 已停止");
     case SequenceRunner::State::Failed:
         return tr("发送失败");
+    case SequenceRunner::State::Done: {
+        const QString done = tr("完成 %1").arg(run.doneAt().toString(QStringLiteral("HH:mm:ss")));
+        return period ? tr("%1, 每 %2 毫秒").arg(done).arg(period) : done;
+    }
     default:
         return period ? tr("每 %1 毫秒").arg(period) : QString();
     }
 }
 
-void QuickSend::stop(int row) {
-    Run& run = *m_runs.at(row);
-    run.repeat.stop();
-    run.deadline.stop();
-    run.runner.stop();
-    if (m_window)
-        m_window->showRun(row, runStatus(row), false);
-    followDemand();
-}
-
 void QuickSend::stopAll() {
-    for (int row = 0; row < int(m_runs.size()); ++row)
-        stop(row);
-}
-
-void QuickSend::setPortWanted(bool wanted) {
-    m_portWanted = wanted;
-    if (wanted)
-        return;
-    // A sequence under way can get no answer now; a repeating command ticks on and sends
-    // nothing, as the auto-send does.
-    for (int row = 0; row < int(m_runs.size()); ++row) {
-        if (m_runs[row]->runner.isRunning()) {
-            m_runs[row]->deadline.stop();
-            m_runs[row]->runner.stop();
-            if (m_window)
-                m_window->showRun(row, runStatus(row), isRunning(row));
-        }
-    }
-    followDemand();
+    for (const auto& run : m_runs)
+        run->stop();
 }
 
 // Loading a file stops every command, as it stops the auto-send.
@@ -310,35 +233,10 @@ void QuickSend::setSendAreaChecksum(const ChecksumSetting& setting) {
     m_sendAreaChecksum = setting;
 }
 
-void QuickSend::setTextEncoding(TextEncoding encoding) {
-    m_encoding = encoding;
-    m_received.setEncoding(encoding);
-}
-
 void QuickSend::setStayOnTop(bool onTop) {
     m_onTop = onTop;
     if (m_window)
         m_platform.setStayOnTop(*m_window, onTop);
-}
-
-void QuickSend::onReceived(const ReceivedChunk& chunk) {
-    bool waiting = false;
-    for (const auto& run : m_runs)
-        waiting = waiting || run->runner.isRunning();
-    if (!waiting)
-        return; // nothing to decode for
-    const QString text = m_received.decode(chunk.bytes);
-    runGuarded(m_platform, [&] {
-        for (int row = 0; row < int(m_runs.size()); ++row) {
-            SequenceRunner& runner = m_runs[row]->runner;
-            if (!runner.isRunning())
-                continue;
-            const qsizetype step = runner.stepIndex();
-            runner.receive(text);
-            if (runner.stepIndex() != step || !runner.isRunning())
-                followRun(row);
-        }
-    });
 }
 
 void QuickSend::edit(int row) {
@@ -361,12 +259,12 @@ void QuickSend::openEditor(const QuickCommand& command, int row) {
                             tr("快捷发送"));
                         return;
                     }
-                    m_runs.push_back(std::make_unique<Run>(*this));
+                    m_runs.push_back(makeRun());
                     showList(int(m_list.size()) - 1);
                 } else {
                     if (row >= m_list.size() || m_list.at(row) != original)
                         return;
-                    stop(row);
+                    m_runs.at(row)->stop();
                     m_list.replace(row, edited);
                     showList(row);
                 }
@@ -378,7 +276,7 @@ void QuickSend::openEditor(const QuickCommand& command, int row) {
 void QuickSend::duplicate(int row) {
     if (!m_list.duplicate(row))
         return;
-    m_runs.insert(m_runs.begin() + row + 1, std::make_unique<Run>(*this));
+    m_runs.insert(m_runs.begin() + row + 1, makeRun());
     showList(row + 1);
     save();
 }
@@ -400,7 +298,7 @@ void QuickSend::remove(int row) {
                                             tr("快捷发送"), {tr("删除"), tr("取消")});
     if (answer != 0 || row >= m_list.size())
         return;
-    stop(row);
+    m_runs.at(row)->stop();
     m_list.remove(row);
     m_runs.erase(m_runs.begin() + row);
     showList(row);
@@ -424,7 +322,7 @@ void QuickSend::importFile() {
     }
     const int first = int(m_runs.size());
     for (qsizetype i = 0; i < reading.commands.size(); ++i)
-        m_runs.push_back(std::make_unique<Run>(*this));
+        m_runs.push_back(makeRun());
     showList(first);
     save();
 }

@@ -113,11 +113,15 @@ void ReceivePanel::wireEvents() {
     m_frameCheck->setLineSettings(m_session.lineSettings());
     connect(m_encodingMenu, &TextEncodingMenu::chosen, this, [this](TextEncoding encoding) {
         runGuarded(m_platform, [this, encoding] {
-            setTextEncoding(encoding);
+            m_session.setTextEncoding(encoding);
             m_choices.textEncoding = encoding;
             saveChoice(m_choices, &ReceiveChoices::textEncoding);
         });
     });
+    connect(&m_session, &Session::textEncodingChanged, this, [this](TextEncoding encoding) {
+        runGuarded(m_platform, [&] { showTextEncoding(encoding); });
+    });
+    connect(&m_session, &Session::wantedChanged, this, &ReceivePanel::followDemand);
 }
 
 void ReceivePanel::addMenuEntries(QMenu* menu) {
@@ -140,16 +144,11 @@ void ReceivePanel::addMenuEntries(QMenu* menu) {
     plot->setObjectName("plot");
 }
 
-TextEncoding ReceivePanel::textEncoding() const {
-    return m_encodingMenu->encoding();
-}
-
 // Bytes received from now on are read in the encoding; the lines already shown are read again
 // in it, their bytes unchanged.
-void ReceivePanel::setTextEncoding(TextEncoding encoding) {
+void ReceivePanel::showTextEncoding(TextEncoding encoding) {
     m_encodingMenu->setEncoding(encoding);
     m_view->setTextEncoding(encoding);
-    emit textEncodingChanged(encoding);
 }
 
 // The order is binding: checking Hex runs its click handler before the format is set back to
@@ -161,13 +160,13 @@ void ReceivePanel::start() {
     m_decimal->setEnabled(false);
     m_model.lines().clear();
     m_model.setFormat(DisplayFormat::Text);
-    setTextEncoding(m_choices.textEncoding);
+    m_session.setTextEncoding(m_choices.textEncoding);
+    showTextEncoding(m_session.textEncoding());
     m_view->setAnsiColours(m_choices.ansiColours);
 }
 
-void ReceivePanel::setPortWanted(bool wanted) {
-    m_portWanted = wanted;
-    followDemand();
+bool ReceivePanel::showing() const {
+    return m_displayOn && m_session.wanted();
 }
 
 void ReceivePanel::followDemand() {

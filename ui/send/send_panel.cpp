@@ -6,6 +6,7 @@
 #include "core/send/line_ending.h"
 #include "core/send/period_field.h"
 #include "core/send/send_area_text.h"
+#include "core/steady_clock.h"
 #include "session/session.h"
 #include "ui/colors.h"
 #include "ui/controls/check_box.h"
@@ -17,7 +18,6 @@
 #include "ui/widget_factory.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -33,12 +33,6 @@ namespace {
 constexpr int kResetPeriodMs = 1000;
 // A file send takes one position per millisecond.
 constexpr int kFileStepMs = 1;
-
-std::function<qint64()> steadyClock() {
-    QElapsedTimer clock;
-    clock.start();
-    return [clock] { return clock.elapsed(); };
-}
 
 [[noreturn]] void throwNotAnInteger(const QString& text) {
     throw std::runtime_error(notAnIntegerMessage(text).toStdString());
@@ -176,16 +170,8 @@ void SendPanel::resizeEvent(QResizeEvent* event) {
     m_sendBox->setGeometry(169, 1, width() - 170, 75);
 }
 
-void SendPanel::setClock(std::function<qint64()> nowMs) {
+void SendPanel::setClock(SteadyClock nowMs) {
     m_nowMs = std::move(nowMs);
-}
-
-void SendPanel::setPortWanted(bool wanted) {
-    m_portWanted = wanted;
-}
-
-void SendPanel::setTextEncoding(TextEncoding encoding) {
-    m_encoding = encoding;
 }
 
 // Called by the status strip's buttons, outside the guards of this panel's own events.
@@ -198,14 +184,15 @@ void SendPanel::startOrStopFileSend() {
 }
 
 qsizetype SendPanel::sendWholeArea() {
-    if (!m_portWanted) {
+    if (!m_session.wanted()) {
         return 0;
     }
     // Hex send writes its line breaks itself: no line ending follows the checksum.
     const QByteArrayView ending = m_menu->hexSend() ? QByteArrayView() : m_menu->lineEnding().bytes;
     std::optional<QByteArray> bytes =
-        m_menu->hexSend() ? hexBytes()
-                          : withLineEnding(sendAreaBytes(m_sendBox->text(), m_encoding), ending);
+        m_menu->hexSend()
+            ? hexBytes()
+            : withLineEnding(sendAreaBytes(m_sendBox->text(), m_session.textEncoding()), ending);
     if (bytes)
         bytes = withChosenChecksum(*bytes, ending);
     if (!bytes || bytes->isEmpty()) {
@@ -284,13 +271,13 @@ void SendPanel::onPeriodChanged() {
 
 void SendPanel::onTimerTick() {
     const bool fileSending = m_sender.state() == FileSender::State::Sending;
-    if (fileSending && !m_portWanted) {
+    if (fileSending && !m_session.wanted()) {
         // A paused file send owes nothing for the time it waits for the port.
         m_sender.restartPace(m_nowMs(), m_timer.interval());
     }
     try {
         const bool handedOver =
-            fileSending && m_portWanted ? takeOwedFileSteps() : sendWholeArea() > 0;
+            fileSending && m_session.wanted() ? takeOwedFileSteps() : sendWholeArea() > 0;
         if (handedOver) {
             m_tickFailures.forget(); // sending works again: the next failure is news
         }
@@ -339,7 +326,7 @@ void SendPanel::loadChosenFile() {
     // file is held only once the controls are set for it.
     m_sender.cancel();
     showFileState();
-    m_sendBox->setText(shownSendAreaText(bytes, m_encoding));
+    m_sendBox->setText(shownSendAreaText(bytes, m_session.textEncoding()));
     m_sendButton->setEnabled(false);
     m_autoSend->setChecked(false); // runs onAutoSendClicked when it was checked
     m_autoSend->setEnabled(false);
