@@ -39,10 +39,11 @@ QuickSendWindow::QuickSendWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
+    // The steps and what the run is doing share the room: a waiting step names its answer.
     m_table->horizontalHeader()->setSectionResizeMode(StepsColumn, QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(StatusColumn, QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionResizeMode(SendColumn, QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(KeyColumn, QHeaderView::ResizeToContents);
-    m_table->setColumnWidth(StatusColumn, 160);
 
     m_add = makeButton(this, "addCommand");
     m_edit = makeButton(this, "editCommand");
