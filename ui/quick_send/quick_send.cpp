@@ -2,7 +2,6 @@
 #include "ui/quick_send/quick_send.h"
 
 #include "core/quick_send/command_file.h"
-#include "session/command_run.h"
 #include "ui/guard.h"
 #include "ui/quick_send/command_editor.h"
 #include "ui/quick_send/quick_send_choices.h"
@@ -22,7 +21,12 @@ constexpr int kKeyedCommands = 9;
 } // namespace
 
 QuickSend::QuickSend(Session& session, Platform& platform, QWidget& keyWindow, QObject* parent)
-    : QObject(parent), m_session(session), m_platform(platform), m_keyWindow(keyWindow) {
+    : QObject(parent), m_platform(platform), m_keyWindow(keyWindow), m_runs(session) {
+    connect(&m_runs, &CommandRuns::changed, this, &QuickSend::showRun);
+    connect(&m_runs, &CommandRuns::timedOut, this, &QuickSend::showTimeout);
+    connect(&m_runs, &CommandRuns::failed, this, &QuickSend::showFailure);
+    connect(&m_runs, &CommandRuns::done, this, [this] { m_failures.forget(); });
+    connect(&m_runs, &CommandRuns::bytesSent, this, &QuickSend::bytesSent);
     m_importDialog.filter = QStringLiteral("JSON(*.json)|*.json");
     m_exportDialog.filter = m_importDialog.filter;
     m_exportDialog.defaultExtension = QStringLiteral("json");
@@ -45,21 +49,7 @@ QuickSendWindow* QuickSend::window() const {
 }
 
 void QuickSend::setClock(SteadyClock nowMs) {
-    m_nowMs = std::move(nowMs);
-    for (const auto& run : m_runs)
-        run->setClock(m_nowMs);
-}
-
-std::unique_ptr<CommandRun> QuickSend::makeRun() {
-    auto run = std::make_unique<CommandRun>(m_session);
-    run->setClock(m_nowMs);
-    const CommandRun* followed = run.get();
-    connect(run.get(), &CommandRun::progressed, this, [this, followed] { followRun(followed); });
-    connect(run.get(), &CommandRun::timedOut, this,
-            [this, followed](const QString& message) { showTimeout(followed, message); });
-    connect(run.get(), &CommandRun::failed, this, &QuickSend::showFailure);
-    connect(run.get(), &CommandRun::bytesSent, this, &QuickSend::bytesSent);
-    return run;
+    m_runs.setClock(std::move(nowMs));
 }
 
 void QuickSend::load() {
@@ -69,8 +59,8 @@ void QuickSend::load() {
     const CommandFile::Reading reading = CommandFile::read(path);
     if (reading.ok()) {
         m_list = QuickCommandList(reading.commands);
-        for (qsizetype i = 0; i < m_list.size(); ++i)
-            m_runs.push_back(makeRun());
+        for (int row = 0; row < m_list.size(); ++row)
+            m_runs.insert(row);
         return;
     }
     // The list is not lost to the next save: the file is kept under a name of its own.
@@ -124,31 +114,23 @@ void QuickSend::showList(int selectRow) {
         return;
     m_window->showCommands(m_list.commands());
     for (int row = 0; row < m_list.size(); ++row)
-        m_window->showRun(row, runStatus(row), isRunning(row));
+        showRun(row);
     m_window->selectRow(selectRow);
 }
 
 bool QuickSend::isRunning(int row) const {
-    return m_runs.at(row)->isRunning();
+    return m_runs.isRunning(row);
 }
 
 bool QuickSend::sendingAllowed() const {
     return !m_fileLoaded;
 }
 
-int QuickSend::rowOf(const CommandRun* run) const {
-    for (int row = 0; row < int(m_runs.size()); ++row) {
-        if (m_runs[row].get() == run)
-            return row;
-    }
-    return -1;
-}
-
 void QuickSend::sendOrStop(int row) {
     if (row < 0 || row >= m_list.size())
         return;
     if (isRunning(row)) {
-        m_runs.at(row)->stop();
+        m_runs.stop(row);
         return;
     }
     runGuarded(m_platform, [&] { start(row); });
@@ -160,24 +142,16 @@ void QuickSend::start(int row) {
     if (!sendingAllowed())
         return;
     m_failures.forget();
-    m_runs.at(row)->start(m_list.at(row), m_sendAreaChecksum);
+    m_runs.start(row, m_list.at(row), m_sendAreaChecksum);
 }
 
-void QuickSend::followRun(const CommandRun* run) {
-    const int row = rowOf(run);
-    if (row < 0)
-        return;
-    if (run->runner().state() == SequenceRunner::State::Done)
-        m_failures.forget();
-    if (m_window)
-        m_window->showRun(row, runStatus(row), isRunning(row));
+void QuickSend::showRun(int row) {
+    if (m_window && row >= 0 && row < m_list.size())
+        m_window->showRun(row, m_runs.status(row, m_list.at(row)), isRunning(row));
 }
 
 // Shown from the event loop: this may run inside the session's hand-over of a chunk.
-void QuickSend::showTimeout(const CommandRun* run, const QString& message) {
-    const int row = rowOf(run);
-    if (row < 0)
-        return;
+void QuickSend::showTimeout(int row, const QString& message) {
     const QString shown = tr("命令 \"%1\" 已停止: %2").arg(m_list.at(row).name, message);
     QMetaObject::invokeMethod(
         this, [this, shown] { m_platform.messageBox(shown, tr("快捷发送")); },
@@ -191,40 +165,11 @@ void QuickSend::showFailure(const QString& message) {
             this, [this, message] { m_platform.showException(message); }, Qt::QueuedConnection);
 }
 
-QString QuickSend::runStatus(int row) const {
-    const CommandRun& run = *m_runs.at(row);
-    const SequenceRunner& runner = run.runner();
-    const int period = m_list.at(row).repeatMs;
-    if (runner.isRunning() && m_list.at(row).isSequence())
-        return tr("第 %1 步: %2")
-            .arg(runner.stepIndex() + 1)
-            .arg(describeStep(runner.currentStep()));
-    if (run.isRepeating())
-        return tr("重复中, 每 %1 毫秒").arg(period);
-    switch (runner.state()) {
-    case SequenceRunner::State::TimedOut:
-        return tr("超时, 已停止");
-    case SequenceRunner::State::Failed:
-        return tr("发送失败");
-    case SequenceRunner::State::Done: {
-        const QString done = tr("完成 %1").arg(run.doneAt().toString(QStringLiteral("HH:mm:ss")));
-        return period ? tr("%1, 每 %2 毫秒").arg(done).arg(period) : done;
-    }
-    default:
-        return period ? tr("每 %1 毫秒").arg(period) : QString();
-    }
-}
-
-void QuickSend::stopAll() {
-    for (const auto& run : m_runs)
-        run->stop();
-}
-
 // Loading a file stops every command, as it stops the auto-send.
 void QuickSend::setFileState(FileSender::State state) {
     m_fileLoaded = state != FileSender::State::Idle;
     if (m_fileLoaded)
-        stopAll();
+        m_runs.stopAll();
     if (m_window)
         m_window->setSendingAllowed(sendingAllowed());
 }
@@ -259,12 +204,12 @@ void QuickSend::openEditor(const QuickCommand& command, int row) {
                             tr("快捷发送"));
                         return;
                     }
-                    m_runs.push_back(makeRun());
+                    m_runs.insert(int(m_list.size()) - 1);
                     showList(int(m_list.size()) - 1);
                 } else {
                     if (row >= m_list.size() || m_list.at(row) != original)
                         return;
-                    m_runs.at(row)->stop();
+                    m_runs.stop(row);
                     m_list.replace(row, edited);
                     showList(row);
                 }
@@ -276,7 +221,7 @@ void QuickSend::openEditor(const QuickCommand& command, int row) {
 void QuickSend::duplicate(int row) {
     if (!m_list.duplicate(row))
         return;
-    m_runs.insert(m_runs.begin() + row + 1, makeRun());
+    m_runs.insert(row + 1);
     showList(row + 1);
     save();
 }
@@ -284,9 +229,7 @@ void QuickSend::duplicate(int row) {
 void QuickSend::move(int from, int to) {
     if (!m_list.move(from, to))
         return;
-    auto run = std::move(m_runs[from]);
-    m_runs.erase(m_runs.begin() + from);
-    m_runs.insert(m_runs.begin() + to, std::move(run));
+    m_runs.move(from, to);
     showList(to);
     save();
 }
@@ -298,9 +241,9 @@ void QuickSend::remove(int row) {
                                             tr("快捷发送"), {tr("删除"), tr("取消")});
     if (answer != 0 || row >= m_list.size())
         return;
-    m_runs.at(row)->stop();
+    m_runs.stop(row);
     m_list.remove(row);
-    m_runs.erase(m_runs.begin() + row);
+    m_runs.remove(row);
     showList(row);
     save();
 }
@@ -320,9 +263,9 @@ void QuickSend::importFile() {
             tr("导入失败"));
         return;
     }
-    const int first = int(m_runs.size());
-    for (qsizetype i = 0; i < reading.commands.size(); ++i)
-        m_runs.push_back(makeRun());
+    const int first = int(m_list.size() - reading.commands.size());
+    for (int row = first; row < m_list.size(); ++row)
+        m_runs.insert(row);
     showList(first);
     save();
 }

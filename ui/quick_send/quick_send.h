@@ -7,13 +7,11 @@
 #include "core/steady_clock.h"
 #include "core/tick_failure_filter.h"
 #include "ui/platform.h"
+#include "ui/quick_send/command_runs.h"
 
 #include <QObject>
 #include <QPointer>
-#include <memory>
-#include <vector>
 
-class CommandRun;
 class QuickSendWindow;
 class Session;
 class QWidget;
@@ -62,15 +60,12 @@ class QuickSend : public QObject {
     // Runs a list change: the window, the runs and the file follow it.
     void showList(int selectRow);
     void start(int row);
-    void stopAll();
-    // A run for a command added to the list, followed through its signals.
-    [[nodiscard]] std::unique_ptr<CommandRun> makeRun();
-    // Shows how the run moved on, and reports how it ended.
-    void followRun(const CommandRun* run);
-    void showTimeout(const CommandRun* run, const QString& message);
+    // Shows how the row's run moved on.
+    void showRun(int row);
+    // A wait for the answer ran out: the command stopped with a message.
+    void showTimeout(int row, const QString& message);
+    // The port refused a command's bytes; a failure repeated run after run shows once.
     void showFailure(const QString& message);
-    [[nodiscard]] int rowOf(const CommandRun* run) const;
-    [[nodiscard]] QString runStatus(int row) const;
     void edit(int row);
     void openEditor(const QuickCommand& command, int row);
     void duplicate(int row);
@@ -80,12 +75,11 @@ class QuickSend : public QObject {
     void exportFile();
     [[nodiscard]] bool sendingAllowed() const;
 
-    Session& m_session;
     Platform& m_platform;
     QWidget& m_keyWindow;
     QPointer<QuickSendWindow> m_window;
     QuickCommandList m_list;
-    std::vector<std::unique_ptr<CommandRun>> m_runs; // one per row, in the list's order
+    CommandRuns m_runs;
     ChecksumSetting m_sendAreaChecksum;
     bool m_fileLoaded = false;
     bool m_onTop = false;
@@ -93,5 +87,4 @@ class QuickSend : public QObject {
     FileDialogState m_importDialog;
     FileDialogState m_exportDialog;
     TickFailureFilter m_failures;
-    SteadyClock m_nowMs = steadyClock();
 };
