@@ -351,6 +351,8 @@ void TestQuickSend::sequenceWaitsForTheAnswer() {
     QCOMPARE(f.table().item(0, 3)->text(),
              QString::fromUtf8("第 2 步: 等待 \"OK\" (超时 1000 毫秒)"));
     QCOMPARE(f.sendButton(0).text(), QString::fromUtf8("■ 停止 Signal"));
+    // The stop caption is read whole.
+    QVERIFY(f.sendButton(0).width() >= f.sendButton(0).sizeHint().width());
     f.port.receive("\r\nO");
     QTRY_COMPARE_WITH_TIMEOUT(f.find<Panel>("RXCount")->caption(), QStringLiteral("RX:1"), 30000);
     QCOMPARE(f.port.output, QByteArray("AT\r\n"));

@@ -159,8 +159,12 @@ void QuickSendWindow::showSendButton(int row) {
     }
     const bool running = m_running.value(row);
     // The caption is the name, so each button's accessible name tells the commands apart.
-    button->setText(running ? tr("■ 停止 %1").arg(m_commands[row].name)
-                            : QStringLiteral("▶ %1").arg(m_commands[row].name));
+    const QString stopCaption = tr("■ 停止 %1").arg(m_commands[row].name);
+    button->setText(running ? stopCaption : QStringLiteral("▶ %1").arg(m_commands[row].name));
+    // The column is as wide as the stop caption, so that it is read whole when a run starts.
+    const QFontMetrics metrics(button->font());
+    button->setMinimumWidth(button->sizeHint().width() - metrics.horizontalAdvance(button->text()) +
+                            metrics.horizontalAdvance(stopCaption));
     button->setToolTip(running ? tr("停止") : tr("发送"));
     button->setEnabled(running || m_sendingAllowed);
 }
