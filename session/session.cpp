@@ -170,8 +170,11 @@ void Session::watch(QObject* listener) {
         m_demand.remove(listener);
         m_textReaders.remove(listener);
         m_watched.remove(listener);
-        if (!m_claimant)
+        // A claimant that ends releases its claim.
+        if (!m_claimant && m_claimTake) {
             m_claimTake = nullptr;
+            m_text.setEncoding(m_encoding);
+        }
     });
 }
 

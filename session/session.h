@@ -19,7 +19,8 @@
 
 // One serial port and everything that belongs to it below the window: the port, whether the
 // user wants it open, reconnecting once a device that went away is back, the port number and
-// line settings in use, and the reading.
+// line settings in use, the text encoding, and the reading. Each of these has its one owner
+// here; the window's areas and the exchanges (session/exchange.h) ask it.
 //
 // Receiving. A reader on a thread of its own takes what arrives at the open port into a
 // bounded buffer (kBufferBytes), each chunk timed as it is taken, so that a window that is
