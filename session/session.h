@@ -110,7 +110,7 @@ class Session : public QObject {
     void setTextReader(QObject* reader, bool reads);
     // Takes the input for the claimant, whose take() hears each chunk from now on; false
     // while another holds it. The claimant's end releases it.
-    bool claim(QObject* claimant, std::function<void(const ReceivedChunk&)> take);
+    [[nodiscard]] bool claim(QObject* claimant, std::function<void(const ReceivedChunk&)> take);
     void release(QObject* claimant);
     [[nodiscard]] bool isClaimed() const { return m_claimant != nullptr; }
     [[nodiscard]] bool waitForBytes(int ms);
