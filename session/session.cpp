@@ -167,21 +167,71 @@ void Session::tryReconnect() {
     emit reconnected();
 }
 
+void Session::watch(QObject* listener) {
+    if (m_watched.contains(listener))
+        return;
+    m_watched.insert(listener);
+    connect(listener, &QObject::destroyed, this, [this, listener] {
+        m_demand.remove(listener);
+        m_textReaders.remove(listener);
+        m_watched.remove(listener);
+        // A claimant that ends releases its claim.
+        if (!m_claimant && m_claimTake) {
+            m_claimTake = nullptr;
+            m_text.setEncoding(m_encoding);
+        }
+    });
+}
+
 void Session::setDemand(QObject* listener, bool needed) {
     if (!needed) {
         m_demand.remove(listener);
         return;
     }
-    if (!m_watched.contains(listener)) {
-        m_watched.insert(listener);
-        connect(listener, &QObject::destroyed, this, [this, listener] {
-            m_demand.remove(listener);
-            m_watched.remove(listener);
-        });
-    }
+    watch(listener);
     m_demand.insert(listener);
     if (!m_buffer.isEmpty() && !m_prompt.isActive())
         m_prompt.start();
+}
+
+void Session::setTextEncoding(TextEncoding encoding) {
+    if (encoding == m_encoding)
+        return;
+    m_encoding = encoding;
+    m_text.setEncoding(encoding);
+    emit textEncodingChanged(encoding);
+}
+
+// The first reader starts afresh: a character begun long before, for nobody, is not read.
+void Session::setTextReader(QObject* reader, bool reads) {
+    if (!reads) {
+        m_textReaders.remove(reader);
+        return;
+    }
+    watch(reader);
+    if (m_textReaders.isEmpty())
+        m_text.setEncoding(m_encoding);
+    m_textReaders.insert(reader);
+}
+
+bool Session::claim(QObject* claimant, std::function<void(const ReceivedChunk&)> take) {
+    if (m_claimant && m_claimant != claimant)
+        return false;
+    watch(claimant);
+    m_claimant = claimant;
+    m_claimTake = std::move(take);
+    if (!m_buffer.isEmpty() && !m_prompt.isActive())
+        m_prompt.start();
+    return true;
+}
+
+// The text after the claim does not continue a character begun before it.
+void Session::release(QObject* claimant) {
+    if (!m_claimant || m_claimant != claimant)
+        return;
+    m_claimant = nullptr;
+    m_claimTake = nullptr;
+    m_text.setEncoding(m_encoding);
 }
 
 bool Session::waitForBytes(int ms) {
@@ -231,13 +281,29 @@ void Session::pass() {
     emit inputWaiting();
     QElapsedTimer spent;
     spent.start();
-    while (!m_demand.isEmpty() && !spent.hasExpired(kPassBudgetMs)) {
+    while (demanded() && !spent.hasExpired(kPassBudgetMs)) {
         std::optional<ReceiveBuffer::Entry> entry = m_buffer.take();
         if (!entry)
             break;
         if (!entry->failure)
-            emit received(entry->chunk);
+            handOn(entry->chunk);
         else
             emit readFailed(*entry->failure);
     }
+}
+
+// The side is chosen before anyone hears the chunk, so that a claim or release made by a
+// listener holds from the next one.
+void Session::handOn(const ReceivedChunk& chunk) {
+    // A copy: the claimant may release the claim while it takes the chunk.
+    const std::function<void(const ReceivedChunk&)> take =
+        m_claimant ? m_claimTake : std::function<void(const ReceivedChunk&)>();
+    emit rawReceived(chunk);
+    if (take) {
+        take(chunk);
+        return;
+    }
+    emit received(chunk);
+    if (!m_textReaders.isEmpty())
+        emit textReceived(m_text.decode(chunk.bytes));
 }

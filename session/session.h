@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/line_settings.h"
+#include "core/quick_send/received_text.h"
 #include "core/receive/chunk_timing.h"
 #include "core/receive/received_chunk.h"
 #include "serial/serial_port.h"
@@ -9,14 +10,17 @@
 #include "session/receive_buffer.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QTimer>
 #include <atomic>
+#include <functional>
 #include <mutex>
 
 // One serial port and everything that belongs to it below the window: the port, whether the
 // user wants it open, reconnecting once a device that went away is back, the port number and
-// line settings in use, and the reading.
+// line settings in use, the text encoding, and the reading. Each of these has its one owner
+// here; the window's areas and the exchanges (session/exchange.h) ask it.
 //
 // Receiving. A reader on a thread of its own takes what arrives at the open port into a
 // bounded buffer (kBufferBytes), each chunk timed as it is taken, so that a window that is
@@ -26,10 +30,21 @@
 // fills once will fill again while the flood lasts). On the window's thread the session hands the
 // chunks to its listeners:
 //
-//  - received(chunk): every byte once, in order, with its arrival (time, frame start after
+//  - rawReceived(chunk): every byte once, in order, with its arrival (time, frame start after
 //    silence), raised on the window's thread, in passes of a few milliseconds so the window
 //    stays responsive. The chunk's bytes are shared between listeners, not copied. A slot
-//    must not throw (catch and show what fails) and must not block for long.
+//    must not throw (catch and show what fails) and must not block for long. The listeners
+//    that keep the raw bytes (the capture) hear this one.
+//  - received(chunk): the same chunks, unless a claim holds the input (below): what the
+//    display and every other reader of the conversation hear.
+//  - textReceived(text): each chunk of received() read as text in the session's encoding,
+//    decoded once for every reader, and only while a reader asks for it
+//    (setTextReader(reader, true)). A character split between chunks is read whole.
+//  - A claim: an exchange that needs the input alone for a while (a file transfer's
+//    handshake) claims it; until it releases it, each chunk goes to the claimant instead of
+//    received() and textReceived(). rawReceived() and announced() go on as before. A chunk
+//    is handed to exactly one side, in order: a claim or release made while a chunk is being
+//    handed on holds from the next chunk. A claim counts as demand.
 //  - Chunks are handed on only while at least one listener needs them: a listener says so
 //    with setDemand(listener, true) and withdraws with setDemand(listener, false) (or by
 //    being destroyed). With no demand the bytes wait in the buffer, bounded, and are handed
@@ -83,11 +98,21 @@ class Session : public QObject {
     void setReconnect(bool on);
     // Ends a wait for a device that went away (the user chose a port or opened it).
     void stopWaiting();
-    [[nodiscard]] bool waitingForDevice() const { return m_reconnectCheck.isActive(); }
+
+    // The encoding received bytes are read in and text is sent in, GB unless changed: one
+    // for the port, whichever area or exchange reads or writes its text.
+    [[nodiscard]] TextEncoding textEncoding() const { return m_encoding; }
+    void setTextEncoding(TextEncoding encoding);
 
     // Receiving (see above).
     void setDemand(QObject* listener, bool needed);
-    [[nodiscard]] bool demanded() const { return !m_demand.isEmpty(); }
+    [[nodiscard]] bool demanded() const { return !m_demand.isEmpty() || m_claimant; }
+    void setTextReader(QObject* reader, bool reads);
+    // Takes the input for the claimant, whose take() hears each chunk from now on; false
+    // while another holds it. The claimant's end releases it.
+    [[nodiscard]] bool claim(QObject* claimant, std::function<void(const ReceivedChunk&)> take);
+    void release(QObject* claimant);
+    [[nodiscard]] bool isClaimed() const { return m_claimant != nullptr; }
     [[nodiscard]] bool waitForBytes(int ms);
     // Bytes taken from the port that no listener has taken yet.
     [[nodiscard]] qsizetype bytesWaiting() const { return m_buffer.bytes(); }
@@ -104,7 +129,10 @@ class Session : public QObject {
     void pass();
 
   signals:
+    void rawReceived(const ReceivedChunk& chunk);
     void received(const ReceivedChunk& chunk);
+    void textReceived(const QString& text);
+    void textEncodingChanged(TextEncoding encoding);
     void announced();
     void inputWaiting();
     void readFailed(const SerialError& error);
@@ -129,6 +157,10 @@ class Session : public QObject {
     void onArrived();
     void onPortFailed(const SerialError& error);
     void tryReconnect();
+    // Forgets a listener once it is destroyed.
+    void watch(QObject* listener);
+    // Hands a chunk to the claimant, or to the listeners of received() and textReceived().
+    void handOn(const ReceivedChunk& chunk);
 
     SerialPort& m_port;
     int m_portNumber = 1;
@@ -146,9 +178,15 @@ class Session : public QObject {
     std::mutex m_timingLock;
     ChunkTiming m_timing;
     std::atomic<int> m_frameGapMs{0};
-    // The listeners that need chunks now, and those whose end is watched.
+    // The listeners that need chunks now, those that read text, and those whose end is
+    // watched.
     QSet<QObject*> m_demand;
+    QSet<QObject*> m_textReaders;
     QSet<QObject*> m_watched;
+    TextEncoding m_encoding = TextEncoding::Gb;
+    ReceivedText m_text;
+    QPointer<QObject> m_claimant;
+    std::function<void(const ReceivedChunk&)> m_claimTake;
     // bufferFilled() was raised for this open of the port.
     std::atomic<bool> m_fullNoticed{false};
     // bufferFilled() was raised on the window's thread and bufferDrained() has not followed.

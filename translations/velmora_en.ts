@@ -379,6 +379,37 @@ Serial terminal: opens the given port at start.
     </message>
 </context>
 <context>
+    <name>CommandRuns</name>
+    <message>
+        <source>第 %1 步: %2</source>
+        <translation>Step %1: %2</translation>
+    </message>
+    <message>
+        <source>重复中, 每 %1 毫秒</source>
+        <translation>Repeating, every %1 ms</translation>
+    </message>
+    <message>
+        <source>超时, 已停止</source>
+        <translation>Timed out, stopped</translation>
+    </message>
+    <message>
+        <source>发送失败</source>
+        <translation>Send failed</translation>
+    </message>
+    <message>
+        <source>完成 %1</source>
+        <translation>Done %1</translation>
+    </message>
+    <message>
+        <source>%1, 每 %2 毫秒</source>
+        <translation>%1, every %2 ms</translation>
+    </message>
+    <message>
+        <source>每 %1 毫秒</source>
+        <translation>Every %1 ms</translation>
+    </message>
+</context>
+<context>
     <name>ContactWindow</name>
     <message>
         <source>确定</source>
@@ -1037,26 +1068,6 @@ then log out and log in again.</translation>
     <message>
         <source>命令 &quot;%1&quot; 已停止: %2</source>
         <translation>Command &quot;%1&quot; stopped: %2</translation>
-    </message>
-    <message>
-        <source>第 %1 步: %2</source>
-        <translation>Step %1: %2</translation>
-    </message>
-    <message>
-        <source>重复中, 每 %1 毫秒</source>
-        <translation>Repeating, every %1 ms</translation>
-    </message>
-    <message>
-        <source>超时, 已停止</source>
-        <translation>Timed out, stopped</translation>
-    </message>
-    <message>
-        <source>发送失败</source>
-        <translation>Send failed</translation>
-    </message>
-    <message>
-        <source>每 %1 毫秒</source>
-        <translation>Every %1 ms</translation>
     </message>
     <message>
         <source>命令 %1</source>

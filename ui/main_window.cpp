@@ -52,8 +52,6 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
     m_quickSend = new QuickSend(session, platform, *this, this);
 
     connect(&session, &Session::announced, m_statusStrip, &StatusStrip::countReceiveEvent);
-    connect(&session, &Session::wantedChanged, m_receivePanel, &ReceivePanel::setPortWanted);
-    connect(&session, &Session::wantedChanged, m_sendPanel, &SendPanel::setPortWanted);
     // While the reader waits for room, the device is held back or drops what it sends.
     connect(&session, &Session::bufferFilled, m_statusStrip,
             [this] { m_statusStrip->showBufferFull(Session::kBufferBytes); });
@@ -76,20 +74,12 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
     connect(m_statusStrip, &StatusStrip::closeRequested, this, &QWidget::close);
     connect(m_portPanel, &PortPanel::noteChanged, m_statusStrip, &StatusStrip::showNote);
     connect(m_receivePanel, &ReceivePanel::noteChanged, m_statusStrip, &StatusStrip::showNote);
-    // The send area writes its text in the encoding the text view reads.
-    connect(m_receivePanel, &ReceivePanel::textEncodingChanged, m_sendPanel,
-            &SendPanel::setTextEncoding);
-    // Ready commands go out by the send area's rules and wait on received text.
+    // Ready commands go out by the send area's rules.
     connect(m_sendPanel, &SendPanel::quickSendRequested, m_quickSend, &QuickSend::showWindow);
-    connect(&session, &Session::received, m_quickSend, &QuickSend::onReceived);
-    connect(m_receivePanel, &ReceivePanel::textEncodingChanged, m_quickSend,
-            &QuickSend::setTextEncoding);
-    connect(&session, &Session::wantedChanged, m_quickSend, &QuickSend::setPortWanted);
     connect(m_sendPanel, &SendPanel::fileStateChanged, m_quickSend, &QuickSend::setFileState);
     connect(m_sendPanel, &SendPanel::checksumChanged, m_quickSend, &QuickSend::setSendAreaChecksum);
     m_quickSend->setSendAreaChecksum(m_sendPanel->checksum());
     connect(m_quickSend, &QuickSend::bytesSent, m_statusStrip, &StatusStrip::countSent);
-    connect(&session, &Session::failed, m_quickSend, &QuickSend::stopAll);
     connectGuarded(m_platform, m_receivePanel, &ReceivePanel::plotRequested, this,
                    &MainWindow::openPlot);
 }
@@ -148,10 +138,9 @@ PlotWindow* MainWindow::plotWindow() const {
 void MainWindow::openPlot() {
     if (!m_plot) {
         m_plot = new PlotWindow(m_platform, ChunkTiming::systemClock(), this);
-        m_plot->setTextEncoding(m_receivePanel->textEncoding());
+        m_plot->setTextEncoding(m_session.textEncoding());
         connect(&m_session, &Session::received, m_plot, &PlotWindow::receive);
-        connect(m_receivePanel, &ReceivePanel::textEncodingChanged, m_plot,
-                &PlotWindow::setTextEncoding);
+        connect(&m_session, &Session::textEncodingChanged, m_plot, &PlotWindow::setTextEncoding);
         m_session.setDemand(m_plot, true);
         if (m_onTop)
             m_platform.setStayOnTop(*m_plot, true);

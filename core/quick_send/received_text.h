@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringDecoder>
 
-// Received bytes read as text in the receive area's encoding, chunk after chunk: a character
+// Received bytes read as text in one encoding, chunk after chunk: a character
 // whose bytes are split between two chunks is read whole with the second.
 class ReceivedText {
   public:

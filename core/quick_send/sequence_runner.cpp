@@ -20,7 +20,7 @@ QString quoted(const QString& received) {
 
 } // namespace
 
-SequenceRunner::SequenceRunner(Sender sender, Clock clock)
+SequenceRunner::SequenceRunner(Sender sender, SteadyClock clock)
     : m_sender(std::move(sender)), m_clock(std::move(clock)) {}
 
 void SequenceRunner::start(const QuickCommand& command, TextEncoding encoding,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/quick_send/quick_command.h"
+#include "core/steady_clock.h"
 
 #include <QByteArray>
 #include <QList>
@@ -18,15 +19,13 @@ class SequenceRunner {
   public:
     // Hands bytes to the port; throws (std::exception) when the port fails.
     using Sender = std::function<void(const QByteArray&)>;
-    // A steady clock in milliseconds.
-    using Clock = std::function<qint64()>;
 
     enum class State { Idle, Running, Done, TimedOut, Failed, Stopped };
 
     // The most received text a pattern wait looks back on; older text is dropped.
     static constexpr qsizetype kMaxReceived = 64 * 1024;
 
-    SequenceRunner(Sender sender, Clock clock);
+    SequenceRunner(Sender sender, SteadyClock clock);
 
     // Runs the command from its first step; the sends before the first wait go out before it
     // returns. The command must be one commandProblem() accepts.
@@ -58,7 +57,7 @@ class SequenceRunner {
     bool consumeMatch();
 
     Sender m_sender;
-    Clock m_clock;
+    SteadyClock m_clock;
     State m_state = State::Idle;
     QList<CommandStep> m_steps;
     QList<QByteArray> m_bytes;               // each send step's bytes

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -103,6 +104,8 @@ class TestQuickSend : public QObject {
     void sendsAsTheSendButtonDoes();
     void addEditDuplicateMoveRemoveAreKept();
     void editorRefusesABadCommand();
+    void editorShowsEveryStepWhole_data();
+    void editorShowsEveryStepWhole();
     void sequenceWaitsForTheAnswer();
     void timeoutStopsWithAMessage();
     void clickStopsARun();
@@ -122,6 +125,7 @@ void TestQuickSend::init() {
 
 void TestQuickSend::cleanup() {
     QFile::remove(QuickSendChoices::commandListPath());
+    applyLanguage("zh");
 }
 
 void TestQuickSend::openedFromTheSendMenus() {
@@ -307,6 +311,37 @@ void TestQuickSend::editorRefusesABadCommand() {
     QCOMPARE(keptList(), QList<QuickCommand>{checked});
 }
 
+void TestQuickSend::editorShowsEveryStepWhole_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("Chinese") << "zh";
+    QTest::newRow("English") << "en";
+}
+
+// Each step's kind is read whole, and eight steps show without scrolling.
+void TestQuickSend::editorShowsEveryStepWhole() {
+    QFETCH(QString, language);
+    QuickCommand eight = atThenCsq();
+    while (eight.steps.size() < 8)
+        eight.steps << CommandStep{Kind::WaitFor, "OK", false, 1000};
+    keepList({eight});
+    Fixture f;
+    QVERIFY(applyLanguage(language));
+    f.table().cellDoubleClicked(0, 2);
+    QDialog* editor = f.editor();
+    QVERIFY(editor);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    auto* steps = editor->findChild<QTableWidget*>("commandSteps");
+    for (int row = 0; row < steps->rowCount(); ++row) {
+        auto* kind = static_cast<QComboBox*>(steps->cellWidget(row, 0));
+        QVERIFY2(kind->width() >= kind->sizeHint().width(), qPrintable(kind->currentText()));
+    }
+    const int lastRowEnd = steps->rowViewportPosition(7) + steps->rowHeight(7);
+    QVERIFY2(
+        lastRowEnd <= steps->viewport()->height(),
+        qPrintable(QStringLiteral("%1 > %2").arg(lastRowEnd).arg(steps->viewport()->height())));
+}
+
 void TestQuickSend::sequenceWaitsForTheAnswer() {
     keepList({atThenCsq()});
     Fixture f;
@@ -316,6 +351,8 @@ void TestQuickSend::sequenceWaitsForTheAnswer() {
     QCOMPARE(f.table().item(0, 3)->text(),
              QString::fromUtf8("第 2 步: 等待 \"OK\" (超时 1000 毫秒)"));
     QCOMPARE(f.sendButton(0).text(), QString::fromUtf8("■ 停止 Signal"));
+    // The stop caption is read whole.
+    QVERIFY(f.sendButton(0).width() >= f.sendButton(0).sizeHint().width());
     f.port.receive("\r\nO");
     QTRY_COMPARE_WITH_TIMEOUT(f.find<Panel>("RXCount")->caption(), QStringLiteral("RX:1"), 30000);
     QCOMPARE(f.port.output, QByteArray("AT\r\n"));
@@ -323,6 +360,10 @@ void TestQuickSend::sequenceWaitsForTheAnswer() {
     QTRY_COMPARE_WITH_TIMEOUT(f.port.output, QByteArray("AT\r\nAT+CSQ\r\n"), 30000);
     QVERIFY(!f.quick.isRunning(0));
     QCOMPARE(f.sendButton(0).text(), QString::fromUtf8("▶ Signal"));
+    const QString done = f.table().item(0, 3)->text();
+    QVERIFY2(
+        QRegularExpression(QString::fromUtf8("^完成 \\d\\d:\\d\\d:\\d\\d$")).match(done).hasMatch(),
+        qPrintable(done));
     // The bytes still reach the receive area.
     QTRY_VERIFY_WITH_TIMEOUT(f.find<ReceiveView>("DISPLAY")->lines().text().contains("OK"), 30000);
     QCOMPARE(f.platform.messages, QStringList());

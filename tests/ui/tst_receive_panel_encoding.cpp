@@ -78,7 +78,7 @@ void TestReceivePanelEncoding::menuHoldsSearchAndEncoding() {
 
 void TestReceivePanelEncoding::startsWithGbAndTheStartUpStates() {
     Fixture f;
-    QCOMPARE(f.panel->textEncoding(), TextEncoding::Gb);
+    QCOMPARE(f.session.textEncoding(), TextEncoding::Gb);
     QCOMPARE(f.lines().encoding(), TextEncoding::Gb);
     QVERIFY(!f.find<CheckBox>("T_TypeSet")->isChecked());
     QVERIFY(f.find<CheckBox>("T_AutoClear")->isChecked());
@@ -90,12 +90,12 @@ void TestReceivePanelEncoding::startsWithGbAndTheStartUpStates() {
 // encoding.
 void TestReceivePanelEncoding::choosingAnEncodingReadsTheAreaAgainAndTellsTheSendArea() {
     Fixture f;
-    QSignalSpy changed(f.panel.get(), &ReceivePanel::textEncodingChanged);
+    QSignalSpy changed(&f.session, &Session::textEncodingChanged);
     f.receiveAll("\xE4\xB8\xAD\xE6\x96\x87\r\n");
     item(f, "UTF-8")->trigger();
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.front().front().value<TextEncoding>(), TextEncoding::Utf8);
-    QCOMPARE(f.panel->textEncoding(), TextEncoding::Utf8);
+    QCOMPARE(f.session.textEncoding(), TextEncoding::Utf8);
     QCOMPARE(f.shownBlocks(), QStringList({"中文", ""}));
     f.receiveAll("\xE6\xB8\xA9\xE5\xBA\xA6 23\xC2\xB0"
                  "C");
@@ -151,7 +151,7 @@ void TestReceivePanelEncoding::choiceIsRememberedBetweenRuns() {
     }
     QCOMPARE(QSettings().value(SettingsKeys::Receive::TextEncoding).toString(), "UTF-8");
     Fixture again;
-    QCOMPARE(again.panel->textEncoding(), TextEncoding::Utf8);
+    QCOMPARE(again.session.textEncoding(), TextEncoding::Utf8);
     QVERIFY(item(again, "UTF-8")->isChecked());
     again.receiveAll("\xE4\xB8\xAD");
     QCOMPARE(again.shownBlocks(), QStringList({"中"}));
@@ -162,7 +162,7 @@ void TestReceivePanelEncoding::choiceIsRememberedBetweenRuns() {
 
     QSettings().setValue(SettingsKeys::Receive::TextEncoding, "no such encoding");
     Fixture unknown;
-    QCOMPARE(unknown.panel->textEncoding(), TextEncoding::Gb);
+    QCOMPARE(unknown.session.textEncoding(), TextEncoding::Gb);
 }
 
 // The text display reads GB: a UTF-8 log gets a note, once for each opening of the port, that
@@ -176,8 +176,8 @@ void TestReceivePanelEncoding::saysOnceWhenTheDeviceSeemsToSendUtf8() {
     QCOMPARE(notes.count(), 0);
 
     // Another board on the port, opened again: its log's characters split between reads.
-    f.panel->setPortWanted(false);
-    f.panel->setPortWanted(true);
+    f.session.setWanted(false);
+    f.session.setWanted(true);
     const QByteArray utf8 = log.toUtf8();
     f.receiveAll(utf8.left(7));
     f.receiveAll(utf8.mid(7));
@@ -185,13 +185,13 @@ void TestReceivePanelEncoding::saysOnceWhenTheDeviceSeemsToSendUtf8() {
     const QString note = notes.first().first().toString();
     QVERIFY2(note.contains("UTF-8") && note.contains(QString::fromUtf8("文本编码")),
              qPrintable(note));
-    QCOMPARE(f.panel->textEncoding(), TextEncoding::Gb);
+    QCOMPARE(f.session.textEncoding(), TextEncoding::Gb);
     f.receiveAll(utf8);
     QCOMPARE(notes.count(), 1);
 
     // Opened again, the port gets its note again; the hex display and UTF-8 chosen get none.
-    f.panel->setPortWanted(false);
-    f.panel->setPortWanted(true);
+    f.session.setWanted(false);
+    f.session.setWanted(true);
     f.find<CheckBox>("T_TypeSet")->click();
     f.receiveAll(utf8);
     QCOMPARE(notes.count(), 1);

@@ -183,7 +183,7 @@ void TestReceivePanelPump::takesNothingWhileHeldButLimitsApply() {
         if (stopDisplay)
             f.find<QPushButton>("T_Stop")->click();
         else
-            f.panel->setPortWanted(!held);
+            f.session.setWanted(!held);
     };
     f.find<CheckBox>("T_AutoClear")->setChecked(false);
     f.receiveAll(QByteArray(70, '\n'));

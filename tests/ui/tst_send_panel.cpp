@@ -210,14 +210,14 @@ void TestSendPanel::handsTheAreaOverInOneWriteThenCountsIt() {
 void TestSendPanel::nothingWhilePortNotWanted() {
     SendPanelFixture f;
     f.sendBox.setText("ABC");
-    f.panel.setPortWanted(false);
+    f.session.setWanted(false);
     f.sendButton.click();
 
     QCOMPARE(f.port.output, QByteArray());
     QCOMPARE(f.sent.size(), 0);
     QCOMPARE(f.platform.exceptions, QStringList());
 
-    f.panel.setPortWanted(true);
+    f.session.setWanted(true);
     f.sendButton.click();
     QCOMPARE(f.port.output, QByteArray("ABC"));
 }

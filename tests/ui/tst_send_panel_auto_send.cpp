@@ -141,14 +141,14 @@ void TestSendPanelAutoSend::ticksSendNothingWhilePortNotWantedOrAreaEmpty() {
     f.autoSend.setChecked(true);
     f.ticks(3); // empty area
     f.sendBox.setText("xyz");
-    f.panel.setPortWanted(false);
+    f.session.setWanted(false);
     f.ticks(3);
 
     QCOMPARE(f.port.output, QByteArray());
     QCOMPARE(f.sent.size(), 0);
     QVERIFY(f.timer2.enabled());
 
-    f.panel.setPortWanted(true);
+    f.session.setWanted(true);
     f.tick();
     QCOMPARE(f.port.output, QByteArray("xyz"));
     QCOMPARE(f.transmitted(), 3);

@@ -476,13 +476,13 @@ void TestSendPanelFileSend::pausesWhilePortNotWanted() {
     f.load("ABC");
     f.startOrStop();
     f.tick();
-    f.panel.setPortWanted(false);
+    f.session.setWanted(false);
     f.ticks(4);
     QCOMPARE(f.port.output, QByteArray("A"));
     QCOMPARE(f.fileState(), State::Sending);
     QVERIFY(f.timer2.enabled());
 
-    f.panel.setPortWanted(true);
+    f.session.setWanted(true);
     f.ticks(2);
     QCOMPARE(f.port.output, QByteArray("ABC"));
 }
@@ -546,10 +546,10 @@ void TestSendPanelFileSend::lateTickTakesWhatIsOwedAndNoMore() {
     f.tick();
     QCOMPARE(f.port.output, QByteArray("abcde"));
 
-    f.panel.setPortWanted(false);
+    f.session.setWanted(false);
     f.nowMs += 100;
     f.tick();
-    f.panel.setPortWanted(true);
+    f.session.setWanted(true);
     f.tick();
     QCOMPARE(f.port.output, QByteArray("abcdef"));
 

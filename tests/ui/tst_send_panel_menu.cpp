@@ -375,9 +375,9 @@ void TestSendPanelMenu::historyOfTextsSentByHand() {
     f.tick(); // auto-send is not sending by hand
     f.autoSend.setChecked(false);
     send(""); // nothing sent
-    f.panel.setPortWanted(false);
+    f.session.setWanted(false);
     send("port closed"); // nothing sent
-    f.panel.setPortWanted(true);
+    f.session.setWanted(true);
     f.port.failures["write"] = {"write failed", 1};
     send("write failed"); // the port refused it
 
@@ -604,7 +604,7 @@ void TestSendPanelMenu::textEncoding() {
     QFETCH(QByteArray, sent);
 
     SendPanelFixture f;
-    f.panel.setTextEncoding(encoding);
+    f.session.setTextEncoding(encoding);
     f.sendBox.setText(QString::fromUtf8("发:é"));
     f.sendButton.click();
     QCOMPARE(f.port.output, sent);

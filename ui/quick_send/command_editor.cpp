@@ -46,6 +46,8 @@ CommandEditor::CommandEditor(const QuickCommand& command, Platform& platform, QW
     m_steps->setObjectName("commandSteps");
     m_steps->setAccessibleName(tr("步骤"));
     m_steps->setHorizontalHeaderLabels({tr("步骤"), tr("内容"), tr("毫秒"), tr("正则")});
+    // The kind column is as wide as its longest caption ("等待回应" / "Wait for answer").
+    m_steps->horizontalHeader()->setSectionResizeMode(KindColumn, QHeaderView::ResizeToContents);
     m_steps->horizontalHeader()->setSectionResizeMode(TextColumn, QHeaderView::Stretch);
     m_steps->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_steps->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -124,10 +126,11 @@ CommandEditor::CommandEditor(const QuickCommand& command, Platform& platform, QW
     layout->addLayout(form);
     layout->addWidget(
         new QLabel(tr("步骤 (依次执行; 等待回应: 收到的文字含有内容, 或匹配正则表达式):"), this));
-    layout->addWidget(m_steps);
+    // The steps take the room the box gets.
+    layout->addWidget(m_steps, 1);
     layout->addLayout(stepButtons);
     layout->addWidget(buttons);
-    resize(560, 380);
+    resize(640, 560);
 }
 
 void CommandEditor::addStepRow(const CommandStep& step) {
@@ -135,6 +138,7 @@ void CommandEditor::addStepRow(const CommandStep& step) {
     m_steps->insertRow(row);
     auto* kind = new QComboBox(m_steps);
     kind->addItems({tr("发送"), tr("等待"), tr("等待回应")});
+    kind->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     kind->setAccessibleName(tr("步骤 %1 类型").arg(row + 1));
     kind->setCurrentIndex(
         int(std::find(std::begin(kKinds), std::end(kKinds), step.kind) - std::begin(kKinds)));

@@ -2,7 +2,6 @@
 #include "ui/quick_send/quick_send.h"
 
 #include "core/quick_send/command_file.h"
-#include "session/session.h"
 #include "ui/guard.h"
 #include "ui/quick_send/command_editor.h"
 #include "ui/quick_send/quick_send_choices.h"
@@ -10,44 +9,24 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QShortcut>
-#include <QTimer>
 
 namespace {
 
 // How many commands have a key of their own: Ctrl+1 to Ctrl+9.
 constexpr int kKeyedCommands = 9;
 
-std::function<qint64()> steadyClock() {
-    QElapsedTimer clock;
-    clock.start();
-    return [clock] { return clock.elapsed(); };
-}
-
 } // namespace
 
-// A command's run: its runner, the timer of the wait under way, and the timer that repeats it.
-// Both timers are precise: a 500 ms period is kept as the auto-send keeps its own.
-struct QuickSend::Run {
-    explicit Run(QuickSend& owner)
-        : runner([&owner](const QByteArray& bytes) { owner.sendBytes(bytes); },
-                 [&owner] { return owner.m_nowMs(); }) {
-        deadline.setSingleShot(true);
-        deadline.setTimerType(Qt::PreciseTimer);
-        repeat.setTimerType(Qt::PreciseTimer);
-    }
-
-    SequenceRunner runner;
-    QTimer deadline;
-    QTimer repeat;
-};
-
 QuickSend::QuickSend(Session& session, Platform& platform, QWidget& keyWindow, QObject* parent)
-    : QObject(parent), m_session(session), m_platform(platform), m_keyWindow(keyWindow),
-      m_nowMs(steadyClock()) {
+    : QObject(parent), m_platform(platform), m_keyWindow(keyWindow), m_runs(session) {
+    connect(&m_runs, &CommandRuns::changed, this, &QuickSend::showRun);
+    connect(&m_runs, &CommandRuns::timedOut, this, &QuickSend::showTimeout);
+    connect(&m_runs, &CommandRuns::failed, this, &QuickSend::showFailure);
+    connect(&m_runs, &CommandRuns::done, this, [this] { m_failures.forget(); });
+    connect(&m_runs, &CommandRuns::bytesSent, this, &QuickSend::bytesSent);
     m_importDialog.filter = QStringLiteral("JSON(*.json)|*.json");
     m_exportDialog.filter = m_importDialog.filter;
     m_exportDialog.defaultExtension = QStringLiteral("json");
@@ -69,8 +48,8 @@ QuickSendWindow* QuickSend::window() const {
     return m_window;
 }
 
-void QuickSend::setClock(std::function<qint64()> nowMs) {
-    m_nowMs = std::move(nowMs);
+void QuickSend::setClock(SteadyClock nowMs) {
+    m_runs.setClock(std::move(nowMs));
 }
 
 void QuickSend::load() {
@@ -80,8 +59,8 @@ void QuickSend::load() {
     const CommandFile::Reading reading = CommandFile::read(path);
     if (reading.ok()) {
         m_list = QuickCommandList(reading.commands);
-        for (qsizetype i = 0; i < m_list.size(); ++i)
-            m_runs.push_back(std::make_unique<Run>(*this));
+        for (int row = 0; row < m_list.size(); ++row)
+            m_runs.insert(row);
         return;
     }
     // The list is not lost to the next save: the file is kept under a name of its own.
@@ -135,13 +114,12 @@ void QuickSend::showList(int selectRow) {
         return;
     m_window->showCommands(m_list.commands());
     for (int row = 0; row < m_list.size(); ++row)
-        m_window->showRun(row, runStatus(row), isRunning(row));
+        showRun(row);
     m_window->selectRow(selectRow);
 }
 
 bool QuickSend::isRunning(int row) const {
-    const Run& run = *m_runs.at(row);
-    return run.runner.isRunning() || run.repeat.isActive();
+    return m_runs.isRunning(row);
 }
 
 bool QuickSend::sendingAllowed() const {
@@ -152,156 +130,46 @@ void QuickSend::sendOrStop(int row) {
     if (row < 0 || row >= m_list.size())
         return;
     if (isRunning(row)) {
-        stop(row);
+        m_runs.stop(row);
         return;
     }
     runGuarded(m_platform, [&] { start(row); });
 }
 
-// As the send button: nothing goes out while the port is not wanted open or a file is loaded.
+// As the send button: nothing goes out while a file is loaded (nor, as the run knows, while
+// the port is not wanted open).
 void QuickSend::start(int row) {
-    if (!sendingAllowed() || !m_portWanted)
+    if (!sendingAllowed())
         return;
-    Run& run = *m_runs.at(row);
-    const QuickCommand& command = m_list.at(row);
     m_failures.forget();
-    if (command.repeatMs > 0) {
-        run.repeat.disconnect();
-        connect(&run.repeat, &QTimer::timeout, this, [this, &run] {
-            // A run still under way when the period comes round is not started again.
-            if (!run.runner.isRunning() && m_portWanted) {
-                for (int r = 0; r < int(m_runs.size()); ++r) {
-                    if (m_runs[r].get() == &run)
-                        runCommand(r);
-                }
-            }
-        });
-        run.repeat.start(command.repeatMs);
-    }
-    runCommand(row);
+    m_runs.start(row, m_list.at(row), m_sendAreaChecksum);
 }
 
-void QuickSend::runCommand(int row) {
-    Run& run = *m_runs.at(row);
-    run.deadline.disconnect();
-    connect(&run.deadline, &QTimer::timeout, this, [this, &run] {
-        run.runner.poll();
-        for (int r = 0; r < int(m_runs.size()); ++r) {
-            if (m_runs[r].get() == &run)
-                followRun(r);
-        }
-    });
-    run.runner.start(m_list.at(row), m_encoding, m_sendAreaChecksum);
-    followRun(row);
+void QuickSend::showRun(int row) {
+    if (m_window && row >= 0 && row < m_list.size())
+        m_window->showRun(row, m_runs.status(row, m_list.at(row)), isRunning(row));
 }
 
-void QuickSend::sendBytes(const QByteArray& bytes) {
-    m_session.write(bytes);
-    emit bytesSent(bytes.size());
+// Shown from the event loop: this may run inside the session's hand-over of a chunk.
+void QuickSend::showTimeout(int row, const QString& message) {
+    const QString shown = tr("命令 \"%1\" 已停止: %2").arg(m_list.at(row).name, message);
+    QMetaObject::invokeMethod(
+        this, [this, shown] { m_platform.messageBox(shown, tr("快捷发送")); },
+        Qt::QueuedConnection);
 }
 
-void QuickSend::followRun(int row) {
-    Run& run = *m_runs.at(row);
-    const QString name = m_list.at(row).name;
-    switch (run.runner.state()) {
-    case SequenceRunner::State::Running:
-        if (const std::optional<qint64> deadline = run.runner.deadline())
-            run.deadline.start(int(std::max<qint64>(0, *deadline - m_nowMs())));
-        break;
-    case SequenceRunner::State::TimedOut: {
-        run.repeat.stop();
-        const QString message = tr("命令 \"%1\" 已停止: %2").arg(name, run.runner.message());
-        // Shown from the event loop: this may run inside the pump's hand-over of a chunk.
+// A repeating command goes on as the auto-send does; its failure is shown once.
+void QuickSend::showFailure(const QString& message) {
+    if (m_failures.shouldShow(message))
         QMetaObject::invokeMethod(
-            this, [this, message] { m_platform.messageBox(message, tr("快捷发送")); },
-            Qt::QueuedConnection);
-        break;
-    }
-    case SequenceRunner::State::Failed: {
-        // A repeating command goes on as the auto-send does; its failure is shown once.
-        const QString message = run.runner.message();
-        if (m_failures.shouldShow(message))
-            QMetaObject::invokeMethod(
-                this, [this, message] { m_platform.showException(message); }, Qt::QueuedConnection);
-        break;
-    }
-    case SequenceRunner::State::Done:
-        m_failures.forget();
-        break;
-    case SequenceRunner::State::Idle:
-    case SequenceRunner::State::Stopped:
-        break;
-    }
-    if (m_window)
-        m_window->showRun(row, runStatus(row), isRunning(row));
-    followDemand();
-}
-
-// A sequence under way waits for the board's answer: the session hands on what arrives even
-// while the display is stopped and nothing else listens.
-void QuickSend::followDemand() {
-    bool running = false;
-    for (const auto& run : m_runs)
-        running = running || run->runner.isRunning();
-    m_session.setDemand(this, running);
-}
-
-QString QuickSend::runStatus(int row) const {
-    const Run& run = *m_runs.at(row);
-    const int period = m_list.at(row).repeatMs;
-    if (run.runner.isRunning() && m_list.at(row).isSequence())
-        return tr("第 %1 步: %2")
-            .arg(run.runner.stepIndex() + 1)
-            .arg(describeStep(run.runner.currentStep()));
-    if (run.repeat.isActive())
-        return tr("重复中, 每 %1 毫秒").arg(period);
-    switch (run.runner.state()) {
-    case SequenceRunner::State::TimedOut:
-        return tr("超时, 已停止");
-    case SequenceRunner::State::Failed:
-        return tr("发送失败");
-    default:
-        return period ? tr("每 %1 毫秒").arg(period) : QString();
-    }
-}
-
-void QuickSend::stop(int row) {
-    Run& run = *m_runs.at(row);
-    run.repeat.stop();
-    run.deadline.stop();
-    run.runner.stop();
-    if (m_window)
-        m_window->showRun(row, runStatus(row), false);
-    followDemand();
-}
-
-void QuickSend::stopAll() {
-    for (int row = 0; row < int(m_runs.size()); ++row)
-        stop(row);
-}
-
-void QuickSend::setPortWanted(bool wanted) {
-    m_portWanted = wanted;
-    if (wanted)
-        return;
-    // A sequence under way can get no answer now; a repeating command ticks on and sends
-    // nothing, as the auto-send does.
-    for (int row = 0; row < int(m_runs.size()); ++row) {
-        if (m_runs[row]->runner.isRunning()) {
-            m_runs[row]->deadline.stop();
-            m_runs[row]->runner.stop();
-            if (m_window)
-                m_window->showRun(row, runStatus(row), isRunning(row));
-        }
-    }
-    followDemand();
+            this, [this, message] { m_platform.showException(message); }, Qt::QueuedConnection);
 }
 
 // Loading a file stops every command, as it stops the auto-send.
 void QuickSend::setFileState(FileSender::State state) {
     m_fileLoaded = state != FileSender::State::Idle;
     if (m_fileLoaded)
-        stopAll();
+        m_runs.stopAll();
     if (m_window)
         m_window->setSendingAllowed(sendingAllowed());
 }
@@ -310,35 +178,10 @@ void QuickSend::setSendAreaChecksum(const ChecksumSetting& setting) {
     m_sendAreaChecksum = setting;
 }
 
-void QuickSend::setTextEncoding(TextEncoding encoding) {
-    m_encoding = encoding;
-    m_received.setEncoding(encoding);
-}
-
 void QuickSend::setStayOnTop(bool onTop) {
     m_onTop = onTop;
     if (m_window)
         m_platform.setStayOnTop(*m_window, onTop);
-}
-
-void QuickSend::onReceived(const ReceivedChunk& chunk) {
-    bool waiting = false;
-    for (const auto& run : m_runs)
-        waiting = waiting || run->runner.isRunning();
-    if (!waiting)
-        return; // nothing to decode for
-    const QString text = m_received.decode(chunk.bytes);
-    runGuarded(m_platform, [&] {
-        for (int row = 0; row < int(m_runs.size()); ++row) {
-            SequenceRunner& runner = m_runs[row]->runner;
-            if (!runner.isRunning())
-                continue;
-            const qsizetype step = runner.stepIndex();
-            runner.receive(text);
-            if (runner.stepIndex() != step || !runner.isRunning())
-                followRun(row);
-        }
-    });
 }
 
 void QuickSend::edit(int row) {
@@ -361,12 +204,12 @@ void QuickSend::openEditor(const QuickCommand& command, int row) {
                             tr("快捷发送"));
                         return;
                     }
-                    m_runs.push_back(std::make_unique<Run>(*this));
+                    m_runs.insert(int(m_list.size()) - 1);
                     showList(int(m_list.size()) - 1);
                 } else {
                     if (row >= m_list.size() || m_list.at(row) != original)
                         return;
-                    stop(row);
+                    m_runs.stop(row);
                     m_list.replace(row, edited);
                     showList(row);
                 }
@@ -378,7 +221,7 @@ void QuickSend::openEditor(const QuickCommand& command, int row) {
 void QuickSend::duplicate(int row) {
     if (!m_list.duplicate(row))
         return;
-    m_runs.insert(m_runs.begin() + row + 1, std::make_unique<Run>(*this));
+    m_runs.insert(row + 1);
     showList(row + 1);
     save();
 }
@@ -386,9 +229,7 @@ void QuickSend::duplicate(int row) {
 void QuickSend::move(int from, int to) {
     if (!m_list.move(from, to))
         return;
-    auto run = std::move(m_runs[from]);
-    m_runs.erase(m_runs.begin() + from);
-    m_runs.insert(m_runs.begin() + to, std::move(run));
+    m_runs.move(from, to);
     showList(to);
     save();
 }
@@ -400,9 +241,9 @@ void QuickSend::remove(int row) {
                                             tr("快捷发送"), {tr("删除"), tr("取消")});
     if (answer != 0 || row >= m_list.size())
         return;
-    stop(row);
+    m_runs.stop(row);
     m_list.remove(row);
-    m_runs.erase(m_runs.begin() + row);
+    m_runs.remove(row);
     showList(row);
     save();
 }
@@ -422,9 +263,9 @@ void QuickSend::importFile() {
             tr("导入失败"));
         return;
     }
-    const int first = int(m_runs.size());
-    for (qsizetype i = 0; i < reading.commands.size(); ++i)
-        m_runs.push_back(std::make_unique<Run>(*this));
+    const int first = int(m_list.size() - reading.commands.size());
+    for (int row = first; row < m_list.size(); ++row)
+        m_runs.insert(row);
     showList(first);
     save();
 }

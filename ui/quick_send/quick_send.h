@@ -1,29 +1,27 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/checksum/checksum.h"
 #include "core/quick_send/quick_command_list.h"
-#include "core/quick_send/received_text.h"
-#include "core/quick_send/sequence_runner.h"
-#include "core/receive/received_chunk.h"
 #include "core/send/file_sender.h"
-#include "core/text_encoding.h"
+#include "core/steady_clock.h"
 #include "core/tick_failure_filter.h"
 #include "ui/platform.h"
+#include "ui/quick_send/command_runs.h"
 
 #include <QObject>
 #include <QPointer>
-#include <memory>
-#include <vector>
 
 class QuickSendWindow;
 class Session;
 class QWidget;
 
 // The ready commands: the user's list, kept in a file of its own and written after every
-// change; the runs of its commands, each a sequence runner with its timers; the window that
-// shows them ("快捷发送"), made when first opened; and Ctrl+1 to Ctrl+9, which send the first
-// nine commands from any window of the program. Commands go out by the send button's rules:
-// nothing while the port is not wanted open, nothing while a file is loaded.
+// change; the window that shows them ("快捷发送"), made when first opened; and Ctrl+1 to
+// Ctrl+9, which send the first nine commands from any window of the program. Each command's
+// run is an exchange of the session (CommandRun) that this follows through its signals.
+// Commands go out by the send button's rules: nothing while the port is not wanted open,
+// nothing while a file is loaded.
 class QuickSend : public QObject {
     Q_OBJECT
   public:
@@ -38,47 +36,36 @@ class QuickSend : public QObject {
     [[nodiscard]] bool isRunning(int row) const;
     // The steady clock in milliseconds that the runs' waits are measured on; tests drive their
     // own.
-    void setClock(std::function<qint64()> nowMs);
+    void setClock(SteadyClock nowMs);
 
   public slots:
     // Opens the window, or raises it.
     void showWindow();
     // Sends the command of the row, or stops it when it runs.
     void sendOrStop(int row);
-    void setPortWanted(bool wanted);
     void setFileState(FileSender::State state);
-    void setTextEncoding(TextEncoding encoding);
     // The checksum chosen in the send area's menu, which commands that follow it send.
     void setSendAreaChecksum(const ChecksumSetting& setting);
     // Keeps the window above all others with the main window, or releases it.
     void setStayOnTop(bool onTop);
-    // Bytes received: a pattern wait looks at them as text in the receive area's encoding.
-    void onReceived(const ReceivedChunk& chunk);
-    // The device went away: every run ends; the port panel shows the one message.
-    void stopAll();
 
   signals:
     // Bytes handed to the port, for the transmit counter.
     void bytesSent(qint64 count);
 
   private:
-    struct Run;
-
     void load();
     // Writes the list after a change; a failure is shown and the list stays as it is.
     void save();
     // Runs a list change: the window, the runs and the file follow it.
     void showList(int selectRow);
     void start(int row);
-    void stop(int row);
-    void runCommand(int row);
-    // Hands a send step's bytes to the port, for the transmit counter too.
-    void sendBytes(const QByteArray& bytes);
-    // After the runner moved on: shows its step, arms its deadline, reports how it ended.
-    void followRun(int row);
-    // Asks the session for received bytes while a run is under way.
-    void followDemand();
-    [[nodiscard]] QString runStatus(int row) const;
+    // Shows how the row's run moved on.
+    void showRun(int row);
+    // A wait for the answer ran out: the command stopped with a message.
+    void showTimeout(int row, const QString& message);
+    // The port refused a command's bytes; a failure repeated run after run shows once.
+    void showFailure(const QString& message);
     void edit(int row);
     void openEditor(const QuickCommand& command, int row);
     void duplicate(int row);
@@ -88,21 +75,16 @@ class QuickSend : public QObject {
     void exportFile();
     [[nodiscard]] bool sendingAllowed() const;
 
-    Session& m_session;
     Platform& m_platform;
     QWidget& m_keyWindow;
     QPointer<QuickSendWindow> m_window;
     QuickCommandList m_list;
-    std::vector<std::unique_ptr<Run>> m_runs; // one per row, in the list's order
-    ReceivedText m_received;
-    TextEncoding m_encoding = TextEncoding::Gb;
+    CommandRuns m_runs;
     ChecksumSetting m_sendAreaChecksum;
-    bool m_portWanted = true;
     bool m_fileLoaded = false;
     bool m_onTop = false;
     QString m_loadError; // the stored list was refused: shown when the window opens
     FileDialogState m_importDialog;
     FileDialogState m_exportDialog;
     TickFailureFilter m_failures;
-    std::function<qint64()> m_nowMs;
 };

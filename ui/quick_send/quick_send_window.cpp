@@ -39,10 +39,11 @@ QuickSendWindow::QuickSendWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
+    // The steps and what the run is doing share the room: a waiting step names its answer.
     m_table->horizontalHeader()->setSectionResizeMode(StepsColumn, QHeaderView::Stretch);
+    m_table->horizontalHeader()->setSectionResizeMode(StatusColumn, QHeaderView::Stretch);
     m_table->horizontalHeader()->setSectionResizeMode(SendColumn, QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(KeyColumn, QHeaderView::ResizeToContents);
-    m_table->setColumnWidth(StatusColumn, 160);
 
     m_add = makeButton(this, "addCommand");
     m_edit = makeButton(this, "editCommand");
@@ -158,8 +159,12 @@ void QuickSendWindow::showSendButton(int row) {
     }
     const bool running = m_running.value(row);
     // The caption is the name, so each button's accessible name tells the commands apart.
-    button->setText(running ? tr("■ 停止 %1").arg(m_commands[row].name)
-                            : QStringLiteral("▶ %1").arg(m_commands[row].name));
+    const QString stopCaption = tr("■ 停止 %1").arg(m_commands[row].name);
+    button->setText(running ? stopCaption : QStringLiteral("▶ %1").arg(m_commands[row].name));
+    // The column is as wide as the stop caption, so that it is read whole when a run starts.
+    const QFontMetrics metrics(button->font());
+    button->setMinimumWidth(button->sizeHint().width() - metrics.horizontalAdvance(button->text()) +
+                            metrics.horizontalAdvance(stopCaption));
     button->setToolTip(running ? tr("停止") : tr("发送"));
     button->setEnabled(running || m_sendingAllowed);
 }

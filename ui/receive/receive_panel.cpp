@@ -113,10 +113,19 @@ void ReceivePanel::wireEvents() {
     m_frameCheck->setLineSettings(m_session.lineSettings());
     connect(m_encodingMenu, &TextEncodingMenu::chosen, this, [this](TextEncoding encoding) {
         runGuarded(m_platform, [this, encoding] {
-            setTextEncoding(encoding);
+            m_session.setTextEncoding(encoding);
             m_choices.textEncoding = encoding;
             saveChoice(m_choices, &ReceiveChoices::textEncoding);
         });
+    });
+    connect(&m_session, &Session::textEncodingChanged, this, [this](TextEncoding encoding) {
+        runGuarded(m_platform, [&] { showTextEncoding(encoding); });
+    });
+    // Each open of the port may bring another board: the encoding is looked for again.
+    connect(&m_session, &Session::wantedChanged, this, [this](bool wanted) {
+        if (wanted)
+            m_utf8.reset();
+        followDemand();
     });
 }
 
@@ -140,16 +149,11 @@ void ReceivePanel::addMenuEntries(QMenu* menu) {
     plot->setObjectName("plot");
 }
 
-TextEncoding ReceivePanel::textEncoding() const {
-    return m_encodingMenu->encoding();
-}
-
 // Bytes received from now on are read in the encoding; the lines already shown are read again
 // in it, their bytes unchanged.
-void ReceivePanel::setTextEncoding(TextEncoding encoding) {
+void ReceivePanel::showTextEncoding(TextEncoding encoding) {
     m_encodingMenu->setEncoding(encoding);
     m_view->setTextEncoding(encoding);
-    emit textEncodingChanged(encoding);
 }
 
 // The order is binding: checking Hex runs its click handler before the format is set back to
@@ -161,15 +165,13 @@ void ReceivePanel::start() {
     m_decimal->setEnabled(false);
     m_model.lines().clear();
     setFormat(DisplayFormat::Text);
-    setTextEncoding(m_choices.textEncoding);
+    m_session.setTextEncoding(m_choices.textEncoding);
+    showTextEncoding(m_session.textEncoding());
     m_view->setAnsiColours(m_choices.ansiColours);
 }
 
-void ReceivePanel::setPortWanted(bool wanted) {
-    if (wanted && !m_portWanted)
-        m_utf8.reset();
-    m_portWanted = wanted;
-    followDemand();
+bool ReceivePanel::showing() const {
+    return m_displayOn && m_session.wanted();
 }
 
 void ReceivePanel::followDemand() {
@@ -261,7 +263,7 @@ void ReceivePanel::onReceived(const ReceivedChunk& chunk) {
 
 void ReceivePanel::lookForUtf8(const QByteArray& bytes) {
     if (m_utf8.foundUtf8() || m_model.format() != DisplayFormat::Text ||
-        textEncoding() != TextEncoding::Gb)
+        m_session.textEncoding() != TextEncoding::Gb)
         return;
     m_utf8.take(bytes);
     if (m_utf8.foundUtf8())

@@ -54,8 +54,6 @@ class ReceivePanel : public QObject {
     [[nodiscard]] DisplayFormat format() const { return m_model.format(); }
     // The area's lines.
     [[nodiscard]] const ReceiveLines& lines() const { return m_model.lines(); }
-    // The encoding the text display reads received bytes in (right-click menu "文本编码").
-    [[nodiscard]] TextEncoding textEncoding() const;
 
     // The extras that keep what arrives: capture, timestamps, frames.
     [[nodiscard]] ReceiveRecording& recording() { return *m_recording; }
@@ -63,17 +61,11 @@ class ReceivePanel : public QObject {
     [[nodiscard]] FrameCheck& frameCheck() { return *m_frameCheck; }
 
   signals:
-    // The text display's encoding changed, or start() restored the remembered one.
-    void textEncodingChanged(TextEncoding encoding);
     // "绘图…" was chosen in the area's right-click menu.
     void plotRequested();
     // A note for the status strip: the text display reads GB, but the device seems to send
     // UTF-8. Said once for each opening of the port.
     void noteChanged(const QString& note);
-
-  public slots:
-    // Whether the port is wanted open: while it is not, the area takes nothing.
-    void setPortWanted(bool wanted);
 
   protected:
     // Sets the captions again in the language the program switched to.
@@ -84,7 +76,8 @@ class ReceivePanel : public QObject {
     void wireEvents();
     // The area's right-click menu: the text encoding and the plot.
     void addMenuEntries(QMenu* menu);
-    void setTextEncoding(TextEncoding encoding);
+    // The session's text encoding, checked in the menu and used by the area.
+    void showTextEncoding(TextEncoding encoding);
     void retranslate();
     // "停止显示" while the display runs, "继续显示" while it is stopped.
     void showStopCaption();
@@ -105,8 +98,9 @@ class ReceivePanel : public QObject {
     // the default extension when the name had none. False when the user cancelled.
     [[nodiscard]] bool chooseFile();
     void writeFile();
-    // Whether the area takes the session's chunks now.
-    [[nodiscard]] bool showing() const { return m_displayOn && m_portWanted; }
+    // Whether the area takes the session's chunks now: while the port is not wanted open, the
+    // area takes nothing.
+    [[nodiscard]] bool showing() const;
     void followDemand();
     // A chunk from the session: shown, or held while the display is stopped.
     void onReceived(const ReceivedChunk& chunk);
@@ -142,7 +136,6 @@ class ReceivePanel : public QObject {
     FrameCheck* m_frameCheck = nullptr;
 
     bool m_displayOn = true;
-    bool m_portWanted = true;
     ReceiveModel m_model;
     // A read failure that repeats read after read is shown once.
     TickFailureFilter m_failures;

@@ -31,7 +31,7 @@ ReceiveRecording::ReceiveRecording(ReceiveView& view, QLabel& caption, Session& 
     m_timestampsAction->setChecked(m_choices.timestamps);
     showFrameGap();
     connect(&m_view, &ReceiveView::menuAboutToShow, this, &ReceiveRecording::extendMenu);
-    connect(&m_session, &Session::received, this, &ReceiveRecording::capture);
+    connect(&m_session, &Session::rawReceived, this, &ReceiveRecording::capture);
     connect(&m_capture, &CaptureWriter::progressed, this, &ReceiveRecording::showCaptureState);
     connect(&m_capture, &CaptureWriter::failed, this, [this](const QString& message) {
         runGuarded(m_platform, [&] { captureFailed(message); });

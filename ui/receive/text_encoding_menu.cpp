@@ -17,13 +17,9 @@ TextEncodingMenu::TextEncodingMenu(QWidget* parent) : QMenu(parent) {
     m_gb->setChecked(true);
     retranslate();
     connect(group, &QActionGroup::triggered, this, [this](QAction* action) {
-        const TextEncoding chosenEncoding = action == m_utf8     ? TextEncoding::Utf8
-                                            : action == m_latin1 ? TextEncoding::Latin1
-                                                                 : TextEncoding::Gb;
-        if (chosenEncoding != m_encoding) {
-            m_encoding = chosenEncoding;
-            emit chosen(chosenEncoding);
-        }
+        emit chosen(action == m_utf8     ? TextEncoding::Utf8
+                    : action == m_latin1 ? TextEncoding::Latin1
+                                         : TextEncoding::Gb);
     });
 }
 
@@ -38,12 +34,7 @@ void TextEncodingMenu::retranslate() {
     m_gb->setText(tr("GB (国标码)"));
 }
 
-TextEncoding TextEncodingMenu::encoding() const {
-    return m_encoding;
-}
-
 void TextEncodingMenu::setEncoding(TextEncoding encoding) {
-    m_encoding = encoding;
     item(encoding)->setChecked(true);
 }
 

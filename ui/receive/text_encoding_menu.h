@@ -8,18 +8,17 @@
 class QAction;
 
 // The receive area's choice of the text display's encoding ("文本编码"): GB, UTF-8 or
-// Latin-1, one checked.
+// Latin-1, one checked. It shows the session's encoding; it does not keep one.
 class TextEncodingMenu : public QMenu {
     Q_OBJECT
   public:
     explicit TextEncodingMenu(QWidget* parent = nullptr);
 
-    [[nodiscard]] TextEncoding encoding() const;
     // Checks the encoding's item; raises nothing.
     void setEncoding(TextEncoding encoding);
 
   signals:
-    // The user chose an encoding other than the one checked before.
+    // The user chose an encoding (perhaps the one in use).
     void chosen(TextEncoding encoding);
 
   protected:
@@ -34,5 +33,4 @@ class TextEncodingMenu : public QMenu {
     QAction* m_gb = nullptr;
     QAction* m_utf8 = nullptr;
     QAction* m_latin1 = nullptr;
-    TextEncoding m_encoding = TextEncoding::Gb;
 };

@@ -7,6 +7,7 @@
 #include "core/send/period_field.h"
 #include "core/send/send_area_text.h"
 #include "core/send/send_mark.h"
+#include "core/steady_clock.h"
 #include "session/session.h"
 #include "ui/colors.h"
 #include "ui/controls/check_box.h"
@@ -18,7 +19,6 @@
 #include "ui/widget_factory.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -38,12 +38,6 @@ constexpr int kResetPeriodMs = 1000;
 constexpr int kFileStepMs = 1;
 // A running file send tells its progress this often at most: a few times a second.
 constexpr qint64 kProgressEveryMs = 250;
-
-std::function<qint64()> steadyClock() {
-    QElapsedTimer clock;
-    clock.start();
-    return [clock] { return clock.elapsed(); };
-}
 
 [[noreturn]] void throwNotAnInteger(const QString& text) {
     throw std::runtime_error(notAnIntegerMessage(text).toStdString());
@@ -220,16 +214,8 @@ bool SendPanel::eventFilter(QObject* watched, QEvent* event) {
     }
 }
 
-void SendPanel::setClock(std::function<qint64()> nowMs) {
+void SendPanel::setClock(SteadyClock nowMs) {
     m_nowMs = std::move(nowMs);
-}
-
-void SendPanel::setPortWanted(bool wanted) {
-    m_portWanted = wanted;
-}
-
-void SendPanel::setTextEncoding(TextEncoding encoding) {
-    m_encoding = encoding;
 }
 
 // Called by the status strip's buttons, outside the guards of this panel's own events.
@@ -242,14 +228,15 @@ void SendPanel::startOrStopFileSend() {
 }
 
 qsizetype SendPanel::sendWholeArea() {
-    if (!m_portWanted) {
+    if (!m_session.wanted()) {
         return 0;
     }
     // Hex send writes its line breaks itself: no line ending follows the checksum.
     const QByteArrayView ending = m_menu->hexSend() ? QByteArrayView() : m_menu->lineEnding().bytes;
     std::optional<QByteArray> bytes =
-        m_menu->hexSend() ? hexBytes()
-                          : withLineEnding(sendAreaBytes(m_sendBox->text(), m_encoding), ending);
+        m_menu->hexSend()
+            ? hexBytes()
+            : withLineEnding(sendAreaBytes(m_sendBox->text(), m_session.textEncoding()), ending);
     if (bytes)
         bytes = withChosenChecksum(*bytes, ending);
     if (!bytes || bytes->isEmpty()) {
@@ -331,13 +318,13 @@ void SendPanel::onPeriodChanged() {
 
 void SendPanel::onTimerTick() {
     const bool fileSending = m_sender.state() == FileSender::State::Sending;
-    if (fileSending && !m_portWanted) {
+    if (fileSending && !m_session.wanted()) {
         // A paused file send owes nothing for the time it waits for the port.
         m_sender.restartPace(m_nowMs(), m_timer.interval());
     }
     try {
         const bool handedOver =
-            fileSending && m_portWanted ? takeOwedFileSteps() : sendWholeArea() > 0;
+            fileSending && m_session.wanted() ? takeOwedFileSteps() : sendWholeArea() > 0;
         if (handedOver) {
             m_tickFailures.forget(); // sending works again: the next failure is news
         }
@@ -387,7 +374,7 @@ void SendPanel::loadChosenFile() {
     // file is held only once the controls are set for it.
     m_sender.cancel();
     showFileState();
-    m_sendBox->setText(shownSendAreaText(bytes, m_encoding));
+    m_sendBox->setText(shownSendAreaText(bytes, m_session.textEncoding()));
     m_sendButton->setEnabled(false);
     m_autoSend->setChecked(false); // runs onAutoSendClicked when it was checked
     m_autoSend->setEnabled(false);

@@ -4,13 +4,12 @@
 #include "core/checksum/checksum.h"
 #include "core/send/file_sender.h"
 #include "core/send/history_recall.h"
-#include "core/text_encoding.h"
+#include "core/steady_clock.h"
 #include "core/tick_failure_filter.h"
 #include "ui/controls/timer.h"
 #include "ui/platform.h"
 
 #include <QWidget>
-#include <functional>
 #include <optional>
 
 class CheckBox;
@@ -42,17 +41,13 @@ class SendPanel : public QWidget {
     // The start-up states: the send area empty, the period field "1000", no file loaded.
     void start();
     // The steady clock in milliseconds that paces a file send; tests drive their own.
-    void setClock(std::function<qint64()> nowMs);
+    void setClock(SteadyClock nowMs);
 
   public slots:
-    // Whether the port is wanted open: while it is not, nothing is sent.
-    void setPortWanted(bool wanted);
     // "打开文件": chooses a file and loads it into the send area.
     void openFile();
     // "发送文件" / "终止发送": starts or stops the file send.
     void startOrStopFileSend();
-    // The encoding the send area's text is sent in, and a loaded file is shown in.
-    void setTextEncoding(TextEncoding encoding);
 
   public:
     // The checksum chosen in the menu.
@@ -147,10 +142,8 @@ class SendPanel : public QWidget {
     HistoryRecall m_recall;
     // The area's text is being replaced by a recalled one: no edit of the user's.
     bool m_recalling = false;
-    bool m_portWanted = true;
-    TextEncoding m_encoding = TextEncoding::Gb;
     FileDialogState m_openDialog;
     // Shows a serial failure that repeats on every tick of Timer2 only once.
     TickFailureFilter m_tickFailures;
-    std::function<qint64()> m_nowMs;
+    SteadyClock m_nowMs;
 };
