@@ -2,11 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Velmora (installing what is missing) and runs every test: once as built for use, once
 # built with AddressSanitizer and UndefinedBehaviorSanitizer in a tree of its own; then fuzzes
-# the receive model for a minute.
+# the receive model for a minute. The first build links the program with link-time
+# optimisation, which fails on two different types of one name.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_WERROR=ON -DVELMORA_LTO=ON \
+    >/dev/null
 cmake --build build -j"$(nproc)"
 ctest --test-dir build --output-on-failure
 

@@ -1,27 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/checksum/crc_parameters.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
-#include <QtGlobal>
 #include <optional>
 #include <span>
-
-// A cyclic redundancy check in the parameters that catalogues of CRCs give: the register's
-// width in bits, the generator polynomial without its top bit, the register's start value,
-// whether each input byte and the final register are bit-reversed, and the value the result
-// is XORed with. Every value fits in the width.
-struct CrcParameters {
-    int width = 0;
-    quint64 poly = 0;
-    quint64 init = 0;
-    bool refIn = false;
-    bool refOut = false;
-    quint64 xorOut = 0;
-
-    friend bool operator==(const CrcParameters&, const CrcParameters&) = default;
-};
 
 // A named algorithm of the catalogue and its published check value: the CRC of the nine ASCII
 // bytes "123456789".
@@ -31,9 +17,6 @@ struct CrcAlgorithm {
     quint64 check;
     const char* aliases; // other names it is known by, separated by spaces; may be empty
 };
-
-// The widest register the checks compute, in bits.
-inline constexpr int kMaxCrcWidth = 64;
 
 // Every algorithm, in the catalogue's order (by width, then by name).
 [[nodiscard]] std::span<const CrcAlgorithm> crcCatalogue();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/checksum/crc_catalogue.h"
+#include "core/checksum/crc_parameters.h"
 
 #include <QByteArrayView>
 #include <array>

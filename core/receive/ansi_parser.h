@@ -56,8 +56,6 @@ class AnsiParser {
     [[nodiscard]] const TextStyle& style() const { return m_style; }
     // Whether a sequence has begun and not ended.
     [[nodiscard]] bool inSequence() const { return m_state != State::Ground; }
-    // The bytes the sequence under way has taken so far.
-    [[nodiscard]] int sequenceBytes() const { return m_length; }
     // Forgets a sequence under way; the style stays.
     void abandonSequence() {
         m_state = State::Ground;

@@ -51,16 +51,16 @@ void copyItems(const std::array<char, 256 * Size>& table, QByteArrayView bytes, 
 }
 
 // A hexadecimal or decimal item: the byte written by its format's writer, size bytes long.
-ReceivedText formattedItem(uint8_t b, void (*write)(uint8_t, char*), uint8_t size) {
-    ReceivedText item;
+FormattedByte formattedItem(uint8_t b, void (*write)(uint8_t, char*), uint8_t size) {
+    FormattedByte item;
     item.item = true;
     write(b, item.bytes.data());
     item.size = size;
     return item;
 }
 
-ReceivedText textItem(uint8_t b, uint8_t partner) {
-    ReceivedText item;
+FormattedByte textItem(uint8_t b, uint8_t partner) {
+    FormattedByte item;
     if (b == kLineFeed) {
         item.newLine = true;
     } else if (takesPartner(DisplayFormat::Text, b)) {
@@ -80,7 +80,7 @@ bool takesPartner(DisplayFormat format, uint8_t byte) {
     return format == DisplayFormat::Text && isLeadByte(byte);
 }
 
-ReceivedText formatReceivedByte(DisplayFormat format, uint8_t byte, uint8_t partner) {
+FormattedByte formatReceivedByte(DisplayFormat format, uint8_t byte, uint8_t partner) {
     switch (format) {
     case DisplayFormat::Hex:
         return formattedItem(byte, writeHexItem, kHexItemSize);

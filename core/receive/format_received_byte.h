@@ -10,7 +10,7 @@
 // What one received byte (or lead byte with its partner) does to the receive area: start a
 // new line, or append a short text, possibly empty, either as text or as one item that is
 // never split by wrapping. Held by value so the pump allocates nothing.
-struct ReceivedText {
+struct FormattedByte {
     bool newLine = false;
     bool item = false;
     uint8_t size = 0;
@@ -26,7 +26,7 @@ struct ReceivedText {
 // Renders a byte by the display format. A byte that takes a partner is shown with it; a zero
 // partner (none came, or the byte after it was zero) leaves it alone. Other bytes ignore the
 // partner.
-[[nodiscard]] ReceivedText formatReceivedByte(DisplayFormat format, uint8_t byte, uint8_t partner);
+[[nodiscard]] FormattedByte formatReceivedByte(DisplayFormat format, uint8_t byte, uint8_t partner);
 
 // The bytes of one item in the hexadecimal ("0C  ") or decimal ("012  ") display.
 constexpr int kHexItemSize = 4;

@@ -152,7 +152,7 @@ void ReceiveDecoder::applyLimits(ReceiveLines& lines) const {
 
 void ReceiveDecoder::show(ReceiveLines& lines, DisplayFormat format, uint8_t byte,
                           uint8_t partner) const {
-    const ReceivedText shown = formatReceivedByte(format, byte, partner);
+    const FormattedByte shown = formatReceivedByte(format, byte, partner);
     if (shown.newLine) {
         lines.addLine();
     } else if (shown.item) {

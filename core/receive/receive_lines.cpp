@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/receive/receive_lines.h"
 
+#include "core/receive/appended_units.h"
 #include "core/receive/format_received_byte.h"
 #include "core/receive/timestamp.h"
 
@@ -71,49 +72,6 @@ int unitsBeforeOffset(const ReceiveLines& lines, const DisplayLine& line, int by
 
 } // namespace
 
-// In GB a byte above 128 pairs with the next byte that is not zero, and one at the end stands
-// alone. In the other encodings the zero bytes go first, then the units are read.
-template <typename Visit>
-void ReceiveLines::forEachAppendedUnit(QByteArrayView text, Visit&& visit) const {
-    if (m_encoding != TextEncoding::Gb) {
-        QByteArray withoutZeros;
-        if (text.contains('\0')) {
-            withoutZeros = text.toByteArray();
-            withoutZeros.removeIf([](char byte) { return byte == 0; });
-            text = withoutZeros;
-        }
-        for (qsizetype i = 0; i < text.size();) {
-            const int length = unitLength(m_encoding, text.sliced(i));
-            visit(text.sliced(i, std::max(length, 1)), length == 0);
-            i += std::max(length, 1);
-        }
-        return;
-    }
-    const char* data = text.data();
-    const int size = int(text.size());
-    for (int i = 0; i < size; ++i) {
-        const auto byte = uint8_t(data[i]);
-        if (byte == 0) {
-            continue;
-        }
-        if (!isLeadByte(byte)) {
-            visit(QByteArrayView(data + i, 1), false);
-            continue;
-        }
-        int partner = i + 1;
-        while (partner < size && data[partner] == 0) {
-            ++partner;
-        }
-        if (partner == size) {
-            visit(QByteArrayView(data + i, 1), true);
-            break;
-        }
-        const char unit[2] = {data[i], data[partner]};
-        visit(QByteArrayView(unit, 2), false);
-        i = partner;
-    }
-}
-
 ReceiveLines::ReceiveLines(UnitWidths widths, int wrapWidth)
     : m_widths(std::move(widths)), m_wrapWidth(wrapWidth) {
     for (auto& table : m_itemWidths) {
@@ -131,13 +89,14 @@ void ReceiveLines::addLine() {
 }
 
 void ReceiveLines::append(QByteArrayView text) {
-    forEachAppendedUnit(text, [this](QByteArrayView unit, bool lone) { place(unit, lone); });
+    forEachAppendedUnit(m_encoding, text,
+                        [this](QByteArrayView unit, bool lone) { place(unit, lone); });
 }
 
 void ReceiveLines::appendItem(QByteArrayView item) {
     int width = 0;
     int size = 0;
-    forEachAppendedUnit(item, [&](QByteArrayView unit, bool) {
+    forEachAppendedUnit(m_encoding, item, [&](QByteArrayView unit, bool) {
         width += m_widths.width(unit);
         size += int(unit.size());
     });
@@ -151,7 +110,7 @@ void ReceiveLines::appendItem(QByteArrayView item) {
     DisplayLine& line = m_lines.back();
     const int start = int(line.bytes.size());
     line.items.push_back({start, start + size, width});
-    forEachAppendedUnit(item, [&](QByteArrayView unit, bool lone) {
+    forEachAppendedUnit(m_encoding, item, [&](QByteArrayView unit, bool lone) {
         changed = std::min(changed, placeUnit(m_lines, unit, lone));
         stampLast();
     });
@@ -160,7 +119,7 @@ void ReceiveLines::appendItem(QByteArrayView item) {
 
 qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
     // The bytes of a sequence under way go one at a time through its parser.
-    if (m_lines.empty() || (m_colours && m_parser.inSequence())) {
+    if (m_lines.empty() || m_colours.inSequence()) {
         return 0;
     }
     DisplayLine& line = m_lines.back();
@@ -174,7 +133,7 @@ qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
     qsizetype taken = 0;
     for (; taken < size; ++taken) {
         const uint8_t byte = bytes[taken];
-        if (byte == 0 || byte >= longUnits || (m_colours && byte == kEscape)) {
+        if (byte == 0 || byte >= longUnits || (m_colours.on() && byte == kEscape)) {
             break;
         }
         const int unitWidth = m_widths.singleWidth(byte);
@@ -244,7 +203,7 @@ void ReceiveLines::place(QByteArrayView unit, bool lone) {
     if (m_lines.empty()) {
         newLine(m_lines);
     }
-    if (m_colours) {
+    if (m_colours.on()) {
         placeParsed(unit, lone);
         return;
     }
@@ -252,27 +211,13 @@ void ReceiveLines::place(QByteArrayView unit, bool lone) {
     stampLast();
 }
 
-// A unit of more than one byte is text, which no sequence may hold.
 void ReceiveLines::placeParsed(QByteArrayView unit, bool lone) {
-    if (unit.size() > 1 && m_parser.inSequence()) {
-        revealSequence();
-        m_parser.abandonSequence();
+    const AnsiColours::Step step = m_colours.read(unit);
+    if (step.revealed > 0) {
+        revealSequence(step.revealed);
     }
-    while (unit.size() == 1) {
-        const AnsiParser::Step step = m_parser.feed(uint8_t(unit[0]));
-        if (step == AnsiParser::Step::Broken) {
-            revealSequence();
-            continue;
-        }
-        if (step == AnsiParser::Step::Text) {
-            break;
-        }
-        m_sequenceHidden = m_parser.inSequence() ? m_sequenceHidden + 1 : 0;
-        markChanged(placeHidden(m_lines, unit[0]));
-        stampLast();
-        return;
-    }
-    markChanged(placeUnit(m_lines, unit, lone, m_parser.style()));
+    markChanged(step.hidden ? placeHidden(m_lines, unit[0])
+                            : placeUnit(m_lines, unit, lone, m_colours.style()));
     stampLast();
 }
 
@@ -294,20 +239,12 @@ int ReceiveLines::placeHidden(std::vector<DisplayLine>& lines, char byte) {
     return std::min(changed, int(lines.size()) - 1);
 }
 
-// The hidden bytes of the sequence under way are the last hidden bytes of the lines.
-void ReceiveLines::revealSequence() {
-    int remaining = std::exchange(m_sequenceHidden, 0);
+void ReceiveLines::revealSequence(int bytes) {
     int first = INT_MAX;
-    for (int index = count() - 1; index >= 0 && remaining > 0; --index) {
-        std::vector<HiddenSpan>& spans = m_lines[size_t(index)].hidden;
-        while (!spans.empty() && remaining > 0) {
-            HiddenSpan& span = spans.back();
-            const int shown = std::min(remaining, span.end - span.start);
-            span.end -= shown;
-            remaining -= shown;
-            if (span.end == span.start) {
-                spans.pop_back();
-            }
+    for (int index = count() - 1; index >= 0 && bytes > 0; --index) {
+        DisplayLine& line = m_lines[size_t(index)];
+        if (!line.hidden.empty()) {
+            bytes = line.revealLast(bytes);
             first = index;
         }
     }
@@ -317,23 +254,19 @@ void ReceiveLines::revealSequence() {
 }
 
 void ReceiveLines::setAnsiColours(bool on) {
-    if (on == m_colours) {
+    if (on == m_colours.on()) {
         return;
     }
-    m_colours = on;
-    m_parser = AnsiParser();
-    m_sequenceHidden = 0;
+    m_colours.setOn(on);
     if (on) {
         return;
     }
     bool styled = false;
     for (DisplayLine& line : m_lines) {
-        styled = styled || !line.hidden.empty() || !line.styles.empty();
-        line.hidden.clear();
-        line.styles.clear();
+        styled = line.dropColours() || styled;
     }
     if (styled) {
-        wrapAll();
+        wrapFrom(0);
     }
 }
 
@@ -438,8 +371,7 @@ void ReceiveLines::clear() {
     m_lines.clear();
     ++m_clearCount;
     // Bytes of a sequence under way went with the lines; what follows them is text.
-    m_parser.abandonSequence();
-    m_sequenceHidden = 0;
+    m_colours.abandonSequence();
     markChanged(0);
 }
 
@@ -450,10 +382,7 @@ DisplayLine& ReceiveLines::newLine(std::vector<DisplayLine>& lines) {
     DisplayLine& line = lines.emplace_back(std::move(m_spare.back()));
     m_spare.pop_back();
     line.bytes.clear();
-    line.loneLeads.clear();
-    line.items.clear();
-    line.hidden.clear();
-    line.styles.clear();
+    line.LineMarks::clear();
     line.width = 0;
     line.units = 0;
     line.wrapped = false;
@@ -511,7 +440,7 @@ void ReceiveLines::setWrapWidth(int wrapWidth) {
         return;
     }
     m_wrapWidth = wrapWidth;
-    wrapAll();
+    wrapFrom(0);
 }
 
 void ReceiveLines::setEncoding(TextEncoding encoding) {
@@ -520,21 +449,7 @@ void ReceiveLines::setEncoding(TextEncoding encoding) {
     }
     m_encoding = encoding;
     m_widths.setEncoding(encoding);
-    wrapAll();
-}
-
-void ReceiveLines::wrapAll() {
-    std::vector<DisplayLine> rewrapped;
-    for (int first = 0; first < count();) {
-        int last = first;
-        while (m_lines[size_t(last)].wrapped && last + 1 < count()) {
-            ++last;
-        }
-        wrapInto(joinedTextLine(first, last), rewrapped);
-        first = last + 1;
-    }
-    m_lines = std::move(rewrapped);
-    markChanged(0);
+    wrapFrom(0);
 }
 
 UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
@@ -556,67 +471,21 @@ UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
     const int headEnd = int(head.bytes.size()) - int(m_lines[size_t(from.line)].bytes.size()) +
                         byteOffsetOfUnit(*this, m_lines[size_t(from.line)], from.unit);
     head.bytes.resize(size_t(headEnd));
-    std::erase_if(head.loneLeads, [&](int offset) { return offset >= headEnd; });
-    // An item the edit cuts into is no longer one.
-    std::erase_if(head.items, [&](const ItemSpan& item) { return item.end > headEnd; });
-    std::erase_if(head.hidden, [&](const HiddenSpan& span) { return span.start >= headEnd; });
-    for (HiddenSpan& span : head.hidden) {
-        span.end = std::min(span.end, headEnd);
-    }
-    std::erase_if(head.styles, [&](const StyleRun& run) { return run.start >= headEnd; });
+    head.keepBefore(headEnd);
     TextLine tail = joinedTextLine(to.line, last);
     const int tailStart = byteOffsetOfUnit(*this, m_lines[size_t(to.line)], to.unit);
-    // The tail keeps its look and its hidden bytes; the text typed has the default look.
-    TextStyle tailStyle;
-    for (const StyleRun& run : tail.styles) {
-        if (run.start <= tailStart) {
-            tailStyle = run.style;
-        }
-    }
-    std::erase_if(tail.styles, [&](const StyleRun& run) { return run.start <= tailStart; });
-    tail.styles.insert(tail.styles.begin(), {tailStart, tailStyle});
-    std::erase_if(tail.hidden, [&](const HiddenSpan& span) { return span.end <= tailStart; });
-    for (HiddenSpan& span : tail.hidden) {
-        span.start = std::max(span.start, tailStart);
-    }
     tail.bytes.erase(0, size_t(tailStart));
-    std::erase_if(tail.loneLeads, [&](int offset) { return offset < tailStart; });
-    for (int& offset : tail.loneLeads) {
-        offset -= tailStart;
-    }
-    std::erase_if(tail.items, [&](const ItemSpan& item) { return item.start < tailStart; });
+    tail.keepFrom(tailStart);
 
-    std::vector<TextLine> textLines;
-    for (const QByteArray& piece : pieces) {
-        textLines.push_back({piece.toStdString(), {}, {}, -1, {}, {}});
+    // The text typed has no marks and the default look; the tail keeps its look and its
+    // hidden bytes.
+    std::vector<TextLine> textLines(size_t(pieces.size()));
+    textLines.front() = std::move(head);
+    for (size_t i = 0; i < textLines.size(); ++i) {
+        textLines[i].appendText(pieces[qsizetype(i)].toStdString(), LineMarks());
     }
-    textLines.front().time = head.time;
-    textLines.front().bytes.insert(0, head.bytes);
-    for (int& offset : textLines.front().loneLeads) {
-        offset += int(head.bytes.size());
-    }
-    textLines.front().loneLeads.insert(textLines.front().loneLeads.begin(), head.loneLeads.begin(),
-                                       head.loneLeads.end());
-    textLines.front().items = std::move(head.items);
-    textLines.front().hidden = std::move(head.hidden);
-    textLines.front().styles = std::move(head.styles);
-    textLines.front().styles.push_back({int(head.bytes.size()), TextStyle()});
     const int endOffset = int(textLines.back().bytes.size());
-    for (const HiddenSpan& span : tail.hidden) {
-        textLines.back().hidden.push_back(
-            {span.start - tailStart + endOffset, span.end - tailStart + endOffset});
-    }
-    for (const StyleRun& run : tail.styles) {
-        textLines.back().styles.push_back({run.start - tailStart + endOffset, run.style});
-    }
-    for (int offset : tail.loneLeads) {
-        textLines.back().loneLeads.push_back(offset + endOffset);
-    }
-    for (const ItemSpan& item : tail.items) {
-        textLines.back().items.push_back(
-            {item.start - tailStart + endOffset, item.end - tailStart + endOffset, item.width});
-    }
-    textLines.back().bytes.append(tail.bytes);
+    textLines.back().appendText(tail.bytes, tail);
 
     std::vector<DisplayLine> replacement;
     UnitPosition end{first, 0};
@@ -660,31 +529,8 @@ void ReceiveLines::markChanged(int index) {
 ReceiveLines::TextLine ReceiveLines::joinedTextLine(int first, int last) const {
     TextLine joined;
     joined.time = m_lines[size_t(first)].time;
-    TextStyle style;
     for (int i = first; i <= last; ++i) {
-        const DisplayLine& line = m_lines[size_t(i)];
-        const int base = int(joined.bytes.size());
-        for (const HiddenSpan& span : line.hidden) {
-            joined.hidden.push_back({base + span.start, base + span.end});
-        }
-        // A line starts in the default look unless its first run says otherwise.
-        if ((line.styles.empty() || line.styles.front().start > 0) && !style.isDefault()) {
-            style = TextStyle();
-            joined.styles.push_back({base, style});
-        }
-        for (const StyleRun& run : line.styles) {
-            if (run.style != style) {
-                style = run.style;
-                joined.styles.push_back({base + run.start, style});
-            }
-        }
-        for (int offset : line.loneLeads) {
-            joined.loneLeads.push_back(base + offset);
-        }
-        for (const ItemSpan& item : line.items) {
-            joined.items.push_back({base + item.start, base + item.end, item.width});
-        }
-        joined.bytes.append(line.bytes);
+        joined.appendText(m_lines[size_t(i)].bytes, m_lines[size_t(i)]);
     }
     return joined;
 }
@@ -694,19 +540,14 @@ ReceiveLines::TextLine ReceiveLines::joinedTextLine(int first, int last) const {
 void ReceiveLines::wrapInto(const TextLine& textLine, std::vector<DisplayLine>& out) {
     const size_t first = out.size();
     newLine(out);
-    DisplayLine whole;
-    whole.bytes = textLine.bytes;
-    whole.loneLeads = textLine.loneLeads;
-    whole.hidden = textLine.hidden;
-    whole.styles = textLine.styles;
     auto item = textLine.items.begin();
     auto lone = textLine.loneLeads.begin();
-    forEachStyledUnit(whole, [&](QByteArrayView unit, bool hidden, const TextStyle& style) {
+    const auto visit = [&](QByteArrayView unit, bool hidden, const TextStyle& style) {
         if (hidden) {
             placeHidden(out, unit[0]);
             return;
         }
-        const int offset = int(unit.data() - whole.bytes.data());
+        const int offset = int(unit.data() - textLine.bytes.data());
         if (item != textLine.items.end() && item->start == offset) {
             startItem(out, item->width);
             DisplayLine& line = out.back();
@@ -718,7 +559,8 @@ void ReceiveLines::wrapInto(const TextLine& textLine, std::vector<DisplayLine>& 
             ++lone;
         }
         placeUnit(out, unit, lone != textLine.loneLeads.end() && *lone == offset, style);
-    });
+    };
+    forEachStyledUnit(textLine.bytes, textLine, visit);
     for (size_t i = first; i < out.size(); ++i) {
         out[i].time = textLine.time;
     }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "core/receive/ansi_parser.h"
+#include "core/receive/ansi_colours.h"
 #include "core/receive/display_format.h"
 #include "core/receive/display_unit.h"
+#include "core/receive/line_marks.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -13,46 +14,15 @@
 #include <climits>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
-// A hexadecimal or decimal item ("1B  ", "027  "), kept whole on one displayed line: its
-// bytes from start to end (exclusive), counted from the start of the line it begins on, and
-// its width. Only an item wider than the whole width goes on into the lines after it.
-struct ItemSpan {
-    int start = 0;
-    int end = 0;
-    int width = 0;
-
-    friend bool operator==(const ItemSpan&, const ItemSpan&) = default;
-};
-
-// Bytes of a line from start to end (exclusive) that belong to an escape sequence: each is a
-// unit of its own that takes no room and draws nothing.
-struct HiddenSpan {
-    int start = 0;
-    int end = 0;
-
-    friend bool operator==(const HiddenSpan&, const HiddenSpan&) = default;
-};
-
-// The look of a line's text from the byte at start on, up to the next run.
-struct StyleRun {
-    int start = 0;
-    TextStyle style;
-
-    friend bool operator==(const StyleRun&, const StyleRun&) = default;
-};
-
-// One displayed line of the receive area: the bytes as received, never converted.
-struct DisplayLine {
-    std::string bytes;              // a plain string: appending one byte must cost next to nothing
-    std::vector<int> loneLeads;     // offsets of bytes above 128 that stand alone, in order
-    std::vector<ItemSpan> items;    // hexadecimal and decimal items, in order
-    std::vector<HiddenSpan> hidden; // escape sequences, in order
-    // Changes of look, in order; before the first (or with none), the default look.
-    std::vector<StyleRun> styles;
-    int width = 0; // sum of the units' widths
+// One displayed line of the receive area: the bytes as received, never converted, and their
+// marks.
+struct DisplayLine : LineMarks {
+    std::string bytes; // a plain string: appending one byte must cost next to nothing
+    int width = 0;     // sum of the units' widths
     int units = 0;
     bool wrapped = false; // the break after this line is a wrap, not a line feed
     // When the first byte of the line arrived (milliseconds since the epoch), or the line
@@ -130,11 +100,9 @@ class ReceiveLines {
     // bytes hidden. A sequence may span appends and line feeds. Turned off, the sequences'
     // bytes show again and every line has the default look.
     void setAnsiColours(bool on);
-    [[nodiscard]] bool ansiColours() const { return m_colours; }
+    [[nodiscard]] bool ansiColours() const { return m_colours.on(); }
     // The look of text appended from now on.
-    [[nodiscard]] TextStyle currentStyle() const {
-        return m_colours ? m_parser.style() : TextStyle();
-    }
+    [[nodiscard]] TextStyle currentStyle() const { return m_colours.style(); }
 
     // Wraps every line again for a new width.
     void setWrapWidth(int wrapWidth);
@@ -163,18 +131,25 @@ class ReceiveLines {
     }
     // Calls visit(unit bytes, hidden, style) for every unit of a line, in order. A byte of an
     // escape sequence is a hidden unit of its own, and no unit takes a hidden byte.
-    template <typename Visit> void forEachStyledUnit(const DisplayLine& line, Visit&& visit) const;
+    template <typename Visit> void forEachStyledUnit(const DisplayLine& line, Visit&& visit) const {
+        forEachStyledUnit(line.bytes, line, std::forward<Visit>(visit));
+    }
 
   private:
-    // A text line before wrapping, with its lone lead bytes and items.
-    struct TextLine {
+    // A text line before wrapping, with its marks.
+    struct TextLine : LineMarks {
         std::string bytes;
-        std::vector<int> loneLeads;
-        std::vector<ItemSpan> items;
         qint64 time = -1;
-        std::vector<HiddenSpan> hidden;
-        std::vector<StyleRun> styles;
+
+        // Appends bytes with their marks.
+        void appendText(std::string_view text, const LineMarks& marks) {
+            append(marks, int(bytes.size()));
+            bytes.append(text);
+        }
     };
+
+    template <typename Visit>
+    void forEachStyledUnit(const std::string& bytes, const LineMarks& marks, Visit&& visit) const;
 
     // The width of the byte's item in the hexadecimal or decimal display (format).
     int itemWidth(DisplayFormat format, uint8_t byte) {
@@ -197,20 +172,17 @@ class ReceiveLines {
     // Puts a byte of an escape sequence at the end of the last line. Returns the first line
     // changed.
     int placeHidden(std::vector<DisplayLine>& lines, char byte);
-    // Runs a one-byte unit through the escape sequence parser and places it.
+    // Reads a unit for escape sequences and places it, hidden or as text in its look.
     void placeParsed(QByteArrayView unit, bool lone);
-    // The sequence under way is broken: its hidden bytes show, and the lines they are on wrap
-    // again.
-    void revealSequence();
-    // Wraps the text lines from the one holding the displayed line index to the end again.
+    // The last hidden bytes of the lines, as many as given, show, and the lines they are on
+    // wrap again.
+    void revealSequence(int bytes);
+    // Wraps the text lines from the one holding the displayed line index to the end again: all
+    // of them from 0.
     void wrapFrom(int index);
     int startLine(std::vector<DisplayLine>& lines);
     int startItem(std::vector<DisplayLine>& lines, int itemWidth);
     void markChanged(int index);
-    // Calls visit(unit, lone) for every unit of appended text: zero bytes are dropped, and a
-    // unit the text ends before completing is a lone lead.
-    template <typename Visit> void forEachAppendedUnit(QByteArrayView text, Visit&& visit) const;
-    void wrapAll();
     TextLine joinedTextLine(int first, int last) const;
     void wrapInto(const TextLine& textLine, std::vector<DisplayLine>& out);
 
@@ -224,36 +196,35 @@ class ReceiveLines {
     // measured when first needed; -1 until then.
     std::array<std::array<int, 256>, 2> m_itemWidths;
     qint64 m_arrivalTime = -1;
-    bool m_colours = false;
-    AnsiParser m_parser;
-    int m_sequenceHidden = 0; // hidden bytes of the sequence under way, at the end of the lines
+    AnsiColours m_colours;
     int m_changedFrom = INT_MAX;
     std::function<void()> m_listener;
 };
 
 template <typename Visit>
-void ReceiveLines::forEachStyledUnit(const DisplayLine& line, Visit&& visit) const {
-    const char* data = line.bytes.data();
-    const int size = int(line.bytes.size());
-    auto lone = line.loneLeads.begin();
-    auto hidden = line.hidden.begin();
-    auto run = line.styles.begin();
+void ReceiveLines::forEachStyledUnit(const std::string& bytes, const LineMarks& marks,
+                                     Visit&& visit) const {
+    const char* data = bytes.data();
+    const int size = int(bytes.size());
+    auto lone = marks.loneLeads.begin();
+    auto hidden = marks.hidden.begin();
+    auto run = marks.styles.begin();
     TextStyle style;
     for (int i = 0; i < size;) {
-        while (lone != line.loneLeads.end() && *lone < i) {
+        while (lone != marks.loneLeads.end() && *lone < i) {
             ++lone;
         }
-        while (hidden != line.hidden.end() && hidden->end <= i) {
+        while (hidden != marks.hidden.end() && hidden->end <= i) {
             ++hidden;
         }
-        for (; run != line.styles.end() && run->start <= i; ++run) {
+        for (; run != marks.styles.end() && run->start <= i; ++run) {
             style = run->style;
         }
-        const bool isHidden = hidden != line.hidden.end() && hidden->start <= i;
+        const bool isHidden = hidden != marks.hidden.end() && hidden->start <= i;
         int unitSize = 1;
         if (!isHidden && !isSingleByteUnit(m_encoding, uint8_t(data[i])) &&
-            (lone == line.loneLeads.end() || *lone != i)) {
-            const int limit = hidden != line.hidden.end() ? hidden->start : size;
+            (lone == marks.loneLeads.end() || *lone != i)) {
+            const int limit = hidden != marks.hidden.end() ? hidden->start : size;
             unitSize = std::max(unitLength(m_encoding, QByteArrayView(data + i, limit - i)), 1);
         }
         visit(QByteArrayView(data + i, unitSize), isHidden, std::as_const(style));

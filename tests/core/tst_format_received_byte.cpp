@@ -71,7 +71,7 @@ void TestFormatReceivedByte::rendersByte() {
     QFETCH(bool, partnerTaken);
 
     QCOMPARE(takesPartner(format, uint8_t(byte)), partnerTaken);
-    const ReceivedText result = formatReceivedByte(format, uint8_t(byte), 0xA2);
+    const FormattedByte result = formatReceivedByte(format, uint8_t(byte), 0xA2);
     QCOMPARE(result.newLine, newLine);
     QCOMPARE(result.text().toByteArray(), text);
     QCOMPARE(result.item, item);
@@ -88,7 +88,7 @@ void TestFormatReceivedByte::textLeadByteTakesItsPartner_data() {
 void TestFormatReceivedByte::textLeadByteTakesItsPartner() {
     QFETCH(int, partner);
     QFETCH(QByteArray, text);
-    const ReceivedText result = formatReceivedByte(DisplayFormat::Text, 0xB7, uint8_t(partner));
+    const FormattedByte result = formatReceivedByte(DisplayFormat::Text, 0xB7, uint8_t(partner));
     QVERIFY(!result.newLine);
     QVERIFY(!result.item);
     QCOMPARE(result.text().toByteArray(), text);

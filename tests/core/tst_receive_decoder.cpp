@@ -64,7 +64,7 @@ void showEachByte(ReceiveLines& lines, DisplayFormat format, bool autoClear,
     for (qsizetype i = 0; i < stream.size(); ++i) {
         const auto byte = uint8_t(stream[i]);
         const bool paired = takesPartner(format, byte) && i + 1 < stream.size();
-        const ReceivedText shown =
+        const FormattedByte shown =
             formatReceivedByte(format, byte, paired ? uint8_t(stream[++i]) : uint8_t(0));
         if (shown.newLine) {
             lines.addLine();

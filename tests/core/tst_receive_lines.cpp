@@ -53,7 +53,7 @@ void receive(ReceiveLines& lines, const QByteArray& stream) {
 QByteArray appendItems(ReceiveLines& lines, DisplayFormat format, const QByteArray& bytes) {
     QByteArray appended;
     for (char byte : bytes) {
-        const ReceivedText item = formatReceivedByte(format, uint8_t(byte), 0);
+        const FormattedByte item = formatReceivedByte(format, uint8_t(byte), 0);
         lines.appendItem(item.text());
         appended += item.text().toByteArray();
     }
