@@ -1239,6 +1239,12 @@ then log out and log in again.</translation>
         <source>设备似乎发送 UTF-8 文字: 可在接收区右键菜单的“文本编码”中选择 UTF-8</source>
         <translation>The device seems to send UTF-8 text: choose UTF-8 under “Text encoding” in the receive area&apos;s right-click menu</translation>
     </message>
+    <message>
+        <source>似乎是 UTF-8 文字
+见右键“文本编码”</source>
+        <translation>Looks like UTF-8:
+see Text encoding</translation>
+    </message>
 </context>
 <context>
     <name>ReceiveRecording</name>

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <algorithm>
 
 namespace {
 
@@ -166,10 +167,16 @@ void TestReceivePanelEncoding::choiceIsRememberedBetweenRuns() {
 }
 
 // The text display reads GB: a UTF-8 log gets a note, once for each opening of the port, that
-// names where UTF-8 is chosen; GB text, the other displays and another encoding get none.
+// names where UTF-8 is chosen, short enough for the status strip with its words for the tooltip;
+// choosing an encoding ends it. GB text, the other displays and another encoding get none.
 void TestReceivePanelEncoding::saysOnceWhenTheDeviceSeemsToSendUtf8() {
     Fixture f;
     QSignalSpy notes(f.panel.get(), &ReceivePanel::noteChanged);
+    const auto shown = [&notes] {
+        return std::count_if(notes.begin(), notes.end(), [](const QList<QVariant>& note) {
+            return !note[0].toString().isEmpty();
+        });
+    };
     const QString log =
         QString::fromUtf8("[I] 系统启动, 版本 1.2.3\r\n[I] 温度传感器初始化完成\r\n");
     f.receiveAll(toCp936(log));
@@ -182,26 +189,34 @@ void TestReceivePanelEncoding::saysOnceWhenTheDeviceSeemsToSendUtf8() {
     f.receiveAll(utf8.left(7));
     f.receiveAll(utf8.mid(7));
     QCOMPARE(notes.count(), 1);
-    const QString note = notes.first().first().toString();
+    const QString note = notes.first().at(0).toString();
+    const QString words = notes.first().at(1).toString();
     QVERIFY2(note.contains("UTF-8") && note.contains(QString::fromUtf8("文本编码")),
              qPrintable(note));
+    QVERIFY2(words.contains("UTF-8") && words.contains(QString::fromUtf8("右键菜单")),
+             qPrintable(words));
     QCOMPARE(f.session.textEncoding(), TextEncoding::Gb);
     f.receiveAll(utf8);
     QCOMPARE(notes.count(), 1);
 
-    // Opened again, the port gets its note again; the hex display and UTF-8 chosen get none.
+    // Opened again, the port gets its note again; the hex display and UTF-8 chosen get none,
+    // and the choice ends the note that stands.
     f.session.setWanted(false);
     f.session.setWanted(true);
     f.find<CheckBox>("T_TypeSet")->click();
     f.receiveAll(utf8);
-    QCOMPARE(notes.count(), 1);
+    QCOMPARE(shown(), 1);
     f.find<CheckBox>("T_TypeSet")->click();
-    item(f, "UTF-8")->trigger();
     f.receiveAll(utf8);
-    QCOMPARE(notes.count(), 1);
+    QCOMPARE(shown(), 2);
+    item(f, "UTF-8")->trigger();
+    QCOMPARE(notes.last().at(0).toString(), QString());
+    f.receiveAll(utf8);
+    QCOMPARE(shown(), 2);
+    // Said once for this opening: GB chosen again brings no second note.
     item(f, QString::fromUtf8("GB (国标码)"))->trigger();
     f.receiveAll(utf8);
-    QCOMPARE(notes.count(), 2);
+    QCOMPARE(shown(), 2);
     QCOMPARE(f.platform.exceptions, QStringList());
 }
 

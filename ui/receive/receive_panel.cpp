@@ -21,6 +21,11 @@
 #include <QPushButton>
 #include <QTimer>
 
+namespace {
+// How long the note that the board seems to send UTF-8 stands in the status strip.
+constexpr int kUtf8NoteMs = 20'000;
+} // namespace
+
 ReceivePanel::ReceivePanel(Session& session, Platform& platform, QObject* parent)
     : QObject(parent), m_session(session), m_platform(platform), m_choices(ReceiveChoices::load()),
       m_model(ReceiveView::unitWidths(), [&session](int ms) { return session.waitForBytes(ms); }) {
@@ -120,7 +125,12 @@ void ReceivePanel::wireEvents() {
     });
     connect(&m_session, &Session::textEncodingChanged, this, [this](TextEncoding encoding) {
         runGuarded(m_platform, [&] { showTextEncoding(encoding); });
+        endUtf8Note();
     });
+    // The note on UTF-8 stands a while, then gives the strip back.
+    m_utf8NoteEnd.setSingleShot(true);
+    m_utf8NoteEnd.setInterval(kUtf8NoteMs);
+    connect(&m_utf8NoteEnd, &QTimer::timeout, this, &ReceivePanel::endUtf8Note);
     // Each open of the port may bring another board: the encoding is looked for again.
     connect(&m_session, &Session::wantedChanged, this, [this](bool wanted) {
         if (wanted)
@@ -266,8 +276,20 @@ void ReceivePanel::lookForUtf8(const QByteArray& bytes) {
         m_session.textEncoding() != TextEncoding::Gb)
         return;
     m_utf8.take(bytes);
-    if (m_utf8.foundUtf8())
-        emit noteChanged(tr("设备似乎发送 UTF-8 文字: 可在接收区右键菜单的“文本编码”中选择 UTF-8"));
+    if (!m_utf8.foundUtf8())
+        return;
+    m_utf8NoteShown = true;
+    m_utf8NoteEnd.start();
+    emit noteChanged(tr("似乎是 UTF-8 文字\n见右键“文本编码”"),
+                     tr("设备似乎发送 UTF-8 文字: 可在接收区右键菜单的“文本编码”中选择 UTF-8"));
+}
+
+void ReceivePanel::endUtf8Note() {
+    if (!m_utf8NoteShown)
+        return;
+    m_utf8NoteShown = false;
+    m_utf8NoteEnd.stop();
+    emit noteChanged(QString(), QString());
 }
 
 void ReceivePanel::onInputWaiting() {

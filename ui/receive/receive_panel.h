@@ -14,6 +14,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 class CheckBox;
 class QEvent;
@@ -65,7 +66,9 @@ class ReceivePanel : public QObject {
     void plotRequested();
     // A note for the status strip: the text display reads GB, but the device seems to send
     // UTF-8. Said once for each opening of the port.
-    void noteChanged(const QString& note);
+    // A note for the status strip, short, with its words for the tooltip; an empty note ends
+    // it.
+    void noteChanged(const QString& note, const QString& words);
 
   protected:
     // Sets the captions again in the language the program switched to.
@@ -106,6 +109,7 @@ class ReceivePanel : public QObject {
     void onReceived(const ReceivedChunk& chunk);
     // Received text in the text display that reads GB: says once when it looks like UTF-8.
     void lookForUtf8(const QByteArray& bytes);
+    void endUtf8Note();
     // Bytes wait at the session: while nothing is shown, the line limits still apply.
     void onInputWaiting();
     // A read failed: a begun character is lost; a failure repeated read after read shows once.
@@ -141,6 +145,8 @@ class ReceivePanel : public QObject {
     TickFailureFilter m_failures;
     // Whether the device sends UTF-8, since the port was last opened.
     Utf8Detector m_utf8;
+    bool m_utf8NoteShown = false;
+    QTimer m_utf8NoteEnd;
     FileDialogState m_saveDialog{"Text File(*.txt)|*.txt", "txt", "RXData"};
     // Save asks for a name only until one was chosen.
     bool m_saveNamed = false;

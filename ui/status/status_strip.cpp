@@ -134,8 +134,9 @@ void StatusStrip::showFileProgress(const FileProgress& progress) {
     showMessage();
 }
 
-void StatusStrip::showNote(const QString& note) {
+void StatusStrip::showNote(const QString& note, const QString& words) {
     m_portNote = note;
+    m_noteWords = words;
     showMessage();
 }
 
@@ -165,7 +166,7 @@ void StatusStrip::showMessage() {
     QString words = m_sendWords;
     if (!m_portNote.isEmpty()) {
         text = m_portNote;
-        words.clear();
+        words = m_noteWords;
     } else if (m_fullBuffer > 0) {
         text = tr("缓冲区满,暂停接收");
         words = tr("接收缓冲区已满(%1 MB),暂停接收,直到显示或记录取走数据")

@@ -40,7 +40,8 @@ class StatusStrip : public Panel {
     // The running file send's progress, in the strip and in the file send button's tooltip.
     void showFileProgress(const FileProgress& progress);
     // A short note of the port (reconnecting, say); an empty note takes it away.
-    void showNote(const QString& note);
+    // A short note, with its words for the tooltip.
+    void showNote(const QString& note, const QString& words = QString());
     // The receive buffer, of this many bytes, is full and receiving paused; 0: it has room
     // again and receiving goes on.
     void showBufferFull(qsizetype bufferBytes);
@@ -96,6 +97,7 @@ class StatusStrip : public Panel {
     FileSender::State m_fileState = FileSender::State::Idle;
     bool m_started = false;
     QString m_portNote;
+    QString m_noteWords;
     qsizetype m_fullBuffer = 0;
     std::optional<FileProgress> m_progress;
     QString m_sendMark;
