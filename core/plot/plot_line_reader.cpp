@@ -16,6 +16,16 @@ bool isAscii(QByteArrayView bytes) {
     return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return uchar(byte) < 0x80; });
 }
 
+// Control characters (C0 but tab and CR, DEL, C1), and what decoders give for bytes they
+// cannot read: the replacement character, or a private-use one (GB's converter reads a stray
+// 0xFF and the pairs of no character so).
+bool isNoText(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0xa0)
+        return (u < 0x20 && u != u'\t' && u != u'\r') || u >= 0x7f;
+    return u == QChar::ReplacementCharacter || c.category() == QChar::Other_PrivateUse;
+}
+
 } // namespace
 
 PlotLineReader::PlotLineReader(PlotSamples& samples, qint64 startMs)
@@ -56,7 +66,9 @@ void PlotLineReader::takeLine(QByteArrayView line, qint64 arrivalMs) {
     // Every encoding offered reads ASCII alike, and most lines of numbers are ASCII.
     const QString text =
         isAscii(line) ? QString::fromLatin1(line) : decodeText(m_encoding, line.toByteArray());
-    parsePlotLine(text, m_fields);
+    if (std::any_of(text.begin(), text.end(), isNoText))
+        return;
+    parsePlotLine(text, m_fields, m_channels);
     if (!m_fields.empty())
         m_samples.addLine(arrivalMs - m_startMs, m_fields);
 }
