@@ -9,10 +9,10 @@
 #include <thread>
 
 // Writes a plot's samples into a CSV file (writePlotCsv) on a thread of its own, so that the
-// window goes on answering while a large file is written. It writes a copy of the samples,
-// taken when it is made, which the lines that arrive meanwhile leave alone. The file is
-// replaced only once every row is written: a cancelled or failed export leaves what was there.
-// Its signals come in the thread it was made in.
+// window goes on answering while a large file is written. The samples are read where they are,
+// without a copy: they must not change from start() until finished() (reading them meanwhile is
+// fine). The file is replaced only once every row is written: a cancelled or failed export
+// leaves what was there. Its signals come in the thread it was made in.
 class PlotCsvExport : public QObject {
     Q_OBJECT
   public:
@@ -38,7 +38,7 @@ class PlotCsvExport : public QObject {
   private:
     void write();
 
-    const PlotSamples m_samples;
+    const PlotSamples& m_samples;
     const QString m_fileName;
     qint64 m_sampleCount = 0;
     std::atomic<bool> m_cancelled{false};

@@ -12,8 +12,13 @@ bool isLineEnd(char byte) {
     return byte == '\n' || byte == '\r';
 }
 
-bool isAscii(QByteArrayView bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return uchar(byte) < 0x80; });
+// Printable ASCII, tab and CR: a line of them reads alike in every encoding offered.
+bool isPlainAscii(char byte) {
+    return (uchar(byte) >= 0x20 && uchar(byte) < 0x7f) || byte == '\t' || byte == '\r';
+}
+// An ASCII control byte is one in every encoding offered (none uses it within a character).
+bool isControlByte(char byte) {
+    return uchar(byte) < 0x80 && !isPlainAscii(byte);
 }
 
 // Control characters (C0 but tab and CR, DEL, C1), and what decoders give for bytes they
@@ -60,14 +65,25 @@ void PlotLineReader::feed(QByteArrayView bytes, qint64 arrivalMs) {
     }
 }
 
+void PlotLineReader::dropLine() {
+    m_overlong = true;
+    m_partial.clear();
+}
+
 void PlotLineReader::takeLine(QByteArrayView line, qint64 arrivalMs) {
     if (line.isEmpty())
         return;
-    // Every encoding offered reads ASCII alike, and most lines of numbers are ASCII.
-    const QString text =
-        isAscii(line) ? QString::fromLatin1(line) : decodeText(m_encoding, line.toByteArray());
-    if (std::any_of(text.begin(), text.end(), isNoText))
-        return;
+    // Most lines of numbers are plain ASCII: read alike in every encoding, and text throughout.
+    QString text;
+    if (std::all_of(line.begin(), line.end(), isPlainAscii)) {
+        text = QString::fromLatin1(line);
+    } else {
+        if (std::any_of(line.begin(), line.end(), isControlByte))
+            return;
+        text = decodeText(m_encoding, line.toByteArray());
+        if (std::any_of(text.begin(), text.end(), isNoText))
+            return;
+    }
     parsePlotLine(text, m_fields, m_channels);
     if (!m_fields.empty())
         m_samples.addLine(arrivalMs - m_startMs, m_fields);

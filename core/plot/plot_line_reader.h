@@ -26,6 +26,8 @@ class PlotLineReader {
     void setChannels(PlotChannels channels) { m_channels = channels; }
     // Bytes received at arrivalMs, in order.
     void feed(QByteArrayView bytes, qint64 arrivalMs);
+    // Bytes were lost after the last ones fed: the line they cut is dropped, up to its end.
+    void dropLine();
     // Lines dropped for their length.
     [[nodiscard]] qint64 droppedLines() const { return m_dropped; }
 

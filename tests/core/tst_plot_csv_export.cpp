@@ -56,8 +56,7 @@ class TestPlotCsvExport : public QObject {
     void unopenableFileIsReported();
 };
 
-// The samples change while the file is written: it holds them as they were when it started,
-// byte for byte what the writer gives, and the progress climbs to every sample.
+// The file is byte for byte what the writer gives, and the progress climbs to every sample.
 void TestPlotCsvExport::fileIsWhatTheSynchronousWriterWrites() {
     PlotSamples samples;
     fill(samples, 200'000);
@@ -68,8 +67,6 @@ void TestPlotCsvExport::fileIsWhatTheSynchronousWriterWrites() {
     QCOMPARE(job.sampleCount(), 7 * 200'000 + 200'000 / 3 + 1);
     QSignalSpy progressed(&job, &PlotCsvExport::progressed);
     job.start();
-    samples.clear();
-    fill(samples, 1000);
     QSignalSpy finished(&job, &PlotCsvExport::finished);
     QVERIFY(finished.wait(120'000));
     QCOMPARE(finished.at(0).at(0).value<PlotCsvExport::Outcome>(), PlotCsvExport::Outcome::Written);

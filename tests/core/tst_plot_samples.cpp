@@ -43,6 +43,7 @@ class TestPlotSamples : public QObject {
     void clearForgetsEverything();
     void clockSetBackKeepsTimeInOrder();
     void overlongLineIsDroppedUpToItsEnd();
+    void lineCutByLostBytesIsDropped();
     void offsetsMoveUpWhenTheyWouldOverflow();
     void channelsShareTheMemoryLimit();
     void noiseLinesAreSkipped_data();
@@ -197,6 +198,21 @@ void TestPlotSamples::overlongLineIsDroppedUpToItsEnd() {
     QCOMPARE(namesOf(samples), QStringList({"a", "b", "c"}));
     QCOMPARE(reader.droppedLines(), 1);
     QCOMPARE(samples.lineCount(), 3);
+}
+
+// Bytes lost between "a=1" and "2": the line they cut would read a=12; it is dropped whole.
+void TestPlotSamples::lineCutByLostBytesIsDropped() {
+    PlotSamples samples;
+    PlotLineReader reader(samples, kStartMs);
+    reader.feed("x=5\na=1", kStartMs);
+    reader.dropLine();
+    reader.feed("2\nb=3\n", kStartMs);
+    QCOMPARE(namesOf(samples), QStringList({"x", "b"}));
+    QCOMPARE(reader.droppedLines(), 1);
+    // Lost at a line's end, the next line is still read.
+    reader.dropLine();
+    reader.feed("\nc=4\n", kStartMs);
+    QCOMPARE(namesOf(samples), QStringList({"x", "b", "c"}));
 }
 
 // Offsets are kept in 32 bits: lines 2^25 ms apart cross that span every 128 lines. Samples

@@ -236,8 +236,9 @@ void TestPlotWindow::exportFailureIsShown() {
 }
 
 // Eight channels of 300,000 lines: while the file is written, a timer on the window's thread
-// goes on ticking, lines go on being plotted and the progress moves; the file is byte for byte
-// what the writer gives for the samples as they were when the export began.
+// goes on ticking and the progress moves; the lines that arrive meanwhile are plotted once it
+// ends, and the file is byte for byte what the writer gives for the samples as they were when
+// the export began.
 void TestPlotWindow::exportRunsWhileTheWindowAnswers() {
     PlotFixture f;
     QByteArray lines;
@@ -271,7 +272,9 @@ void TestPlotWindow::exportRunsWhileTheWindowAnswers() {
     QTest::mouseClick(f.find<QPushButton>("plotExportCsv"), Qt::LeftButton);
     QVERIFY(f.window->exportingCsv());
     QVERIFY(progress->isVisible());
-    QVERIFY(!f.find<QPushButton>("plotExportCsv")->isEnabled());
+    // What would change the samples waits for the export's end.
+    for (const char* control : {"plotExportCsv", "plotClear", "plotLimit", "plotMemory"})
+        QVERIFY2(!f.find(control)->isEnabled(), control);
     QTRY_VERIFY_WITH_TIMEOUT(!f.window->exportingCsv(), 120'000);
     ticker.stop();
 
@@ -279,7 +282,8 @@ void TestPlotWindow::exportRunsWhileTheWindowAnswers() {
              qPrintable(QString::number(lastProgress)));
     QCOMPARE(f.window->samples().lineCount(), 300'000 + ticksWhileExporting);
     QVERIFY(!progress->isVisible());
-    QVERIFY(f.find<QPushButton>("plotExportCsv")->isEnabled());
+    for (const char* control : {"plotExportCsv", "plotClear", "plotLimit", "plotMemory"})
+        QVERIFY2(f.find(control)->isEnabled(), control);
     QVERIFY(f.platform.messages.isEmpty());
     const QByteArray written = contents(path);
     QCOMPARE(written.size(), synchronous.data().size());

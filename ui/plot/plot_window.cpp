@@ -31,6 +31,8 @@ constexpr int kTickMs = 30;
 constexpr int kLegendMs = 200;
 // The export's progress bar counts in thousandths.
 constexpr int kProgressSteps = 1000;
+// What may arrive while an export runs, far more than a serial line brings meanwhile.
+constexpr qsizetype kMaxWaitingBytes = 64 << 20;
 
 } // namespace
 
@@ -61,6 +63,8 @@ PlotWindow::PlotWindow(Platform& platform, qint64 startMs, QWidget* parent)
 
 // Closed, or ended with the main window: its place and size are remembered either way.
 PlotWindow::~PlotWindow() {
+    // Stopped before the samples it reads go.
+    delete m_export;
     m_choices.geometry = saveGeometry();
     m_choices.save();
 }
@@ -151,13 +155,18 @@ void PlotWindow::buildWidgets() {
     m_readout->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_status = new ElidedLabel(this);
     m_status->setObjectName("plotStatus");
+    m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_exportProgress = new QProgressBar(this);
     m_exportProgress->setObjectName("plotExportProgress");
     m_exportProgress->setRange(0, kProgressSteps);
+    m_exportProgress->setMinimumWidth(200);
     m_exportProgress->hide();
     m_cancelExport = new QPushButton(this);
     m_cancelExport->setObjectName("plotCancelExport");
     m_cancelExport->hide();
+    // The row is as high with the progress shown as without, so that the plot keeps its size.
+    m_status->setMinimumHeight(
+        std::max(m_exportProgress->sizeHint().height(), m_cancelExport->sizeHint().height()));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_readout, 3);
     bottom->addWidget(m_status, 1);
@@ -272,6 +281,16 @@ void PlotWindow::applyChoices() {
 }
 
 void PlotWindow::receive(const ReceivedChunk& chunk) {
+    if (m_export) {
+        // Once bytes are lost, the rest goes too, so that no line is joined across the loss.
+        if (!m_waitingLost && m_waitingBytes + chunk.bytes.size() <= kMaxWaitingBytes) {
+            m_waiting.push_back(chunk);
+            m_waitingBytes += chunk.bytes.size();
+        } else {
+            m_waitingLost = true;
+        }
+        return;
+    }
     m_reader.feed(chunk.bytes, chunk.arrival.time);
     if (!m_tick.isActive() &&
         (m_samples.revision() != m_drawnRevision || m_samples.revision() != m_legendRevision))
@@ -495,11 +514,17 @@ void PlotWindow::exportCsv() {
                 runGuarded(m_platform,
                            [this, outcome, failure] { onExportFinished(outcome, failure); });
             });
-    m_exportCsv->setEnabled(false);
+    enableChanges(false);
     m_exportProgress->setValue(0);
     m_exportProgress->show();
     m_cancelExport->show();
     m_export->start();
+}
+
+void PlotWindow::enableChanges(bool enabled) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_exportCsv, m_clear, m_limit, m_memory})
+        control->setEnabled(enabled);
 }
 
 // The file stays as it was; the export ends after the block it is writing.
@@ -519,7 +544,13 @@ void PlotWindow::onExportFinished(PlotCsvExport::Outcome outcome, const QString&
     m_export = nullptr;
     m_exportProgress->hide();
     m_cancelExport->hide();
-    m_exportCsv->setEnabled(true);
+    enableChanges(true);
+    // What arrived meanwhile is plotted now, timed as it arrived.
+    for (const ReceivedChunk& chunk : std::exchange(m_waiting, {}))
+        receive(chunk);
+    if (std::exchange(m_waitingLost, false))
+        m_reader.dropLine();
+    m_waitingBytes = 0;
     if (outcome == PlotCsvExport::Outcome::Failed)
         m_platform.messageBox(tr("无法写入文件 %1:%2").arg(fileName, failure), tr("导出 CSV"));
 }

@@ -81,6 +81,8 @@ class PlotWindow : public QWidget {
     void cancelExport();
     void onExportProgressed(qint64 written);
     void onExportFinished(PlotCsvExport::Outcome outcome, const QString& failure);
+    // The samples may change while no export runs.
+    void enableChanges(bool enabled);
     void savePng();
     void setBySample(bool bySample);
     void setSpan(int index);
@@ -129,8 +131,13 @@ class PlotWindow : public QWidget {
     ElidedLabel* m_status = nullptr;
     QProgressBar* m_exportProgress = nullptr;
     QPushButton* m_cancelExport = nullptr;
-    // The CSV export being written, owned by the window; none while idle.
+    // The CSV export being written, owned by the window; none while idle. It reads the samples
+    // where they are: what arrives meanwhile waits here, up to kMaxWaitingBytes, and the
+    // controls that would change the samples are disabled.
     PlotCsvExport* m_export = nullptr;
+    std::vector<ReceivedChunk> m_waiting;
+    qsizetype m_waitingBytes = 0;
+    bool m_waitingLost = false;
     QCPItemStraightLine* m_markLines[2] = {nullptr, nullptr};
 
     // A channel's points for the graph, kept between redraws for their memory.
