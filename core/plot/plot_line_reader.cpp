@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -12,13 +13,32 @@ bool isLineEnd(char byte) {
     return byte == '\n' || byte == '\r';
 }
 
-// Printable ASCII, tab and CR: a line of them reads alike in every encoding offered.
-bool isPlainAscii(char byte) {
-    return (uchar(byte) >= 0x20 && uchar(byte) < 0x7f) || byte == '\t' || byte == '\r';
+bool isAscii(char byte) {
+    return uchar(byte) < 0x80;
 }
-// An ASCII control byte is one in every encoding offered (none uses it within a character).
+// A control byte of ASCII (but tab and CR) is one in every encoding offered: none uses it
+// within a character.
 bool isControlByte(char byte) {
-    return uchar(byte) < 0x80 && !isPlainAscii(byte);
+    return (uchar(byte) < 0x20 && byte != '\t' && byte != '\r') || byte == 0x7f;
+}
+// Whether every byte is printable ASCII (0x20 to 0x7E), as most lines of numbers are: eight
+// bytes at a time, as a byte of 0x80 or more, one below 0x20 (taking 0x20 from it wraps)
+// and 0x7F (adding 1 to it reaches 0x80) each set a byte's top bit in one of the three words.
+bool isPrintableAscii(QByteArrayView line) {
+    constexpr quint64 kOnes = 0x0101010101010101;
+    constexpr quint64 kTops = 0x8080808080808080;
+    qsizetype i = 0;
+    for (; i + 8 <= line.size(); i += 8) {
+        quint64 word;
+        std::memcpy(&word, line.data() + i, sizeof word);
+        if ((word | (word - 0x20 * kOnes) | (word + kOnes)) & kTops)
+            return false;
+    }
+    for (; i < line.size(); ++i) {
+        if (uchar(line[i]) < 0x20 || uchar(line[i]) >= 0x7f)
+            return false;
+    }
+    return true;
 }
 
 // Control characters (C0 but tab and CR, DEL, C1), and what decoders give for bytes they
@@ -73,13 +93,15 @@ void PlotLineReader::dropLine() {
 void PlotLineReader::takeLine(QByteArrayView line, qint64 arrivalMs) {
     if (line.isEmpty())
         return;
-    // Most lines of numbers are plain ASCII: read alike in every encoding, and text throughout.
+    // Every encoding offered reads ASCII alike, and most lines of numbers are ASCII.
     QString text;
-    if (std::all_of(line.begin(), line.end(), isPlainAscii)) {
+    if (isPrintableAscii(line)) {
+        text = QString::fromLatin1(line);
+    } else if (std::any_of(line.begin(), line.end(), isControlByte)) {
+        return;
+    } else if (std::all_of(line.begin(), line.end(), isAscii)) {
         text = QString::fromLatin1(line);
     } else {
-        if (std::any_of(line.begin(), line.end(), isControlByte))
-            return;
         text = decodeText(m_encoding, line.toByteArray());
         if (std::any_of(text.begin(), text.end(), isNoText))
             return;

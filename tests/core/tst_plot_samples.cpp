@@ -309,6 +309,17 @@ void TestPlotSamples::noiseLinesAreSkipped_data() {
         << QByteArray("a=1 \x85\n") << int(TextEncoding::Latin1) << QStringList() << 0;
     QTest::newRow("tab and CR are text")
         << QByteArray("a=1\tb=2\r\n") << int(TextEncoding::Gb) << QStringList({"a", "b"}) << 1;
+    QTest::newRow("control byte in a long line")
+        << QByteArray("temperature=21.5 \x01 humidity=40\n") << int(TextEncoding::Gb)
+        << QStringList() << 0;
+    QTest::newRow("DEL in a long line") << QByteArray("temperature=21.5\x7fhumidity=40\n")
+                                        << int(TextEncoding::Gb) << QStringList() << 0;
+    QTest::newRow("tab in a long line")
+        << QByteArray("temperature=21.5\thumidity=40\n") << int(TextEncoding::Gb)
+        << QStringList({"temperature", "humidity"}) << 1;
+    QTest::newRow("space and tilde are text")
+        << QByteArray("~~~~~~~~ a=1 ~~~~~~~~ b=2\n") << int(TextEncoding::Gb)
+        << QStringList({"a", "b"}) << 1;
     QTest::newRow("noise line between good ones")
         << QByteArray("x=1\n\x01\x02\x03 7 8 9\ny=2\n") << int(TextEncoding::Gb)
         << QStringList({"x", "y"}) << 2;
