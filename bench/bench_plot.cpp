@@ -346,6 +346,8 @@ void exportFigure(Bench& bench) {
     const double synchronousS = double(timer.nsecsElapsed()) / 1e9;
     const qint64 size = QFileInfo(dir.filePath("synchronous.csv")).size();
 
+    // The plot draws what it was given first, 13 million samples: that is no part of the export.
+    waitFor([] { return false; }, 1000);
     AnswerProbe probe(bench.clock);
     std::atomic<bool> exporting{true};
     const QString path = dir.filePath("plot.csv");

@@ -269,9 +269,13 @@ void TestPlotWindow::exportRunsWhileTheWindowAnswers() {
         f.receive("c0=-1\n", 2000);
     });
     ticker.start(0);
+    const QSize plotSize = f.plot()->size();
     QTest::mouseClick(f.find<QPushButton>("plotExportCsv"), Qt::LeftButton);
     QVERIFY(f.window->exportingCsv());
     QVERIFY(progress->isVisible());
+    // Showing the progress leaves the plot its size: it is not drawn anew for it.
+    QApplication::processEvents();
+    QCOMPARE(f.plot()->size(), plotSize);
     // What would change the samples waits for the export's end.
     for (const char* control : {"plotExportCsv", "plotClear", "plotLimit", "plotMemory"})
         QVERIFY2(!f.find(control)->isEnabled(), control);

@@ -164,9 +164,6 @@ void PlotWindow::buildWidgets() {
     m_cancelExport = new QPushButton(this);
     m_cancelExport->setObjectName("plotCancelExport");
     m_cancelExport->hide();
-    // The row is as high with the progress shown as without, so that the plot keeps its size.
-    m_status->setMinimumHeight(
-        std::max(m_exportProgress->sizeHint().height(), m_cancelExport->sizeHint().height()));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_readout, 3);
     bottom->addWidget(m_status, 1);
@@ -247,6 +244,10 @@ void PlotWindow::retranslate() {
     m_memory->setToolTip(tr("所有通道的采样共用的内存;通道越多,每通道保留的采样越少"));
     m_exportProgress->setFormat(tr("正在导出 CSV… %p%"));
     m_cancelExport->setText(tr("取消导出"));
+    // The bottom row is as high with the export's progress shown as without, so that the plot
+    // keeps its size (and is not drawn anew) when an export starts. Their captions count.
+    m_status->setMinimumHeight(
+        std::max(m_exportProgress->sizeHint().height(), m_cancelExport->sizeHint().height()));
     m_exportCsv->setText(tr("导出 CSV…"));
     m_savePng->setText(tr("保存 PNG…"));
     m_plot->setToolTip(tr("暂停后:滚轮缩放,拖动平移,单击设置标记 A 和 B"));
