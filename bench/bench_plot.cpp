@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -47,6 +48,7 @@ constexpr double kTargetPlotCpuPercent = 15;
 constexpr double kTargetMemoryMB = 150;
 constexpr double kTargetParserMBps = 20;
 constexpr qint64 kMemorySamples = 1'000'000;
+constexpr double kTargetExportRatio = 2;
 
 double cpuSeconds() {
     rusage self{};
@@ -205,6 +207,7 @@ struct Bench {
         const QString path = dir.filePath("plot.csv");
         device.platform.saveAnswers.push_back(path);
         plot->findChild<QPushButton*>("plotExportCsv")->click();
+        waitFor([&] { return !plot->exportingCsv(); }, 600'000);
         QByteArrayList rows = contents(path).split('\n');
         if (rows.size() < 2)
             return 0;
@@ -285,6 +288,93 @@ void memoryFigure(Bench& bench) {
     bench.closePlot();
 }
 
+// 64 channels of kMemorySamples lines each, kept by the samples alone: what they hold once the
+// channels' shares of the memory limit are full.
+void wideMemoryFigure() {
+    malloc_trim(0);
+    const double before = residentMB();
+    {
+        PlotSamples samples;
+        std::vector<QString> names;
+        for (int channel = 0; channel < PlotSamples::kMaxChannels; ++channel)
+            names.push_back("ch" + QString::number(channel));
+        std::vector<PlotField> fields;
+        for (const QString& name : names)
+            fields.push_back({name, 0, 0});
+        for (qint64 line = 0; line < kMemorySamples; ++line) {
+            for (PlotField& field : fields)
+                field.value = double(line);
+            samples.addLine(line, fields);
+        }
+        malloc_trim(0);
+        const double held = residentMB() - before;
+        std::printf("64 channels x %lld samples: %lld kept each, %.1f MB held (x%.2f of the %d MB "
+                    "limit)\n",
+                    qlonglong(kMemorySamples), qlonglong(samples.sampleCount(0)), held,
+                    held / PlotSamples::kDefaultMemoryMB, PlotSamples::kDefaultMemoryMB);
+    }
+}
+
+// The plot filled to its memory limit with 64 channels, then exported: how long the window
+// takes to answer while the file is written, against the time the same file takes written on
+// the window's thread (which it stood still for before).
+void exportFigure(Bench& bench) {
+    PlotWindow* plot = bench.openPlot();
+    const qsizetype lines = (qint64(PlotSamples::kDefaultMemoryMB) << 20) / 16 / 64;
+    QByteArray bytes;
+    QRandomGenerator random(64);
+    for (qsizetype line = 0; line < lines; ++line) {
+        for (int channel = 0; channel < 64; ++channel)
+            bytes += "c" + QByteArray::number(channel) + '=' +
+                     csvNumber(double(random.bounded(-1'000'000, 1'000'000)) / 1000) + ' ';
+        bytes += '\n';
+        if (bytes.size() > (8 << 20)) {
+            plot->receive({bytes, {0, false}});
+            bytes.clear();
+        }
+    }
+    plot->receive({bytes, {0, false}});
+    QTemporaryDir dir;
+    QElapsedTimer timer;
+    timer.start();
+    {
+        QFile file(dir.filePath("synchronous.csv"));
+        file.open(QIODevice::WriteOnly);
+        if (!writePlotCsv(plot->samples(), file).isEmpty())
+            qFatal("the CSV was not written");
+    }
+    const double synchronousS = double(timer.nsecsElapsed()) / 1e9;
+    const qint64 size = QFileInfo(dir.filePath("synchronous.csv")).size();
+
+    // The plot draws what it was given first, 13 million samples: that is no part of the export.
+    waitFor([] { return false; }, 1000);
+    AnswerProbe probe(bench.clock);
+    std::atomic<bool> exporting{true};
+    const QString path = dir.filePath("plot.csv");
+    bench.device.platform.saveAnswers.push_back(path);
+    std::optional<ProbeAsker> asker(std::in_place, probe, exporting);
+    timer.restart();
+    plot->findChild<QPushButton*>("plotExportCsv")->click();
+    const double clickMs = double(timer.nsecsElapsed()) / 1e6;
+    waitFor([&] { return !plot->exportingCsv(); }, 600'000);
+    const double exportS = double(timer.nsecsElapsed()) / 1e9;
+    exporting = false;
+    asker.reset();
+    QCoreApplication::sendPostedEvents(&probe);
+    const bool same = contents(path) == contents(dir.filePath("synchronous.csv"));
+    std::printf("CSV export of 64 channels x %lld samples (%.0f MB of CSV, %s the synchronous "
+                "writer's bytes):\n",
+                qlonglong(lines), double(size) / 1e6, same ? "the same as" : "NOT");
+    std::printf("  %-34s %.1f ms (x%.2f of the %.0f ms allowed; the click itself %.0f "
+                "ms)\n",
+                "window's longest answer", probe.worstMs(), probe.worstMs() / kTargetAnswerMs,
+                kTargetAnswerMs, clickMs);
+    std::printf("  %-34s %.2f s, on the window's thread %.2f s (x%.2f of it; at most x%.0f "
+                "allowed)\n",
+                "export", exportS, synchronousS, exportS / synchronousS, kTargetExportRatio);
+    bench.closePlot();
+}
+
 void parserFigure() {
     const Lines lines = makeLines(8, 200'000, 5);
     const QString text = QString::fromLatin1(lines.bytes);
@@ -331,5 +421,7 @@ int main(int argc, char** argv) {
     loadFigures(bench, 8, seconds, true);
     loadFigures(bench, 32, seconds, false);
     memoryFigure(bench);
+    wideMemoryFigure();
+    exportFigure(bench);
     return 0;
 }

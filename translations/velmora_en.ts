@@ -819,6 +819,38 @@ then log out and log in again.</translation>
         <source>A %1: %2</source>
         <translation>A %1: %2</translation>
     </message>
+    <message>
+        <source>仅按名称取通道</source>
+        <translation>Channels from names only</translation>
+    </message>
+    <message>
+        <source>选中时只取“名称:数值”和“名称=数值”,忽略行中单独的数字(如日志的序号和时间)</source>
+        <translation>When checked, only name:value and name=value pairs make channels; bare numbers in a line (a log's line numbers and times) are ignored</translation>
+    </message>
+    <message>
+        <source>内存上限</source>
+        <translation>Memory limit</translation>
+    </message>
+    <message>
+        <source> MB</source>
+        <translation> MB</translation>
+    </message>
+    <message>
+        <source>所有通道的采样共用的内存;通道越多,每通道保留的采样越少</source>
+        <translation>The memory all channels' samples share: the more channels, the fewer samples each keeps</translation>
+    </message>
+    <message>
+        <source>正在导出 CSV… %p%</source>
+        <translation>Exporting CSV… %p%</translation>
+    </message>
+    <message>
+        <source>取消导出</source>
+        <translation>Cancel export</translation>
+    </message>
+    <message>
+        <source>(每通道最多 %1 个采样)</source>
+        <translation>(at most %1 per channel)</translation>
+    </message>
 </context>
 <context>
     <name>PortMenu</name>

@@ -42,13 +42,16 @@ inline constexpr QLatin1StringView ModbusRtu{"receive/modbusRtu"};
 } // namespace SettingsKeys::Receive
 
 // The plot window: its place and size, the span of its axis, the axis by time or by sample
-// number, how many samples each channel keeps, and the files last exported to.
+// number, how many samples each channel keeps and the memory they may take, whether channels
+// come from names only, and the files last exported to.
 namespace SettingsKeys::Plot {
 inline constexpr QLatin1StringView Geometry{"plot/geometry"};
 inline constexpr QLatin1StringView TimeSpan{"plot/timeSpanSeconds"};
 inline constexpr QLatin1StringView SampleSpan{"plot/sampleSpan"};
 inline constexpr QLatin1StringView BySample{"plot/bySample"};
 inline constexpr QLatin1StringView Limit{"plot/limit"};
+inline constexpr QLatin1StringView MemoryLimit{"plot/memoryLimitMB"};
+inline constexpr QLatin1StringView NamesOnly{"plot/namesOnly"};
 inline constexpr QLatin1StringView CsvFile{"plot/csvFile"};
 inline constexpr QLatin1StringView PngFile{"plot/pngFile"};
 } // namespace SettingsKeys::Plot

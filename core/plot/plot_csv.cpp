@@ -42,7 +42,8 @@ QByteArray csvNumber(double value) {
     return QByteArray(text.data(), result.ptr - text.data());
 }
 
-QString writePlotCsv(const PlotSamples& samples, QIODevice& device) {
+QString writePlotCsv(const PlotSamples& samples, QIODevice& device,
+                     const PlotCsvProgress& progress) {
     const int channels = samples.channelCount();
     QByteArray block = "time_s";
     for (int channel = 0; channel < channels; ++channel)
@@ -51,6 +52,7 @@ QString writePlotCsv(const PlotSamples& samples, QIODevice& device) {
 
     // A merge of the channels by line: each row is the oldest line some channel still holds.
     std::vector<qsizetype> next(channels, 0);
+    qint64 written = 0;
     constexpr qint64 kNone = std::numeric_limits<qint64>::max();
     for (;;) {
         qint64 row = kNone;
@@ -68,12 +70,18 @@ QString writePlotCsv(const PlotSamples& samples, QIODevice& device) {
         for (int channel = 0; channel < channels; ++channel) {
             block += ',';
             if (next[channel] < samples.sampleCount(channel) &&
-                samples.line(channel, next[channel]) == row)
+                samples.line(channel, next[channel]) == row) {
                 block += csvNumber(samples.value(channel, next[channel]++));
+                ++written;
+            }
         }
         block += "\r\n";
-        if (block.size() >= kBlockBytes && !flush(device, block))
-            return device.errorString();
+        if (block.size() >= kBlockBytes) {
+            if (!flush(device, block))
+                return device.errorString();
+            if (progress && !progress(written))
+                return {};
+        }
     }
     if (!flush(device, block))
         return device.errorString();

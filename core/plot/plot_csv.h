@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 class PlotSamples;
 class QIODevice;
@@ -12,7 +13,12 @@ class QIODevice;
 // value, an empty cell where the line had none. Each value is written in the shortest form
 // that reads back as exactly the same double. Lines are separated by CR LF. Gives an empty
 // string on success, else what went wrong.
-[[nodiscard]] QString writePlotCsv(const PlotSamples& samples, QIODevice& device);
+//
+// progress, when given, is told after each block written how many samples are written in all;
+// when it answers false the writing stops there (and gives an empty string).
+using PlotCsvProgress = std::function<bool(qint64 written)>;
+[[nodiscard]] QString writePlotCsv(const PlotSamples& samples, QIODevice& device,
+                                   const PlotCsvProgress& progress = {});
 
 // A CSV cell holding text: quoted when it holds a comma, a quote or a line break.
 [[nodiscard]] QByteArray csvTextCell(const QString& text);

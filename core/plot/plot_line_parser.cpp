@@ -117,9 +117,11 @@ qsizetype skipToSeparator(QStringView line, qsizetype i) {
 
 } // namespace
 
-void parsePlotLine(QStringView line, std::vector<PlotField>& fields) {
+void parsePlotLine(QStringView line, std::vector<PlotField>& fields, PlotChannels channels) {
     fields.clear();
-    bool named = false;
+    // Set once the line gives a pair (from the start with NamesOnly): values by position are
+    // taken no more, and the ones taken before go.
+    bool named = channels == PlotChannels::NamesOnly;
     int position = 1;
     qsizetype i = 0;
     // Separators before the first field: only commas and semicolons mark empty fields.

@@ -16,6 +16,10 @@ struct PlotField {
     }
 };
 
+// Whether a line's bare numbers become channels by their position, or only its named pairs
+// count (a log's line numbers, times and counts then plot nothing).
+enum class PlotChannels { NamesAndPositions, NamesOnly };
+
 // Reads the numbers of one received line, without its line end, into fields (cleared first).
 //
 // Fields are separated by commas, semicolons, spaces and tabs. A line with at least one
@@ -26,8 +30,10 @@ struct PlotField {
 // is its unit and is ignored. A name starts with a letter or '_' (so that "12:30:05" is no
 // pair, and no name reads as a spreadsheet formula). A number too large or too small for a
 // double, or longer than kMaxNumberChars, gives no value. Positions beyond kMaxPositions are
-// not read: no plot has more channels.
-void parsePlotLine(QStringView line, std::vector<PlotField>& fields);
+// not read: no plot has more channels. With NamesOnly, a line gives its pairs only, whatever
+// else it holds.
+void parsePlotLine(QStringView line, std::vector<PlotField>& fields,
+                   PlotChannels channels = PlotChannels::NamesAndPositions);
 
 inline constexpr int kMaxPositions = 64;
 inline constexpr int kMaxNumberChars = 128;

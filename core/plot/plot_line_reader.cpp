@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -12,8 +13,42 @@ bool isLineEnd(char byte) {
     return byte == '\n' || byte == '\r';
 }
 
-bool isAscii(QByteArrayView bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char byte) { return uchar(byte) < 0x80; });
+bool isAscii(char byte) {
+    return uchar(byte) < 0x80;
+}
+// A control byte of ASCII (but tab and CR) is one in every encoding offered: none uses it
+// within a character.
+bool isControlByte(char byte) {
+    return (uchar(byte) < 0x20 && byte != '\t' && byte != '\r') || byte == 0x7f;
+}
+// Whether every byte is printable ASCII (0x20 to 0x7E), as most lines of numbers are: eight
+// bytes at a time, as a byte of 0x80 or more, one below 0x20 (taking 0x20 from it wraps)
+// and 0x7F (adding 1 to it reaches 0x80) each set a byte's top bit in one of the three words.
+bool isPrintableAscii(QByteArrayView line) {
+    constexpr quint64 kOnes = 0x0101010101010101;
+    constexpr quint64 kTops = 0x8080808080808080;
+    qsizetype i = 0;
+    for (; i + 8 <= line.size(); i += 8) {
+        quint64 word;
+        std::memcpy(&word, line.data() + i, sizeof word);
+        if ((word | (word - 0x20 * kOnes) | (word + kOnes)) & kTops)
+            return false;
+    }
+    for (; i < line.size(); ++i) {
+        if (uchar(line[i]) < 0x20 || uchar(line[i]) >= 0x7f)
+            return false;
+    }
+    return true;
+}
+
+// Control characters (C0 but tab and CR, DEL, C1), and what decoders give for bytes they
+// cannot read: the replacement character, or a private-use one (GB's converter reads a stray
+// 0xFF and the pairs of no character so).
+bool isNoText(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0xa0)
+        return (u < 0x20 && u != u'\t' && u != u'\r') || u >= 0x7f;
+    return u == QChar::ReplacementCharacter || c.category() == QChar::Other_PrivateUse;
 }
 
 } // namespace
@@ -50,13 +85,28 @@ void PlotLineReader::feed(QByteArrayView bytes, qint64 arrivalMs) {
     }
 }
 
+void PlotLineReader::dropLine() {
+    m_overlong = true;
+    m_partial.clear();
+}
+
 void PlotLineReader::takeLine(QByteArrayView line, qint64 arrivalMs) {
     if (line.isEmpty())
         return;
     // Every encoding offered reads ASCII alike, and most lines of numbers are ASCII.
-    const QString text =
-        isAscii(line) ? QString::fromLatin1(line) : decodeText(m_encoding, line.toByteArray());
-    parsePlotLine(text, m_fields);
+    QString text;
+    if (isPrintableAscii(line)) {
+        text = QString::fromLatin1(line);
+    } else if (std::any_of(line.begin(), line.end(), isControlByte)) {
+        return;
+    } else if (std::all_of(line.begin(), line.end(), isAscii)) {
+        text = QString::fromLatin1(line);
+    } else {
+        text = decodeText(m_encoding, line.toByteArray());
+        if (std::any_of(text.begin(), text.end(), isNoText))
+            return;
+    }
+    parsePlotLine(text, m_fields, m_channels);
     if (!m_fields.empty())
         m_samples.addLine(arrivalMs - m_startMs, m_fields);
 }

@@ -13,7 +13,8 @@ class PlotSamples;
 // LF, CR LF or CR (an empty line has no number, so CR LF needs no pairing); it is read as text
 // in the chosen encoding and timed by the arrival of the bytes that end it. A line longer than
 // kMaxLineBytes is no line of numbers: it is dropped, up to its end, so that memory stays
-// bounded whatever arrives.
+// bounded whatever arrives. A line holding what is no text (control characters other than tab,
+// bytes the encoding cannot read) is binary noise: it is skipped whole.
 class PlotLineReader {
   public:
     static constexpr qsizetype kMaxLineBytes = 16 * 1024;
@@ -22,8 +23,11 @@ class PlotLineReader {
     PlotLineReader(PlotSamples& samples, qint64 startMs);
 
     void setEncoding(TextEncoding encoding) { m_encoding = encoding; }
+    void setChannels(PlotChannels channels) { m_channels = channels; }
     // Bytes received at arrivalMs, in order.
     void feed(QByteArrayView bytes, qint64 arrivalMs);
+    // Bytes were lost after the last ones fed: the line they cut is dropped, up to its end.
+    void dropLine();
     // Lines dropped for their length.
     [[nodiscard]] qint64 droppedLines() const { return m_dropped; }
 
@@ -33,6 +37,7 @@ class PlotLineReader {
     PlotSamples& m_samples;
     qint64 m_startMs;
     TextEncoding m_encoding = TextEncoding::Gb;
+    PlotChannels m_channels = PlotChannels::NamesAndPositions;
     QByteArray m_partial;
     bool m_overlong = false;
     qint64 m_dropped = 0;

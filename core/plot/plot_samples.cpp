@@ -3,20 +3,33 @@
 
 #include <algorithm>
 
-PlotSamples::PlotSamples(qsizetype limit) : m_limit(std::clamp(limit, kMinLimit, kMaxLimit)) {}
+PlotSamples::PlotSamples(qsizetype limit, int memoryMB)
+    : m_limit(std::clamp(limit, kMinLimit, kMaxLimit)),
+      m_memoryMB(std::clamp(memoryMB, kMinMemoryMB, kMaxMemoryMB)) {
+    followLimits();
+}
 
 void PlotSamples::setLimit(qsizetype limit) {
     m_limit = std::clamp(limit, kMinLimit, kMaxLimit);
-    for (Channel& channel : m_channels)
-        trim(channel);
+    followLimits();
     ++m_revision;
 }
 
-void PlotSamples::trim(Channel& channel) const {
-    while (qsizetype(channel.samples.size()) > m_limit)
-        channel.samples.pop_front();
-    if (channel.samples.empty())
-        channel.samples.shrink_to_fit();
+void PlotSamples::setMemoryLimit(int megabytes) {
+    m_memoryMB = std::clamp(megabytes, kMinMemoryMB, kMaxMemoryMB);
+    followLimits();
+    ++m_revision;
+}
+
+void PlotSamples::followLimits() {
+    const qint64 share =
+        (qint64(m_memoryMB) << 20) / qint64(sizeof(Sample)) / std::max(1, channelCount());
+    m_channelLimit = std::min(m_limit, qsizetype(share));
+    for (Channel& channel : m_channels) {
+        auto& samples = channel.samples;
+        if (qsizetype(samples.size()) > m_channelLimit)
+            samples.erase(samples.begin(), samples.end() - m_channelLimit);
+    }
 }
 
 int PlotSamples::channelOf(const PlotField& field) {
@@ -27,6 +40,7 @@ int PlotSamples::channelOf(const PlotField& field) {
         if (known < 0 && channelCount() < kMaxChannels) {
             known = channelCount();
             m_channels.push_back({QString::number(field.position), {}, 0, 0});
+            followLimits();
         }
         return known;
     }
@@ -37,6 +51,7 @@ int PlotSamples::channelOf(const PlotField& field) {
     if (channelCount() == kMaxChannels)
         return -1;
     m_channels.push_back({field.name.toString(), {}, 0, 0});
+    followLimits();
     return channelCount() - 1;
 }
 
@@ -62,10 +77,10 @@ void PlotSamples::append(Channel& channel, qint64 line, qint64 timeMs, double va
     if (samples.empty()) {
         channel.lineBase = line;
         channel.timeBase = timeMs;
-    } else if (line - channel.lineBase >= m_span || timeMs - channel.timeBase >= m_span) {
+    } else if (line - channel.lineBase >= kOffsetSpan || timeMs - channel.timeBase >= kOffsetSpan) {
         // The base moves up to the oldest sample within half the span of this one, so that
         // the next move is half a span away; older samples go.
-        const qint64 half = m_span / 2;
+        constexpr qint64 half = kOffsetSpan / 2;
         while (!samples.empty() && (line - (channel.lineBase + samples.front().line) >= half ||
                                     timeMs - (channel.timeBase + samples.front().timeMs) >= half))
             samples.pop_front();
@@ -81,12 +96,13 @@ void PlotSamples::append(Channel& channel, qint64 line, qint64 timeMs, double va
     }
     samples.push_back(
         {value, quint32(line - channel.lineBase), quint32(timeMs - channel.timeBase)});
-    if (qsizetype(samples.size()) > m_limit)
+    if (qsizetype(samples.size()) > m_channelLimit)
         samples.pop_front();
 }
 
 void PlotSamples::clear() {
     m_channels.clear();
+    followLimits();
     std::fill(m_positions.begin(), m_positions.end(), -1);
     m_lines = 0;
     m_lastTimeMs = 0;

@@ -9,8 +9,10 @@
 #include <vector>
 
 // The samples a plot keeps: up to kMaxChannels channels, the first names seen (a value by
-// position is the channel named by its position, "1", "2"...), each keeping its last limit()
-// samples with the line they came from and the time it arrived. Older samples go first.
+// position is the channel named by its position, "1", "2"...), each keeping its last
+// channelLimit() samples with the line they came from and the time it arrived. Older samples
+// go first. The channels share a memory limit equally: the more channels, the fewer samples
+// each keeps, up to limit().
 //
 // A sample takes 16 bytes: its value, and its line and time as 32-bit offsets from a base of
 // its channel's. When an offset would overflow (after about 49 days, or 4 billion lines), the
@@ -22,12 +24,22 @@ class PlotSamples {
     static constexpr qsizetype kDefaultLimit = 1'000'000;
     static constexpr qsizetype kMinLimit = 1'000;
     static constexpr qsizetype kMaxLimit = 10'000'000;
+    static constexpr int kDefaultMemoryMB = 200;
+    static constexpr int kMinMemoryMB = 16;
+    static constexpr int kMaxMemoryMB = 16'384;
 
-    explicit PlotSamples(qsizetype limit = kDefaultLimit);
+    explicit PlotSamples(qsizetype limit = kDefaultLimit, int memoryMB = kDefaultMemoryMB);
 
     // Clamped to kMinLimit..kMaxLimit; channels holding more drop their oldest samples.
     void setLimit(qsizetype limit);
     [[nodiscard]] qsizetype limit() const { return m_limit; }
+    // The memory all samples may take, in MiB, clamped to kMinMemoryMB..kMaxMemoryMB; channels
+    // holding more than their share drop their oldest samples.
+    void setMemoryLimit(int megabytes);
+    [[nodiscard]] int memoryLimit() const { return m_memoryMB; }
+    // The samples each channel keeps: limit(), or fewer where the channels' shares of the
+    // memory limit hold fewer.
+    [[nodiscard]] qsizetype channelLimit() const { return m_channelLimit; }
 
     // One line's values, arrived timeMs after the plot started. A time earlier than the last
     // line's (the clock was set back) counts as the last line's. Values of channels beyond
@@ -67,9 +79,6 @@ class PlotSamples {
     // Changes with every line kept and every clear: a view redraws only when it moved.
     [[nodiscard]] quint64 revision() const { return m_revision; }
 
-    // The largest offset a sample may have from its channel's base; tests make it small.
-    void setOffsetSpanForTest(qint64 span) { m_span = span; }
-
   private:
     struct Sample {
         double value;
@@ -83,16 +92,21 @@ class PlotSamples {
         qint64 timeBase = 0;
     };
 
+    // The largest offset a sample may have from its channel's base.
+    static constexpr qint64 kOffsetSpan = qint64(1) << 32;
+
     [[nodiscard]] int channelOf(const PlotField& field);
     void append(Channel& channel, qint64 line, qint64 timeMs, double value);
-    void trim(Channel& channel) const;
+    // Works out channelLimit() anew and drops what channels hold beyond it.
+    void followLimits();
 
     std::vector<Channel> m_channels;
     // The channel of each position, -1 until one is made for it.
     std::vector<int> m_positions = std::vector<int>(kMaxPositions + 1, -1);
     qsizetype m_limit;
+    int m_memoryMB;
+    qsizetype m_channelLimit = 0;
     qint64 m_lines = 0;
     qint64 m_lastTimeMs = 0;
     quint64 m_revision = 0;
-    qint64 m_span = qint64(1) << 32;
 };

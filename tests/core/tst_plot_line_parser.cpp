@@ -18,9 +18,9 @@ QString render(const std::vector<PlotField>& fields) {
     return parts.join(u' ');
 }
 
-QString parsed(const QString& line) {
+QString parsed(const QString& line, PlotChannels channels = PlotChannels::NamesAndPositions) {
     std::vector<PlotField> fields;
-    parsePlotLine(line, fields);
+    parsePlotLine(line, fields, channels);
     return render(fields);
 }
 
@@ -31,6 +31,8 @@ class TestPlotLineParser : public QObject {
   private slots:
     void line_data();
     void line();
+    void namesOnly_data();
+    void namesOnly();
     void positionsStopAtTheChannelLimit();
     void fieldsOfTheLastLineAreCleared();
 };
@@ -135,6 +137,33 @@ void TestPlotLineParser::line() {
     QFETCH(QString, expected);
 
     QCOMPARE(parsed(line), expected);
+}
+
+// Log lines whose bare numbers (line numbers, times, counts) are no channels of their own.
+void TestPlotLineParser::namesOnly_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("bare numbers give nothing") << "1,2,3"
+                                               << "";
+    QTest::newRow("log line with a pair") << "[00123] 12:30:05 tick 7 temp=23.5C"
+                                          << "temp=23.5";
+    QTest::newRow("pairs of both kinds") << "0.5 a:1 7 b = 2 9"
+                                         << "a=1 b=2";
+    QTest::newRow("hex pair") << "42 ADC=0x10"
+                              << "ADC=16";
+    QTest::newRow("GB name") << QString::fromUtf8("3 温度=21") << QString::fromUtf8("温度=21");
+    QTest::newRow("pair without a number") << "5 a=x"
+                                           << "";
+    QTest::newRow("name starting with a digit") << "12:30:05"
+                                                << "";
+}
+
+void TestPlotLineParser::namesOnly() {
+    QFETCH(QString, line);
+    QFETCH(QString, expected);
+
+    QCOMPARE(parsed(line, PlotChannels::NamesOnly), expected);
 }
 
 void TestPlotLineParser::positionsStopAtTheChannelLimit() {

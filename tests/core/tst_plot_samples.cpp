@@ -4,6 +4,7 @@
 #include "core/plot/plot_samples.h"
 
 #include <QLocale>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -42,7 +43,13 @@ class TestPlotSamples : public QObject {
     void clearForgetsEverything();
     void clockSetBackKeepsTimeInOrder();
     void overlongLineIsDroppedUpToItsEnd();
+    void lineCutByLostBytesIsDropped();
     void offsetsMoveUpWhenTheyWouldOverflow();
+    void channelsShareTheMemoryLimit();
+    void noiseLinesAreSkipped_data();
+    void noiseLinesAreSkipped();
+    void binaryNoiseMakesNoChannels();
+    void namesOnlyTakesPairsOnly();
     void searchByTimeAndLine();
 };
 
@@ -193,26 +200,179 @@ void TestPlotSamples::overlongLineIsDroppedUpToItsEnd() {
     QCOMPARE(samples.lineCount(), 3);
 }
 
-// Offsets are kept in 32 bits; here the span is made small to cross it often. Samples more
-// than half the span older than a new one that overflows go; the others keep their line, time
-// and value.
-void TestPlotSamples::offsetsMoveUpWhenTheyWouldOverflow() {
+// Bytes lost between "a=1" and "2": the line they cut would read a=12; it is dropped whole.
+void TestPlotSamples::lineCutByLostBytesIsDropped() {
     PlotSamples samples;
-    samples.setOffsetSpanForTest(100);
-    for (qint64 line = 0; line < 250; ++line) {
+    PlotLineReader reader(samples, kStartMs);
+    reader.feed("x=5\na=1", kStartMs);
+    reader.dropLine();
+    reader.feed("2\nb=3\n", kStartMs);
+    QCOMPARE(namesOf(samples), QStringList({"x", "b"}));
+    QCOMPARE(reader.droppedLines(), 1);
+    // Lost at a line's end, the next line is still read.
+    reader.dropLine();
+    reader.feed("\nc=4\n", kStartMs);
+    QCOMPARE(namesOf(samples), QStringList({"x", "b", "c"}));
+}
+
+// Offsets are kept in 32 bits: lines 2^25 ms apart cross that span every 128 lines. Samples
+// more than half the span older than a new one that overflows go; the others keep their line,
+// time and value.
+void TestPlotSamples::offsetsMoveUpWhenTheyWouldOverflow() {
+    constexpr qint64 kStepMs = qint64(1) << 25;
+    PlotSamples samples;
+    for (qint64 line = 0; line < 300; ++line) {
         const std::vector<PlotField> fields{{u"a", 0, double(line)}, {u"b", 0, 0.5}};
-        // b comes at lines 0, 40 and 249 only.
-        const bool withB = line == 0 || line == 40 || line == 249;
-        samples.addLine(line, withB ? std::span(fields) : std::span(fields).first(1));
+        // b comes at lines 0, 40 and 299 only.
+        const bool withB = line == 0 || line == 40 || line == 299;
+        samples.addLine(line * kStepMs, withB ? std::span(fields) : std::span(fields).first(1));
     }
-    // a moved at lines 100 (keeping 51 on), 151 (102 on) and 202 (153 on).
-    QCOMPARE(samples.sampleCount(0), 97);
-    for (qsizetype i = 0; i < 97; i += 8) {
-        QCOMPARE(samples.line(0, i), 153 + i);
-        QCOMPARE(samples.timeMs(0, i), 153 + i);
-        QCOMPARE(samples.value(0, i), double(153 + i));
+    // a moved at lines 128 (keeping 65 on), 193 (130 on) and 258 (195 on).
+    QCOMPARE(samples.sampleCount(0), 105);
+    for (qsizetype i = 0; i < 105; i += 8) {
+        QCOMPARE(samples.line(0, i), 195 + i);
+        QCOMPARE(samples.timeMs(0, i), (195 + i) * kStepMs);
+        QCOMPARE(samples.value(0, i), double(195 + i));
     }
-    QCOMPARE(samplesOf(samples, 1), QStringList({"249@249:0.5"}));
+    QCOMPARE(samples.timeMs(0, 104), 299 * kStepMs);
+    QCOMPARE(samplesOf(samples, 1), QStringList({QStringLiteral("299@%1:0.5").arg(299 * kStepMs)}));
+    QCOMPARE(samples.firstAtOrAfterTime(0, 200 * kStepMs), 5);
+}
+
+// 16 MiB hold 2^20 samples of 16 bytes: one channel keeps them all, 64 channels 16,384 each. A
+// channel that appears takes its share from the others, their oldest samples going.
+void TestPlotSamples::channelsShareTheMemoryLimit() {
+    PlotSamples samples(PlotSamples::kMaxLimit, PlotSamples::kMinMemoryMB);
+    QCOMPARE(samples.channelLimit(), qsizetype(1) << 20);
+    const qint64 lines = (qint64(1) << 20) + 5000;
+    for (qint64 line = 0; line < lines; ++line) {
+        const std::vector<PlotField> fields{{u"a", 0, double(line)}};
+        samples.addLine(line, fields);
+    }
+    QCOMPARE(samples.sampleCount(0), qsizetype(1) << 20);
+    QCOMPARE(samples.line(0, 0), 5000);
+
+    QByteArray wide = "a=-1";
+    for (int channel = 1; channel < PlotSamples::kMaxChannels; ++channel)
+        wide += " n" + QByteArray::number(channel) + "=1";
+    PlotLineReader reader(samples, 0);
+    reader.feed(wide + "\n", lines);
+    QCOMPARE(samples.channelCount(), PlotSamples::kMaxChannels);
+    QCOMPARE(samples.channelLimit(), 16'384);
+    QCOMPARE(samples.sampleCount(0), 16'384);
+    QCOMPARE(samples.line(0, 0), lines + 1 - 16'384);
+    QCOMPARE(samples.value(0, 16'383), -1.0);
+    QCOMPARE(samples.sampleCount(63), 1);
+
+    samples.setMemoryLimit(32);
+    QCOMPARE(samples.memoryLimit(), 32);
+    QCOMPARE(samples.channelLimit(), 32'768);
+    QCOMPARE(samples.sampleCount(0), 16'384);
+    samples.setMemoryLimit(1);
+    QCOMPARE(samples.memoryLimit(), PlotSamples::kMinMemoryMB);
+    samples.setMemoryLimit(PlotSamples::kMaxMemoryMB + 1);
+    QCOMPARE(samples.memoryLimit(), PlotSamples::kMaxMemoryMB);
+    QCOMPARE(samples.channelLimit(), PlotSamples::kMaxLimit);
+    // The per-channel limit holds where it is the lower.
+    samples.setLimit(PlotSamples::kMinLimit);
+    QCOMPARE(samples.channelLimit(), PlotSamples::kMinLimit);
+    QCOMPARE(samples.sampleCount(0), PlotSamples::kMinLimit);
+
+    // Cleared, the one channel to come may take the whole memory again.
+    samples.setMemoryLimit(PlotSamples::kMinMemoryMB);
+    samples.setLimit(PlotSamples::kMaxLimit);
+    samples.clear();
+    QCOMPARE(samples.channelLimit(), qsizetype(1) << 20);
+}
+
+// Lines holding what is no text are skipped whole, in every encoding; tab and CR are text.
+void TestPlotSamples::noiseLinesAreSkipped_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("encoding");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("lines");
+
+    QTest::newRow("NUL") << QByteArray("1 2\0 3\n", 8) << int(TextEncoding::Gb) << QStringList()
+                         << 0;
+    QTest::newRow("escape") << QByteArray("\x1b[0ma=1\n") << int(TextEncoding::Gb) << QStringList()
+                            << 0;
+    QTest::newRow("DEL") << QByteArray("a=1\x7f\n") << int(TextEncoding::Gb) << QStringList() << 0;
+    QTest::newRow("invalid GB pair")
+        << QByteArray("a=1 \x81\x20\n") << int(TextEncoding::Gb) << QStringList() << 0;
+    QTest::newRow("byte 0xFF in GB")
+        << QByteArray("a=1 \xff\n") << int(TextEncoding::Gb) << QStringList() << 0;
+    QTest::newRow("GB pair of no character")
+        << QByteArray("a=1 \xa1\x40\n") << int(TextEncoding::Gb) << QStringList() << 0;
+    QTest::newRow("invalid UTF-8")
+        << QByteArray("a=1 \xc3\n") << int(TextEncoding::Utf8) << QStringList() << 0;
+    QTest::newRow("C1 control in Latin-1")
+        << QByteArray("a=1 \x85\n") << int(TextEncoding::Latin1) << QStringList() << 0;
+    QTest::newRow("tab and CR are text")
+        << QByteArray("a=1\tb=2\r\n") << int(TextEncoding::Gb) << QStringList({"a", "b"}) << 1;
+    QTest::newRow("control byte in a long line")
+        << QByteArray("temperature=21.5 \x01 humidity=40\n") << int(TextEncoding::Gb)
+        << QStringList() << 0;
+    QTest::newRow("DEL in a long line") << QByteArray("temperature=21.5\x7fhumidity=40\n")
+                                        << int(TextEncoding::Gb) << QStringList() << 0;
+    QTest::newRow("tab in a long line")
+        << QByteArray("temperature=21.5\thumidity=40\n") << int(TextEncoding::Gb)
+        << QStringList({"temperature", "humidity"}) << 1;
+    QTest::newRow("space and tilde are text")
+        << QByteArray("~~~~~~~~ a=1 ~~~~~~~~ b=2\n") << int(TextEncoding::Gb)
+        << QStringList({"a", "b"}) << 1;
+    QTest::newRow("noise line between good ones")
+        << QByteArray("x=1\n\x01\x02\x03 7 8 9\ny=2\n") << int(TextEncoding::Gb)
+        << QStringList({"x", "y"}) << 2;
+}
+
+void TestPlotSamples::noiseLinesAreSkipped() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, encoding);
+    QFETCH(QStringList, names);
+    QFETCH(int, lines);
+
+    PlotSamples samples;
+    PlotLineReader reader(samples, kStartMs);
+    reader.setEncoding(TextEncoding(encoding));
+    reader.feed(bytes, kStartMs);
+    QCOMPARE(namesOf(samples), names);
+    QCOMPARE(samples.lineCount(), lines);
+}
+
+// Ten thousand lines of 100 random bytes each make no channel at all.
+void TestPlotSamples::binaryNoiseMakesNoChannels() {
+    QByteArray noise;
+    QRandomGenerator random(7);
+    for (int line = 0; line < 10'000; ++line) {
+        for (int i = 0; i < 100; ++i) {
+            char byte;
+            do
+                byte = char(random.bounded(256));
+            while (byte == '\n' || byte == '\r');
+            noise += byte;
+        }
+        noise += '\n';
+    }
+    for (const TextEncoding encoding :
+         {TextEncoding::Gb, TextEncoding::Utf8, TextEncoding::Latin1}) {
+        PlotSamples samples;
+        PlotLineReader reader(samples, kStartMs);
+        reader.setEncoding(encoding);
+        reader.feed(noise + "ok=1\n", kStartMs);
+        QCOMPARE(namesOf(samples), QStringList({"ok"}));
+    }
+}
+
+void TestPlotSamples::namesOnlyTakesPairsOnly() {
+    PlotSamples samples;
+    PlotLineReader reader(samples, kStartMs);
+    reader.setChannels(PlotChannels::NamesOnly);
+    reader.feed("[0001] 12:00:01 boot 3\n[0002] 12:00:02 temp=21.5 rpm:900\n", kStartMs + 3);
+    QCOMPARE(namesOf(samples), QStringList({"temp", "rpm"}));
+    QCOMPARE(samplesOf(samples, 0), QStringList({"0@3:21.5"}));
+    reader.setChannels(PlotChannels::NamesAndPositions);
+    reader.feed("4 5\n", kStartMs + 4);
+    QCOMPARE(namesOf(samples), QStringList({"temp", "rpm", "1", "2"}));
 }
 
 void TestPlotSamples::searchByTimeAndLine() {

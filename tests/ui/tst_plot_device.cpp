@@ -80,6 +80,7 @@ void TestPlotDevice::linesInCsvOut() {
     const QString path = dir.filePath("plot.csv");
     w.platform.saveAnswers.push_back(path);
     QTest::mouseClick(plot->findChild<QPushButton*>("plotExportCsv"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!plot->exportingCsv(), 30000);
     QByteArrayList rows = contents(path).split('\n');
     QCOMPARE(rows.takeFirst(), QByteArray("time_s,a,b,c\r"));
     QCOMPARE(rows.takeLast(), QByteArray());

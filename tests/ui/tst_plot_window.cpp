@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accessible_name.h"
+#include "core/plot/plot_csv.h"
 #include "test_files.h"
 #include "test_platform.h"
 #include "ui/controls/panel.h"
@@ -10,17 +11,20 @@
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <qcustomplot.h>
 
 namespace {
@@ -93,6 +97,11 @@ class TestPlotWindow : public QObject {
     void hoverAndTwoMarksShowValuesAndDifferences();
     void exportWritesEveryKeptSampleAsCsv();
     void exportFailureIsShown();
+    void exportRunsWhileTheWindowAnswers();
+    void cancelledExportWritesNoFile();
+    void longTextsLeaveTheWindowsSize();
+    void namesOnlyIgnoresBareNumbers();
+    void memoryLimitSetsTheSamplesPerChannel();
     void pngIsThePlotAsShown();
     void keepLimitAndClear();
     void choicesAreRemembered();
@@ -208,6 +217,7 @@ void TestPlotWindow::exportWritesEveryKeptSampleAsCsv() {
     f.platform.saveAnswers.push_back(path);
     QTest::mouseClick(f.find<QPushButton>("plotExportCsv"), Qt::LeftButton);
     QCOMPARE(f.platform.dialogProposals, QStringList({"plot.csv"}));
+    QTRY_VERIFY(!f.window->exportingCsv());
     QCOMPARE(contents(path), QByteArray("time_s,Temp,Hum\r\n"
                                         "1.234,23.5,41\r\n"
                                         "2.000,,0.1\r\n"
@@ -220,9 +230,189 @@ void TestPlotWindow::exportFailureIsShown() {
     f.receive("1\n", 10);
     f.platform.saveAnswers.push_back(QStringLiteral("/nonexistent-folder/out.csv"));
     QTest::mouseClick(f.find<QPushButton>("plotExportCsv"), Qt::LeftButton);
-    QCOMPARE(f.platform.messages.size(), 1);
+    QTRY_COMPARE(f.platform.messages.size(), 1);
     QVERIFY2(f.platform.messages[0].startsWith("导出 CSV|无法写入文件 /nonexistent-folder/out.csv"),
              qPrintable(f.platform.messages[0]));
+}
+
+// Eight channels of 300,000 lines: while the file is written, a timer on the window's thread
+// goes on ticking and the progress moves; the lines that arrive meanwhile are plotted once it
+// ends, and the file is byte for byte what the writer gives for the samples as they were when
+// the export began.
+void TestPlotWindow::exportRunsWhileTheWindowAnswers() {
+    PlotFixture f;
+    QByteArray lines;
+    for (int line = 0; line < 300'000; ++line) {
+        for (int channel = 0; channel < 8; ++channel)
+            lines += 'c' + QByteArray::number(channel) + '=' +
+                     QByteArray::number(line * (channel + 1) % 100'003) + ' ';
+        lines += "\n";
+    }
+    f.receive(lines, 1000);
+    QCOMPARE(f.window->samples().lineCount(), 300'000);
+    QBuffer synchronous;
+    synchronous.open(QIODevice::WriteOnly);
+    QCOMPARE(writePlotCsv(f.window->samples(), synchronous), QString());
+
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("big.csv");
+    f.platform.saveAnswers.push_back(path);
+    int ticksWhileExporting = 0;
+    int lastProgress = 0;
+    auto* progress = f.find<QProgressBar>("plotExportProgress");
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!f.window->exportingCsv())
+            return;
+        ++ticksWhileExporting;
+        lastProgress = std::max(lastProgress, progress->value());
+        f.receive("c0=-1\n", 2000);
+    });
+    ticker.start(0);
+    const QSize plotSize = f.plot()->size();
+    QTest::mouseClick(f.find<QPushButton>("plotExportCsv"), Qt::LeftButton);
+    QVERIFY(f.window->exportingCsv());
+    QVERIFY(progress->isVisible());
+    // Showing the progress leaves the plot its size: it is not drawn anew for it.
+    QApplication::processEvents();
+    QCOMPARE(f.plot()->size(), plotSize);
+    // What would change the samples waits for the export's end.
+    for (const char* control : {"plotExportCsv", "plotClear", "plotLimit", "plotMemory"})
+        QVERIFY2(!f.find(control)->isEnabled(), control);
+    QTRY_VERIFY_WITH_TIMEOUT(!f.window->exportingCsv(), 120'000);
+    ticker.stop();
+
+    QVERIFY2(ticksWhileExporting > 0 && lastProgress > 0,
+             qPrintable(QString::number(lastProgress)));
+    QCOMPARE(f.window->samples().lineCount(), 300'000 + ticksWhileExporting);
+    QVERIFY(!progress->isVisible());
+    for (const char* control : {"plotExportCsv", "plotClear", "plotLimit", "plotMemory"})
+        QVERIFY2(f.find(control)->isEnabled(), control);
+    QVERIFY(f.platform.messages.isEmpty());
+    const QByteArray written = contents(path);
+    QCOMPARE(written.size(), synchronous.data().size());
+    QVERIFY(written == synchronous.data());
+}
+
+// Cancelled once it shows progress: no file, no message, and the next export runs.
+void TestPlotWindow::cancelledExportWritesNoFile() {
+    PlotFixture f;
+    QByteArray lines;
+    for (int line = 0; line < 200'000; ++line)
+        lines += QByteArray::number(line) + ' ' + QByteArray::number(-line) + " 0.125 7\n";
+    f.receive(lines, 1000);
+    const QTemporaryDir dir;
+    const QString path = dir.filePath("cancelled.csv");
+    f.platform.saveAnswers.push_back(path);
+    QTest::mouseClick(f.find<QPushButton>("plotExportCsv"), Qt::LeftButton);
+    auto* cancel = f.find<QPushButton>("plotCancelExport");
+    QVERIFY(cancel->isVisible());
+    QCOMPARE(cancel->text(), "取消导出");
+    QTRY_VERIFY(f.find<QProgressBar>("plotExportProgress")->value() > 0);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_VERIFY(!f.window->exportingCsv());
+    QVERIFY(!cancel->isVisible());
+    QVERIFY(f.platform.messages.isEmpty());
+    QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+
+    f.platform.saveAnswers.push_back(path);
+    QTest::mouseClick(f.find<QPushButton>("plotExportCsv"), Qt::LeftButton);
+    QTRY_VERIFY(!f.window->exportingCsv());
+    QVERIFY(contents(path).startsWith("time_s,1,2,3,4\r\n1.000,0,0,0.125,7\r\n"));
+}
+
+// A long status and a readout of 64 channels' differences in a window at its least size: the
+// window keeps its size, the status is cut short and whole in its tooltip, and the readout
+// wraps within the window.
+void TestPlotWindow::longTextsLeaveTheWindowsSize() {
+    PlotFixture f;
+    f.window->resize(f.window->minimumSize());
+    const QSize size = f.window->size();
+    QByteArray line;
+    for (int channel = 0; channel < PlotSamples::kMaxChannels; ++channel)
+        line += "channel" + QByteArray::number(channel) + "=1.25 ";
+    QByteArray lines;
+    for (int i = 0; i < 1'234'565; ++i)
+        lines += "channel0=1.25\n";
+    f.receive(line + "\n" + lines, 1000);
+    f.receive(QByteArray(line).replace("=1.25", "=0.5") + "\n", 3000);
+    auto* status = f.find<QLabel>("plotStatus");
+    QTRY_COMPARE(status->toolTip(), "1,234,567 行, 64 个通道");
+    QVERIFY2(status->text().endsWith(u'…'), qPrintable(status->text()));
+    QTest::mouseClick(f.find<QPushButton>("plotPause"), Qt::LeftButton);
+    QCustomPlot* plot = f.plot();
+    plot->xAxis->setRange(0, 4);
+    auto at = [plot](double seconds) {
+        return QPoint(int(std::lround(plot->xAxis->coordToPixel(seconds))), plot->height() / 2);
+    };
+    QTest::mouseClick(plot, Qt::LeftButton, {}, at(1.5));
+    QTest::mouseClick(plot, Qt::LeftButton, {}, at(3.5));
+    auto* readout = f.find<QLabel>("plotReadout");
+    QVERIFY2(readout->text().contains("channel0 -0.75") &&
+                 readout->text().contains("channel63 -0.75"),
+             qPrintable(readout->text()));
+    QApplication::processEvents();
+    QCOMPARE(f.window->size(), size);
+    QVERIFY(readout->geometry().right() <= f.window->width());
+    QVERIFY(status->geometry().right() <= f.window->width());
+
+    // In English too, whose captions are longer.
+    QVERIFY(applyLanguage("en"));
+    QApplication::processEvents();
+    QCOMPARE(f.window->size(), size);
+    QCOMPARE(status->toolTip(), "1,234,567 lines, 64 channels");
+    QVERIFY(applyLanguage("zh"));
+}
+
+// Chosen, only named pairs make channels; the choice is remembered.
+void TestPlotWindow::namesOnlyIgnoresBareNumbers() {
+    {
+        PlotFixture f;
+        auto* namesOnly = f.find<QCheckBox>("plotNamesOnly");
+        QCOMPARE(namesOnly->text(), "仅按名称取通道");
+        QVERIFY(!namesOnly->isChecked());
+        QTest::mouseClick(namesOnly, Qt::LeftButton, {}, QPoint(5, namesOnly->height() / 2));
+        QVERIFY(namesOnly->isChecked());
+        f.receive("[0007] 12:00:01 boot 3\n[0008] 12:00:02 temp=21.5 rpm:900 4\n", 100);
+        QTRY_COMPARE(f.legend(), QStringList({"temp  21.5", "rpm  900"}));
+    }
+    PlotFixture again;
+    QVERIFY(again.find<QCheckBox>("plotNamesOnly")->isChecked());
+    again.receive("1 2 3\nx=4\n", 100);
+    QTRY_COMPARE(again.legend(), QStringList({"x  4"}));
+    QTest::mouseClick(again.find<QCheckBox>("plotNamesOnly"), Qt::LeftButton, {}, QPoint(5, 5));
+    again.receive("5 6\n", 200);
+    QTRY_COMPARE(again.legend(), QStringList({"x  4", "1  5", "2  6"}));
+    QVERIFY(applyLanguage("en"));
+    QCOMPARE(accessibleNameOf(again.find<QCheckBox>("plotNamesOnly")), "Channels from names only");
+}
+
+// The channels share the memory limit: what each keeps follows from it and is shown; the
+// limit is remembered.
+void TestPlotWindow::memoryLimitSetsTheSamplesPerChannel() {
+    {
+        PlotFixture f;
+        auto* memory = f.find<QSpinBox>("plotMemory");
+        auto* perChannel = f.find<QLabel>("plotChannelLimit");
+        QCOMPARE(memory->value(), 200);
+        QCOMPARE(perChannel->text(), "(每通道最多 1,000,000 个采样)");
+        memory->setValue(16);
+        QByteArray line;
+        for (int channel = 0; channel < PlotSamples::kMaxChannels; ++channel)
+            line += 'n' + QByteArray::number(channel) + "=1 ";
+        QByteArray lines;
+        for (int i = 0; i < 20'000; ++i)
+            lines += line + "\n";
+        f.receive(lines, 100);
+        QCOMPARE(f.window->samples().sampleCount(0), 16'384);
+        QCOMPARE(f.window->samples().sampleCount(63), 16'384);
+        QTRY_COMPARE(perChannel->text(), "(每通道最多 16,384 个采样)");
+        memory->setValue(32);
+        QCOMPARE(perChannel->text(), "(每通道最多 32,768 个采样)");
+    }
+    PlotFixture again;
+    QCOMPARE(again.find<QSpinBox>("plotMemory")->value(), 32);
+    QCOMPARE(again.window->samples().memoryLimit(), 32);
 }
 
 void TestPlotWindow::pngIsThePlotAsShown() {
@@ -357,7 +547,12 @@ void TestPlotWindow::curveCoversEachColumnsExtremes() {
                     return true;
         return false;
     };
-    QVERIFY(curveNear(x(6.5), y(7.5)));
+    // The join starts where the last column's stroke ends, at 0 or 10 as the columns fall.
+    const QCPGraphDataContainer& points = *f.plot()->graph(0)->data();
+    QCOMPARE((points.constEnd() - 1)->key, 8.0);
+    const double joinedFrom = (points.constEnd() - 2)->value;
+    QVERIFY2(joinedFrom == 0 || joinedFrom == 10, qPrintable(QString::number(joinedFrom)));
+    QVERIFY(curveNear(x(6.5), y((joinedFrom + 5) / 2)));
     for (int row = y(10.5); row < y(-0.5); ++row)
         QVERIFY(image.pixelColor(x(9), row) != curve);
 }

@@ -28,6 +28,10 @@ PlotChoices PlotChoices::load() {
     choices.limit =
         std::clamp(settings.value(Keys::Limit, qlonglong(PlotSamples::kDefaultLimit)).toLongLong(),
                    qlonglong(PlotSamples::kMinLimit), qlonglong(PlotSamples::kMaxLimit));
+    choices.memoryLimit =
+        std::clamp(settings.value(Keys::MemoryLimit, PlotSamples::kDefaultMemoryMB).toInt(),
+                   PlotSamples::kMinMemoryMB, PlotSamples::kMaxMemoryMB);
+    choices.namesOnly = settings.value(Keys::NamesOnly, false).toBool();
     choices.csvFile = settings.value(Keys::CsvFile, QStringLiteral("plot.csv")).toString();
     choices.pngFile = settings.value(Keys::PngFile, QStringLiteral("plot.png")).toString();
     return choices;
@@ -41,6 +45,8 @@ void PlotChoices::save() const {
     settings.setValue(Keys::SampleSpan, sampleSpan);
     settings.setValue(Keys::BySample, bySample);
     settings.setValue(Keys::Limit, qlonglong(limit));
+    settings.setValue(Keys::MemoryLimit, memoryLimit);
+    settings.setValue(Keys::NamesOnly, namesOnly);
     settings.setValue(Keys::CsvFile, csvFile);
     settings.setValue(Keys::PngFile, pngFile);
 }

@@ -17,7 +17,9 @@ struct PlotChoices {
     int timeSpan = 10;
     int sampleSpan = 1'000;
     bool bySample = false;
-    qsizetype limit = PlotSamples::kDefaultLimit; // samples kept per channel
+    qsizetype limit = PlotSamples::kDefaultLimit;    // samples kept per channel
+    int memoryLimit = PlotSamples::kDefaultMemoryMB; // MiB all samples may take
+    bool namesOnly = false;                          // channels from name:value pairs only
     QString csvFile;
     QString pngFile;
 

@@ -2,8 +2,10 @@
 #include "ui/plot/plot_window.h"
 
 #include "core/plot/plot_csv.h"
+#include "core/plot/plot_difference.h"
 #include "ui/guard.h"
 #include "ui/platform.h"
+#include "ui/plot/elided_label.h"
 #include "ui/plot/plot_curves.h"
 #include "ui/plot/plot_legend.h"
 
@@ -12,8 +14,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -27,6 +29,10 @@ namespace {
 constexpr int kTickMs = 30;
 // The legend's values change at most this often, so that they can be read.
 constexpr int kLegendMs = 200;
+// The export's progress bar counts in thousandths.
+constexpr int kProgressSteps = 1000;
+// What may arrive while an export runs, far more than a serial line brings meanwhile.
+constexpr qsizetype kMaxWaitingBytes = 64 << 20;
 
 } // namespace
 
@@ -38,6 +44,9 @@ PlotWindow::PlotWindow(Platform& platform, qint64 startMs, QWidget* parent)
     // The program ends when its main window closes, whether the plot is open or not.
     setAttribute(Qt::WA_QuitOnClose, false);
     m_samples.setLimit(m_choices.limit);
+    m_samples.setMemoryLimit(m_choices.memoryLimit);
+    m_reader.setChannels(m_choices.namesOnly ? PlotChannels::NamesOnly
+                                             : PlotChannels::NamesAndPositions);
     buildWidgets();
     wireEvents();
     retranslate();
@@ -45,6 +54,8 @@ PlotWindow::PlotWindow(Platform& platform, qint64 startMs, QWidget* parent)
     m_tick.setInterval(kTickMs);
     m_tick.setTimerType(Qt::PreciseTimer);
     m_sinceLegend.start();
+    // Set by hand, the least size keeps the layout from growing the window to fit its contents.
+    setMinimumSize(480, 320);
     if (m_choices.geometry.isEmpty() || !restoreGeometry(m_choices.geometry))
         resize(820, 480);
     redraw();
@@ -52,6 +63,8 @@ PlotWindow::PlotWindow(Platform& platform, qint64 startMs, QWidget* parent)
 
 // Closed, or ended with the main window: its place and size are remembered either way.
 PlotWindow::~PlotWindow() {
+    // Stopped before the samples it reads go.
+    delete m_export;
     m_choices.geometry = saveGeometry();
     m_choices.save();
 }
@@ -86,11 +99,32 @@ void PlotWindow::buildWidgets() {
     m_exportCsv->setObjectName("plotExportCsv");
     m_savePng = new QPushButton(this);
     m_savePng->setObjectName("plotSavePng");
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             m_pause, m_clear, m_axisLabel, m_axis, m_spanLabel, m_span, m_fixValues, m_limitLabel,
-             m_limit, m_exportCsv, m_savePng})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{m_pause, m_clear, m_axisLabel, m_axis, m_spanLabel, m_span,
+                                         m_fixValues, m_exportCsv, m_savePng})
         bar->addWidget(widget);
     bar->addStretch();
+
+    // What is kept: the second row.
+    auto* keeping = new QHBoxLayout;
+    layout->addLayout(keeping);
+    m_namesOnly = new QCheckBox(this);
+    m_namesOnly->setObjectName("plotNamesOnly");
+    m_namesOnly->setChecked(m_choices.namesOnly);
+    m_memoryLabel = new QLabel(this);
+    m_memory = new QSpinBox(this);
+    m_memory->setObjectName("plotMemory");
+    m_memory->setRange(PlotSamples::kMinMemoryMB, PlotSamples::kMaxMemoryMB);
+    m_memory->setSingleStep(50);
+    m_memory->setGroupSeparatorShown(true);
+    m_memory->setKeyboardTracking(false);
+    m_memoryLabel->setBuddy(m_memory);
+    m_channelLimit = new ElidedLabel(this);
+    m_channelLimit->setObjectName("plotChannelLimit");
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_namesOnly, m_limitLabel, m_limit,
+                                                           m_memoryLabel, m_memory, m_channelLimit})
+        keeping->addWidget(widget);
+    keeping->addStretch();
 
     m_plotArea = new QWidget(this);
     m_plotArea->setObjectName("plotArea");
@@ -113,14 +147,28 @@ void PlotWindow::buildWidgets() {
     area->addWidget(m_legend);
     layout->addWidget(m_plotArea, 1);
 
+    // The readout wraps and the status is cut short, so that neither widens the window.
     m_readout = new QLabel(this);
     m_readout->setObjectName("plotReadout");
     m_readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_status = new QLabel(this);
+    m_readout->setWordWrap(true);
+    m_readout->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_status = new ElidedLabel(this);
     m_status->setObjectName("plotStatus");
+    m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_exportProgress = new QProgressBar(this);
+    m_exportProgress->setObjectName("plotExportProgress");
+    m_exportProgress->setRange(0, kProgressSteps);
+    m_exportProgress->setMinimumWidth(200);
+    m_exportProgress->hide();
+    m_cancelExport = new QPushButton(this);
+    m_cancelExport->setObjectName("plotCancelExport");
+    m_cancelExport->hide();
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(m_readout, 1);
-    bottom->addWidget(m_status);
+    bottom->addWidget(m_readout, 3);
+    bottom->addWidget(m_status, 1);
+    bottom->addWidget(m_exportProgress);
+    bottom->addWidget(m_cancelExport);
     layout->addLayout(bottom);
 
     for (auto*& line : m_markLines) {
@@ -147,6 +195,14 @@ void PlotWindow::wireEvents() {
     });
     connect(m_limit, &QSpinBox::valueChanged, this,
             [this](int limit) { runGuarded(m_platform, [this, limit] { setLimit(limit); }); });
+    connect(m_memory, &QSpinBox::valueChanged, this, [this](int megabytes) {
+        runGuarded(m_platform, [this, megabytes] { setMemoryLimit(megabytes); });
+    });
+    connect(m_namesOnly, &QCheckBox::toggled, this, [this](bool namesOnly) {
+        runGuarded(m_platform, [this, namesOnly] { setNamesOnly(namesOnly); });
+    });
+    connectGuarded(m_platform, m_cancelExport, &QPushButton::clicked, this,
+                   &PlotWindow::cancelExport);
     connect(m_legend, &PlotLegend::shownChanged, this, [this](int channel, bool shown) {
         if (channel < m_plot->graphCount())
             m_plot->graph(channel)->setVisible(shown);
@@ -180,12 +236,25 @@ void PlotWindow::retranslate() {
     m_fixValues->setText(tr("固定纵轴"));
     m_fixValues->setToolTip(tr("选中时纵轴保持当前范围(暂停时可用滚轮和拖动调整),否则随数据变化"));
     m_limitLabel->setText(tr("每通道保留"));
+    m_namesOnly->setText(tr("仅按名称取通道"));
+    m_namesOnly->setToolTip(
+        tr("选中时只取“名称:数值”和“名称=数值”,忽略行中单独的数字(如日志的序号和时间)"));
+    m_memoryLabel->setText(tr("内存上限"));
+    m_memory->setSuffix(tr(" MB"));
+    m_memory->setToolTip(tr("所有通道的采样共用的内存;通道越多,每通道保留的采样越少"));
+    m_exportProgress->setFormat(tr("正在导出 CSV… %p%"));
+    m_cancelExport->setText(tr("取消导出"));
+    // The bottom row is as high with the export's progress shown as without, so that the plot
+    // keeps its size (and is not drawn anew) when an export starts. Their captions count.
+    m_status->setMinimumHeight(
+        std::max(m_exportProgress->sizeHint().height(), m_cancelExport->sizeHint().height()));
     m_exportCsv->setText(tr("导出 CSV…"));
     m_savePng->setText(tr("保存 PNG…"));
     m_plot->setToolTip(tr("暂停后:滚轮缩放,拖动平移,单击设置标记 A 和 B"));
     m_plot->xAxis->setLabel(m_choices.bySample ? tr("采样序号") : tr("时间 (s)"));
     fillSpans();
     showStatus();
+    showChannelLimit();
     showReadout(std::nullopt);
 }
 
@@ -205,12 +274,24 @@ void PlotWindow::fillSpans() {
 }
 
 void PlotWindow::applyChoices() {
-    const QSignalBlocker blocker(m_limit);
+    const QSignalBlocker limitBlocker(m_limit);
     m_limit->setValue(int(m_samples.limit()));
+    const QSignalBlocker memoryBlocker(m_memory);
+    m_memory->setValue(m_samples.memoryLimit());
     followInteractions();
 }
 
 void PlotWindow::receive(const ReceivedChunk& chunk) {
+    if (m_export) {
+        // Once bytes are lost, the rest goes too, so that no line is joined across the loss.
+        if (!m_waitingLost && m_waitingBytes + chunk.bytes.size() <= kMaxWaitingBytes) {
+            m_waiting.push_back(chunk);
+            m_waitingBytes += chunk.bytes.size();
+        } else {
+            m_waitingLost = true;
+        }
+        return;
+    }
     m_reader.feed(chunk.bytes, chunk.arrival.time);
     if (!m_tick.isActive() &&
         (m_samples.revision() != m_drawnRevision || m_samples.revision() != m_legendRevision))
@@ -242,6 +323,7 @@ void PlotWindow::followInLegend() {
     m_legendRevision = m_samples.revision();
     m_legend->follow(m_samples);
     showStatus();
+    showChannelLimit();
 }
 
 std::pair<double, double> PlotWindow::followedRange() const {
@@ -341,6 +423,7 @@ void PlotWindow::clear() {
     m_nextMark = 0;
     showReadout(std::nullopt);
     showStatus();
+    showChannelLimit();
     redraw();
 }
 
@@ -375,7 +458,29 @@ void PlotWindow::setLimit(int limit) {
     m_choices.limit = m_samples.limit();
     m_choices.save();
     showStatus();
+    showChannelLimit();
     redraw();
+}
+
+void PlotWindow::setMemoryLimit(int megabytes) {
+    m_samples.setMemoryLimit(megabytes);
+    m_choices.memoryLimit = m_samples.memoryLimit();
+    m_choices.save();
+    showChannelLimit();
+    redraw();
+}
+
+// Lines read from now on: what was plotted stays.
+void PlotWindow::setNamesOnly(bool namesOnly) {
+    m_reader.setChannels(namesOnly ? PlotChannels::NamesOnly : PlotChannels::NamesAndPositions);
+    m_choices.namesOnly = namesOnly;
+    m_choices.save();
+}
+
+// The samples each channel keeps, which the memory limit and the channels seen decide.
+void PlotWindow::showChannelLimit() {
+    m_channelLimit->setFullText(
+        tr("(每通道最多 %1 个采样)").arg(QLocale().toString(qint64(m_samples.channelLimit()))));
 }
 
 void PlotWindow::setValueAxisFixed(bool fixed) {
@@ -386,26 +491,69 @@ void PlotWindow::setValueAxisFixed(bool fixed) {
 
 void PlotWindow::showStatus() {
     const QLocale locale;
-    m_status->setText(tr("%1 行, %2 个通道")
-                          .arg(locale.toString(m_samples.lineCount()))
-                          .arg(m_samples.channelCount()));
+    m_status->setFullText(tr("%1 行, %2 个通道")
+                              .arg(locale.toString(m_samples.lineCount()))
+                              .arg(m_samples.channelCount()));
 }
 
+// The samples as they are now are written on the export's thread; the window goes on
+// plotting meanwhile and shows how far the file is.
 void PlotWindow::exportCsv() {
+    if (m_export)
+        return;
     FileDialogState dialog{tr("CSV 文件(*.csv)|*.csv"), "csv", m_choices.csvFile};
     if (!m_platform.executeSaveDialog(dialog))
         return;
     m_choices.csvFile = dialog.fileName;
     m_choices.save();
-    QSaveFile file(dialog.fileName);
-    QString failure;
-    if (!file.open(QIODevice::WriteOnly))
-        failure = file.errorString();
-    else if (failure = writePlotCsv(m_samples, file); failure.isEmpty() && !file.commit())
-        failure = file.errorString();
-    if (!failure.isEmpty())
-        m_platform.messageBox(tr("无法写入文件 %1:%2").arg(dialog.fileName, failure),
-                              tr("导出 CSV"));
+    m_export = new PlotCsvExport(m_samples, dialog.fileName, this);
+    connect(m_export, &PlotCsvExport::progressed, this, [this](qint64 written) {
+        runGuarded(m_platform, [this, written] { onExportProgressed(written); });
+    });
+    connect(m_export, &PlotCsvExport::finished, this,
+            [this](PlotCsvExport::Outcome outcome, const QString& failure) {
+                runGuarded(m_platform,
+                           [this, outcome, failure] { onExportFinished(outcome, failure); });
+            });
+    enableChanges(false);
+    m_exportProgress->setValue(0);
+    m_exportProgress->show();
+    m_cancelExport->show();
+    m_export->start();
+}
+
+void PlotWindow::enableChanges(bool enabled) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_exportCsv, m_clear, m_limit, m_memory})
+        control->setEnabled(enabled);
+}
+
+// The file stays as it was; the export ends after the block it is writing.
+void PlotWindow::cancelExport() {
+    if (m_export)
+        m_export->cancel();
+}
+
+void PlotWindow::onExportProgressed(qint64 written) {
+    const qint64 total = std::max<qint64>(m_export->sampleCount(), 1);
+    m_exportProgress->setValue(int(written * kProgressSteps / total));
+}
+
+void PlotWindow::onExportFinished(PlotCsvExport::Outcome outcome, const QString& failure) {
+    const QString fileName = m_export->fileName();
+    m_export->deleteLater();
+    m_export = nullptr;
+    m_exportProgress->hide();
+    m_cancelExport->hide();
+    enableChanges(true);
+    // What arrived meanwhile is plotted now, timed as it arrived.
+    for (const ReceivedChunk& chunk : std::exchange(m_waiting, {}))
+        receive(chunk);
+    if (std::exchange(m_waitingLost, false))
+        m_reader.dropLine();
+    m_waitingBytes = 0;
+    if (outcome == PlotCsvExport::Outcome::Failed)
+        m_platform.messageBox(tr("无法写入文件 %1:%2").arg(fileName, failure), tr("导出 CSV"));
 }
 
 void PlotWindow::savePng() {
@@ -460,8 +608,7 @@ void PlotWindow::showReadout(std::optional<double> hovered) {
             const auto va = valueAt(channel, a);
             const auto vb = valueAt(channel, b);
             if (va && vb && m_legend->isShown(channel))
-                differences << m_samples.channelName(channel) + u' ' +
-                                   QString::fromLatin1(csvNumber(*vb - *va));
+                differences << m_samples.channelName(channel) + u' ' + plotDifferenceText(*va, *vb);
         }
         const QString span = m_choices.bySample
                                  ? QString::number(qint64(std::floor(b)) - qint64(std::floor(a)))

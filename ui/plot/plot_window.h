@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/plot/plot_columns.h"
+#include "core/plot/plot_csv_export.h"
 #include "core/plot/plot_line_reader.h"
 #include "core/plot/plot_samples.h"
 #include "core/receive/chunk_timing.h"
@@ -16,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+class ElidedLabel;
 class Platform;
 class PlotLegend;
 class QCheckBox;
@@ -24,14 +26,17 @@ class QCPItemStraightLine;
 class QCustomPlot;
 class QLabel;
 class QMouseEvent;
+class QProgressBar;
 class QPushButton;
 class QSpinBox;
 
 // A window of its own that plots the numbers in the lines received while it is open, against
 // the time since it opened or the line's number: the legend, pause (the view holds, samples
 // go on being kept; zoom, pan, a readout under the pointer and two marks meanwhile), clear,
-// how many samples to keep, CSV and PNG export. Closing it deletes it: plotting stops, and
-// the next one starts afresh. The choices are remembered.
+// how many samples to keep and the memory they may take, channels from names only, CSV export
+// (written on a thread of its own, with its progress and a way to cancel it) and PNG export.
+// Closing it deletes it: plotting stops, and the next one starts afresh. The choices are
+// remembered. The window never changes its own size: texts that do not fit are cut short.
 class PlotWindow : public QWidget {
     Q_OBJECT
   public:
@@ -41,6 +46,7 @@ class PlotWindow : public QWidget {
 
     [[nodiscard]] const PlotSamples& samples() const { return m_samples; }
     [[nodiscard]] bool paused() const { return m_paused; }
+    [[nodiscard]] bool exportingCsv() const { return m_export != nullptr; }
     // The clock "now" is read from, while the view follows the samples; tests replace it.
     void setClock(ChunkTiming::Clock clock) { m_clock = std::move(clock); }
 
@@ -72,10 +78,18 @@ class PlotWindow : public QWidget {
     void pauseOrResume();
     void clear();
     void exportCsv();
+    void cancelExport();
+    void onExportProgressed(qint64 written);
+    void onExportFinished(PlotCsvExport::Outcome outcome, const QString& failure);
+    // The samples may change while no export runs.
+    void enableChanges(bool enabled);
     void savePng();
     void setBySample(bool bySample);
     void setSpan(int index);
     void setLimit(int limit);
+    void setMemoryLimit(int megabytes);
+    void setNamesOnly(bool namesOnly);
+    void showChannelLimit();
     void setValueAxisFixed(bool fixed);
     void followInteractions();
     void showStatus();
@@ -104,13 +118,26 @@ class PlotWindow : public QWidget {
     QCheckBox* m_fixValues = nullptr;
     QLabel* m_limitLabel = nullptr;
     QSpinBox* m_limit = nullptr;
+    QLabel* m_memoryLabel = nullptr;
+    QSpinBox* m_memory = nullptr;
+    ElidedLabel* m_channelLimit = nullptr;
+    QCheckBox* m_namesOnly = nullptr;
     QPushButton* m_exportCsv = nullptr;
     QPushButton* m_savePng = nullptr;
     QWidget* m_plotArea = nullptr;
     QCustomPlot* m_plot = nullptr;
     PlotLegend* m_legend = nullptr;
     QLabel* m_readout = nullptr;
-    QLabel* m_status = nullptr;
+    ElidedLabel* m_status = nullptr;
+    QProgressBar* m_exportProgress = nullptr;
+    QPushButton* m_cancelExport = nullptr;
+    // The CSV export being written, owned by the window; none while idle. It reads the samples
+    // where they are: what arrives meanwhile waits here, up to kMaxWaitingBytes, and the
+    // controls that would change the samples are disabled.
+    PlotCsvExport* m_export = nullptr;
+    std::vector<ReceivedChunk> m_waiting;
+    qsizetype m_waitingBytes = 0;
+    bool m_waitingLost = false;
     QCPItemStraightLine* m_markLines[2] = {nullptr, nullptr};
 
     // A channel's points for the graph, kept between redraws for their memory.
