@@ -2,6 +2,7 @@
 #include "core/plot/plot_line_reader.h"
 
 #include "core/plot/plot_samples.h"
+#include "core/receive/ansi_parser.h"
 
 #include <QString>
 #include <algorithm>
@@ -51,6 +52,34 @@ bool isNoText(QChar c) {
     return u == QChar::ReplacementCharacter || c.category() == QChar::Other_PrivateUse;
 }
 
+// The line without its terminal escape sequences (the colours of boards' logs): the text they
+// colour is what is plotted. A sequence left unfinished or broken stays, as the text it is.
+QByteArray withoutEscapes(QByteArrayView line) {
+    QByteArray text;
+    text.reserve(line.size());
+    AnsiParser parser;
+    qsizetype sequenceStart = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const bool wasInSequence = parser.inSequence();
+        switch (parser.feed(uchar(line[i]))) {
+        case AnsiParser::Step::Text:
+            text += line[i];
+            break;
+        case AnsiParser::Step::Sequence:
+            if (!wasInSequence)
+                sequenceStart = i;
+            break;
+        case AnsiParser::Step::Broken:
+            text += line.sliced(sequenceStart, i - sequenceStart);
+            --i;
+            break;
+        }
+    }
+    if (parser.inSequence())
+        text += line.sliced(sequenceStart);
+    return text;
+}
+
 } // namespace
 
 PlotLineReader::PlotLineReader(PlotSamples& samples, qint64 startMs)
@@ -91,6 +120,11 @@ void PlotLineReader::dropLine() {
 }
 
 void PlotLineReader::takeLine(QByteArrayView line, qint64 arrivalMs) {
+    QByteArray coloured;
+    if (line.contains('\x1b')) {
+        coloured = withoutEscapes(line);
+        line = coloured;
+    }
     if (line.isEmpty())
         return;
     // Every encoding offered reads ASCII alike, and most lines of numbers are ASCII.

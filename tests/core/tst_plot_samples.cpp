@@ -285,7 +285,8 @@ void TestPlotSamples::channelsShareTheMemoryLimit() {
     QCOMPARE(samples.channelLimit(), qsizetype(1) << 20);
 }
 
-// Lines holding what is no text are skipped whole, in every encoding; tab and CR are text.
+// Lines holding what is no text are skipped whole, in every encoding; tab and CR are text, and
+// terminal colour sequences are read out of the line.
 void TestPlotSamples::noiseLinesAreSkipped_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("encoding");
@@ -294,8 +295,14 @@ void TestPlotSamples::noiseLinesAreSkipped_data() {
 
     QTest::newRow("NUL") << QByteArray("1 2\0 3\n", 8) << int(TextEncoding::Gb) << QStringList()
                          << 0;
-    QTest::newRow("escape") << QByteArray("\x1b[0ma=1\n") << int(TextEncoding::Gb) << QStringList()
-                            << 0;
+    QTest::newRow("colours are no part of the line")
+        << QByteArray("\x1b[0;32mtemp=25\x1b[0m \x1b[1;31mload=7\x1b[0m\n") << int(TextEncoding::Gb)
+        << QStringList({"temp", "load"}) << 1;
+    QTest::newRow("escape left unfinished")
+        << QByteArray("a=1 \x1b[12\n") << int(TextEncoding::Gb) << QStringList() << 0;
+    QTest::newRow("escape broken by a control byte") << QByteArray("a=1 \x1b[1\x18"
+                                                                   "b=2\n")
+                                                     << int(TextEncoding::Gb) << QStringList() << 0;
     QTest::newRow("DEL") << QByteArray("a=1\x7f\n") << int(TextEncoding::Gb) << QStringList() << 0;
     QTest::newRow("invalid GB pair")
         << QByteArray("a=1 \x81\x20\n") << int(TextEncoding::Gb) << QStringList() << 0;
