@@ -3,8 +3,8 @@
 // opens the chosen port (COM1 unless told otherwise) before it is first shown, and the contact
 // window is created hidden.
 #include "core/command_line.h"
+#include "serial/any_serial_port.h"
 #include "serial/port_map.h"
-#include "serial/qt_serial_port.h"
 #include "session/session.h"
 #include "ui/contact_window.h"
 #include "ui/guard.h"
@@ -82,7 +82,7 @@ int main(int argc, char* argv[]) {
         applyLanguage(commandLine.language);
     QtPlatform platform;
     runGuarded(platform, [&] {
-        QtSerialPort port;
+        AnySerialPort port;
         Session session(port);
         MainWindow window(session, platform);
         // A device named on the command line becomes the port it is, or COM1.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/command_line.h"
 
+#include "core/remote_address.h"
+
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
@@ -24,6 +26,14 @@ QString readPort(const QString& value, CommandLine& result) {
         if (number < 1 || number > 16)
             return QStringLiteral("串口 %1 不在 COM1 至 COM16 之内").arg(value);
         result.comPort = number;
+        return QString();
+    }
+    // An address stands for a port on another host, as a path does for a device.
+    if (isRemoteAddress(value)) {
+        const RemoteAddressResult address = parseRemoteAddress(value);
+        if (!address.accepted())
+            return QStringLiteral("--port: %1").arg(address.error);
+        result.devicePath = address.address->text();
         return QString();
     }
     // A bare name is a device under /dev, as ttyUSB0 for /dev/ttyUSB0.
@@ -90,6 +100,7 @@ QString commandLineHelp() {
         "\n"
         "  -p, --port 设备      设备路径 (/dev/ttyUSB0)、/dev 下的名称 (ttyUSB0),\n"
         "                       或 COM1 至 COM16; 设备路径由 COM1 代表\n"
+        "                       远程端口: tcp://、telnet:// 或 rfc2217://主机:端口\n"
         "  -s, --settings 参数  波特率,校验位,数据位,停止位 (默认 9600,N,8,1);\n"
         "                       波特率 50 至 4000000, 校验位 N O E S M\n"
         "  -l, --language 语言  界面语言: zh 或 en\n"

@@ -86,6 +86,7 @@ PortPanel::PortPanel(Session& session, Platform& platform, QWidget* parent)
                    &PortPanel::onStopBitsChanged);
     connectGuarded(platform, m_openButton, &QPushButton::clicked, this, &PortPanel::onOpenClicked);
     connect(&session, &Session::failed, this, &PortPanel::onPortFailed);
+    connect(&session, &Session::settingNotTaken, this, &PortPanel::onSettingNotTaken);
     connect(&session, &Session::deviceWaitChanged, this, &PortPanel::onDeviceWaitChanged);
     connect(&session, &Session::reconnected, this, &PortPanel::onReconnected);
 }
@@ -154,7 +155,18 @@ void PortPanel::onPortFailed(const SerialError& error) {
     showWanted(false);
     // Shown from the event loop: the port may find the failure inside one of its own calls.
     QMetaObject::invokeMethod(
-        this, [this, text = serialFailureText(error)] { m_platform.showException(text); },
+        this, [this, text = openFailureDetails(error)] { m_platform.showException(text); },
+        Qt::QueuedConnection);
+}
+
+// A device on another host did not take a setting: said once, from the event loop; the port
+// stays open.
+void PortPanel::onSettingNotTaken(const SerialError& error) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, text = tr("远程端口没有接受这项设置。\n%1").arg(serialFailureText(error))] {
+            m_platform.messageBox(text, systemError());
+        },
         Qt::QueuedConnection);
 }
 

@@ -52,6 +52,7 @@ class PortPanel : public QWidget {
     // more; the port stays open only while it is wanted.
     void applySettings();
     void onPortFailed(const SerialError& error);
+    void onSettingNotTaken(const SerialError& error);
     void onDeviceWaitChanged(bool waiting);
     void onReconnected();
     void onOpenClicked();
