@@ -73,6 +73,8 @@ class PortPanel : public QWidget {
     void onControlsChosen(const LineControls& controls);
     void onBreakChosen();
     void onReconnectChosen(bool on);
+    // Asks for an address and the COM number to stand for it, then opens it.
+    void onRemotePortChosen();
 
     Session& m_session;
     Platform& m_platform;
