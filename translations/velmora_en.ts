@@ -510,6 +510,21 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
     </message>
 </context>
 <context>
+    <name>NetworkPort</name>
+    <message>
+        <source>找不到主机 %1。请检查地址。</source>
+        <translation>Host %1 was not found. Check the address.</translation>
+    </message>
+    <message>
+        <source>%1 拒绝了连接: 该主机的端口 %2 上没有服务。</source>
+        <translation>%1 refused the connection: nothing serves port %2 on that host.</translation>
+    </message>
+    <message>
+        <source>%1 在 %2 秒内没有应答。</source>
+        <translation>%1 did not answer within %2 s.</translation>
+    </message>
+</context>
+<context>
     <name>OpenFailure</name>
     <message>
         <source>%1(进程 %2)</source>
@@ -704,6 +719,10 @@ then log out and log in again.</translation>
         <source>设备断开后自动重连</source>
         <translation>Reconnect when the device returns</translation>
     </message>
+    <message>
+        <source>远程端口…</source>
+        <translation>Remote port…</translation>
+    </message>
 </context>
 <context>
     <name>PortPanel</name>
@@ -780,10 +799,6 @@ then log out and log in again.</translation>
         <translation>Port state</translation>
     </message>
     <message>
-        <source>右键单击: DTR、RTS、流控、中断信号、自动重连</source>
-        <translation>Right-click: DTR, RTS, flow control, break, reconnect</translation>
-    </message>
-    <message>
         <source>输入信号: 串口未打开</source>
         <translation>Input lines: port not open</translation>
     </message>
@@ -822,6 +837,32 @@ then log out and log in again.</translation>
     <message>
         <source>COM%1 已重新连接</source>
         <translation>COM%1 reconnected</translation>
+    </message>
+    <message>
+        <source>远程端口没有接受这项设置。
+%1</source>
+        <translation>The remote port did not take this setting.
+%1</translation>
+    </message>
+    <message>
+        <source>远程端口</source>
+        <translation>Remote port</translation>
+    </message>
+    <message>
+        <source>地址 (tcp://、telnet:// 或 rfc2217:// 主机:端口):</source>
+        <translation>Address (tcp://, telnet:// or rfc2217:// host:port):</translation>
+    </message>
+    <message>
+        <source>地址不正确。</source>
+        <translation>The address is not valid.</translation>
+    </message>
+    <message>
+        <source>用哪个 COM 编号代表它 (1 至 16):</source>
+        <translation>COM number to stand for it (1 to 16):</translation>
+    </message>
+    <message>
+        <source>右键单击: DTR、RTS、流控、中断信号、自动重连、远程端口</source>
+        <translation>Right-click: DTR, RTS, flow control, break, reconnect, remote port</translation>
     </message>
 </context>
 <context>
