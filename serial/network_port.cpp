@@ -39,6 +39,11 @@ QString parityName(Parity parity) {
     return QStringLiteral("no");
 }
 
+// "tcp", "telnet" or "rfc2217".
+QString schemeOf(const RemoteAddress& address) {
+    return address.text().section(u':', 0, 0);
+}
+
 void closeSocket(int& socket) {
     if (socket >= 0) {
         ::shutdown(socket, SHUT_RDWR);
@@ -80,14 +85,15 @@ RemoteAddress NetworkPort::addressOf(int port) const {
     const QString path = devicePathForPort(port);
     const RemoteAddressResult parsed = parseRemoteAddress(path);
     if (!parsed.accepted())
-        raise(SerialErrorCode::NoDevice, QStringLiteral("COM%1").arg(port), parsed.error);
+        raise(SerialErrorCode::Other, QStringLiteral("COM%1").arg(port), parsed.error);
     return *parsed.address;
 }
 
-// The settings are sent once connected; a server's refusal comes later.
+// The settings are sent once connected and a server's refusal comes later; an address that
+// cannot be opened is left for open() to report.
 void NetworkPort::checkSettings(int port, const LineSettings& settings) {
+    Q_UNUSED(port);
     Q_UNUSED(settings);
-    [[maybe_unused]] const RemoteAddress address = addressOf(port);
 }
 
 void NetworkPort::open(int port, const LineSettings& settings) {
@@ -238,7 +244,7 @@ void NetworkPort::sendBreak() {
     requireOpen();
     if (!m_address.carriesSettings())
         raise(SerialErrorCode::Refused, m_label,
-              QStringLiteral("%1 carries no break").arg(m_address.text().section(u':', 0, 0)));
+              QStringLiteral("%1:// carries no break").arg(schemeOf(m_address)));
     if (!controlsPort())
         raise(SerialErrorCode::Refused, m_label,
               QStringLiteral("the server has not taken the COM-port option"));
@@ -250,9 +256,8 @@ void NetworkPort::sendBreak() {
 ModemLines NetworkPort::modemLines() {
     requireOpen();
     if (!m_address.carriesSettings())
-        raise(
-            SerialErrorCode::Refused, m_label,
-            QStringLiteral("%1 carries no modem lines").arg(m_address.text().section(u':', 0, 0)));
+        raise(SerialErrorCode::Refused, m_label,
+              QStringLiteral("%1:// carries no modem lines").arg(schemeOf(m_address)));
     if (!m_modem)
         raise(SerialErrorCode::Refused, m_label,
               QStringLiteral("the server has not reported the modem lines"));
@@ -407,12 +412,11 @@ void NetworkPort::noticeNothingCarried() {
     if (m_noticed == m_address)
         return;
     m_noticed = m_address;
-    const QString scheme = m_address.text().section(u':', 0, 0);
     emit settingNotTaken(SerialError(
         SerialErrorCode::Refused, m_label,
         QStringLiteral("%1:// carries bytes only: line settings, modem lines and break do not "
                        "reach the device")
-            .arg(scheme)));
+            .arg(schemeOf(m_address))));
 }
 
 void NetworkPort::send(const QByteArray& bytes) {

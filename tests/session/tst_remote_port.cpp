@@ -304,7 +304,7 @@ void TestRemotePort::rawPortSaysOnceThatSettingsDoNotReachTheDevice() {
     QCOMPARE(notTaken.size(), 1);
 
     QCOMPARE(errorOf([&] { session.sendBreak(); }),
-             QStringLiteral("COM%1 (tcp://127.0.0.1:%2): tcp carries no break")
+             QStringLiteral("COM%1 (tcp://127.0.0.1:%2): tcp:// carries no break")
                  .arg(kCom)
                  .arg(m_rawPort));
     QVERIFY(!errorOf([&] { (void)session.modemLines(); }).isEmpty());

@@ -70,6 +70,7 @@ class TestPortMenu : public QObject {
     void neverReconnectsWhatTheUserClosed();
     void remotePortIsOpenedAsItsComPortAndRemembered();
     void malformedRemoteAddressIsRefused();
+    void settingARemotePortDidNotTakeIsSaidOnce();
 };
 
 void TestPortMenu::rightClickOnThePortColumnOpensTheMenu_data() {
@@ -265,6 +266,21 @@ void TestPortMenu::malformedRemoteAddressIsRefused() {
     QCOMPARE(c.platform.questions.size(), 1);
     QCOMPARE(c.session.portNumber(), 1);
     QVERIFY(QSettings().value("port/remotePorts").toStringList().isEmpty());
+}
+
+// Said from the event loop, as the port may find it inside one of its calls; the port stays
+// open.
+void TestPortMenu::settingARemotePortDidNotTakeIsSaidOnce() {
+    Column c;
+    emit c.port.settingNotTaken(SerialError(SerialErrorCode::Refused,
+                                            QStringLiteral("COM1 (rfc2217://lab:2001)"),
+                                            QStringLiteral("the server refused 5 data bits")));
+    QVERIFY(c.platform.messages.isEmpty());
+    QTRY_COMPARE(c.platform.messages,
+                 QStringList{"系统错误|远程端口没有接受这项设置。\nCOM1 (rfc2217://lab:2001): "
+                             "设备不接受这项操作 (the server refused 5 data bits)"});
+    QCOMPARE(c.lamp(), Colors::kRed);
+    QVERIFY(c.session.isOpen());
 }
 
 QTEST_MAIN(TestPortMenu)
