@@ -11,7 +11,11 @@
 #include <QTest>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,6 +88,7 @@ class TestRemotePort : public QObject {
     void droppedConnectionFailsOnceAndReconnects();
     void unreachablePortsFailToOpen_data();
     void unreachablePortsFailToOpen();
+    void silentHostFailsAfterTheWait();
 
   private:
     // Starts ser2net on m_pty; skips when ser2net is missing.
@@ -91,8 +96,7 @@ class TestRemotePort : public QObject {
 
     std::unique_ptr<PtyPair> m_pty;
     std::unique_ptr<PortServer> m_server;
-    quint16 m_rawPort = 0;
-    quint16 m_controlPort = 0;
+    PortServer::Ser2netPorts m_ports;
 };
 
 void TestRemotePort::init() {
@@ -105,11 +109,8 @@ void TestRemotePort::init() {
 bool TestRemotePort::startSer2net() {
     if (PortServer::ser2netProgram().isEmpty())
         return false;
-    m_rawPort = PortServer::freePort();
-    m_controlPort = PortServer::freePort();
-    while (m_controlPort == m_rawPort)
-        m_controlPort = PortServer::freePort();
-    return m_server->startSer2net(m_pty->slavePath(), m_rawPort, m_controlPort);
+    m_ports = PortServer::freeSer2netPorts();
+    return m_server->startSer2net(m_pty->slavePath(), m_ports);
 }
 
 #define START_SER2NET()                                                                            \
@@ -122,6 +123,7 @@ bool TestRemotePort::startSer2net() {
 void TestRemotePort::bytesPassExactlyBothWays_data() {
     QTest::addColumn<QString>("scheme");
     QTest::newRow("raw TCP") << "tcp";
+    QTest::newRow("telnet") << "telnet";
     QTest::newRow("telnet with the COM-port option") << "rfc2217";
 }
 
@@ -129,7 +131,9 @@ void TestRemotePort::bytesPassExactlyBothWays_data() {
 void TestRemotePort::bytesPassExactlyBothWays() {
     QFETCH(QString, scheme);
     START_SER2NET();
-    const quint16 port = scheme == u"tcp" ? m_rawPort : m_controlPort;
+    const quint16 port = scheme == u"tcp"      ? m_ports.raw
+                         : scheme == u"telnet" ? m_ports.telnet
+                                               : m_ports.control;
     pointComAt(QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(port));
     AnySerialPort serialPort;
     Session session(serialPort);
@@ -170,7 +174,7 @@ void TestRemotePort::lineSettingsReachTheDevice() {
     QFETCH(bool, rtsCts);
     QFETCH(bool, xonXoff);
     START_SER2NET();
-    pointComAt(QStringLiteral("rfc2217://127.0.0.1:%1").arg(m_controlPort));
+    pointComAt(QStringLiteral("rfc2217://127.0.0.1:%1").arg(m_ports.control));
     ReadPort read;
     NetworkPort& port = read.port;
     port.setLineControls({true, true, flow});
@@ -205,7 +209,7 @@ void TestRemotePort::lineSettingsReachTheDevice() {
 // device took, and a refusal is said once.
 void TestRemotePort::dataBitsAndParityAreAnsweredByTheServer() {
     START_SER2NET();
-    pointComAt(QStringLiteral("rfc2217://127.0.0.1:%1").arg(m_controlPort));
+    pointComAt(QStringLiteral("rfc2217://127.0.0.1:%1").arg(m_ports.control));
     ReadPort read;
     NetworkPort& port = read.port;
     read.open(QStringLiteral("9600,E,7,1"));
@@ -219,7 +223,7 @@ void TestRemotePort::dataBitsAndParityAreAnsweredByTheServer() {
 // have gone unanswered, once, after the wait; the calls themselves return at once.
 void TestRemotePort::unansweredLineIsSaidOnceWithoutWaiting() {
     START_SER2NET();
-    pointComAt(QStringLiteral("rfc2217://127.0.0.1:%1").arg(m_controlPort));
+    pointComAt(QStringLiteral("rfc2217://127.0.0.1:%1").arg(m_ports.control));
     ReadPort read;
     NetworkPort& port = read.port;
     QSignalSpy notTaken(&port, &SerialPort::settingNotTaken);
@@ -280,7 +284,7 @@ void TestRemotePort::modemLinesFollowAndBreakIsSent() {
 // not; a break and the modem lines are refused.
 void TestRemotePort::rawPortSaysOnceThatSettingsDoNotReachTheDevice() {
     START_SER2NET();
-    pointComAt(QStringLiteral("tcp://127.0.0.1:%1").arg(m_rawPort));
+    pointComAt(QStringLiteral("tcp://127.0.0.1:%1").arg(m_ports.raw));
     AnySerialPort port;
     Session session(port);
     QSignalSpy notTaken(&session, &Session::settingNotTaken);
@@ -306,7 +310,7 @@ void TestRemotePort::rawPortSaysOnceThatSettingsDoNotReachTheDevice() {
     QCOMPARE(errorOf([&] { session.sendBreak(); }),
              QStringLiteral("COM%1 (tcp://127.0.0.1:%2): tcp:// carries no break")
                  .arg(kCom)
-                 .arg(m_rawPort));
+                 .arg(m_ports.raw));
     QVERIFY(!errorOf([&] { (void)session.modemLines(); }).isEmpty());
     QVERIFY(session.isOpen());
 }
@@ -322,7 +326,7 @@ void TestRemotePort::droppedConnectionFailsOnceAndReconnects_data() {
 void TestRemotePort::droppedConnectionFailsOnceAndReconnects() {
     QFETCH(bool, reconnect);
     START_SER2NET();
-    pointComAt(QStringLiteral("tcp://127.0.0.1:%1").arg(m_rawPort));
+    pointComAt(QStringLiteral("tcp://127.0.0.1:%1").arg(m_ports.raw));
     AnySerialPort port;
     Session session(port);
     session.setReconnect(reconnect);
@@ -351,8 +355,7 @@ void TestRemotePort::droppedConnectionFailsOnceAndReconnects() {
     QVERIFY(!session.isOpen());
     QCOMPARE(session.waitingForDevice(), reconnect);
 
-    QVERIFY2(m_server->startSer2net(m_pty->slavePath(), m_rawPort, m_controlPort),
-             qPrintable(m_server->errors()));
+    QVERIFY2(m_server->startSer2net(m_pty->slavePath(), m_ports), qPrintable(m_server->errors()));
     if (reconnect) {
         QVERIFY(reconnected.wait(kLongMs));
         QVERIFY(session.isOpen());
@@ -409,6 +412,34 @@ void TestRemotePort::unreachablePortsFailToOpen() {
     pointComAt(QStringLiteral("rfc2217://%1").arg(host));
     QVERIFY(errorOf([&] { port.open(kCom, LineSettings{}); }).contains(u"a port must follow"));
     QVERIFY(!port.isOpen());
+}
+
+// A listener whose queue of connections is full drops what comes next without an answer, as a
+// host that is down behind a router does.
+void TestRemotePort::silentHostFailsAfterTheWait() {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int queued = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    QCOMPARE(::bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+    QCOMPARE(::listen(listener, 0), 0);
+    QCOMPARE(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    QCOMPARE(::connect(queued, reinterpret_cast<sockaddr*>(&address), size), 0);
+    pointComAt(QStringLiteral("tcp://127.0.0.1:%1").arg(ntohs(address.sin_port)));
+
+    AnySerialPort port;
+    QSignalSpy failed(&port, &SerialPort::failed);
+    port.open(kCom, LineSettings{});
+    QVERIFY(failed.wait(kLongMs));
+    const SerialError& error = recordedError(failed[0][0]);
+    QCOMPARE(error.code(), SerialErrorCode::NoDevice);
+    QCOMPARE(error.reason(), QStringLiteral("no answer within 5 s"));
+    QVERIFY2(error.advice().contains(u"5 秒内没有应答"), qPrintable(error.advice()));
+    QVERIFY(!port.isOpen());
+    ::close(queued);
+    ::close(listener);
 }
 
 QTEST_GUILESS_MAIN(TestRemotePort)

@@ -62,7 +62,17 @@ PortServer::~PortServer() {
     kill();
 }
 
-bool PortServer::startSer2net(const QString& device, quint16 rawPort, quint16 controlPort) {
+PortServer::Ser2netPorts PortServer::freeSer2netPorts() {
+    // Held while the others are picked, so that the three differ.
+    QTcpServer raw;
+    QTcpServer telnet;
+    QTcpServer control;
+    for (QTcpServer* server : {&raw, &telnet, &control})
+        server->listen(QHostAddress::LocalHost, 0);
+    return {raw.serverPort(), telnet.serverPort(), control.serverPort()};
+}
+
+bool PortServer::startSer2net(const QString& device, const Ser2netPorts& ports) {
     const QString config = m_dir.filePath(QStringLiteral("ser2net.yaml"));
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))
@@ -70,18 +80,22 @@ bool PortServer::startSer2net(const QString& device, quint16 rawPort, quint16 co
     file.write(QStringLiteral("connection: &raw\n"
                               "  accepter: tcp,127.0.0.1,%2\n"
                               "  connector: serialdev,%1,9600n81,local\n"
+                              "connection: &telnet\n"
+                              "  accepter: telnet,tcp,127.0.0.1,%3\n"
+                              "  connector: serialdev,%1,9600n81,local\n"
                               "connection: &control\n"
-                              "  accepter: telnet(rfc2217),tcp,127.0.0.1,%3\n"
+                              "  accepter: telnet(rfc2217),tcp,127.0.0.1,%4\n"
                               "  connector: serialdev,%1,9600n81,local\n")
                    .arg(device)
-                   .arg(rawPort)
-                   .arg(controlPort)
+                   .arg(ports.raw)
+                   .arg(ports.telnet)
+                   .arg(ports.control)
                    .toUtf8());
     file.close();
     m_process.start(ser2netProgram(),
                     {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("-c"), config,
                      QStringLiteral("-P"), m_dir.filePath(QStringLiteral("ser2net.pid"))});
-    return waitListening({rawPort, controlPort});
+    return waitListening({ports.raw, ports.telnet, ports.control});
 }
 
 bool PortServer::startLoopServer(quint16 port) {

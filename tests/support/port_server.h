@@ -22,10 +22,18 @@ class PortServer {
     PortServer(const PortServer&) = delete;
     PortServer& operator=(const PortServer&) = delete;
 
-    // ser2net serving device: raw TCP on rawPort, telnet with the COM-port option on
-    // controlPort (the device at 9600,8N1). Waits until both listen; false when it did not
-    // start.
-    bool startSer2net(const QString& device, quint16 rawPort, quint16 controlPort);
+    // The ports ser2net serves a device on: raw TCP, plain telnet, telnet with the COM-port
+    // option.
+    struct Ser2netPorts {
+        quint16 raw = 0;
+        quint16 telnet = 0;
+        quint16 control = 0;
+    };
+    // Three free ports, different from each other.
+    [[nodiscard]] static Ser2netPorts freeSer2netPorts();
+    // ser2net serving device on those ports (the device at 9600,8N1). Waits until all listen;
+    // false when it did not start.
+    bool startSer2net(const QString& device, const Ser2netPorts& ports);
     // pyserial's RFC 2217 server on loop:// at port; waits until it listens.
     bool startLoopServer(quint16 port);
     // Ends the server at once (SIGKILL), as a host that goes down.
