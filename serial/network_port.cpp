@@ -76,7 +76,6 @@ NetworkPort::NetworkPort(QObject* parent) : SerialPort(parent) {
 
 NetworkPort::~NetworkPort() {
     close();
-    closeSocket(m_trialSocket);
 }
 
 RemoteAddress NetworkPort::addressOf(int port) const {
@@ -102,8 +101,6 @@ void NetworkPort::open(int port, const LineSettings& settings) {
     const RemoteAddress address = addressOf(port);
     if (!address.carriesSettings() && m_lastAddress == address && m_lastSettings != settings)
         noticeNothingCarried();
-    m_trial.abort();
-    closeSocket(m_trialSocket);
     begin(port, address, settings);
     m_connector.start(address.host, address.port);
 }
@@ -184,12 +181,11 @@ void NetworkPort::onTrialFailed() {
     closeSocket(m_trialSocket);
 }
 
+// Also ends reconnecting: a trial connection left open would hold the server's port.
 void NetworkPort::close() {
     m_connector.abort();
-    drop();
-}
-
-void NetworkPort::drop() {
+    m_trial.abort();
+    closeSocket(m_trialSocket);
     ++m_generation;
     m_answerDue.stop();
     m_breakEnd.stop();

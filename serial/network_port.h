@@ -94,7 +94,6 @@ class NetworkPort : public SerialPort {
     void send(const QByteArray& bytes);
     void flush();
     void fail(const SerialError& error);
-    void drop();
     void requireOpen() const;
     [[nodiscard]] SerialError failureOf(TcpConnector::Failure failure, const QString& reason) const;
 
