@@ -4,8 +4,8 @@
 // window is created hidden.
 #include "core/command_line.h"
 #include "core/termination_signals.h"
+#include "serial/any_serial_port.h"
 #include "serial/port_map.h"
-#include "serial/qt_serial_port.h"
 #include "session/session.h"
 #include "ui/contact_window.h"
 #include "ui/guard.h"
@@ -103,7 +103,7 @@ int main(int argc, char* argv[]) {
                      [] { QThread::currentThread()->exit(); });
     QtPlatform platform;
     runGuarded(platform, [&] {
-        QtSerialPort port;
+        AnySerialPort port;
         Session session(port);
         MainWindow window(session, platform);
         // A device named on the command line becomes the port it is, or COM1.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/command_line.h"
 
+#include "core/remote_address.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -56,6 +58,14 @@ CommandLineError readPort(const QString& value, CommandLine& result) {
         if (number < 1 || number > 16)
             return {Kind::ComPortOutOfRange, value};
         result.comPort = number;
+        return {};
+    }
+    // An address stands for a port on another host, as a path does for a device.
+    if (isRemoteAddress(value)) {
+        const RemoteAddressResult address = parseRemoteAddress(value);
+        if (!address.accepted())
+            return {Kind::BadAddress, value};
+        result.devicePath = address.address->text();
         return {};
     }
     // A bare name is a device under /dev, as ttyUSB0 for /dev/ttyUSB0.
@@ -142,6 +152,10 @@ QString commandLineErrorText(const CommandLineError& error) {
     case Kind::ComPortOutOfRange:
         return QCoreApplication::translate("CommandLine", "串口 %1 不在 COM1 至 COM16 之内")
             .arg(error.subject);
+    case Kind::BadAddress:
+        // The reason comes from the address's own check, made now in the same language.
+        return QCoreApplication::translate("CommandLine", "--port 不正确: %1")
+            .arg(parseRemoteAddress(error.subject).error);
     case Kind::BadSettings:
         // The reason comes from the settings' own check, made now in the same language.
         return QCoreApplication::translate("CommandLine", "--settings 不正确: %1")
@@ -161,6 +175,7 @@ QString commandLineHelp() {
         "\n"
         "  -p, --port 设备      设备路径 (/dev/ttyUSB0)、/dev 下的名称 (ttyUSB0),\n"
         "                       或 COM1 至 COM16; 设备路径用它所在的 COM 口, 否则用 COM1\n"
+        "                       远程端口: tcp://、telnet:// 或 rfc2217://主机:端口\n"
         "  -s, --settings 参数  波特率,校验位,数据位,停止位 (默认 9600,N,8,1);\n"
         "                       波特率 50 至 4000000, 校验位 N O E S M,\n"
         "                       数据位 5 至 8, 停止位 1 或 2\n"

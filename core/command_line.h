@@ -19,6 +19,7 @@ struct CommandLineError {
         RepeatedOption,    // subject: the option ("--port")
         EmptyPort,         // subject: none
         ComPortOutOfRange, // subject: the COM name given ("COM17")
+        BadAddress,        // subject: the address given to --port
         BadSettings,       // subject: the settings text given
         BadLanguage,       // subject: the language given
     };

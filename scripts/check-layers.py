@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Each layer includes only itself and the layers below it: core uses Qt Core alone, serial
-adds Qt SerialPort, session uses both, ui adds the widgets. Prints every include that breaks this and fails.
+adds Qt SerialPort and Qt Network, session uses both, ui adds the widgets. Prints every include that breaks this and fails.
 
 Linking cannot hold this: Qt's include root lets <QtWidgets/QWidget> compile anywhere, and the
 project's root lets any layer name another's headers."""
@@ -18,7 +18,7 @@ QT = next((d for d in ("/usr/include/x86_64-linux-gnu/qt6", "/usr/include/aarch6
                        "/usr/include/qt6") if os.path.isdir(d)), None)
 LAYERS = {
     "core": ({"core"}, {"QtCore"}),
-    "serial": ({"core", "serial"}, {"QtCore", "QtSerialPort"}),
+    "serial": ({"core", "serial"}, {"QtCore", "QtNetwork", "QtSerialPort"}),
     "session": ({"core", "serial", "session"}, {"QtCore", "QtSerialPort"}),
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

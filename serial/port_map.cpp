@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "serial/port_map.h"
 
+#include "core/remote_address.h"
+
 #include <QFileInfo>
 #include <QSerialPortInfo>
 #include <algorithm>
@@ -103,7 +105,22 @@ QStringList comPortDevicePaths() {
     return paths;
 }
 
+int firstFreeComPort(const QStringList& paths) {
+    const qsizetype free = paths.indexOf(QString());
+    return free < 0 || free >= kLastComPort ? 0 : kFirstComPort + int(free);
+}
+
+void setComPortDevice(int port, const QString& path) {
+    qputenv(qPrintable(QStringLiteral("VELMORA_COM%1").arg(port)), path.toLocal8Bit());
+}
+
 int assignComPort(const QString& path) {
+    // An address is compared as written.
+    if (isRemoteAddress(path)) {
+        const qsizetype known = comPortDevicePaths().indexOf(path);
+        if (known >= 0)
+            return kFirstComPort + int(known);
+    }
     // Names are compared as the files they lead to: a symlink names its device.
     if (const QString device = QFileInfo(path).canonicalFilePath(); !device.isEmpty()) {
         const QStringList paths = comPortDevicePaths();
@@ -112,6 +129,6 @@ int assignComPort(const QString& path) {
                 return kFirstComPort + i;
         }
     }
-    qputenv("VELMORA_COM1", path.toLocal8Bit());
+    setComPortDevice(kFirstComPort, path);
     return kFirstComPort;
 }

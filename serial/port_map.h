@@ -33,6 +33,14 @@ struct SerialDevice {
 // The devices of COM1 to COM16 in order (empty where none), for the port list's tooltips.
 [[nodiscard]] QStringList comPortDevicePaths();
 
+// The first COM port that stands for no device (of the paths of COM1 to COM16 in order), or
+// 0 when every one stands for one.
+[[nodiscard]] int firstFreeComPort(const QStringList& paths);
+
+// Makes COM<port> stand for the device at path, or the address, for the rest of this run (as
+// VELMORA_COM<port> does).
+void setComPortDevice(int port, const QString& path);
+
 // The COM port that stands for the device at path: the port whose device it already is, or
 // else COM1, made to stand for it for the rest of this run (as VELMORA_COM1 does).
 [[nodiscard]] int assignComPort(const QString& path);

@@ -122,4 +122,7 @@ class SerialPort : public QObject {
   signals:
     // The open port failed on its own (the device went away) and was closed; raised at once.
     void failed(const SerialError& error);
+    // A setting sent to a device on another host that it refused, did not answer in time or
+    // cannot carry; the port stays open. Raised after the call that sent it.
+    void settingNotTaken(const SerialError& error);
 };

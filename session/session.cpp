@@ -76,6 +76,7 @@ Session::Session(SerialPort& port, QObject* parent)
     connect(&m_prompt, &QTimer::timeout, this, &Session::pass);
     connect(&m_reconnectCheck, &QTimer::timeout, this, &Session::tryReconnect);
     connect(&m_port, &SerialPort::failed, this, &Session::onPortFailed);
+    connect(&m_port, &SerialPort::settingNotTaken, this, &Session::settingNotTaken);
     // Passes run from the start until one finds nothing waiting.
     m_tick.start();
 }

@@ -142,6 +142,8 @@ class Session : public QObject {
     void bufferDrained();
     // The port failed on its own (the device went away) and was closed; raised once.
     void failed(const SerialError& error);
+    // A device on another host did not take a setting; the port stays open.
+    void settingNotTaken(const SerialError& error);
     void wantedChanged(bool wanted);
     // Other line settings were accepted; the next open uses them.
     void lineSettingsChanged(const LineSettings& settings);

@@ -349,11 +349,16 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
         <translation>--language must be zh or en: %1</translation>
     </message>
     <message>
+        <source>--port 不正确: %1</source>
+        <translation>bad --port: %1</translation>
+    </message>
+    <message>
         <source>用法: velmora [--port 设备] [--settings 115200,N,8,1] [--language zh|en]
 串口终端: 启动时打开所给的串口。
 
   -p, --port 设备      设备路径 (/dev/ttyUSB0)、/dev 下的名称 (ttyUSB0),
                        或 COM1 至 COM16; 设备路径用它所在的 COM 口, 否则用 COM1
+                       远程端口: tcp://、telnet:// 或 rfc2217://主机:端口
   -s, --settings 参数  波特率,校验位,数据位,停止位 (默认 9600,N,8,1);
                        波特率 50 至 4000000, 校验位 N O E S M,
                        数据位 5 至 8, 停止位 1 或 2
@@ -368,6 +373,7 @@ Serial terminal: opens the given port at start.
   -p, --port DEVICE        a device path (/dev/ttyUSB0), a name under /dev (ttyUSB0)
                            or COM1 to COM16; a device path becomes the COM port
                            it already is, or COM1
+                           a remote port: tcp://, telnet:// or rfc2217://HOST:PORT
   -s, --settings SETTINGS  baud rate,parity,data bits,stop bits (default 9600,N,8,1);
                            baud rate 50 to 4000000, parity N O E S M,
                            data bits 5 to 8, stop bits 1 or 2
@@ -648,6 +654,21 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
     </message>
 </context>
 <context>
+    <name>NetworkPort</name>
+    <message>
+        <source>找不到主机 %1。请检查地址。</source>
+        <translation>Host %1 was not found. Check the address.</translation>
+    </message>
+    <message>
+        <source>%1 拒绝了连接: 该主机的端口 %2 上没有服务。</source>
+        <translation>%1 refused the connection: nothing serves port %2 on that host.</translation>
+    </message>
+    <message>
+        <source>%1 在 %2 秒内没有应答。</source>
+        <translation>%1 did not answer within %2 s.</translation>
+    </message>
+</context>
+<context>
     <name>OpenFailure</name>
     <message>
         <source>%1(进程 %2)</source>
@@ -825,7 +846,7 @@ then log out and log in again.</translation>
     </message>
     <message>
         <source>选中时只取“名称:数值”和“名称=数值”,忽略行中单独的数字(如日志的序号和时间)</source>
-        <translation>When checked, only name:value and name=value pairs make channels; bare numbers in a line (a log's line numbers and times) are ignored</translation>
+        <translation>When checked, only name:value and name=value pairs make channels; bare numbers in a line (a log&apos;s line numbers and times) are ignored</translation>
     </message>
     <message>
         <source>内存上限</source>
@@ -837,7 +858,7 @@ then log out and log in again.</translation>
     </message>
     <message>
         <source>所有通道的采样共用的内存;通道越多,每通道保留的采样越少</source>
-        <translation>The memory all channels' samples share: the more channels, the fewer samples each keeps</translation>
+        <translation>The memory all channels&apos; samples share: the more channels, the fewer samples each keeps</translation>
     </message>
     <message>
         <source>正在导出 CSV… %p%</source>
@@ -885,6 +906,10 @@ then log out and log in again.</translation>
     <message>
         <source>设备断开后自动重连</source>
         <translation>Reconnect when the device returns</translation>
+    </message>
+    <message>
+        <source>远程端口…</source>
+        <translation>Remote port…</translation>
     </message>
 </context>
 <context>
@@ -962,10 +987,6 @@ then log out and log in again.</translation>
         <translation>Port state</translation>
     </message>
     <message>
-        <source>右键单击: DTR、RTS、流控、中断信号、自动重连</source>
-        <translation>Right-click: DTR, RTS, flow control, break, reconnect</translation>
-    </message>
-    <message>
         <source>输入信号: 串口未打开</source>
         <translation>Input lines: port not open</translation>
     </message>
@@ -1004,6 +1025,32 @@ then log out and log in again.</translation>
     <message>
         <source>COM%1 已重新连接</source>
         <translation>COM%1 reconnected</translation>
+    </message>
+    <message>
+        <source>远程端口没有接受这项设置。
+%1</source>
+        <translation>The remote port did not take this setting.
+%1</translation>
+    </message>
+    <message>
+        <source>远程端口</source>
+        <translation>Remote port</translation>
+    </message>
+    <message>
+        <source>地址 (tcp://、telnet:// 或 rfc2217:// 主机:端口):</source>
+        <translation>Address (tcp://, telnet:// or rfc2217:// host:port):</translation>
+    </message>
+    <message>
+        <source>地址不正确。</source>
+        <translation>The address is not valid.</translation>
+    </message>
+    <message>
+        <source>用哪个 COM 编号代表它 (1 至 16):</source>
+        <translation>COM number to stand for it (1 to 16):</translation>
+    </message>
+    <message>
+        <source>右键单击: DTR、RTS、流控、中断信号、自动重连、远程端口</source>
+        <translation>Right-click: DTR, RTS, flow control, break, reconnect, remote port</translation>
     </message>
 </context>
 <context>
@@ -1364,6 +1411,45 @@ Capture stopped; receiving goes on.</translation>
     <message>
         <source>查找...</source>
         <translation>Find...</translation>
+    </message>
+</context>
+<context>
+    <name>RemoteAddress</name>
+    <message>
+        <source>%1 不是地址: 主机前要写 tcp://、telnet:// 或 rfc2217://</source>
+        <translation>%1 is no address: write tcp://, telnet:// or rfc2217:// before the host</translation>
+    </message>
+    <message>
+        <source>未知的地址种类 %1://: 请用 tcp://、telnet:// 或 rfc2217://</source>
+        <translation>unknown kind of address %1://: use tcp://, telnet:// or rfc2217://</translation>
+    </message>
+    <message>
+        <source>%1: IPv6 地址缺少右括号 ]</source>
+        <translation>%1: the IPv6 address has no closing ]</translation>
+    </message>
+    <message>
+        <source>%1: [%2] 不是 IPv6 地址</source>
+        <translation>%1: [%2] is no IPv6 address</translation>
+    </message>
+    <message>
+        <source>%1: 主机后面要有端口 (主机:端口)</source>
+        <translation>%1: a port must follow the host (HOST:PORT)</translation>
+    </message>
+    <message>
+        <source>%1: IPv6 地址要写在方括号里 ([::1]:端口)</source>
+        <translation>%1: an IPv6 address goes in brackets ([::1]:PORT)</translation>
+    </message>
+    <message>
+        <source>%1: 缺少主机</source>
+        <translation>%1: the host is missing</translation>
+    </message>
+    <message>
+        <source>%1: %2 不是主机名或地址</source>
+        <translation>%1: %2 is no host name or address</translation>
+    </message>
+    <message>
+        <source>%1: 端口必须是 1 至 65535 的数字</source>
+        <translation>%1: the port must be a number from 1 to 65535</translation>
     </message>
 </context>
 <context>

@@ -24,6 +24,7 @@ inline constexpr QLatin1StringView DataTerminalReady{"port/dataTerminalReady"};
 inline constexpr QLatin1StringView RequestToSend{"port/requestToSend"};
 inline constexpr QLatin1StringView FlowControl{"port/flowControl"}; // none, rtscts, xonxoff
 inline constexpr QLatin1StringView Reconnect{"port/reconnect"};
+inline constexpr QLatin1StringView RemotePorts{"port/remotePorts"}; // "3=rfc2217://host:2000"
 } // namespace SettingsKeys::Port
 
 // The receive area's menu: the text display's encoding, ANSI colours, timestamps, frames by

@@ -56,6 +56,10 @@ void TestCommandLine::acceptsArguments_data() {
         << QStringList{"-p", "ttyACM0"} << A::Run << 0 << "/dev/ttyACM0"
         << ""
         << "";
+    QTest::newRow("remote port") << QStringList{"--port", "rfc2217://[::1]:2217"} << A::Run << 0
+                                 << "rfc2217://[::1]:2217"
+                                 << ""
+                                 << "";
     QTest::newRow("COM port") << QStringList{"--port", "COM3"} << A::Run << 3 << ""
                               << ""
                               << "";
@@ -149,6 +153,9 @@ void TestCommandLine::refusesArguments_data() {
         << "--settings";
     QTest::newRow("unknown language") << QStringList{"--language", "de"} << K::BadLanguage << "de"
                                       << "--language 只能是 zh 或 en: de";
+    QTest::newRow("remote port without a port number")
+        << QStringList{"--port", "tcp://lab"} << K::BadAddress << "tcp://lab"
+        << "--port 不正确: tcp://lab: 主机后面要有端口";
     QTest::newRow("a bare device")
         << QStringList{"/dev/ttyUSB0"} << K::ExtraArgument << "/dev/ttyUSB0"
         << "多余的参数: /dev/ttyUSB0";

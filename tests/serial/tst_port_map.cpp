@@ -35,6 +35,9 @@ class TestPortMap : public QObject {
     void mapsPortNumbers();
     void listsSixteenPortsForTooltips();
     void assignsADeviceItsComPort();
+    void findsTheFirstFreePort_data();
+    void findsTheFirstFreePort();
+    void addressesStandForComPorts();
 };
 
 void TestPortMap::cleanup() {
@@ -147,6 +150,39 @@ void TestPortMap::assignsADeviceItsComPort() {
     const QString missing = dir.filePath("missing");
     QCOMPARE(assignComPort(missing), 1);
     QCOMPARE(devicePathForPort(1), missing);
+}
+
+void TestPortMap::findsTheFirstFreePort_data() {
+    QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<int>("free");
+
+    QStringList all;
+    for (int port = kFirstComPort; port <= kLastComPort; ++port)
+        all << QStringLiteral("/dev/ttyS%1").arg(port);
+    QStringList third = all;
+    third[2].clear();
+    QStringList last = all;
+    last[15].clear();
+    QTest::newRow("none in use") << QStringList(16, QString()) << 1;
+    QTest::newRow("a gap") << third << 3;
+    QTest::newRow("only the last") << last << 16;
+    QTest::newRow("all in use") << all << 0;
+}
+
+void TestPortMap::findsTheFirstFreePort() {
+    QFETCH(QStringList, paths);
+    QFETCH(int, free);
+    QCOMPARE(firstFreeComPort(paths), free);
+}
+
+// An address stands for a COM port as a device path does, and shows in its tooltip.
+void TestPortMap::addressesStandForComPorts() {
+    setComPortDevice(4, QStringLiteral("tcp://10.0.0.2:3001"));
+    QCOMPARE(devicePathForPort(4), QStringLiteral("tcp://10.0.0.2:3001"));
+    QCOMPARE(comPortDevicePaths().at(3), QStringLiteral("tcp://10.0.0.2:3001"));
+    QCOMPARE(assignComPort(QStringLiteral("tcp://10.0.0.2:3001")), 4);
+    QCOMPARE(assignComPort(QStringLiteral("rfc2217://board:2000")), 1);
+    QCOMPARE(devicePathForPort(1), QStringLiteral("rfc2217://board:2000"));
 }
 
 QTEST_APPLESS_MAIN(TestPortMap)

@@ -4,6 +4,7 @@
 // tooltip, reconnecting once a device that went away is back, and the choices remembered.
 #include "port_column.h"
 #include "ui/colors.h"
+#include "ui/controls/combo_box.h"
 #include "ui/controls/shape.h"
 #include "ui/port/port_menu.h"
 #include "ui/port/port_panel.h"
@@ -67,6 +68,9 @@ class TestPortMenu : public QObject {
     void lampTooltipShowsTheInputLines();
     void reconnectsOnceTheDeviceIsBack();
     void neverReconnectsWhatTheUserClosed();
+    void remotePortIsOpenedAsItsComPortAndRemembered();
+    void malformedRemoteAddressIsRefused();
+    void settingARemotePortDidNotTakeIsSaidOnce();
 };
 
 void TestPortMenu::rightClickOnThePortColumnOpensTheMenu_data() {
@@ -220,6 +224,63 @@ void TestPortMenu::neverReconnectsWhatTheUserClosed() {
     QVERIFY(!wanted.wait(1200));
     QVERIFY(!c.port.opened);
     QCOMPARE(c.lamp(), Colors::kBlack);
+}
+
+// "远程端口…" asks for the address and the COM number, opens it, names it in the port's tooltip
+// and brings it back in the next run.
+void TestPortMenu::remotePortIsOpenedAsItsComPortAndRemembered() {
+    qunsetenv("VELMORA_COM7");
+    {
+        Column c;
+        c.port.presentPorts.insert(7);
+        c.platform.textAnswers.push_back(QStringLiteral("  rfc2217://[::1]:4001 "));
+        c.platform.numberAnswers.push_back(7);
+        c.rightClick("Label1");
+        c.item("远程端口…")->trigger();
+        QCOMPARE(c.platform.questions,
+                 (QStringList{"远程端口|地址 (tcp://、telnet:// 或 rfc2217:// 主机:端口):",
+                              "远程端口|用哪个 COM 编号代表它 (1 至 16):"}));
+        QCOMPARE(qEnvironmentVariable("VELMORA_COM7"), "rfc2217://[::1]:4001");
+        QCOMPARE(c.session.portNumber(), 7);
+        QCOMPARE(c.find<ComboBox>("U_Port")->currentText(), "COM7");
+        QCOMPARE(c.port.log.last(), "open COM7 9600,N,8,1");
+        QVERIFY(c.port.opened);
+        QCOMPARE(c.lamp(), Colors::kRed);
+        QVERIFY(c.platform.messages.isEmpty());
+        auto* box = c.find<ComboBox>("U_Port");
+        emit box->aboutToShowPopup();
+        QCOMPARE(box->itemData(6, Qt::ToolTipRole).toString(), "COM7: rfc2217://[::1]:4001");
+    }
+    qunsetenv("VELMORA_COM7");
+    Column next;
+    QCOMPARE(qEnvironmentVariable("VELMORA_COM7"), "rfc2217://[::1]:4001");
+    qunsetenv("VELMORA_COM7");
+}
+
+void TestPortMenu::malformedRemoteAddressIsRefused() {
+    Column c;
+    c.platform.textAnswers.push_back(QStringLiteral("rfc2217://board:99999"));
+    c.rightClick("Label1");
+    c.item("远程端口…")->trigger();
+    QCOMPARE(c.platform.messages, QStringList{"系统错误|地址不正确。"});
+    QCOMPARE(c.platform.questions.size(), 1);
+    QCOMPARE(c.session.portNumber(), 1);
+    QVERIFY(QSettings().value("port/remotePorts").toStringList().isEmpty());
+}
+
+// Said from the event loop, as the port may find it inside one of its calls; the port stays
+// open.
+void TestPortMenu::settingARemotePortDidNotTakeIsSaidOnce() {
+    Column c;
+    emit c.port.settingNotTaken(SerialError(SerialErrorCode::Refused,
+                                            QStringLiteral("COM1 (rfc2217://lab:2001)"),
+                                            QStringLiteral("the server refused 5 data bits")));
+    QVERIFY(c.platform.messages.isEmpty());
+    QTRY_COMPARE(c.platform.messages,
+                 QStringList{"系统错误|远程端口没有接受这项设置。\nCOM1 (rfc2217://lab:2001): "
+                             "设备不接受这项操作 (the server refused 5 data bits)"});
+    QCOMPARE(c.lamp(), Colors::kRed);
+    QVERIFY(c.session.isOpen());
 }
 
 QTEST_MAIN(TestPortMenu)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/port/port_choices.h"
 
+#include "serial/port_map.h"
 #include "ui/settings_keys.h"
 
 #include <QSettings>
@@ -26,6 +27,14 @@ PortChoices PortChoices::load() {
             choices.controls.flowControl = static_cast<FlowControl>(i);
     }
     choices.reconnect = settings.value(Keys::Reconnect, false).toBool();
+    // Stored as "3=rfc2217://host:2000", one for each port.
+    for (const QString& entry : settings.value(Keys::RemotePorts).toStringList()) {
+        const qsizetype equals = entry.indexOf(u'=');
+        bool number = false;
+        const int port = entry.left(equals).toInt(&number);
+        if (equals > 0 && number && port >= kFirstComPort && port <= kLastComPort)
+            choices.remotePorts.insert(port, entry.mid(equals + 1));
+    }
     return choices;
 }
 
@@ -36,4 +45,8 @@ void PortChoices::save() const {
     settings.setValue(Keys::RequestToSend, controls.requestToSend);
     settings.setValue(Keys::FlowControl, kFlowControlNames.at(size_t(controls.flowControl)));
     settings.setValue(Keys::Reconnect, reconnect);
+    QStringList remote;
+    for (auto port = remotePorts.cbegin(); port != remotePorts.cend(); ++port)
+        remote << QStringLiteral("%1=%2").arg(port.key()).arg(port.value());
+    settings.setValue(Keys::RemotePorts, remote);
 }

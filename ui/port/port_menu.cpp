@@ -26,6 +26,7 @@ PortMenu::PortMenu(QWidget* parent) : QMenu(parent) {
     addSeparator();
     m_reconnect = addAction(QString());
     m_reconnect->setCheckable(true);
+    m_remotePort = addAction(QString());
     retranslate();
 
     connect(m_dataTerminalReady, &QAction::triggered, this, [this](bool on) {
@@ -47,6 +48,7 @@ PortMenu::PortMenu(QWidget* parent) : QMenu(parent) {
     }
     connect(m_break, &QAction::triggered, this, &PortMenu::breakChosen);
     connect(m_reconnect, &QAction::triggered, this, &PortMenu::reconnectChosen);
+    connect(m_remotePort, &QAction::triggered, this, &PortMenu::remotePortChosen);
 }
 
 void PortMenu::changeEvent(QEvent* event) {
@@ -64,6 +66,7 @@ void PortMenu::retranslate() {
         m_flowControls[i]->setText(flowCaptions[i]);
     m_break->setText(tr("发送中断信号 (Break)"));
     m_reconnect->setText(tr("设备断开后自动重连"));
+    m_remotePort->setText(tr("远程端口…"));
 }
 
 void PortMenu::showChoices(const LineControls& controls, bool reconnect, bool portOpen,

@@ -9,7 +9,8 @@ class QAction;
 class QActionGroup;
 
 // The port column's right-click menu: DTR and RTS, the flow control, a break, the input lines
-// as the device reports them, and reconnecting after the device went away. It shows the
+// as the device reports them, reconnecting after the device went away, and a port on another
+// host. It shows the
 // choices it is given and reports the user's; it holds none of them.
 class PortMenu : public QMenu {
     Q_OBJECT
@@ -24,6 +25,7 @@ class PortMenu : public QMenu {
     void controlsChosen(const LineControls& controls);
     void breakChosen();
     void reconnectChosen(bool on);
+    void remotePortChosen();
 
   protected:
     // The captions follow a switch of the program's language.
@@ -39,5 +41,6 @@ class PortMenu : public QMenu {
     QAction* m_break;
     QAction* m_inputLines;
     QAction* m_reconnect;
+    QAction* m_remotePort;
     LineControls m_controls;
 };

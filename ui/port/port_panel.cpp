@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/port/port_panel.h"
 
+#include "core/remote_address.h"
 #include "serial/port_map.h"
 #include "session/session.h"
 #include "ui/colors.h"
@@ -74,6 +75,15 @@ PortPanel::PortPanel(Session& session, Platform& platform, QWidget* parent)
     });
     connectGuarded(platform, m_menu, &PortMenu::breakChosen, this, &PortPanel::onBreakChosen);
     connect(m_menu, &PortMenu::reconnectChosen, this, &PortPanel::onReconnectChosen);
+    connectGuarded(platform, m_menu, &PortMenu::remotePortChosen, this,
+                   &PortPanel::onRemotePortChosen);
+    // A remote port chosen in an earlier run, unless the environment points the port elsewhere.
+    for (auto remote = m_choices.remotePorts.cbegin(); remote != m_choices.remotePorts.cend();
+         ++remote) {
+        if (qEnvironmentVariableIsEmpty(
+                qPrintable(QStringLiteral("VELMORA_COM%1").arg(remote.key()))))
+            setComPortDevice(remote.key(), remote.value());
+    }
 
     connect(m_portBox, &ComboBox::aboutToShowPopup, this, &PortPanel::showPortDevices);
     connectGuarded(platform, m_portBox, &ComboBox::changed, this, &PortPanel::onPortChanged);
@@ -86,6 +96,7 @@ PortPanel::PortPanel(Session& session, Platform& platform, QWidget* parent)
                    &PortPanel::onStopBitsChanged);
     connectGuarded(platform, m_openButton, &QPushButton::clicked, this, &PortPanel::onOpenClicked);
     connect(&session, &Session::failed, this, &PortPanel::onPortFailed);
+    connect(&session, &Session::settingNotTaken, this, &PortPanel::onSettingNotTaken);
     connect(&session, &Session::deviceWaitChanged, this, &PortPanel::onDeviceWaitChanged);
     connect(&session, &Session::reconnected, this, &PortPanel::onReconnected);
 }
@@ -152,7 +163,7 @@ void PortPanel::applySettings() {
 // say so, and the failure is shown once. "打开串口" opens it again.
 void PortPanel::onPortFailed(const SerialError& error) {
     showWanted(false);
-    m_goneText = serialFailureText(error);
+    m_goneText = openFailureDetails(error);
     // Shown from the event loop: the port may find the failure inside one of its own calls.
     // Not at all when the device is back by then.
     QMetaObject::invokeMethod(
@@ -160,6 +171,17 @@ void PortPanel::onPortFailed(const SerialError& error) {
         [this, text = m_goneText] {
             if (m_goneText == text)
                 m_platform.showException(text);
+        },
+        Qt::QueuedConnection);
+}
+
+// A device on another host did not take a setting: said once, from the event loop; the port
+// stays open.
+void PortPanel::onSettingNotTaken(const SerialError& error) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, text = tr("远程端口没有接受这项设置。\n%1").arg(serialFailureText(error))] {
+            m_platform.messageBox(text, systemError());
         },
         Qt::QueuedConnection);
 }
@@ -280,6 +302,36 @@ void PortPanel::onReconnectChosen(bool on) {
     saveChoice(m_choices, &PortChoices::reconnect);
 }
 
+void PortPanel::onRemotePortChosen() {
+    const QString caption = tr("远程端口");
+    const QString proposed = m_choices.remotePorts.isEmpty() ? QStringLiteral("rfc2217://")
+                                                             : m_choices.remotePorts.last();
+    const std::optional<QString> text = m_platform.askText(
+        tr("地址 (tcp://、telnet:// 或 rfc2217:// 主机:端口):"), caption, proposed);
+    if (!text)
+        return;
+    const RemoteAddressResult parsed = parseRemoteAddress(text->trimmed());
+    if (!parsed.accepted()) {
+        m_platform.messageBox(tr("地址不正确。"), systemError(), parsed.error);
+        return;
+    }
+    const int free = firstFreeComPort(comPortDevicePaths());
+    const std::optional<int> port = m_platform.askNumber(
+        tr("用哪个 COM 编号代表它 (1 至 16):"), caption, free != 0 ? free : m_session.portNumber(),
+        kFirstComPort, kLastComPort);
+    if (!port)
+        return;
+    const QString address = parsed.address->text();
+    setComPortDevice(*port, address);
+    m_choices.remotePorts.insert(*port, address);
+    saveChoice(m_choices, &PortChoices::remotePorts);
+    m_portBox->setCurrentIndex(*port - kFirstComPort);
+    m_session.setPortNumber(*port);
+    m_session.setWanted(true);
+    showWanted(true);
+    applySettings();
+}
+
 void PortPanel::onDeviceWaitChanged(bool waiting) {
     if (waiting) {
         m_noteEnd.stop();
@@ -303,7 +355,7 @@ bool PortPanel::event(QEvent* event) {
         retranslate();
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        QString tip = tr("右键单击: DTR、RTS、流控、中断信号、自动重连");
+        QString tip = tr("右键单击: DTR、RTS、流控、中断信号、自动重连、远程端口");
         if (childAt(help->pos()) == m_lamp)
             tip = inputLinesText() + u'\n' + tip;
         QToolTip::showText(help->globalPos(), tip, this);

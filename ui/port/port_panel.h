@@ -52,6 +52,7 @@ class PortPanel : public QWidget {
     // more; the port stays open only while it is wanted.
     void applySettings();
     void onPortFailed(const SerialError& error);
+    void onSettingNotTaken(const SerialError& error);
     void onDeviceWaitChanged(bool waiting);
     void onReconnected();
     void onOpenClicked();
@@ -72,6 +73,8 @@ class PortPanel : public QWidget {
     void onControlsChosen(const LineControls& controls);
     void onBreakChosen();
     void onReconnectChosen(bool on);
+    // Asks for an address and the COM number to stand for it, then opens it.
+    void onRemotePortChosen();
 
     Session& m_session;
     Platform& m_platform;
