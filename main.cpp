@@ -7,11 +7,11 @@
 #include "serial/any_serial_port.h"
 #include "serial/port_map.h"
 #include "session/session.h"
-#include "ui/contact_window.h"
-#include "ui/guard.h"
-#include "ui/language.h"
-#include "ui/main_window.h"
-#include "ui/qt_platform.h"
+#include "ui/language/language.h"
+#include "ui/platform/guard.h"
+#include "ui/platform/qt_platform.h"
+#include "ui/window/contact_window.h"
+#include "ui/window/main_window.h"
 
 #include <QApplication>
 #include <QIcon>

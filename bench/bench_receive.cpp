@@ -20,11 +20,11 @@
 #include "test_platform.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/panel.h"
-#include "ui/main_window.h"
 #include "ui/receive/frame_check.h"
 #include "ui/receive/receive_panel.h"
 #include "ui/receive/receive_recording.h"
 #include "ui/receive/receive_view.h"
+#include "ui/window/main_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

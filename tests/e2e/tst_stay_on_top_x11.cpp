@@ -3,11 +3,11 @@
 // xvfb-run (no window manager there), so the X server sees every window change.
 #include "session/session.h"
 #include "support/fake_serial_port.h"
-#include "ui/contact_window.h"
 #include "ui/controls/link_label.h"
 #include "ui/controls/panel.h"
-#include "ui/main_window.h"
-#include "ui/qt_platform.h"
+#include "ui/platform/qt_platform.h"
+#include "ui/window/contact_window.h"
+#include "ui/window/main_window.h"
 
 #include <QApplication>
 #include <QProcess>

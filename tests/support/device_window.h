@@ -5,7 +5,7 @@
 #include "serial/qt_serial_port.h"
 #include "session/session.h"
 #include "test_platform.h"
-#include "ui/main_window.h"
+#include "ui/window/main_window.h"
 
 #include <memory>
 

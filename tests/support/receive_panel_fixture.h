@@ -6,7 +6,7 @@
 #include "test_platform.h"
 #include "ui/receive/receive_panel.h"
 #include "ui/receive/receive_view.h"
-#include "ui/side_column.h"
+#include "ui/window/side_column.h"
 
 #include <QDeadlineTimer>
 #include <QLayout>

@@ -4,8 +4,8 @@
 #include "fake_serial_port.h"
 #include "session/session.h"
 #include "test_platform.h"
-#include "ui/contact_window.h"
-#include "ui/main_window.h"
+#include "ui/window/contact_window.h"
+#include "ui/window/main_window.h"
 
 #include <memory>
 

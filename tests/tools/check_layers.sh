@@ -24,7 +24,7 @@ cases=(
     'core/receive/model.h|#include <QtWidgets/QWidget>|<QtWidgets/QWidget> (QtWidgets)'
     'core/receive/model.h|#include <QWidget>|<QWidget> (QtWidgets)'
     'core/receive/model.h|#include <../QtWidgets/QWidget>|<../QtWidgets/QWidget> (QtWidgets)'
-    'core/receive/model.h|  #  include "ui/main_window.h"|"ui/main_window.h"'
+    'core/receive/model.h|  #  include "ui/window/main_window.h"|"ui/window/main_window.h"'
     'core/receive/model.h|#include "serial/port.h"|"serial/port.h"'
     'core/receive/model.h|#include "generated.h"|"generated.h"'
     'serial/port.cpp|#include <QtGui/QColor>|<QtGui/QColor> (QtGui)'

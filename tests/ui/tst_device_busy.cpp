@@ -3,9 +3,9 @@
 // failure message and takes nothing from the holder, which goes on receiving.
 #include "device_window.h"
 #include "fake_serial_port.h"
-#include "ui/colors.h"
 #include "ui/controls/shape.h"
 #include "ui/receive/receive_view.h"
+#include "ui/window/colors.h"
 
 #include <QTest>
 #include <fcntl.h>

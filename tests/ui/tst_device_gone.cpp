@@ -3,13 +3,13 @@
 // does) while the window receives, sends by hand, auto-sends or sends a file: one message, the
 // port closed and the lamp saying so, no busy loop; opening again works once a device is back.
 #include "device_window.h"
-#include "ui/colors.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/shape.h"
 #include "ui/controls/timer.h"
 #include "ui/port/port_menu.h"
 #include "ui/receive/receive_view.h"
+#include "ui/window/colors.h"
 
 #include <QAction>
 #include <QApplication>

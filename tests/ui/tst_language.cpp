@@ -5,13 +5,13 @@
 #include "core/command_line.h"
 #include "core/cp936.h"
 #include "core/receive/line_limits.h"
+#include "ui/choices/settings_keys.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/line_edit.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/panel.h"
-#include "ui/language.h"
+#include "ui/language/language.h"
 #include "ui/receive/receive_view.h"
-#include "ui/settings_keys.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>

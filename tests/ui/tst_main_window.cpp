@@ -2,7 +2,7 @@
 // The main window: start-up, the areas working together, keep-on-top, the contact window and
 // closing the program, on the test platform and the scripted port.
 #include "accessible_name.h"
-#include "ui/colors.h"
+#include "ui/choices/settings_keys.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/line_edit.h"
@@ -13,7 +13,7 @@
 #include "ui/controls/timer.h"
 #include "ui/port/port_menu.h"
 #include "ui/receive/receive_view.h"
-#include "ui/settings_keys.h"
+#include "ui/window/colors.h"
 #include "window_fixture.h"
 
 #include "home_address.h"

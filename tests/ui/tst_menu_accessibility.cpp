@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every right-click menu of the window tells screen readers and UI automation exactly the
 // entries it draws, submenus included, at every opening and in both languages.
-#include "ui/language.h"
+#include "ui/language/language.h"
 #include "window_fixture.h"
 
 #include <QAbstractButton>

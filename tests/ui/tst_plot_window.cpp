@@ -4,7 +4,7 @@
 #include "test_files.h"
 #include "test_platform.h"
 #include "ui/controls/panel.h"
-#include "ui/language.h"
+#include "ui/language/language.h"
 #include "ui/plot/plot_legend.h"
 #include "ui/plot/plot_window.h"
 #include "ui/receive/receive_view.h"

@@ -3,11 +3,11 @@
 // once, refusals shown once with the port left as it was, the input lines in the lamp's
 // tooltip, reconnecting once a device that went away is back, and the choices remembered.
 #include "port_column.h"
-#include "ui/colors.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/shape.h"
 #include "ui/port/port_menu.h"
 #include "ui/port/port_panel.h"
+#include "ui/window/colors.h"
 
 #include <QAction>
 #include <QApplication>

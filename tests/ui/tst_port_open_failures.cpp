@@ -5,7 +5,7 @@
 // nobody.
 #include "device_window.h"
 #include "fake_serial_port.h"
-#include "ui/language.h"
+#include "ui/language/language.h"
 #include "ui/receive/receive_view.h"
 
 #include <QComboBox>

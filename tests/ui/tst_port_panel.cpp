@@ -2,10 +2,10 @@
 // The port column: the settings boxes, the lamp and the open/close button, on the scripted
 // port.
 #include "port_column.h"
-#include "ui/colors.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/shape.h"
 #include "ui/port/port_panel.h"
+#include "ui/window/colors.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

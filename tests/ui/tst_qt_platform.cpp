@@ -2,7 +2,7 @@
 // The real platform: a web page that no browser opens is reported, whether the desktop has no
 // opener at all or its xdg-open finds no browser; the box with a text to copy lets the user
 // select it.
-#include "ui/qt_platform.h"
+#include "ui/platform/qt_platform.h"
 
 #include <QApplication>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "core/quick_send/command_file.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/panel.h"
-#include "ui/language.h"
+#include "ui/language/language.h"
 #include "ui/quick_send/quick_send.h"
 #include "ui/quick_send/quick_send_choices.h"
 #include "ui/quick_send/quick_send_window.h"

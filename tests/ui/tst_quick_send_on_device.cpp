@@ -3,9 +3,9 @@
 // and answers as the board would.
 #include "core/quick_send/command_file.h"
 #include "device_window.h"
+#include "ui/choices/settings_keys.h"
 #include "ui/quick_send/quick_send.h"
 #include "ui/quick_send/quick_send_choices.h"
-#include "ui/settings_keys.h"
 
 #include <QDir>
 #include <QFile>

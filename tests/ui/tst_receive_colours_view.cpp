@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "receive_panel_fixture.h"
-#include "ui/settings_keys.h"
+#include "ui/choices/settings_keys.h"
 
 #include <QAction>
 #include <QApplication>

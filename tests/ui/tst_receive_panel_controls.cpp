@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "receive_panel_fixture.h"
 #include "support/accessible_name.h"
-#include "ui/colors.h"
 #include "ui/controls/check_box.h"
+#include "ui/window/colors.h"
 
 #include <QLayout>
 #include <QPushButton>

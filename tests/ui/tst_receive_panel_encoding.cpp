@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/cp936.h"
 #include "receive_panel_fixture.h"
+#include "ui/choices/settings_keys.h"
 #include "ui/controls/check_box.h"
 #include "ui/receive/text_encoding_menu.h"
-#include "ui/settings_keys.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "receive_panel_fixture.h"
 #include "ui/controls/check_box.h"
-#include "ui/language.h"
+#include "ui/language/language.h"
 #include "ui/receive/search_bar.h"
 
 #include <QCheckBox>

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The choices each area remembers, read from a settings file as earlier runs left it, and saved
 // in the same form: a user's stored choices survive an update of the program.
-#include "ui/language_choice.h"
+#include "ui/choices/save_choice.h"
+#include "ui/choices/settings_keys.h"
+#include "ui/language/language_choice.h"
 #include "ui/port/port_choices.h"
 #include "ui/quick_send/quick_send_choices.h"
 #include "ui/receive/receive_choices.h"
-#include "ui/save_choice.h"
 #include "ui/send/send_choices.h"
-#include "ui/settings_keys.h"
 
 #include <QCoreApplication>
 #include <QDir>

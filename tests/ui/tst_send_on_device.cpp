@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "device_window.h"
+#include "ui/choices/settings_keys.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/panel.h"
-#include "ui/settings_keys.h"
 
 #include <QAction>
 #include <QElapsedTimer>

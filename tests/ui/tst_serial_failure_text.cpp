@@ -3,9 +3,9 @@
 // reports, the system's words kept only where the kind says too little.
 #include "serial/serial_port.h"
 #include "test_platform.h"
-#include "ui/guard.h"
-#include "ui/language.h"
-#include "ui/serial_failure_text.h"
+#include "ui/language/language.h"
+#include "ui/platform/guard.h"
+#include "ui/platform/serial_failure_text.h"
 
 #include <QTest>
 

@@ -3,11 +3,11 @@
 // choices that change what a send puts out, a running file send's progress and a full receive
 // buffer, each readable and covering no control.
 #include "accessible_name.h"
+#include "ui/choices/settings_keys.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/timer.h"
-#include "ui/language.h"
+#include "ui/language/language.h"
 #include "ui/send/send_panel.h"
-#include "ui/settings_keys.h"
 #include "window_fixture.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 #include "ui/plot/plot_choices.h"
 
 #include "core/plot/plot_samples.h"
-#include "ui/settings_keys.h"
+#include "ui/choices/settings_keys.h"
 
 #include <QSettings>
 #include <algorithm>

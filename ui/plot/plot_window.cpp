@@ -3,8 +3,8 @@
 
 #include "core/plot/plot_csv.h"
 #include "core/plot/plot_difference.h"
-#include "ui/guard.h"
-#include "ui/platform.h"
+#include "ui/platform/guard.h"
+#include "ui/platform/platform.h"
 #include "ui/plot/elided_label.h"
 #include "ui/plot/plot_curves.h"
 #include "ui/plot/plot_legend.h"

@@ -2,7 +2,7 @@
 #include "ui/port/port_choices.h"
 
 #include "serial/port_map.h"
-#include "ui/settings_keys.h"
+#include "ui/choices/settings_keys.h"
 
 #include <QSettings>
 #include <array>

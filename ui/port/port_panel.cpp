@@ -4,14 +4,14 @@
 #include "core/remote_address.h"
 #include "serial/port_map.h"
 #include "session/session.h"
-#include "ui/colors.h"
+#include "ui/choices/save_choice.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/shape.h"
-#include "ui/guard.h"
+#include "ui/controls/widget_factory.h"
+#include "ui/platform/guard.h"
+#include "ui/platform/serial_failure_text.h"
 #include "ui/port/port_menu.h"
-#include "ui/save_choice.h"
-#include "ui/serial_failure_text.h"
-#include "ui/widget_factory.h"
+#include "ui/window/colors.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>

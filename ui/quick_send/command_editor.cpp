@@ -2,7 +2,7 @@
 #include "ui/quick_send/command_editor.h"
 
 #include "core/send/line_ending.h"
-#include "ui/platform.h"
+#include "ui/platform/platform.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "ui/quick_send/quick_send.h"
 
 #include "core/quick_send/command_file.h"
-#include "ui/guard.h"
+#include "ui/platform/guard.h"
 #include "ui/quick_send/command_editor.h"
 #include "ui/quick_send/quick_send_choices.h"
 #include "ui/quick_send/quick_send_window.h"

@@ -6,7 +6,7 @@
 #include "core/send/file_sender.h"
 #include "core/steady_clock.h"
 #include "core/tick_failure_filter.h"
-#include "ui/platform.h"
+#include "ui/platform/platform.h"
 #include "ui/quick_send/command_runs.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/quick_send/quick_send_choices.h"
 
-#include "ui/settings_keys.h"
+#include "ui/choices/settings_keys.h"
 
 #include <QFileInfo>
 #include <QSettings>

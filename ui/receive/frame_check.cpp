@@ -2,10 +2,10 @@
 #include "ui/receive/frame_check.h"
 
 #include "core/checksum/modbus_rtu.h"
-#include "ui/guard.h"
+#include "ui/choices/save_choice.h"
+#include "ui/platform/guard.h"
 #include "ui/receive/receive_recording.h"
 #include "ui/receive/receive_view.h"
-#include "ui/save_choice.h"
 
 #include <QAction>
 #include <QMenu>

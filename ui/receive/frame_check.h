@@ -5,8 +5,8 @@
 #include "core/line_settings.h"
 #include "core/receive/display_format.h"
 #include "core/receive/received_chunk.h"
-#include "ui/checksum_menu.h"
-#include "ui/platform.h"
+#include "ui/checksum/checksum_menu.h"
+#include "ui/platform/platform.h"
 #include "ui/receive/receive_choices.h"
 
 #include <QObject>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/receive/receive_choices.h"
 
-#include "ui/checksum_menu.h"
-#include "ui/settings_keys.h"
+#include "ui/checksum/checksum_menu.h"
+#include "ui/choices/settings_keys.h"
 
 #include <QSettings>
 #include <algorithm>

@@ -3,16 +3,16 @@
 
 #include "core/receive/received_text_file.h"
 #include "session/session.h"
-#include "ui/colors.h"
+#include "ui/choices/save_choice.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/panel.h"
-#include "ui/guard.h"
+#include "ui/controls/widget_factory.h"
+#include "ui/platform/guard.h"
 #include "ui/receive/frame_check.h"
 #include "ui/receive/receive_recording.h"
 #include "ui/receive/receive_view.h"
 #include "ui/receive/text_encoding_menu.h"
-#include "ui/save_choice.h"
-#include "ui/widget_factory.h"
+#include "ui/window/colors.h"
 
 #include <QAction>
 #include <QEvent>

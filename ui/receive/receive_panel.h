@@ -9,7 +9,7 @@
 #include "core/receive/utf8_detector.h"
 #include "core/text_encoding.h"
 #include "core/tick_failure_filter.h"
-#include "ui/platform.h"
+#include "ui/platform/platform.h"
 #include "ui/receive/receive_choices.h"
 
 #include <QObject>

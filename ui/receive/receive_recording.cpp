@@ -3,9 +3,9 @@
 
 #include "core/receive/received_text_file.h"
 #include "session/session.h"
-#include "ui/guard.h"
+#include "ui/choices/save_choice.h"
+#include "ui/platform/guard.h"
 #include "ui/receive/receive_view.h"
-#include "ui/save_choice.h"
 
 #include <QAction>
 #include <QActionGroup>

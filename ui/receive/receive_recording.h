@@ -3,7 +3,7 @@
 
 #include "core/receive/capture_writer.h"
 #include "core/receive/received_chunk.h"
-#include "ui/platform.h"
+#include "ui/platform/platform.h"
 #include "ui/receive/receive_choices.h"
 
 #include <QObject>

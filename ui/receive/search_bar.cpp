@@ -3,7 +3,7 @@
 
 #include "core/receive/search_expression.h"
 #include "ui/receive/receive_view.h"
-#include "ui/window_font.h"
+#include "ui/window/window_font.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/send/send_menu.h"
 
-#include "ui/save_choice.h"
+#include "ui/choices/save_choice.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/send/line_ending.h"
-#include "ui/checksum_menu.h"
+#include "ui/checksum/checksum_menu.h"
 #include "ui/send/send_choices.h"
 
 #include <QObject>

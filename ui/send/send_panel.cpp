@@ -9,14 +9,14 @@
 #include "core/send/send_mark.h"
 #include "core/steady_clock.h"
 #include "session/session.h"
-#include "ui/colors.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/line_edit.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/panel.h"
-#include "ui/guard.h"
+#include "ui/controls/widget_factory.h"
+#include "ui/platform/guard.h"
 #include "ui/send/send_menu.h"
-#include "ui/widget_factory.h"
+#include "ui/window/colors.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -7,7 +7,7 @@
 #include "core/steady_clock.h"
 #include "core/tick_failure_filter.h"
 #include "ui/controls/timer.h"
-#include "ui/platform.h"
+#include "ui/platform/platform.h"
 
 #include <QWidget>
 #include <optional>

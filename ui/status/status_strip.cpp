@@ -2,12 +2,12 @@
 #include "ui/status/status_strip.h"
 
 #include "core/receive/counters.h"
-#include "ui/colors.h"
 #include "ui/controls/link_label.h"
 #include "ui/controls/panel.h"
-#include "ui/guard.h"
-#include "ui/language.h"
-#include "ui/widget_factory.h"
+#include "ui/controls/widget_factory.h"
+#include "ui/language/language.h"
+#include "ui/platform/guard.h"
+#include "ui/window/colors.h"
 
 #include "home_address.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/language.h"
+#include "ui/language/language.h"
 
-#include "ui/language_choice.h"
+#include "ui/language/language_choice.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>

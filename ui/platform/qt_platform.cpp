@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/qt_platform.h"
+#include "ui/platform/qt_platform.h"
 
-#include "ui/file_dialog_filter.h"
+#include "ui/platform/file_dialog_filter.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/widget_factory.h"
+#include "ui/controls/widget_factory.h"
 
-#include "ui/colors.h"
 #include "ui/controls/combo_box.h"
 #include "ui/controls/panel.h"
+#include "ui/window/colors.h"
 
 #include <QLabel>
 #include <QPushButton>

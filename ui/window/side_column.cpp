@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/side_column.h"
+#include "ui/window/side_column.h"
 
-#include "ui/colors.h"
+#include "ui/window/colors.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>

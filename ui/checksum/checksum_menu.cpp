@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/checksum_menu.h"
+#include "ui/checksum/checksum_menu.h"
 
-#include "ui/platform.h"
+#include "ui/platform/platform.h"
 
 #include <QActionGroup>
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/serial_failure_text.h"
+#include "ui/platform/serial_failure_text.h"
 
 #include <QCoreApplication>
 

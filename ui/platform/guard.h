@@ -2,8 +2,8 @@
 #pragma once
 
 #include "serial/serial_port.h"
-#include "ui/platform.h"
-#include "ui/serial_failure_text.h"
+#include "ui/platform/platform.h"
+#include "ui/platform/serial_failure_text.h"
 
 #include <QObject>
 #include <exception>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/contact_window.h"
+#include "ui/window/contact_window.h"
 
-#include "ui/colors.h"
-#include "ui/window_font.h"
+#include "ui/window/colors.h"
+#include "ui/window/window_font.h"
 
 #include "home_address.h"
 

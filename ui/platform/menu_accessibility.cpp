@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/menu_accessibility.h"
+#include "ui/platform/menu_accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/file_dialog_filter.h"
+#include "ui/platform/file_dialog_filter.h"
 
 QString qtFileFilter(const QString& filter) {
     const QString shown = filter.section('|', 0, 0);

@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/main_window.h"
+#include "ui/window/main_window.h"
 
 #include "session/session.h"
-#include "ui/colors.h"
-#include "ui/contact_window.h"
 #include "ui/controls/panel.h"
-#include "ui/guard.h"
-#include "ui/menu_accessibility.h"
-#include "ui/platform.h"
+#include "ui/platform/guard.h"
+#include "ui/platform/menu_accessibility.h"
+#include "ui/platform/platform.h"
 #include "ui/plot/plot_window.h"
 #include "ui/port/port_panel.h"
 #include "ui/quick_send/quick_send.h"
 #include "ui/receive/receive_panel.h"
 #include "ui/receive/receive_view.h"
 #include "ui/send/send_panel.h"
-#include "ui/side_column.h"
 #include "ui/status/status_strip.h"
-#include "ui/window_font.h"
+#include "ui/window/colors.h"
+#include "ui/window/contact_window.h"
+#include "ui/window/side_column.h"
+#include "ui/window/window_font.h"
 
 #include <QLayout>
 #include <QResizeEvent>
