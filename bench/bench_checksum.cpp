@@ -73,10 +73,9 @@ int main() {
             const QList<QByteArray> frames = makeFrames(frameSize, checksum);
             const double read = medianRate(frames, [](const QList<QByteArray>& all) {
                 quint8 sum = 0;
-                for (const QByteArray& frame : all) {
+                for (const QByteArray& frame : all)
                     for (const char b : frame)
                         sum = quint8(sum + quint8(b));
-                }
                 g_sink = sum;
                 return all.size();
             });

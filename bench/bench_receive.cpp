@@ -140,9 +140,8 @@ class PaintWatch : public QObject {
         widget.installEventFilter(this);
     }
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
+        if (event->type() == QEvent::Paint)
             paintsNs.push_back(m_clock.nsecsElapsed());
-        }
         return false;
     }
     // The longest time between two paints, or between the ends of the span and the paints
@@ -151,9 +150,8 @@ class PaintWatch : public QObject {
         qint64 last = fromNs;
         qint64 longest = 0;
         for (const qint64 at : paintsNs) {
-            if (at < fromNs || at > toNs) {
+            if (at < fromNs || at > toNs)
                 continue;
-            }
             longest = std::max(longest, at - last);
             last = at;
         }
@@ -235,9 +233,8 @@ QByteArray colouredLines(qsizetype size) {
 QByteArray randomBytes(qsizetype size) {
     QByteArray bytes(size, Qt::Uninitialized);
     QRandomGenerator random(115200);
-    for (char& byte : bytes) {
+    for (char& byte : bytes)
         byte = char(random.bounded(256));
-    }
     return bytes;
 }
 
@@ -378,9 +375,8 @@ double median(std::vector<double> values) {
 template <typename Field>
 double medianOf(const std::vector<FloodResult>& runs, Field FloodResult::*field) {
     std::vector<double> values;
-    for (const FloodResult& run : runs) {
+    for (const FloodResult& run : runs)
         values.push_back(double(run.*field));
-    }
     return median(values);
 }
 
@@ -523,14 +519,11 @@ void idleReport(const char* name) {
 // Resident memory of this process in MB.
 double residentMB() {
     QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
+    if (!status.open(QIODevice::ReadOnly))
         return 0;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) {
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').front().toDouble() / 1024.0;
-        }
-    }
     return 0;
 }
 
@@ -554,9 +547,8 @@ Memory memoryAfterFlood() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Window window;

@@ -26,7 +26,8 @@ namespace {
 class FarEnd {
   public:
     explicit FarEnd(int master) : m_master(master), m_notifier(master, QSocketNotifier::Read) {
-        QObject::connect(&m_notifier, &QSocketNotifier::activated, [this] { drain(); });
+        QObject::connect(
+            &m_notifier, &QSocketNotifier::activated, [this] { drain(); });
     }
     void drain() {
         char chunk[65536];

@@ -33,10 +33,9 @@ QString nameOf(const QString& option) {
 CommandLineError parseFailure(const QCommandLineParser& parser, const QStringList& given,
                               const QStringList& flagNames) {
     if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
-        for (const QString& argument : given) {
+        for (const QString& argument : given)
             if (nameOf(optionOf(argument)) == unknown.first())
                 return {Kind::UnknownOption, optionOf(argument)};
-        }
     }
     for (const QString& argument : given) {
         if (argument == u"--")
@@ -105,10 +104,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return refuse(parseFailure(parser, arguments.mid(1), help.names() + version.names()));
     if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty())
         return refuse({Kind::ExtraArgument, extra.first()});
-    for (const QCommandLineOption& option : {port, settings, language}) {
+    for (const QCommandLineOption& option : {port, settings, language})
         if (parser.values(option).size() > 1)
             return refuse({Kind::RepeatedOption, QStringLiteral("--") + option.names().last()});
-    }
 
     if (parser.isSet(help)) {
         result.action = CommandLine::Action::ShowHelp;

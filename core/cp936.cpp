@@ -29,9 +29,8 @@ QString fromCp936(const QByteArray& bytes) {
 }
 
 char16_t cp936PairToUnicode(uint8_t lead, uint8_t trail) {
-    if (!isLead(lead) || !isTrail(trail)) {
+    if (!isLead(lead) || !isTrail(trail))
         return 0;
-    }
     // The decoder is asked once per pair, on first use, so start-up pays nothing.
     constexpr char16_t kUnknown = 0;
     constexpr char16_t kNoCharacter = 0xFFFF;

@@ -60,10 +60,9 @@ bool isIpv6(const QString& host) {
 
 QString RemoteAddress::text() const {
     QString scheme;
-    for (const Scheme& each : kSchemes) {
+    for (const Scheme& each : kSchemes)
         if (each.kind == kind)
             scheme = each.name;
-    }
     const QString shownHost = host.contains(u':') ? u'[' + host + u']' : host;
     return QStringLiteral("%1://%2:%3").arg(scheme, shownHost).arg(port);
 }

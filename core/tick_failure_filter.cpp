@@ -2,9 +2,8 @@
 #include "core/tick_failure_filter.h"
 
 bool TickFailureFilter::shouldShow(const QString& message) {
-    if (m_shown == message) {
+    if (m_shown == message)
         return false;
-    }
     m_shown = message;
     return true;
 }

@@ -74,10 +74,9 @@ quint8 parityValue(Parity parity) {
 
 std::optional<Parity> parityOf(quint8 value) {
     for (const Parity parity :
-         {Parity::None, Parity::Odd, Parity::Even, Parity::Mark, Parity::Space}) {
+         {Parity::None, Parity::Odd, Parity::Even, Parity::Mark, Parity::Space})
         if (parityValue(parity) == value)
             return parity;
-    }
     return std::nullopt;
 }
 
@@ -94,10 +93,9 @@ Control flowControlValue(FlowControl flow) {
 }
 
 std::optional<FlowControl> flowControlOf(quint8 value) {
-    for (const FlowControl flow : {FlowControl::None, FlowControl::XonXoff, FlowControl::RtsCts}) {
+    for (const FlowControl flow : {FlowControl::None, FlowControl::XonXoff, FlowControl::RtsCts})
         if (quint8(flowControlValue(flow)) == value)
             return flow;
-    }
     return std::nullopt;
 }
 

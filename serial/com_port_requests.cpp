@@ -52,9 +52,8 @@ QStringList ComPortRequests::expire(qint64 nowMs) {
 
 qint64 ComPortRequests::nextDeadline() const {
     qint64 next = -1;
-    for (const Request& r : m_waiting) {
+    for (const Request& r : m_waiting)
         if (next < 0 || r.deadline < next)
             next = r.deadline;
-    }
     return next;
 }

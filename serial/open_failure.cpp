@@ -59,10 +59,9 @@ QString descriptorHolder(const QString& path) {
     std::sort(pids.begin(), pids.end());
     for (const qint64 pid : pids) {
         const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-        for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
+        for (const QString& fd : fds.entryList(QDir::Files | QDir::System))
             if (QFile::symLinkTarget(fds.filePath(fd)) == device)
                 return processLabel(pid);
-        }
     }
     return QString();
 }
@@ -70,10 +69,9 @@ QString descriptorHolder(const QString& path) {
 QString presentDevices() {
     const QStringList paths = comPortDevicePaths();
     QStringList present;
-    for (int i = 0; i < paths.size(); ++i) {
+    for (int i = 0; i < paths.size(); ++i)
         if (!paths[i].isEmpty() && QFileInfo::exists(paths[i]))
             present << QStringLiteral("COM%1 = %2").arg(kFirstComPort + i).arg(paths[i]);
-    }
     return present.join(QStringLiteral(", "));
 }
 

@@ -124,10 +124,9 @@ int assignComPort(const QString& path) {
     // Names are compared as the files they lead to: a symlink names its device.
     if (const QString device = QFileInfo(path).canonicalFilePath(); !device.isEmpty()) {
         const QStringList paths = comPortDevicePaths();
-        for (int i = 0; i < paths.size(); ++i) {
+        for (int i = 0; i < paths.size(); ++i)
             if (!paths[i].isEmpty() && QFileInfo(paths[i]).canonicalFilePath() == device)
                 return kFirstComPort + i;
-        }
     }
     setComPortDevice(kFirstComPort, path);
     return kFirstComPort;

@@ -6,15 +6,19 @@
 Exchange::Exchange(Session& session, Reads reads, QObject* parent)
     : QObject(parent), m_session(session), m_reads(reads) {
     if (reads == Reads::Text) {
-        connect(&session, &Session::textReceived, this, [this](const QString& text) {
-            if (m_listening)
-                receiveText(text);
-        });
+        connect(
+            &session, &Session::textReceived, this,
+            [this](const QString& text) {
+                if (m_listening)
+                    receiveText(text);
+            });
     } else {
-        connect(&session, &Session::received, this, [this](const ReceivedChunk& chunk) {
-            if (m_listening)
-                receive(chunk);
-        });
+        connect(
+            &session, &Session::received, this,
+            [this](const ReceivedChunk& chunk) {
+                if (m_listening)
+                    receive(chunk);
+            });
     }
 }
 

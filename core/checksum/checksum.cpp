@@ -189,10 +189,9 @@ ChecksumVerdict parseChecksum(QStringView text) {
     const QStringView trimmed = text.trimmed();
     if (trimmed.isEmpty() || trimmed.compare(u"none", Qt::CaseInsensitive) == 0)
         return {Checksum(), {}};
-    for (const Checksum& simple : {Checksum::sum8(), Checksum::xor8(), Checksum::lrc()}) {
+    for (const Checksum& simple : {Checksum::sum8(), Checksum::xor8(), Checksum::lrc()})
         if (trimmed.compare(simple.key(), Qt::CaseInsensitive) == 0)
             return {simple, {}};
-    }
     if (const CrcAlgorithm* algorithm = crcByName(trimmed))
         return {Checksum::crc(*algorithm), {}};
     if (trimmed.contains(u'='))

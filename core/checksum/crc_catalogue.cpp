@@ -215,19 +215,17 @@ const CrcAlgorithm* crcByName(QStringView name) {
         if (nameMatches(QLatin1StringView(algorithm.name), wanted))
             return &algorithm;
         for (const QLatin1StringView alias :
-             QLatin1StringView(algorithm.aliases).tokenize(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+             QLatin1StringView(algorithm.aliases).tokenize(QLatin1Char(' '), Qt::SkipEmptyParts))
             if (nameMatches(alias, wanted))
                 return &algorithm;
-        }
     }
     return nullptr;
 }
 
 const CrcAlgorithm* crcByParameters(const CrcParameters& parameters) {
-    for (const CrcAlgorithm& algorithm : kCatalogue) {
+    for (const CrcAlgorithm& algorithm : kCatalogue)
         if (algorithm.parameters == parameters)
             return &algorithm;
-    }
     return nullptr;
 }
 

@@ -53,10 +53,9 @@ constexpr Function kExceptions[] = {
 };
 
 template <std::size_t N> QString nameOf(const Function (&table)[N], quint8 code) {
-    for (const Function& entry : table) {
+    for (const Function& entry : table)
         if (entry.code == code)
             return translated(entry.name);
-    }
     return QString();
 }
 

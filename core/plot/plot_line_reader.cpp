@@ -35,10 +35,9 @@ bool isPrintableAscii(QByteArrayView line) {
         if ((word | (word - 0x20 * kOnes) | (word + kOnes)) & kTops)
             return false;
     }
-    for (; i < line.size(); ++i) {
+    for (; i < line.size(); ++i)
         if (uchar(line[i]) < 0x20 || uchar(line[i]) >= 0x7f)
             return false;
-    }
     return true;
 }
 

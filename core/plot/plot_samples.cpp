@@ -44,10 +44,9 @@ int PlotSamples::channelOf(const PlotField& field) {
         }
         return known;
     }
-    for (int channel = 0; channel < channelCount(); ++channel) {
+    for (int channel = 0; channel < channelCount(); ++channel)
         if (m_channels[channel].name == field.name)
             return channel;
-    }
     if (channelCount() == kMaxChannels)
         return -1;
     m_channels.push_back({field.name.toString(), {}, 0, 0});

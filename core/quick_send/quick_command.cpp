@@ -11,10 +11,9 @@
 namespace {
 
 bool knownLineEnding(const QString& key) {
-    for (const LineEnding& ending : lineEndings()) {
+    for (const LineEnding& ending : lineEndings())
         if (key == QLatin1StringView(ending.key))
             return true;
-    }
     return false;
 }
 

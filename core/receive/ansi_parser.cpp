@@ -29,17 +29,15 @@ std::uint32_t palette(int index) {
 
 AnsiParser::Step AnsiParser::feed(std::uint8_t byte) {
     if (m_state == State::Ground) {
-        if (byte != kEscape) {
+        if (byte != kEscape)
             return Step::Text;
-        }
         m_length = 0;
         return take(State::Escape);
     }
     if (byte >= 0x80 || byte == kCancel || byte == kSubstitute || byte == kEscape) {
         // A string's ESC may be the first byte of its terminator.
-        if (byte == kEscape && m_state == State::String) {
+        if (byte == kEscape && m_state == State::String)
             return take(State::StringEscape);
-        }
         return breakSequence();
     }
     if (executes(byte)) {
@@ -49,16 +47,14 @@ AnsiParser::Step AnsiParser::feed(std::uint8_t byte) {
         }
         return Step::Text;
     }
-    if (byte == kDelete) {
+    if (byte == kDelete)
         return take(m_state);
-    }
     switch (m_state) {
     case State::Ground:
         break;
     case State::Escape:
-        if (inRange(byte, 0x20, 0x2F)) {
+        if (inRange(byte, 0x20, 0x2F))
             return take(State::EscapeIntermediate);
-        }
         if (byte == '[') {
             m_private = false;
             m_intermediate = false;
@@ -68,19 +64,16 @@ AnsiParser::Step AnsiParser::feed(std::uint8_t byte) {
             m_overflow = false;
             return take(State::CsiEntry);
         }
-        if (byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_') {
+        if (byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_')
             return take(State::String);
-        }
         // A two-byte escape; ESC c resets the terminal, and with it the style.
-        if (byte == 'c') {
+        if (byte == 'c')
             m_style = TextStyle();
-        }
         ++m_length;
         return finish();
     case State::EscapeIntermediate:
-        if (inRange(byte, 0x20, 0x2F)) {
+        if (inRange(byte, 0x20, 0x2F))
             return take(State::EscapeIntermediate);
-        }
         ++m_length;
         return finish();
     case State::CsiEntry:
@@ -107,17 +100,14 @@ AnsiParser::Step AnsiParser::feed(std::uint8_t byte) {
             m_intermediate = true;
             return take(State::CsiIntermediate);
         }
-        if (inRange(byte, 0x30, 0x3F)) {
+        if (inRange(byte, 0x30, 0x3F))
             return take(State::CsiIgnore);
-        }
         m_final = byte;
         ++m_length;
-        if (m_length > kMaxSequenceBytes) {
+        if (m_length > kMaxSequenceBytes)
             return breakSequence();
-        }
-        if (m_final == 'm' && !m_private && !m_intermediate) {
+        if (m_final == 'm' && !m_private && !m_intermediate)
             applyRendition();
-        }
         return finish();
     case State::CsiIgnore:
         if (inRange(byte, 0x40, 0x7E)) {
@@ -142,17 +132,15 @@ AnsiParser::Step AnsiParser::feed(std::uint8_t byte) {
 
 AnsiParser::Step AnsiParser::take(State next) {
     ++m_length;
-    if (m_length > kMaxSequenceBytes) {
+    if (m_length > kMaxSequenceBytes)
         return breakSequence();
-    }
     m_state = next;
     return Step::Sequence;
 }
 
 AnsiParser::Step AnsiParser::finish() {
-    if (m_length > kMaxSequenceBytes) {
+    if (m_length > kMaxSequenceBytes)
         return breakSequence();
-    }
     m_state = State::Ground;
     m_length = 0;
     return Step::Sequence;
@@ -181,15 +169,13 @@ void AnsiParser::nextParameter(bool subParameter) {
 
 // An empty list, like an empty parameter, means 0: ESC [ m resets.
 void AnsiParser::applyRendition() {
-    if (m_overflow) {
+    if (m_overflow)
         return;
-    }
     const int count = m_count + 1;
     TextStyle& style = m_style;
     for (int i = 0; i < count; ++i) {
-        if (m_sub[size_t(i)]) {
+        if (m_sub[size_t(i)])
             continue; // a sub-parameter of something not understood
-        }
         const int code = m_parameters[size_t(i)];
         const bool hasSub = i + 1 < count && m_sub[size_t(i + 1)];
         switch (code) {
@@ -207,11 +193,10 @@ void AnsiParser::applyRendition() {
             break;
         case 4:
         case 21: // double underline, drawn as an underline
-            if (hasSub && m_parameters[size_t(i + 1)] == 0) {
+            if (hasSub && m_parameters[size_t(i + 1)] == 0)
                 style.attributes &= std::uint8_t(~TextStyle::Underline);
-            } else {
+            else
                 style.attributes |= TextStyle::Underline;
-            }
             break;
         case 7:
             style.attributes |= TextStyle::Inverse;
@@ -241,15 +226,14 @@ void AnsiParser::applyRendition() {
             style.background = TextStyle::kDefaultColour;
             break;
         default:
-            if (inRange(code, 30, 37)) {
+            if (inRange(code, 30, 37))
                 style.foreground = palette(code - 30);
-            } else if (inRange(code, 40, 47)) {
+            else if (inRange(code, 40, 47))
                 style.background = palette(code - 40);
-            } else if (inRange(code, 90, 97)) {
+            else if (inRange(code, 90, 97))
                 style.foreground = palette(code - 90 + 8);
-            } else if (inRange(code, 100, 107)) {
+            else if (inRange(code, 100, 107))
                 style.background = palette(code - 100 + 8);
-            }
             break;
         }
     }
@@ -266,18 +250,16 @@ int AnsiParser::extendedColour(int index, std::uint32_t& colour) const {
     };
     if (index + 1 < count && m_sub[size_t(index + 1)]) {
         int last = index + 1;
-        while (last + 1 < count && m_sub[size_t(last + 1)]) {
+        while (last + 1 < count && m_sub[size_t(last + 1)])
             ++last;
-        }
         const int subs = last - index;
         const int mode = m_parameters[size_t(index + 1)];
-        if (mode == 5 && subs >= 2) {
+        if (mode == 5 && subs >= 2)
             colour = palette(m_parameters[size_t(index + 2)]);
-        } else if (mode == 2 && subs >= 5) {
+        else if (mode == 2 && subs >= 5)
             colour = rgb(index + 3);
-        } else if (mode == 2 && subs == 4) {
+        else if (mode == 2 && subs == 4)
             colour = rgb(index + 2);
-        }
         return last;
     }
     if (index + 2 < count && m_parameters[size_t(index + 1)] == 5) {

@@ -31,17 +31,15 @@ void forEachAppendedUnit(TextEncoding encoding, QByteArrayView text, Visit&& vis
     const int size = int(text.size());
     for (int i = 0; i < size; ++i) {
         const auto byte = uint8_t(data[i]);
-        if (byte == 0) {
+        if (byte == 0)
             continue;
-        }
         if (!isLeadByte(byte)) {
             visit(QByteArrayView(data + i, 1), false);
             continue;
         }
         int partner = i + 1;
-        while (partner < size && data[partner] == 0) {
+        while (partner < size && data[partner] == 0)
             ++partner;
-        }
         if (partner == size) {
             visit(QByteArrayView(data + i, 1), true);
             break;

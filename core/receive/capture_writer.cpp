@@ -35,9 +35,8 @@ QString CaptureWriter::start(const QString& path, Mode mode) {
     const int flags =
         O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | (mode == Mode::Append ? O_APPEND : O_TRUNC);
     const int fd = ::open(name.constData(), flags, 0666);
-    if (fd < 0) {
+    if (fd < 0)
         return tr("无法打开文件 %1:%2").arg(path, systemMessage(errno));
-    }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;
     m_path = path;
@@ -46,31 +45,26 @@ QString CaptureWriter::start(const QString& path, Mode mode) {
 }
 
 void CaptureWriter::stop() {
-    if (!isRunning()) {
+    if (!isRunning())
         return;
-    }
-    if (flush()) {
+    if (flush())
         closeFile();
-    }
 }
 
 void CaptureWriter::write(QByteArrayView bytes) {
-    if (!isRunning() || bytes.isEmpty()) {
+    if (!isRunning() || bytes.isEmpty())
         return;
-    }
     m_waiting.append(bytes);
-    if (m_waiting.size() >= kFlushBytes) {
+    if (m_waiting.size() >= kFlushBytes)
         m_flush.start(0);
-    } else if (!m_flush.isActive()) {
+    else if (!m_flush.isActive())
         m_flush.start(kFlushMs);
-    }
 }
 
 bool CaptureWriter::flush() {
     m_flush.stop();
-    if (!isRunning()) {
+    if (!isRunning())
         return true;
-    }
     const QString failure = writeFailure();
     if (failure.isEmpty()) {
         if (!m_waiting.isEmpty()) {
@@ -88,16 +82,14 @@ bool CaptureWriter::flush() {
 QString CaptureWriter::writeFailure() {
     // A file removed since the capture started would swallow every byte unseen.
     struct stat info {};
-    if (::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 0) {
+    if (::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 0)
         return tr("文件已被删除");
-    }
     qsizetype done = 0;
     while (done < m_waiting.size()) {
         const ssize_t n =
             ::write(m_fd, m_waiting.constData() + done, size_t(m_waiting.size() - done));
-        if (n < 0 && errno == EINTR) {
+        if (n < 0 && errno == EINTR)
             continue;
-        }
         if (n <= 0) {
             const int error = n < 0 ? errno : ENOSPC;
             m_written += done;
@@ -113,8 +105,7 @@ QString CaptureWriter::writeFailure() {
 void CaptureWriter::closeFile() {
     m_flush.stop();
     m_waiting.clear();
-    if (m_fd >= 0) {
+    if (m_fd >= 0)
         ::close(m_fd);
-    }
     m_fd = -1;
 }

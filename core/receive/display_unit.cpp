@@ -17,25 +17,20 @@ bool isControl(char32_t character) {
 }
 
 UnitGlyph controlGlyph(char32_t character) {
-    if (character == '\t') {
+    if (character == '\t')
         return {kTabSymbol, true};
-    }
-    if (character == '\r') {
+    if (character == '\r')
         return {kReturnSymbol, true};
-    }
     return {kControlSymbol, true};
 }
 
 UnitGlyph singleByteGlyph(TextEncoding encoding, uint8_t byte) {
-    if (isControl(byte) && (byte < 0x80 || encoding == TextEncoding::Latin1)) {
+    if (isControl(byte) && (byte < 0x80 || encoding == TextEncoding::Latin1))
         return controlGlyph(byte);
-    }
-    if (byte < 0x80 || encoding == TextEncoding::Latin1) {
+    if (byte < 0x80 || encoding == TextEncoding::Latin1)
         return {byte, false};
-    }
-    if (encoding == TextEncoding::Gb && byte == 0x80) {
+    if (encoding == TextEncoding::Gb && byte == 0x80)
         return {kEuro, false};
-    }
     return {kNoCharacter, true};
 }
 
@@ -52,42 +47,33 @@ struct Utf8Form {
 };
 
 Utf8Form utf8Form(uint8_t lead) {
-    if (inRange(lead, 0xC2, 0xDF)) {
+    if (inRange(lead, 0xC2, 0xDF))
         return {2};
-    }
-    if (lead == 0xE0) {
+    if (lead == 0xE0)
         return {3, 0xA0, 0xBF}; // below A0 it would be overlong
-    }
-    if (lead == 0xED) {
+    if (lead == 0xED)
         return {3, 0x80, 0x9F}; // from A0 on it would be a surrogate
-    }
-    if (inRange(lead, 0xE1, 0xEF)) {
+    if (inRange(lead, 0xE1, 0xEF))
         return {3};
-    }
-    if (lead == 0xF0) {
+    if (lead == 0xF0)
         return {4, 0x90, 0xBF}; // below 90 it would be overlong
-    }
-    if (lead == 0xF4) {
+    if (lead == 0xF4)
         return {4, 0x80, 0x8F}; // from 90 on it would pass U+10FFFF
-    }
-    if (inRange(lead, 0xF1, 0xF3)) {
+    if (inRange(lead, 0xF1, 0xF3))
         return {4};
-    }
     return {};
 }
 
 int utf8Length(QByteArrayView bytes) {
     const Utf8Form form = utf8Form(uint8_t(bytes[0]));
     for (int i = 1; i < form.length; ++i) {
-        if (i >= bytes.size()) {
+        if (i >= bytes.size())
             return 0;
-        }
         const auto byte = uint8_t(bytes[i]);
         const bool continues =
             i == 1 ? inRange(byte, form.secondLow, form.secondHigh) : inRange(byte, 0x80, 0xBF);
-        if (!continues) {
+        if (!continues)
             return 1;
-        }
     }
     return form.length;
 }
@@ -95,9 +81,8 @@ int utf8Length(QByteArrayView bytes) {
 char32_t utf8Character(QByteArrayView unit) {
     const auto lead = uint8_t(unit[0]);
     char32_t character = lead & (0x7F >> unit.size());
-    for (qsizetype i = 1; i < unit.size(); ++i) {
+    for (qsizetype i = 1; i < unit.size(); ++i)
         character = (character << 6) | (uint8_t(unit[i]) & 0x3F);
-    }
     return character;
 }
 
@@ -117,19 +102,16 @@ bool beginsLongUnit(TextEncoding encoding, uint8_t byte) {
 
 int unitLength(TextEncoding encoding, QByteArrayView bytes) {
     const auto first = uint8_t(bytes[0]);
-    if (isSingleByteUnit(encoding, first)) {
+    if (isSingleByteUnit(encoding, first))
         return 1;
-    }
-    if (encoding == TextEncoding::Gb) {
+    if (encoding == TextEncoding::Gb)
         return bytes.size() >= 2 ? 2 : 0;
-    }
     return utf8Length(bytes);
 }
 
 UnitGlyph unitGlyph(TextEncoding encoding, QByteArrayView unit) {
-    if (unit.size() == 1) {
+    if (unit.size() == 1)
         return singleByteGlyph(encoding, uint8_t(unit[0]));
-    }
     if (encoding == TextEncoding::Gb) {
         const char16_t character = cp936PairToUnicode(uint8_t(unit[0]), uint8_t(unit[1]));
         return character == 0 ? UnitGlyph{kNoCharacter, true} : UnitGlyph{character, false};
@@ -150,9 +132,8 @@ void UnitWidths::setEncoding(TextEncoding encoding) {
 }
 
 int UnitWidths::measurePair(QByteArrayView unit) {
-    if (m_gbPairs.empty()) {
+    if (m_gbPairs.empty())
         m_gbPairs.assign(127 * 256, -1);
-    }
     int& known = m_gbPairs[pairKey(unit)];
     known = characterWidth(unitGlyph(TextEncoding::Gb, unit).character);
     return known;
@@ -165,18 +146,15 @@ int UnitWidths::measureSingle(uint8_t byte) {
 
 int UnitWidths::characterWidth(char32_t character) {
     if (character < char32_t(kBasicPlane)) {
-        if (m_basic.empty()) {
+        if (m_basic.empty())
             m_basic.assign(kBasicPlane, -1);
-        }
         int& known = m_basic[character];
-        if (known < 0) {
+        if (known < 0)
             known = m_measure(character);
-        }
         return known;
     }
     const auto known = m_others.constFind(character);
-    if (known != m_others.cend()) {
+    if (known != m_others.cend())
         return *known;
-    }
     return *m_others.insert(character, m_measure(character));
 }

@@ -64,9 +64,8 @@ class UnitWidths {
     void setEncoding(TextEncoding encoding);
 
     [[nodiscard]] int width(QByteArrayView unit) {
-        if (unit.size() == 1) {
+        if (unit.size() == 1)
             return singleWidth(uint8_t(unit[0]));
-        }
         if (m_encoding == TextEncoding::Gb) {
             // Pairs are the bulk of GB text: their widths are looked up by their bytes.
             const int known = m_gbPairs.empty() ? -1 : m_gbPairs[pairKey(unit)];

@@ -93,9 +93,8 @@ FormattedByte formatReceivedByte(DisplayFormat format, uint8_t byte, uint8_t par
 }
 
 void renderItems(DisplayFormat format, QByteArrayView bytes, char* out) {
-    if (format == DisplayFormat::Decimal) {
+    if (format == DisplayFormat::Decimal)
         copyItems<kDecimalItemSize>(kItems.decimal, bytes, out);
-    } else {
+    else
         copyItems<kHexItemSize>(kItems.hex, bytes, out);
-    }
 }

@@ -14,9 +14,8 @@ QByteArray hardLimitMessage(TextEncoding encoding) {
 }
 
 void applyLineLimits(ReceiveLines& lines, bool autoClear) {
-    if (autoClear && lines.count() > kAutoClearLines) {
+    if (autoClear && lines.count() > kAutoClearLines)
         lines.clear();
-    }
     if (lines.count() > kMaxLines) {
         lines.clear();
         lines.append(hardLimitMessage(lines.encoding()));

@@ -20,14 +20,12 @@ constexpr char kLineFeed = '\n';
 // would change nothing there. Every other byte, or character of several bytes, goes on alone.
 void ReceiveDecoder::feed(ReceiveLines& lines, QByteArrayView chunk) {
     qsizetype next = 0;
-    if (waitsForPartner() && !chunk.isEmpty()) {
+    if (waitsForPartner() && !chunk.isEmpty())
         next = completeWaiting(lines, chunk);
-    }
-    if (m_format == DisplayFormat::Text) {
+    if (m_format == DisplayFormat::Text)
         feedText(lines, chunk, next);
-    } else {
+    else
         feedItems(lines, chunk, next);
-    }
 }
 
 // A run is the text up to the next line feed, as far as it fits on the last line.
@@ -128,38 +126,33 @@ qsizetype ReceiveDecoder::completeWaiting(ReceiveLines& lines, QByteArrayView ch
 void ReceiveDecoder::showLeadAlone(ReceiveLines& lines) {
     const std::array<uint8_t, 4> bytes = m_waiting;
     const qsizetype size = std::exchange(m_waitingSize, 0);
-    for (qsizetype i = 0; i < size; ++i) {
-        if (m_waitingEncoding == TextEncoding::Gb) {
+    for (qsizetype i = 0; i < size; ++i)
+        if (m_waitingEncoding == TextEncoding::Gb)
             show(lines, DisplayFormat::Text, bytes[size_t(i)], 0);
-        } else {
+        else
             showUnit(lines, QByteArrayView(reinterpret_cast<const char*>(&bytes[size_t(i)]), 1));
-        }
-    }
 }
 
 void ReceiveDecoder::startFrame(ReceiveLines& lines) const {
     if (m_format != DisplayFormat::Text && lines.count() > 0 &&
-        lines.line(lines.count() - 1).units > 0) {
+        lines.line(lines.count() - 1).units > 0)
         lines.addLine();
-    }
 }
 
 void ReceiveDecoder::applyLimits(ReceiveLines& lines) const {
-    if (passesLineLimit(lines.count(), m_autoClear)) {
+    if (passesLineLimit(lines.count(), m_autoClear))
         applyLineLimits(lines, m_autoClear);
-    }
 }
 
 void ReceiveDecoder::show(ReceiveLines& lines, DisplayFormat format, uint8_t byte,
                           uint8_t partner) const {
     const FormattedByte shown = formatReceivedByte(format, byte, partner);
-    if (shown.newLine) {
+    if (shown.newLine)
         lines.addLine();
-    } else if (shown.item) {
+    else if (shown.item)
         lines.appendItem(shown.text());
-    } else {
+    else
         lines.append(shown.text());
-    }
     applyLimits(lines);
 }
 

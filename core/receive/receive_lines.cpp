@@ -15,9 +15,8 @@ constexpr char kEscape = 0x1B;
 // Starts a run when the look changes at offset.
 void applyStyle(DisplayLine& line, int offset, const TextStyle& style) {
     static const TextStyle plain;
-    if ((line.styles.empty() ? plain : line.styles.back().style) != style) {
+    if ((line.styles.empty() ? plain : line.styles.back().style) != style)
         line.styles.push_back({offset, style});
-    }
 }
 
 bool isReturn(QByteArrayView unit) {
@@ -28,20 +27,16 @@ bool isReturn(QByteArrayView unit) {
 // unit past the width, and it is then the line's last unit. Hidden bytes take no room: a unit
 // wider than the whole width with a sequence's bytes after it is no such line.
 bool returnPastWidth(const DisplayLine& line, int wrapWidth) {
-    if (line.units <= 1 || line.width <= wrapWidth) {
+    if (line.units <= 1 || line.width <= wrapWidth)
         return false;
-    }
     const int size = int(line.bytes.size());
-    if (line.hidden.empty()) {
+    if (line.hidden.empty())
         return true;
-    }
-    if (line.hidden.back().end == size) {
+    if (line.hidden.back().end == size)
         return false;
-    }
     int hiddenBytes = 0;
-    for (const HiddenSpan& span : line.hidden) {
+    for (const HiddenSpan& span : line.hidden)
         hiddenBytes += span.end - span.start;
-    }
     return line.units - hiddenBytes > 1;
 }
 
@@ -74,23 +69,21 @@ int unitsBeforeOffset(const ReceiveLines& lines, const DisplayLine& line, int by
 
 ReceiveLines::ReceiveLines(UnitWidths widths, int wrapWidth)
     : m_widths(std::move(widths)), m_wrapWidth(wrapWidth) {
-    for (auto& table : m_itemWidths) {
+    for (auto& table : m_itemWidths)
         table.fill(-1);
-    }
 }
 
 void ReceiveLines::addLine() {
-    if (!m_lines.empty()) {
+    if (!m_lines.empty())
         stampLast();
-    }
     newLine(m_lines);
     // The line before now ends with a line feed, which hides a carriage return at its end.
     markChanged(std::max(count() - 2, 0));
 }
 
 void ReceiveLines::append(QByteArrayView text) {
-    forEachAppendedUnit(m_encoding, text,
-                        [this](QByteArrayView unit, bool lone) { place(unit, lone); });
+    forEachAppendedUnit(
+        m_encoding, text, [this](QByteArrayView unit, bool lone) { place(unit, lone); });
 }
 
 void ReceiveLines::appendItem(QByteArrayView item) {
@@ -100,12 +93,10 @@ void ReceiveLines::appendItem(QByteArrayView item) {
         width += m_widths.width(unit);
         size += int(unit.size());
     });
-    if (size == 0) {
+    if (size == 0)
         return;
-    }
-    if (m_lines.empty()) {
+    if (m_lines.empty())
         newLine(m_lines);
-    }
     int changed = startItem(m_lines, width);
     DisplayLine& line = m_lines.back();
     const int start = int(line.bytes.size());
@@ -119,9 +110,8 @@ void ReceiveLines::appendItem(QByteArrayView item) {
 
 qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
     // The bytes of a sequence under way go one at a time through its parser.
-    if (m_lines.empty() || m_colours.inSequence()) {
+    if (m_lines.empty() || m_colours.inSequence())
         return 0;
-    }
     DisplayLine& line = m_lines.back();
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const qsizetype size = text.size();
@@ -133,14 +123,12 @@ qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
     qsizetype taken = 0;
     for (; taken < size; ++taken) {
         const uint8_t byte = bytes[taken];
-        if (byte == 0 || byte >= longUnits || (m_colours.on() && byte == kEscape)) {
+        if (byte == 0 || byte >= longUnits || (m_colours.on() && byte == kEscape))
             break;
-        }
         const int unitWidth = m_widths.singleWidth(byte);
         // The first unit of a line fits whatever its width.
-        if (width + unitWidth > m_wrapWidth && line.units + taken > 0) {
+        if (width + unitWidth > m_wrapWidth && line.units + taken > 0)
             break;
-        }
         width += unitWidth;
     }
     if (taken > 0) {
@@ -155,23 +143,20 @@ qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
 }
 
 qsizetype ReceiveLines::appendItemsWhileFitting(DisplayFormat format, QByteArrayView bytes) {
-    if (m_lines.empty()) {
+    if (m_lines.empty())
         return 0;
-    }
     DisplayLine& line = m_lines.back();
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     int width = line.width;
     qsizetype taken = 0;
     for (; taken < bytes.size(); ++taken) {
         const int item = itemWidth(format, data[taken]);
-        if (width + item > m_wrapWidth) {
+        if (width + item > m_wrapWidth)
             break;
-        }
         width += item;
     }
-    if (taken == 0) {
+    if (taken == 0)
         return 0;
-    }
     stampLast();
     const int size = itemSize(format);
     const int start = int(line.bytes.size());
@@ -192,17 +177,15 @@ int ReceiveLines::measureItem(DisplayFormat format, uint8_t byte) {
     std::array<char, kDecimalItemSize> item{};
     renderItems(format, QByteArrayView(reinterpret_cast<const char*>(&byte), 1), item.data());
     int width = 0;
-    for (int i = 0; i < itemSize(format); ++i) {
+    for (int i = 0; i < itemSize(format); ++i)
         width += m_widths.singleWidth(uint8_t(item[size_t(i)]));
-    }
     m_itemWidths[format == DisplayFormat::Decimal ? 1 : 0][byte] = width;
     return width;
 }
 
 void ReceiveLines::place(QByteArrayView unit, bool lone) {
-    if (m_lines.empty()) {
+    if (m_lines.empty())
         newLine(m_lines);
-    }
     if (m_colours.on()) {
         placeParsed(unit, lone);
         return;
@@ -213,9 +196,8 @@ void ReceiveLines::place(QByteArrayView unit, bool lone) {
 
 void ReceiveLines::placeParsed(QByteArrayView unit, bool lone) {
     const AnsiColours::Step step = m_colours.read(unit);
-    if (step.revealed > 0) {
+    if (step.revealed > 0)
         revealSequence(step.revealed);
-    }
     markChanged(step.hidden ? placeHidden(m_lines, unit[0])
                             : placeUnit(m_lines, unit, lone, m_colours.style()));
     stampLast();
@@ -224,16 +206,14 @@ void ReceiveLines::placeParsed(QByteArrayView unit, bool lone) {
 int ReceiveLines::placeHidden(std::vector<DisplayLine>& lines, char byte) {
     int changed = int(lines.size()) - 1;
     // A carriage return kept past the width stays the last unit of its line: it moves on.
-    if (returnPastWidth(lines.back(), m_wrapWidth)) {
+    if (returnPastWidth(lines.back(), m_wrapWidth))
         changed = std::min(changed, startLine(lines));
-    }
     DisplayLine& line = lines.back();
     const int offset = int(line.bytes.size());
-    if (!line.hidden.empty() && line.hidden.back().end == offset) {
+    if (!line.hidden.empty() && line.hidden.back().end == offset)
         ++line.hidden.back().end;
-    } else {
+    else
         line.hidden.push_back({offset, offset + 1});
-    }
     line.bytes.push_back(byte);
     ++line.units;
     return std::min(changed, int(lines.size()) - 1);
@@ -248,39 +228,32 @@ void ReceiveLines::revealSequence(int bytes) {
             first = index;
         }
     }
-    if (first != INT_MAX) {
+    if (first != INT_MAX)
         wrapFrom(first);
-    }
 }
 
 void ReceiveLines::setAnsiColours(bool on) {
-    if (on == m_colours.on()) {
+    if (on == m_colours.on())
         return;
-    }
     m_colours.setOn(on);
-    if (on) {
+    if (on)
         return;
-    }
     bool styled = false;
-    for (DisplayLine& line : m_lines) {
+    for (DisplayLine& line : m_lines)
         styled = line.dropColours() || styled;
-    }
-    if (styled) {
+    if (styled)
         wrapFrom(0);
-    }
 }
 
 void ReceiveLines::wrapFrom(int index) {
     int first = index;
-    while (first > 0 && m_lines[size_t(first - 1)].wrapped) {
+    while (first > 0 && m_lines[size_t(first - 1)].wrapped)
         --first;
-    }
     std::vector<DisplayLine> rewrapped;
     for (int start = first; start < count();) {
         int last = start;
-        while (m_lines[size_t(last)].wrapped && last + 1 < count()) {
+        while (m_lines[size_t(last)].wrapped && last + 1 < count())
             ++last;
-        }
         wrapInto(joinedTextLine(start, last), rewrapped);
         start = last + 1;
     }
@@ -305,24 +278,21 @@ int ReceiveLines::placeUnit(std::vector<DisplayLine>& lines, QByteArrayView unit
         const DisplayLine& last = lines.back();
         const bool fits = last.units == 0 || last.width + width <= m_wrapWidth;
         const bool returnStays = isReturn(unit) && !returnPastWidth(last, m_wrapWidth);
-        if (fits || returnStays) {
+        if (fits || returnStays)
             break;
-        }
         changed = std::min(changed, startLine(lines));
     }
     changed = std::min(changed, int(lines.size()) - 1);
     DisplayLine& line = lines.back();
     // A byte the bytes after it could still complete must stay alone once they come.
     if (lone || (unit.size() == 1 && !isSingleByteUnit(m_encoding, uint8_t(unit[0])) &&
-                 unitLength(m_encoding, unit) == 0)) {
+                 unitLength(m_encoding, unit) == 0))
         line.loneLeads.push_back(int(line.bytes.size()));
-    }
     applyStyle(line, int(line.bytes.size()), style);
-    if (unit.size() == 1) {
+    if (unit.size() == 1)
         line.bytes.push_back(unit[0]);
-    } else {
+    else
         line.bytes.append(unit.data(), size_t(unit.size()));
-    }
     line.width += width;
     ++line.units;
     return changed;
@@ -336,9 +306,8 @@ int ReceiveLines::startLine(std::vector<DisplayLine>& lines) {
     lines[full].wrapped = true;
     newLine(lines);
     DisplayLine& before = lines[full];
-    if (!returnPastWidth(before, m_wrapWidth)) {
+    if (!returnPastWidth(before, m_wrapWidth))
         return int(full) + 1;
-    }
     const int width = m_widths.width(QByteArrayView("\r", 1));
     before.bytes.pop_back();
     std::erase_if(before.styles,
@@ -358,16 +327,14 @@ int ReceiveLines::startLine(std::vector<DisplayLine>& lines) {
 int ReceiveLines::startItem(std::vector<DisplayLine>& lines, int itemWidth) {
     int changed = int(lines.size()) - 1;
     while (lines.back().units > 0 && lines.back().width + itemWidth > m_wrapWidth &&
-           itemWidth <= m_wrapWidth) {
+           itemWidth <= m_wrapWidth)
         changed = std::min(changed, startLine(lines));
-    }
     return changed;
 }
 
 void ReceiveLines::clear() {
-    for (DisplayLine& line : m_lines) {
+    for (DisplayLine& line : m_lines)
         m_spare.push_back(std::move(line));
-    }
     m_lines.clear();
     ++m_clearCount;
     // Bytes of a sequence under way went with the lines; what follows them is text.
@@ -376,9 +343,8 @@ void ReceiveLines::clear() {
 }
 
 DisplayLine& ReceiveLines::newLine(std::vector<DisplayLine>& lines) {
-    if (m_spare.empty()) {
+    if (m_spare.empty())
         return lines.emplace_back();
-    }
     DisplayLine& line = lines.emplace_back(std::move(m_spare.back()));
     m_spare.pop_back();
     line.bytes.clear();
@@ -394,9 +360,8 @@ QByteArray ReceiveLines::text(bool withTimestamps,
                               const std::function<QByteArray(qint64 time)>& note) const {
     QByteArray result;
     qsizetype size = 0;
-    for (const DisplayLine& line : m_lines) {
+    for (const DisplayLine& line : m_lines)
         size += qsizetype(line.bytes.size()) + 2 + (withTimestamps ? kTimestampPrefixLength : 0);
-    }
     result.reserve(size);
     for (size_t i = 0; i < m_lines.size(); ++i) {
         if (withTimestamps && m_lines[i].time >= 0 && startsTextLine(int(i))) {
@@ -405,9 +370,8 @@ QByteArray ReceiveLines::text(bool withTimestamps,
                 result.append(note(m_lines[i].time));
         }
         result.append(m_lines[i].bytes.data(), qsizetype(m_lines[i].bytes.size()));
-        if (!m_lines[i].wrapped && i + 1 < m_lines.size()) {
+        if (!m_lines[i].wrapped && i + 1 < m_lines.size())
             result.append("\r\n", 2);
-        }
     }
     return result;
 }
@@ -417,18 +381,16 @@ bool ReceiveLines::firstOfItsTime(int index) const {
     if (time < 0 || !startsTextLine(index))
         return false;
     // Times only grow: the nearest earlier line with a time is the one to compare.
-    for (int i = index - 1; i >= 0; --i) {
+    for (int i = index - 1; i >= 0; --i)
         if (m_lines[size_t(i)].time >= 0)
             return m_lines[size_t(i)].time != time;
-    }
     return true;
 }
 
 bool ReceiveLines::endsWithCrLf(int index) const {
     const DisplayLine& line = m_lines[size_t(index)];
-    if (line.wrapped || index + 1 >= count() || line.bytes.empty() || line.bytes.back() != '\r') {
+    if (line.wrapped || index + 1 >= count() || line.bytes.empty() || line.bytes.back() != '\r')
         return false;
-    }
     // The CR may be the partner of a lead byte, which only a walk from the start tells.
     QByteArrayView last;
     forEachUnit(line, [&last](QByteArrayView unit) { last = unit; });
@@ -436,17 +398,15 @@ bool ReceiveLines::endsWithCrLf(int index) const {
 }
 
 void ReceiveLines::setWrapWidth(int wrapWidth) {
-    if (wrapWidth == m_wrapWidth) {
+    if (wrapWidth == m_wrapWidth)
         return;
-    }
     m_wrapWidth = wrapWidth;
     wrapFrom(0);
 }
 
 void ReceiveLines::setEncoding(TextEncoding encoding) {
-    if (encoding == m_encoding) {
+    if (encoding == m_encoding)
         return;
-    }
     m_encoding = encoding;
     m_widths.setEncoding(encoding);
     wrapFrom(0);
@@ -454,17 +414,14 @@ void ReceiveLines::setEncoding(TextEncoding encoding) {
 
 UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
                                    const QList<QByteArray>& pieces) {
-    if (m_lines.empty()) {
+    if (m_lines.empty())
         newLine(m_lines);
-    }
     int first = from.line;
-    while (first > 0 && m_lines[size_t(first - 1)].wrapped) {
+    while (first > 0 && m_lines[size_t(first - 1)].wrapped)
         --first;
-    }
     int last = to.line;
-    while (m_lines[size_t(last)].wrapped && last + 1 < count()) {
+    while (m_lines[size_t(last)].wrapped && last + 1 < count())
         ++last;
-    }
 
     // The text lines touched, cut at the replaced range.
     TextLine head = joinedTextLine(first, from.line);
@@ -481,9 +438,8 @@ UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
     // hidden bytes.
     std::vector<TextLine> textLines(size_t(pieces.size()));
     textLines.front() = std::move(head);
-    for (size_t i = 0; i < textLines.size(); ++i) {
+    for (size_t i = 0; i < textLines.size(); ++i)
         textLines[i].appendText(pieces[qsizetype(i)].toStdString(), LineMarks());
-    }
     const int endOffset = int(textLines.back().bytes.size());
     textLines.back().appendText(tail.bytes, tail);
 
@@ -520,18 +476,16 @@ void ReceiveLines::markChanged(int index) {
     if (index < m_changedFrom) {
         const bool wasUnchanged = m_changedFrom == INT_MAX;
         m_changedFrom = index;
-        if (wasUnchanged && m_listener) {
+        if (wasUnchanged && m_listener)
             m_listener();
-        }
     }
 }
 
 ReceiveLines::TextLine ReceiveLines::joinedTextLine(int first, int last) const {
     TextLine joined;
     joined.time = m_lines[size_t(first)].time;
-    for (int i = first; i <= last; ++i) {
+    for (int i = first; i <= last; ++i)
         joined.appendText(m_lines[size_t(i)].bytes, m_lines[size_t(i)]);
-    }
     return joined;
 }
 
@@ -555,13 +509,11 @@ void ReceiveLines::wrapInto(const TextLine& textLine, std::vector<DisplayLine>& 
             line.items.push_back({start, start + item->end - item->start, item->width});
             ++item;
         }
-        while (lone != textLine.loneLeads.end() && *lone < offset) {
+        while (lone != textLine.loneLeads.end() && *lone < offset)
             ++lone;
-        }
         placeUnit(out, unit, lone != textLine.loneLeads.end() && *lone == offset, style);
     };
     forEachStyledUnit(textLine.bytes, textLine, visit);
-    for (size_t i = first; i < out.size(); ++i) {
+    for (size_t i = first; i < out.size(); ++i)
         out[i].time = textLine.time;
-    }
 }

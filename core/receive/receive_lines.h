@@ -126,8 +126,8 @@ class ReceiveLines {
 
     // Calls visit(unit bytes) for every unit of a line, in order.
     template <typename Visit> void forEachUnit(const DisplayLine& line, Visit&& visit) const {
-        forEachStyledUnit(line,
-                          [&visit](QByteArrayView unit, bool, const TextStyle&) { visit(unit); });
+        forEachStyledUnit(
+            line, [&visit](QByteArrayView unit, bool, const TextStyle&) { visit(unit); });
     }
     // Calls visit(unit bytes, hidden, style) for every unit of a line, in order. A byte of an
     // escape sequence is a hidden unit of its own, and no unit takes a hidden byte.
@@ -160,9 +160,8 @@ class ReceiveLines {
     void place(QByteArrayView unit, bool lone);
     // Gives the last line the time of the bytes arriving unless it has one.
     void stampLast() {
-        if (DisplayLine& last = m_lines.back(); last.time < 0) {
+        if (DisplayLine& last = m_lines.back(); last.time < 0)
             last.time = m_arrivalTime;
-        }
     }
     // Adds an empty line at the end of lines, on the storage of a line that clear() emptied
     // when there is one: a stream that fills and empties the area allocates nothing per line.
@@ -211,15 +210,12 @@ void ReceiveLines::forEachStyledUnit(const std::string& bytes, const LineMarks& 
     auto run = marks.styles.begin();
     TextStyle style;
     for (int i = 0; i < size;) {
-        while (lone != marks.loneLeads.end() && *lone < i) {
+        while (lone != marks.loneLeads.end() && *lone < i)
             ++lone;
-        }
-        while (hidden != marks.hidden.end() && hidden->end <= i) {
+        while (hidden != marks.hidden.end() && hidden->end <= i)
             ++hidden;
-        }
-        for (; run != marks.styles.end() && run->start <= i; ++run) {
+        for (; run != marks.styles.end() && run->start <= i; ++run)
             style = run->style;
-        }
         const bool isHidden = hidden != marks.hidden.end() && hidden->start <= i;
         int unitSize = 1;
         if (!isHidden && !isSingleByteUnit(m_encoding, uint8_t(data[i])) &&

@@ -150,10 +150,9 @@ constexpr Step stepFrom(std::uint8_t stateIndex, Kind kind) {
 
 constexpr auto kSteps = [] {
     std::array<std::array<Step, kKinds>, kStates.size()> steps{};
-    for (std::uint8_t state = 0; state < kStates.size(); ++state) {
+    for (std::uint8_t state = 0; state < kStates.size(); ++state)
         for (int kind = 0; kind < kKinds; ++kind)
             steps[state][size_t(kind)] = stepFrom(state, Kind(kind));
-    }
     return steps;
 }();
 

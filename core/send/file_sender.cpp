@@ -16,9 +16,8 @@ void FileSender::startAs(qint64 nowMs, int periodMs, const QByteArray& outgoing)
 
 void FileSender::begin(qint64 nowMs, int periodMs, const QByteArray& outgoing,
                        bool passesOverLineBreaks) {
-    if (m_state != State::Loaded) {
+    if (m_state != State::Loaded)
         return;
-    }
     m_outgoing = outgoing;
     m_passesOverLineBreaks = passesOverLineBreaks;
     m_pace.restart(nowMs, periodMs);
@@ -26,9 +25,8 @@ void FileSender::begin(qint64 nowMs, int periodMs, const QByteArray& outgoing,
 }
 
 void FileSender::stop() {
-    if (m_state == State::Sending) {
+    if (m_state == State::Sending)
         m_state = State::Loaded;
-    }
 }
 
 void FileSender::cancel() {
@@ -60,8 +58,7 @@ FileSender::Step FileSender::takeStep() {
     }
     const char byte = m_outgoing[m_position - 1];
     ++m_position; // moves on before the byte is sent: a byte that fails is not taken again
-    if (m_passesOverLineBreaks && (byte == '\r' || byte == '\n')) {
+    if (m_passesOverLineBreaks && (byte == '\r' || byte == '\n'))
         return {Step::Kind::Skip, byte};
-    }
     return {Step::Kind::Send, byte};
 }

@@ -9,9 +9,8 @@ QByteArray withCrLfLineBreaks(const QByteArray& bytes) {
         const char b = bytes[i];
         if (b == '\r') {
             out.append("\r\n", 2);
-            if (i + 1 < n && bytes[i + 1] == '\n') {
+            if (i + 1 < n && bytes[i + 1] == '\n')
                 ++i;
-            }
         } else if (b == '\n') {
             out.append("\r\n", 2);
         } else {

@@ -21,10 +21,9 @@ std::span<const LineEnding> lineEndings() {
 }
 
 const LineEnding& lineEndingByKey(QStringView key) {
-    for (const LineEnding& ending : kLineEndings) {
+    for (const LineEnding& ending : kLineEndings)
         if (key == QLatin1StringView(ending.key))
             return ending;
-    }
     return kLineEndings.front();
 }
 

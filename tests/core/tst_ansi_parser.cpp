@@ -39,16 +39,14 @@ Shown show(AnsiParser& parser, QByteArrayView bytes) {
             break;
         case AnsiParser::Step::Sequence:
             sequence += char(byte);
-            if (!parser.inSequence()) {
+            if (!parser.inSequence())
                 sequence.clear();
-            }
             ++i;
             break;
         case AnsiParser::Step::Broken:
             shown.text += sequence;
-            for (qsizetype k = 0; k < sequence.size(); ++k) {
+            for (qsizetype k = 0; k < sequence.size(); ++k)
                 shown.styles += parser.style();
-            }
             sequence.clear();
             break;
         }

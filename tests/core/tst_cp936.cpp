@@ -57,9 +57,8 @@ void TestCp936::pairLookup() {
 void TestCp936::everyPairAgreesWithTheDecoder() {
     for (int lead = 0x81; lead <= 0xFE; ++lead) {
         for (int trail = 0x40; trail <= 0xFE; ++trail) {
-            if (trail == 0x7F) {
+            if (trail == 0x7F)
                 continue;
-            }
             const char bytes[2] = {char(lead), char(trail)};
             const QByteArray pair(bytes, 2);
             const QString decoded = fromCp936(pair);

@@ -79,10 +79,9 @@ void TestFrameChecker::framesChecked() {
     checker.setChecksum(*parseChecksum(checksum).checksum, false);
     checker.setModbusReading(modbus);
     QStringList seen;
-    for (const ReceivedChunk& chunk : chunks(script)) {
+    for (const ReceivedChunk& chunk : chunks(script))
         if (const std::optional<FrameChecker::Verdict> verdict = checker.take(chunk))
             seen << shown(*verdict);
-    }
     if (const std::optional<FrameChecker::Verdict> verdict = checker.finish())
         seen << shown(*verdict);
     QCOMPARE(seen, verdicts);

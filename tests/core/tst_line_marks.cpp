@@ -10,9 +10,8 @@ namespace {
 // A foreground from the palette; 0 is the default look.
 TextStyle look(int colour) {
     TextStyle style;
-    if (colour != 0) {
+    if (colour != 0)
         style.foreground = TextStyle::kPaletteColour | std::uint32_t(colour);
-    }
     return style;
 }
 
@@ -31,9 +30,8 @@ LineMarks hidden(std::vector<HiddenSpan> spans) {
 // Runs as {start, colour} pairs.
 LineMarks looks(std::vector<std::pair<int, int>> runs) {
     LineMarks marks;
-    for (const auto& [start, colour] : runs) {
+    for (const auto& [start, colour] : runs)
         marks.styles.push_back({start, look(colour)});
-    }
     return marks;
 }
 
@@ -47,24 +45,20 @@ LineMarks inDefaultLook(LineMarks marks) {
 QString describe(const LineMarks& marks) {
     QStringList parts;
     QStringList part;
-    for (int offset : marks.loneLeads) {
+    for (int offset : marks.loneLeads)
         part << QString::number(offset);
-    }
     parts << "lone " + part.join(' ');
     part.clear();
-    for (const ItemSpan& item : marks.items) {
+    for (const ItemSpan& item : marks.items)
         part << QStringLiteral("%1-%2/%3").arg(item.start).arg(item.end).arg(item.width);
-    }
     parts << "items " + part.join(' ');
     part.clear();
-    for (const HiddenSpan& span : marks.hidden) {
+    for (const HiddenSpan& span : marks.hidden)
         part << QStringLiteral("%1-%2").arg(span.start).arg(span.end);
-    }
     parts << "hidden " + part.join(' ');
     part.clear();
-    for (const StyleRun& run : marks.styles) {
+    for (const StyleRun& run : marks.styles)
         part << QStringLiteral("%1:%2").arg(run.start).arg(run.style.foreground & 0xFF);
-    }
     parts << "looks " + part.join(' ');
     return parts.join("; ");
 }
@@ -102,11 +96,10 @@ void TestLineMarks::cutKeepsTheMarksOfTheBytesKept() {
     QFETCH(bool, keepFrom);
     QFETCH(int, offset);
     QFETCH(LineMarks, expected);
-    if (keepFrom) {
+    if (keepFrom)
         marks.keepFrom(offset);
-    } else {
+    else
         marks.keepBefore(offset);
-    }
     QCOMPARE(describe(marks), describe(expected));
 }
 

@@ -50,9 +50,8 @@ void TestPeriodField::check() {
 
     const PeriodCheck result = checkPeriodText(text);
     QCOMPARE(result.verdict, verdict);
-    if (verdict == PeriodVerdict::Accepted) {
+    if (verdict == PeriodVerdict::Accepted)
         QCOMPARE(result.period, period);
-    }
 }
 
 void TestPeriodField::conversion_data() {
@@ -76,9 +75,8 @@ void TestPeriodField::conversion() {
 
     const std::optional<int32_t> result = toInt32(text);
     QCOMPARE(result.has_value(), converts);
-    if (converts) {
+    if (converts)
         QCOMPARE(*result, value);
-    }
 }
 
 void TestPeriodField::notAnIntegerMessageQuotesTheText_data() {

@@ -16,31 +16,25 @@ ReceiveLines columnLines(int columns, bool colours = true) {
 }
 
 QString colour(std::uint32_t value) {
-    if ((value & TextStyle::kKindMask) == TextStyle::kRgbColour) {
+    if ((value & TextStyle::kKindMask) == TextStyle::kRgbColour)
         return QStringLiteral("#%1").arg(value & 0xFFFFFF, 6, 16, QLatin1Char('0'));
-    }
     return QString::number(value & 0xFF);
 }
 
 // A look as "[f1 b#010203 BFIUR]": foreground, background, attributes; "[]" the default.
 QString describe(const TextStyle& style) {
     QStringList parts;
-    if (style.foreground != TextStyle::kDefaultColour) {
+    if (style.foreground != TextStyle::kDefaultColour)
         parts << "f" + colour(style.foreground);
-    }
-    if (style.background != TextStyle::kDefaultColour) {
+    if (style.background != TextStyle::kDefaultColour)
         parts << "b" + colour(style.background);
-    }
     QString attributes;
     const char* letters = "BFIUR";
-    for (int bit = 0; bit < 5; ++bit) {
-        if (style.attributes & (1 << bit)) {
+    for (int bit = 0; bit < 5; ++bit)
+        if (style.attributes & (1 << bit))
             attributes += QLatin1Char(letters[bit]);
-        }
-    }
-    if (!attributes.isEmpty()) {
+    if (!attributes.isEmpty())
         parts << attributes;
-    }
     return "[" + parts.join(' ') + "]";
 }
 
@@ -52,9 +46,8 @@ QStringList drawn(const ReceiveLines& lines) {
         TextStyle shownStyle;
         lines.forEachStyledUnit(
             lines.line(i), [&](QByteArrayView unit, bool hidden, const TextStyle& style) {
-                if (hidden) {
+                if (hidden)
                     return;
-                }
                 if (style != shownStyle) {
                     text += describe(style);
                     shownStyle = style;
@@ -70,16 +63,14 @@ void feed(ReceiveLines& lines, const QByteArray& stream, qsizetype chunkSize = 0
           bool autoClear = false) {
     ReceiveDecoder decoder;
     decoder.setAutoClear(autoClear);
-    if (chunkSize <= 0) {
+    if (chunkSize <= 0)
         chunkSize = stream.size();
-    }
     for (qsizetype at = 0; at < stream.size(); at += chunkSize) {
         decoder.feed(lines,
                      QByteArrayView(stream).sliced(at, std::min(chunkSize, stream.size() - at)));
     }
-    if (decoder.waitsForPartner()) {
+    if (decoder.waitsForPartner())
         decoder.showLeadAlone(lines);
-    }
 }
 
 // A boot log in the style of an ESP32's: a colour per level, reset before each line's end.
@@ -172,9 +163,8 @@ void TestReceiveColours::splitAnywhereColoursAsWhole() {
         decoder.feed(split, QByteArrayView(stream).first(cut));
         decoder.feed(split, QByteArrayView(stream).sliced(cut));
         QVERIFY2(drawn(split) == drawn(whole), qPrintable(QString::number(cut)));
-        for (int i = 0; i < whole.count(); ++i) {
+        for (int i = 0; i < whole.count(); ++i)
             QVERIFY2(split.line(i) == whole.line(i), qPrintable(QString::number(cut)));
-        }
     }
     ReceiveLines bytewise = columnLines(columns);
     feed(bytewise, stream, 1);
@@ -205,9 +195,8 @@ void TestReceiveColours::coloursSurviveRewrapAndEncoding() {
 void TestReceiveColours::limitsKeepTheLook() {
     ReceiveLines lines = columnLines(40);
     QByteArray stream = "\x1b[33m";
-    for (int i = 0; i < kAutoClearLines + 5; ++i) {
+    for (int i = 0; i < kAutoClearLines + 5; ++i)
         stream += "line " + QByteArray::number(i) + "\n";
-    }
     feed(lines, stream, 0, true);
     QCOMPARE(drawn(lines).first(), QStringLiteral("[f3]line 62"));
     QCOMPARE(lines.count(), 6);
@@ -246,9 +235,8 @@ void TestReceiveColours::bytesStayAsReceived() {
     ReceiveLines plain = columnLines(columns, false);
     feed(plain, stream, chunkSize);
     QCOMPARE(lines.count(), plain.count());
-    for (int i = 0; i < plain.count(); ++i) {
+    for (int i = 0; i < plain.count(); ++i)
         QVERIFY2(lines.line(i) == plain.line(i), qPrintable(QString::number(i)));
-    }
 }
 
 void TestReceiveColours::turnedOffShowsSequencesAsBefore() {

@@ -19,25 +19,22 @@ ReceiveLines makeLines() {
 
 QList<QByteArray> lineBytes(const ReceiveLines& lines) {
     QList<QByteArray> result;
-    for (int i = 0; i < lines.count(); ++i) {
+    for (int i = 0; i < lines.count(); ++i)
         result << QByteArray::fromStdString(lines.line(i).bytes);
-    }
     return result;
 }
 
 int loneLeads(const ReceiveLines& lines) {
     int count = 0;
-    for (int i = 0; i < lines.count(); ++i) {
+    for (int i = 0; i < lines.count(); ++i)
         count += int(lines.line(i).loneLeads.size());
-    }
     return count;
 }
 
 int items(const ReceiveLines& lines) {
     int count = 0;
-    for (int i = 0; i < lines.count(); ++i) {
+    for (int i = 0; i < lines.count(); ++i)
         count += int(lines.line(i).items.size());
-    }
     return count;
 }
 
@@ -49,9 +46,8 @@ QList<QByteArray> repeated(const QByteArray& line, int count) {
 // three, so that runs meet the edge at every kind of unit.
 ReceiveLines narrowLines() {
     return ReceiveLines(UnitWidths([](char32_t character) {
-                            if (character == u'\u2192') {
+                            if (character == u'\u2192')
                                 return 3 * 64;
-                            }
                             return character < 0x80 ? 64 : 2 * 64;
                         }),
                         10 * 64);
@@ -66,13 +62,12 @@ void showEachByte(ReceiveLines& lines, DisplayFormat format, bool autoClear,
         const bool paired = takesPartner(format, byte) && i + 1 < stream.size();
         const FormattedByte shown =
             formatReceivedByte(format, byte, paired ? uint8_t(stream[++i]) : uint8_t(0));
-        if (shown.newLine) {
+        if (shown.newLine)
             lines.addLine();
-        } else if (shown.item) {
+        else if (shown.item)
             lines.appendItem(shown.text());
-        } else {
+        else
             lines.append(shown.text());
-        }
         applyLineLimits(lines, autoClear);
     }
 }
@@ -87,9 +82,8 @@ QByteArray mixedStream(qsizetype size) {
                                              "x"};
     QRandomGenerator random(936);
     QByteArray stream;
-    while (stream.size() < size) {
+    while (stream.size() < size)
         stream += pieces[random.bounded(int(pieces.size()))];
-    }
     return stream;
 }
 
@@ -195,9 +189,8 @@ void TestReceiveDecoder::showsChunks() {
     ReceiveDecoder decoder;
     decoder.setFormat(format);
     decoder.setAutoClear(autoClear);
-    for (const QByteArray& chunk : chunks) {
+    for (const QByteArray& chunk : chunks)
         decoder.feed(shown, chunk);
-    }
     QVERIFY(!decoder.waitsForPartner());
     QCOMPARE(lineBytes(shown), lines);
     QCOMPARE(::loneLeads(shown), loneLeads);
@@ -273,9 +266,8 @@ void TestReceiveDecoder::limitsApplyWithoutBytes() {
     QFETCH(int, lineFeeds);
     QFETCH(QList<QByteArray>, lines);
     ReceiveLines shown = makeLines();
-    for (int i = 0; i < lineFeeds; ++i) {
+    for (int i = 0; i < lineFeeds; ++i)
         shown.addLine();
-    }
     ReceiveDecoder decoder;
     decoder.setAutoClear(autoClear);
     decoder.applyLimits(shown);
@@ -291,9 +283,8 @@ void TestReceiveDecoder::chunksShowAsTheirBytesOneAtATime_data() {
     const QByteArray text = mixedStream(100'000);
     QRandomGenerator random(115200);
     QByteArray binary(20'000, Qt::Uninitialized);
-    for (char& byte : binary) {
+    for (char& byte : binary)
         byte = char(random.bounded(256));
-    }
     QTest::newRow("text, auto-clear") << DisplayFormat::Text << true << text;
     QTest::newRow("text, hard limit") << DisplayFormat::Text << false << text;
     QTest::newRow("random bytes as text") << DisplayFormat::Text << true << binary;

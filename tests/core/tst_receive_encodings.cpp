@@ -26,9 +26,8 @@ struct Shown {
 Shown shownOf(const ReceiveLines& lines) {
     Shown shown;
     for (int i = 0; i < lines.count(); ++i) {
-        if (i > 0) {
+        if (i > 0)
             shown.text += '|';
-        }
         lines.forEachUnit(lines.line(i), [&](QByteArrayView unit) {
             const UnitGlyph glyph = unitGlyph(lines.encoding(), unit);
             shown.text += QStringView(QChar::fromUcs4(glyph.character));
@@ -82,9 +81,8 @@ QByteArray mixedUtf8(qsizetype size, quint32 seed) {
                                              "\xC2\x85"};
     QRandomGenerator random(seed);
     QByteArray stream;
-    while (stream.size() < size) {
+    while (stream.size() < size)
         stream += pieces[random.bounded(int(pieces.size()))];
-    }
     return stream;
 }
 
@@ -94,9 +92,8 @@ QString printable(const QString& text) {
     for (const QChar character : text) {
         const char16_t code = character.unicode();
         if (code != u'\uFFFD' && code != u'\u25A1' && code != u'\u2190' && code != u'\u2192' &&
-            code >= 0x20 && !(code >= 0x7F && code < 0xA0) && code != '|') {
+            code >= 0x20 && !(code >= 0x7F && code < 0xA0) && code != '|')
             result += character;
-        }
     }
     return result;
 }
@@ -232,9 +229,8 @@ void TestReceiveEncodings::chunksShowAsTheWholeStream() {
     QRandomGenerator random(65001);
     for (int run = 0; run < 8; ++run) {
         QList<int> sizes;
-        for (int i = 0; i < 4000; ++i) {
+        for (int i = 0; i < 4000; ++i)
             sizes << 1 + random.bounded(run % 2 == 0 ? 5 : 300);
-        }
         ReceiveLines lines = makeLines(encoding, columns);
         ReceiveDecoder decoder;
         decoder.setAutoClear(autoClear);

@@ -25,25 +25,22 @@ QStringList shown(const ReceiveLines& lines) {
 
 QList<QByteArray> lineBytes(const ReceiveLines& lines) {
     QList<QByteArray> result;
-    for (int i = 0; i < lines.count(); ++i) {
+    for (int i = 0; i < lines.count(); ++i)
         result << QByteArray::fromStdString(lines.line(i).bytes);
-    }
     return result;
 }
 
 void appendEach(ReceiveLines& lines, const QByteArray& bytes) {
-    for (char byte : bytes) {
+    for (char byte : bytes)
         lines.append(QByteArrayView(&byte, 1));
-    }
 }
 
 // A received text stream: each line feed adds a line, the bytes between are appended.
 void receive(ReceiveLines& lines, const QByteArray& stream) {
     const QList<QByteArray> parts = stream.split('\n');
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0) {
+        if (i > 0)
             lines.addLine();
-        }
         lines.append(parts[i]);
     }
 }
@@ -333,9 +330,8 @@ void TestReceiveLines::itemsStayWhole() {
     lines.append(text);
     const QByteArray items = appendItems(lines, format, bytes);
     QCOMPARE(shown(lines), result);
-    for (int i = 0; i < lines.count(); ++i) {
+    for (int i = 0; i < lines.count(); ++i)
         QCOMPARE(lines.line(i).wrapped, i + 1 < lines.count());
-    }
     QCOMPARE(lines.text(), text + items);
 }
 
@@ -463,9 +459,8 @@ void TestReceiveLines::findsCrLfLineEnds() {
     ReceiveLines lines(columns(), 5);
     receive(lines, stream);
     QCOMPARE(lines.count(), ends.size());
-    for (int i = 0; i < lines.count(); ++i) {
+    for (int i = 0; i < lines.count(); ++i)
         QCOMPARE(lines.endsWithCrLf(i), ends[i]);
-    }
 }
 
 // A run takes one-byte units onto the last line as long as they fit there: the count of
@@ -511,9 +506,8 @@ void TestReceiveLines::runsTakeWhatStaysOnTheLastLine() {
     QCOMPARE(lines.appendWhileFitting(run), qsizetype(taken));
     QCOMPARE(shown(lines), result);
     QCOMPARE(lines.count(), appended.count());
-    for (int i = 0; i < lines.count(); ++i) {
+    for (int i = 0; i < lines.count(); ++i)
         QVERIFY(lines.line(i) == appended.line(i));
-    }
 }
 
 // An item run takes the items of bytes onto the last line as long as they fit there, each
@@ -550,9 +544,8 @@ void TestReceiveLines::itemRunsTakeWhatStaysOnTheLastLine() {
 
     QCOMPARE(lines.appendItemsWhileFitting(format, bytes), qsizetype(taken));
     QCOMPARE(lines.count(), appended.count());
-    for (int i = 0; i < lines.count(); ++i) {
+    for (int i = 0; i < lines.count(); ++i)
         QVERIFY(lines.line(i) == appended.line(i));
-    }
 }
 
 // The lines after a clear keep nothing of the lines before it: no lone lead bytes, items,
@@ -574,9 +567,8 @@ void TestReceiveLines::clearedLinesStartAfresh() {
     x.width = 1;
     x.units = 1;
     QCOMPARE(lines.count(), before + 1);
-    for (int i = 0; i < before; ++i) {
+    for (int i = 0; i < before; ++i)
         QVERIFY(lines.line(i) == x);
-    }
     QVERIFY(lines.line(before) == DisplayLine());
 }
 

@@ -28,9 +28,8 @@ struct Feed {
 
     void chunk(qint64 time, const QByteArray& bytes, bool startsFrame = false) {
         lines.setArrivalTime(time);
-        if (startsFrame) {
+        if (startsFrame)
             decoder.startFrame(lines);
-        }
         decoder.feed(lines, bytes);
     }
 };

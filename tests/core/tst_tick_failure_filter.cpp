@@ -35,13 +35,11 @@ void TestTickFailureFilter::shows() {
 
     TickFailureFilter filter;
     QList<bool> result;
-    for (const QString& step : steps) {
-        if (step == "forget") {
+    for (const QString& step : steps)
+        if (step == "forget")
             filter.forget();
-        } else {
+        else
             result.append(filter.shouldShow(step));
-        }
-    }
     QCOMPARE(result, shown);
 }
 

@@ -27,16 +27,14 @@ ReceiveLines makeLines(TextEncoding encoding, int wrapWidth, bool colours) {
 }
 
 void finish(ReceiveDecoder& decoder, ReceiveLines& lines) {
-    if (decoder.waitsForPartner()) {
+    if (decoder.waitsForPartner())
         decoder.showLeadAlone(lines);
-    }
 }
 
 void expectSame(const ReceiveLines& real, const ReceiveLines& expected, const char* what) {
     bool same = real.count() == expected.count();
-    for (int i = 0; same && i < real.count(); ++i) {
+    for (int i = 0; same && i < real.count(); ++i)
         same = real.line(i) == expected.line(i);
-    }
     if (!same) {
         std::fprintf(stderr, "%s: lines differ (%d and %d lines)\n", what, real.count(),
                      expected.count());
@@ -53,9 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int wrapWidth = input.ConsumeIntegralInRange(64, 64 * 100);
     const bool autoClear = input.ConsumeBool();
     std::vector<size_t> cuts;
-    for (int i = input.ConsumeIntegralInRange(0, 16); i > 0; --i) {
+    for (int i = input.ConsumeIntegralInRange(0, 16); i > 0; --i)
         cuts.push_back(input.ConsumeIntegralInRange<size_t>(0, 64));
-    }
     const std::string stream = input.ConsumeRemainingBytesAsString();
 
     ReceiveLines whole = makeLines(encoding, wrapWidth, true);
@@ -76,9 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     finish(splitDecoder, split);
     expectSame(split, whole, "split and whole");
-    if (whole.text() != split.text()) {
+    if (whole.text() != split.text())
         std::abort();
-    }
 
     // Without a clear, turning colours off shows every byte as a model without colours does.
     if (whole.clearCount() == 0) {

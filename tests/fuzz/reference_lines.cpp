@@ -156,10 +156,9 @@ std::vector<std::string> ReferenceLines::units(const std::string& text) const {
         if (m_encoding == Encoding::Gb && uint8_t(text[i]) > 128 && i + 1 < text.size()) {
             size = 2;
         } else if (m_encoding == Encoding::Utf8) {
-            for (size_t length = 2; length <= 4 && i + length <= text.size(); ++length) {
+            for (size_t length = 2; length <= 4 && i + length <= text.size(); ++length)
                 if (utf8(text.substr(i, length)) == Utf8::Whole)
                     size = length;
-            }
         }
         result.push_back(text.substr(i, size));
         i += size;
@@ -179,20 +178,18 @@ void ReferenceLines::show(const std::string& text, bool asItem) {
         return;
     if (m_lines.empty())
         m_lines.emplace_back();
-    if (asItem) {
+    if (asItem)
         for (const Unit& unit : units)
             units.front().itemWidth += unit.width;
-    }
     for (const Unit& unit : units)
         place(unit);
 }
 
 void ReferenceLines::place(Unit unit) {
-    if (unit.itemWidth > 0) {
+    if (unit.itemWidth > 0)
         while (!m_lines.back().units.empty() &&
                m_lines.back().width + unit.itemWidth > m_wrapWidth && unit.itemWidth <= m_wrapWidth)
             wrapLine();
-    }
     for (;;) {
         Line& line = m_lines.back();
         const bool fits = line.units.empty() || line.width + unit.width <= m_wrapWidth;

@@ -34,10 +34,9 @@ bool listening(quint16 port) {
 } // namespace
 
 QString PortServer::ser2netProgram() {
-    for (const char* path : {"/usr/sbin/ser2net", "/usr/bin/ser2net"}) {
+    for (const char* path : {"/usr/sbin/ser2net", "/usr/bin/ser2net"})
         if (QFileInfo(QString::fromLatin1(path)).isExecutable())
             return QString::fromLatin1(path);
-    }
     return QString();
 }
 

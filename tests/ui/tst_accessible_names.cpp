@@ -25,14 +25,12 @@ QStringList namesNotFollowingCaptions(QWidget& window) {
     };
     for (auto* button : window.findChildren<QAbstractButton*>())
         check(button, button->text());
-    for (auto* label : window.findChildren<QLabel*>()) {
+    for (auto* label : window.findChildren<QLabel*>())
         if (!qobject_cast<Panel*>(label->parentWidget()))
             check(label, label->text());
-    }
-    for (auto* panel : window.findChildren<Panel*>()) {
+    for (auto* panel : window.findChildren<Panel*>())
         if (!panel->caption().isEmpty())
             check(panel, panel->caption());
-    }
     return wrong;
 }
 

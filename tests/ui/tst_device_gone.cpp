@@ -156,10 +156,9 @@ QAction* portMenuItem(const MainWindow& window, const QString& caption) {
     QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(2, 2),
                             button->mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(button, &click);
-    for (QAction* action : window.findChild<PortMenu*>()->findChildren<QAction*>()) {
+    for (QAction* action : window.findChild<PortMenu*>()->findChildren<QAction*>())
         if (action->text() == caption)
             return action;
-    }
     qFatal("no menu item %s", qPrintable(caption));
 }
 } // namespace

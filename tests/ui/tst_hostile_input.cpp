@@ -36,10 +36,9 @@ void writePieces(PtyPair& pty, const QList<QByteArray>& pieces, std::atomic<qsiz
 QList<QByteArray> garbage() {
     QList<QByteArray> pieces;
     QByteArray everyValue;
-    for (int round = 0; round < 8; ++round) {
+    for (int round = 0; round < 8; ++round)
         for (int value = 0; value < 256; ++value)
             everyValue += char(value);
-    }
     for (qsizetype i = 0; i < everyValue.size(); i += 97)
         pieces << everyValue.mid(i, 97);
     QRandomGenerator random(1200);

@@ -173,10 +173,9 @@ void TestLanguage::englishReplacesEveryChineseTextAndChineseComesBackExactly() {
     QCOMPARE(english.keys(), chinese.keys());
     QStringList stillChinese;
     for (auto it = english.begin(); it != english.end(); ++it) {
-        for (const QString& text : {it->caption, it->toolTip, it->name, it->givenName}) {
+        for (const QString& text : {it->caption, it->toolTip, it->name, it->givenName})
             if (hasChinese(text) && !text.contains("Language"))
                 stillChinese << it.key() + ": " + text;
-        }
     }
     QVERIFY2(stillChinese.isEmpty(), qPrintable(stillChinese.join("; ")));
     QCOMPARE(english["T_Clear"].caption, "Clear RX");
@@ -375,10 +374,9 @@ void TestLanguage::lineEndingMenuFollowsTheLanguage() {
             return QStringList{QStringLiteral("no menu opened")};
         QStringList texts;
         for (QAction* entry : menu->actions()) {
-            for (QAction* sub : entry->menu() ? entry->menu()->actions() : QList<QAction*>()) {
+            for (QAction* sub : entry->menu() ? entry->menu()->actions() : QList<QAction*>())
                 if (sub->objectName().startsWith("lineEnding_"))
                     texts << sub->text();
-            }
         }
         menu->close();
         return texts;

@@ -37,10 +37,9 @@ struct Column : PortColumn {
     }
     // The menu's item with this caption, in the menu or its flow control submenu.
     QAction* item(const QString& caption) {
-        for (QAction* action : column.findChild<PortMenu*>()->findChildren<QAction*>()) {
+        for (QAction* action : column.findChild<PortMenu*>()->findChildren<QAction*>())
             if (action->text() == caption)
                 return action;
-        }
         qFatal("no menu item %s", qPrintable(caption));
     }
     // The tooltip that resting the pointer on a control shows.

@@ -136,10 +136,9 @@ void TestQuickSend::openedFromTheSendMenus() {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     QVERIFY(menu);
     QAction* quickSend = nullptr;
-    for (QAction* action : menu->actions()) {
+    for (QAction* action : menu->actions())
         if (action->text() == QString::fromUtf8("快捷发送..."))
             quickSend = action;
-    }
     QVERIFY(quickSend);
     quickSend->trigger();
     menu->close();

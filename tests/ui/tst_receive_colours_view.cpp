@@ -22,10 +22,9 @@ QAction* menuEntry(Fixture& f, const QString& text) {
     QApplication::sendEvent(f.view()->viewport(), &event);
     QMenu* menu = nullptr;
     [&] { QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))); }();
-    for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
+    for (QAction* action : menu ? menu->actions() : QList<QAction*>())
         if (action->text() == text)
             return action;
-    }
     return nullptr;
 }
 

@@ -26,16 +26,14 @@ QByteArray savedTextOf(const QByteArray& stream) {
     QByteArray text;
     for (qsizetype i = 0; i < stream.size(); ++i) {
         const auto byte = uint8_t(stream[i]);
-        if (byte == 0) {
+        if (byte == 0)
             continue;
-        }
         if (byte == '\n') {
             text += "\r\n";
         } else if (byte > 128 && i + 1 < stream.size()) {
             text += char(byte);
-            if (stream[++i] != 0) {
+            if (stream[++i] != 0)
                 text += stream[i];
-            }
         } else {
             text += char(byte);
         }
@@ -61,13 +59,11 @@ QByteArray streamPiece(QRandomGenerator& random, int bytes) {
         piece += "ASCII line " + QByteArray::number(piece.size()) + " of the stream\r\n";
         piece += gb + "\n";
         QByteArray noise(200, Qt::Uninitialized);
-        for (char& byte : noise) {
+        for (char& byte : noise)
             byte = char(random.bounded(256));
-        }
         piece += noise;
-        if (uint8_t(piece.back()) > 128) {
+        if (uint8_t(piece.back()) > 128)
             piece += 'x'; // a lead byte's partner travels in the same piece
-        }
         piece += "\nline after noise\n";
     }
     return piece;
@@ -152,10 +148,9 @@ void TestReceiveDevice::characterSplitAcrossWritesArrivesWhole() {
     QFETCH(QString, encoding);
     QFETCH(QString, text);
     QFETCH(int, split);
-    for (QAction* item : m_w->find<TextEncodingMenu>("textEncodingMenu")->actions()) {
+    for (QAction* item : m_w->find<TextEncodingMenu>("textEncodingMenu")->actions())
         if (item->text() == encoding)
             item->trigger();
-    }
     ReceiveView* area = m_w->find<ReceiveView>("DISPLAY");
     const QByteArray bytes = encodeText(area->lines().encoding(), text);
     constexpr auto kSurelyInTime = std::chrono::microseconds(1500);

@@ -14,9 +14,8 @@ using Fixture = ReceivePanelFixture;
 
 QByteArray numberedLines(int first, int count) {
     QByteArray bytes;
-    for (int i = first; i < first + count; ++i) {
+    for (int i = first; i < first + count; ++i)
         bytes += "line " + QByteArray::number(i) + "\r\n";
-    }
     return bytes;
 }
 

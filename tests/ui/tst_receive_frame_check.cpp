@@ -26,10 +26,9 @@ QMenu& framesMenu(Fixture& f) {
 }
 
 QAction* entry(const QMenu& menu, const QString& text) {
-    for (QAction* action : menu.actions()) {
+    for (QAction* action : menu.actions())
         if (action->text().startsWith(text))
             return action;
-    }
     qFatal("no entry %s", qPrintable(text));
 }
 
@@ -42,10 +41,9 @@ void chooseCheck(Fixture& f, const QString& text) {
 // The note beside each line that starts a line of text.
 QStringList notes(Fixture& f) {
     QStringList shown;
-    for (int i = 0; i < f.lines().count(); ++i) {
+    for (int i = 0; i < f.lines().count(); ++i)
         if (f.lines().startsTextLine(i))
             shown << f.view()->lineNote(f.lines().line(i).time);
-    }
     return shown;
 }
 

@@ -27,10 +27,9 @@ TextEncodingMenu* encodingMenu(Fixture& f) {
 }
 
 QAction* item(Fixture& f, const QString& text) {
-    for (QAction* action : encodingMenu(f)->actions()) {
+    for (QAction* action : encodingMenu(f)->actions())
         if (action->text() == text)
             return action;
-    }
     qFatal("no encoding %s", qPrintable(text));
 }
 
@@ -130,10 +129,9 @@ void TestReceivePanelEncoding::bytesThatAreNoCharacterAreMarkedAndSavedRaw() {
                           none.repeated(3) + "e" + none.repeated(4) + "f中"}));
     const QList<QTextLayout::FormatRange> runs = f.view()->document()->begin().textFormats();
     int dimmed = 0;
-    for (const QTextLayout::FormatRange& run : runs) {
+    for (const QTextLayout::FormatRange& run : runs)
         if (run.format.hasProperty(QTextFormat::ForegroundBrush))
             dimmed += run.length;
-    }
     QCOMPARE(dimmed, 12);
 
     QTemporaryDir dir;

@@ -69,9 +69,8 @@ void TestReceivePanelPump::passTakesWholeChunksAndPassesTakeEveryWaitingByte() {
     Fixture f;
     f.find<CheckBox>("T_AutoClear")->setChecked(false);
     QByteArray many;
-    for (int i = 0; many.size() <= 2 * PortReader::kReadBytes; ++i) {
+    for (int i = 0; many.size() <= 2 * PortReader::kReadBytes; ++i)
         many += "line " + QByteArray::number(i) + '\n';
-    }
     QByteArray heard;
     QObject::connect(&f.session, &Session::received,
                      [&heard](const ReceivedChunk& chunk) { heard += chunk.bytes; });

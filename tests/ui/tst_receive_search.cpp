@@ -189,9 +189,8 @@ void TestReceiveSearch::highlightsTheMatchesInView() {
     focusArea(f);
     f.find<CheckBox>("T_AutoClear")->setChecked(false);
     QByteArray stream;
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 200; ++i)
         stream += "reading " + QByteArray::number(i) + " ok ok\r\n";
-    }
     f.receiveAll(stream);
     SearchBar* bar = openSearch(f);
     type(bar, "ok");

@@ -17,9 +17,8 @@ namespace {
 
 QStringList blocks(const ReceiveView& view) {
     QStringList result;
-    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = view.document()->begin(); block.isValid(); block = block.next())
         result << block.text();
-    }
     return result;
 }
 
@@ -43,9 +42,8 @@ struct Area {
 void receive(ReceiveLines& lines, const QByteArray& stream) {
     const QList<QByteArray> parts = stream.split('\n');
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (i > 0) {
+        if (i > 0)
             lines.addLine();
-        }
         lines.append(parts[i]);
     }
 }
@@ -124,9 +122,8 @@ void TestReceiveView::wrapsWhereTheScreenWould() {
     // ASCII, GB text, symbols that break the grid, control bytes and bytes that are no
     // character, as one long line.
     QByteArray mixed;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 20; ++i)
         mixed += toCp936("Temp=23.5°C α β 发送€ ") + QByteArray("\t\r\xFF\x41\xB7");
-    }
     area.lines.append(mixed);
     view.showChanges();
     ReceiveLines& lines = area.lines;
@@ -347,9 +344,8 @@ void TestReceiveView::aFloodIsShownInPartsThatAddUpToTheWhole() {
     Area parts;
     Area whole;
     QByteArray flood;
-    for (int i = 0; i < 60000; ++i) {
+    for (int i = 0; i < 60000; ++i)
         flood += QByteArray::number(i) + (i % 3 == 0 ? toCp936(" 发送\x01\r\n") : " 0D 0A\n");
-    }
     const auto both = [&](const std::function<void(Area&)>& change) {
         change(parts);
         change(whole);

@@ -63,12 +63,11 @@ QString storedText(const QString& path, const QString& key) {
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     bool inGroup = false;
-    for (const QByteArray& line : file.readAll().split('\n')) {
+    for (const QByteArray& line : file.readAll().split('\n'))
         if (line.startsWith('['))
             inGroup = line == '[' + group.toUtf8() + ']';
         else if (inGroup && line.startsWith(name.toUtf8() + '='))
             return QString::fromUtf8(line.mid(name.size() + 1));
-    }
     return QString();
 }
 

@@ -35,20 +35,18 @@ QMenu* openMenu(QWidget& widget) {
 }
 
 QAction* entry(const QMenu& menu, const QString& text) {
-    for (QAction* action : menu.actions()) {
+    for (QAction* action : menu.actions())
         if (action->text() == text)
             return action;
-    }
     return nullptr;
 }
 
 // The texts of a menu's entries, separators left out.
 QStringList entryTexts(const QMenu& menu) {
     QStringList texts;
-    for (const QAction* action : menu.actions()) {
+    for (const QAction* action : menu.actions())
         if (!action->isSeparator())
             texts << action->text();
-    }
     return texts;
 }
 
@@ -92,10 +90,9 @@ QStringList shownChecksums(QWidget& widget, QStringList* checked) {
     if (!menu)
         return {QStringLiteral("no menu")};
     const QMenu* sub = entry(*menu, kChecksum)->menu();
-    for (const QAction* action : sub->actions()) {
+    for (const QAction* action : sub->actions())
         if (action->isChecked())
             *checked << action->text();
-    }
     const QStringList texts = entryTexts(*sub);
     menu->close();
     return texts;

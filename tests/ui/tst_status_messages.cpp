@@ -40,11 +40,10 @@ QString unreadable(const QLabel& note, const QWidget& window) {
         return QStringLiteral("text needs %1x%2").arg(needed.width()).arg(needed.height());
     if (note.font().pixelSize() < 10)
         return QStringLiteral("%1 px").arg(note.font().pixelSize());
-    for (const QWidget* other : note.parentWidget()->findChildren<QWidget*>()) {
+    for (const QWidget* other : note.parentWidget()->findChildren<QWidget*>())
         if (other != &note && other->isVisible() &&
             QRect(other->mapTo(&window, QPoint(0, 0)), other->size()).intersects(inWindow))
             return QStringLiteral("overlaps ") + other->objectName();
-    }
     return QString();
 }
 

@@ -6,8 +6,10 @@ CheckBox::CheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption,
 }
 
 RadioButton::RadioButton(const QString& caption, QWidget* parent) : QRadioButton(caption, parent) {
-    connect(this, &QRadioButton::toggled, this, [this](bool checked) {
-        if (checked)
-            emit clickEvent();
-    });
+    connect(
+        this, &QRadioButton::toggled, this,
+        [this](bool checked) {
+            if (checked)
+                emit clickEvent();
+        });
 }

@@ -28,7 +28,10 @@ template <typename Handler> void runGuarded(Platform& platform, Handler&& handle
 template <typename Sender, typename Signal, typename Receiver>
 void connectGuarded(Platform& platform, Sender* sender, Signal signal, Receiver* receiver,
                     void (Receiver::*handler)()) {
-    QObject::connect(sender, signal, receiver, [&platform, receiver, handler] {
-        runGuarded(platform, [receiver, handler] { (receiver->*handler)(); });
-    });
+    QObject::connect(
+        sender, signal, receiver,
+        [&platform, receiver, handler] {
+            runGuarded(
+                platform, [receiver, handler] { (receiver->*handler)(); });
+        });
 }

@@ -36,10 +36,9 @@ void QtPlatform::showException(const QString& message) {
 }
 
 void QtPlatform::dismissException(const QString& message) {
-    for (const QPointer<QMessageBox>& box : std::as_const(m_exceptionBoxes)) {
+    for (const QPointer<QMessageBox>& box : std::as_const(m_exceptionBoxes))
         if (box && box->text() == message)
             box->done(QMessageBox::Ok);
-    }
 }
 
 void QtPlatform::showCopyableText(const QString& text, const QString& caption,

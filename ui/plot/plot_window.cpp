@@ -185,19 +185,36 @@ void PlotWindow::wireEvents() {
     connectGuarded(m_platform, m_clear, &QPushButton::clicked, this, &PlotWindow::clear);
     connectGuarded(m_platform, m_exportCsv, &QPushButton::clicked, this, &PlotWindow::exportCsv);
     connectGuarded(m_platform, m_savePng, &QPushButton::clicked, this, &PlotWindow::savePng);
-    connect(m_axis, &QComboBox::activated, this, [this](int index) {
-        runGuarded(m_platform, [this, index] { setBySample(index == 1); });
-    });
-    connect(m_span, &QComboBox::activated, this,
-            [this](int index) { runGuarded(m_platform, [this, index] { setSpan(index); }); });
-    connect(m_fixValues, &QCheckBox::toggled, this, [this](bool fixed) {
-        runGuarded(m_platform, [this, fixed] { setValueAxisFixed(fixed); });
-    });
-    connect(m_limit, &QSpinBox::valueChanged, this,
-            [this](int limit) { runGuarded(m_platform, [this, limit] { setLimit(limit); }); });
-    connect(m_memory, &QSpinBox::valueChanged, this, [this](int megabytes) {
-        runGuarded(m_platform, [this, megabytes] { setMemoryLimit(megabytes); });
-    });
+    connect(
+        m_axis, &QComboBox::activated, this,
+        [this](int index) {
+            runGuarded(
+                m_platform, [this, index] { setBySample(index == 1); });
+        });
+    connect(
+        m_span, &QComboBox::activated, this,
+        [this](int index) {
+            runGuarded(
+                m_platform, [this, index] { setSpan(index); });
+        });
+    connect(
+        m_fixValues, &QCheckBox::toggled, this,
+        [this](bool fixed) {
+            runGuarded(
+                m_platform, [this, fixed] { setValueAxisFixed(fixed); });
+        });
+    connect(
+        m_limit, &QSpinBox::valueChanged, this,
+        [this](int limit) {
+            runGuarded(
+                m_platform, [this, limit] { setLimit(limit); });
+        });
+    connect(
+        m_memory, &QSpinBox::valueChanged, this,
+        [this](int megabytes) {
+            runGuarded(
+                m_platform, [this, megabytes] { setMemoryLimit(megabytes); });
+        });
     connect(m_namesOnly, &QCheckBox::toggled, this, [this](bool namesOnly) {
         runGuarded(m_platform, [this, namesOnly] { setNamesOnly(namesOnly); });
     });
@@ -507,9 +524,12 @@ void PlotWindow::exportCsv() {
     m_choices.csvFile = dialog.fileName;
     m_choices.save();
     m_export = new PlotCsvExport(m_samples, dialog.fileName, this);
-    connect(m_export, &PlotCsvExport::progressed, this, [this](qint64 written) {
-        runGuarded(m_platform, [this, written] { onExportProgressed(written); });
-    });
+    connect(
+        m_export, &PlotCsvExport::progressed, this,
+        [this](qint64 written) {
+            runGuarded(
+                m_platform, [this, written] { onExportProgressed(written); });
+        });
     connect(m_export, &PlotCsvExport::finished, this,
             [this](PlotCsvExport::Outcome outcome, const QString& failure) {
                 runGuarded(m_platform,

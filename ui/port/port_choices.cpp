@@ -22,10 +22,9 @@ PortChoices PortChoices::load() {
     choices.controls.dataTerminalReady = settings.value(Keys::DataTerminalReady, true).toBool();
     choices.controls.requestToSend = settings.value(Keys::RequestToSend, true).toBool();
     const QString flow = settings.value(Keys::FlowControl).toString();
-    for (size_t i = 0; i < kFlowControlNames.size(); ++i) {
+    for (size_t i = 0; i < kFlowControlNames.size(); ++i)
         if (flow == kFlowControlNames[i])
             choices.controls.flowControl = static_cast<FlowControl>(i);
-    }
     choices.reconnect = settings.value(Keys::Reconnect, false).toBool();
     // Stored as "3=rfc2217://host:2000", one for each port.
     for (const QString& entry : settings.value(Keys::RemotePorts).toStringList()) {

@@ -40,11 +40,13 @@ PortMenu::PortMenu(QWidget* parent) : QMenu(parent) {
         emit controlsChosen(chosen);
     });
     for (int i = 0; i < m_flowControls.size(); ++i) {
-        connect(m_flowControls[i], &QAction::triggered, this, [this, i] {
-            LineControls chosen = m_controls;
-            chosen.flowControl = static_cast<FlowControl>(i);
-            emit controlsChosen(chosen);
-        });
+        connect(
+            m_flowControls[i], &QAction::triggered, this,
+            [this, i] {
+                LineControls chosen = m_controls;
+                chosen.flowControl = static_cast<FlowControl>(i);
+                emit controlsChosen(chosen);
+            });
     }
     connect(m_break, &QAction::triggered, this, &PortMenu::breakChosen);
     connect(m_reconnect, &QAction::triggered, this, &PortMenu::reconnectChosen);

@@ -69,7 +69,8 @@ PortPanel::PortPanel(Session& session, Platform& platform, QWidget* parent)
     m_session.setReconnect(m_choices.reconnect);
     m_noteEnd.setSingleShot(true);
     m_noteEnd.setInterval(kNoteMs);
-    connect(&m_noteEnd, &QTimer::timeout, this, [this] { emit noteChanged(QString()); });
+    connect(
+        &m_noteEnd, &QTimer::timeout, this, [this] { emit noteChanged(QString()); });
     connect(m_menu, &PortMenu::controlsChosen, this, [this](const LineControls& controls) {
         runGuarded(m_platform, [&] { onControlsChosen(controls); });
     });
@@ -79,11 +80,10 @@ PortPanel::PortPanel(Session& session, Platform& platform, QWidget* parent)
                    &PortPanel::onRemotePortChosen);
     // A remote port chosen in an earlier run, unless the environment points the port elsewhere.
     for (auto remote = m_choices.remotePorts.cbegin(); remote != m_choices.remotePorts.cend();
-         ++remote) {
+         ++remote)
         if (qEnvironmentVariableIsEmpty(
                 qPrintable(QStringLiteral("VELMORA_COM%1").arg(remote.key()))))
             setComPortDevice(remote.key(), remote.value());
-    }
 
     connect(m_portBox, &ComboBox::aboutToShowPopup, this, &PortPanel::showPortDevices);
     connectGuarded(platform, m_portBox, &ComboBox::changed, this, &PortPanel::onPortChanged);

@@ -154,10 +154,9 @@ void CommandEditor::addStepRow(const CommandStep& step) {
     regex->setAccessibleName(tr("步骤 %1 正则表达式").arg(row + 1));
     m_steps->setCellWidget(row, RegexColumn, regex);
     connect(kind, &QComboBox::currentIndexChanged, this, [this, kind] {
-        for (int r = 0; r < m_steps->rowCount(); ++r) {
+        for (int r = 0; r < m_steps->rowCount(); ++r)
             if (m_steps->cellWidget(r, KindColumn) == kind)
                 showStepKind(r);
-        }
     });
     showStepKind(row);
 }

@@ -17,11 +17,13 @@ std::unique_ptr<CommandRun> CommandRuns::makeRun() {
     auto run = std::make_unique<CommandRun>(m_session);
     run->setClock(m_nowMs);
     const CommandRun* followed = run.get();
-    connect(run.get(), &CommandRun::progressed, this, [this, followed] {
-        if (followed->runner().state() == SequenceRunner::State::Done)
-            emit done();
-        emit changed(rowOf(followed));
-    });
+    connect(
+        run.get(), &CommandRun::progressed, this,
+        [this, followed] {
+            if (followed->runner().state() == SequenceRunner::State::Done)
+                emit done();
+            emit changed(rowOf(followed));
+        });
     connect(run.get(), &CommandRun::timedOut, this,
             [this, followed](const QString& message) { emit timedOut(rowOf(followed), message); });
     connect(run.get(), &CommandRun::failed, this, &CommandRuns::failed);
@@ -30,10 +32,9 @@ std::unique_ptr<CommandRun> CommandRuns::makeRun() {
 }
 
 int CommandRuns::rowOf(const CommandRun* run) const {
-    for (int row = 0; row < int(m_runs.size()); ++row) {
+    for (int row = 0; row < int(m_runs.size()); ++row)
         if (m_runs[row].get() == run)
             return row;
-    }
     return -1;
 }
 

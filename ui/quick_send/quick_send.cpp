@@ -85,7 +85,8 @@ void QuickSend::showWindow() {
         connect(m_window, &QuickSendWindow::sendClicked, this, &QuickSend::sendOrStop);
         const auto guarded = [this](auto handler) {
             return [this, handler](auto... args) {
-                runGuarded(m_platform, [&] { (this->*handler)(args...); });
+                runGuarded(
+                    m_platform, [&] { (this->*handler)(args...); });
             };
         };
         connect(m_window, &QuickSendWindow::addRequested, this,

@@ -65,13 +65,17 @@ QuickSendWindow::QuickSendWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
     layout->addWidget(m_table);
 
     connect(m_add, &QPushButton::clicked, this, &QuickSendWindow::addRequested);
-    connect(m_edit, &QPushButton::clicked, this, [this] { emit editRequested(selectedRow()); });
-    connect(m_duplicate, &QPushButton::clicked, this,
-            [this] { emit duplicateRequested(selectedRow()); });
-    connect(m_up, &QPushButton::clicked, this,
-            [this] { emit moveRequested(selectedRow(), selectedRow() - 1); });
-    connect(m_down, &QPushButton::clicked, this,
-            [this] { emit moveRequested(selectedRow(), selectedRow() + 1); });
+    connect(
+        m_edit, &QPushButton::clicked, this, [this] { emit editRequested(selectedRow()); });
+    connect(
+        m_duplicate, &QPushButton::clicked, this,
+        [this] { emit duplicateRequested(selectedRow()); });
+    connect(
+        m_up, &QPushButton::clicked, this,
+        [this] { emit moveRequested(selectedRow(), selectedRow() - 1); });
+    connect(
+        m_down, &QPushButton::clicked, this,
+        [this] { emit moveRequested(selectedRow(), selectedRow() + 1); });
     connect(m_remove, &QPushButton::clicked, this, [this] { emit removeRequested(selectedRow()); });
     connect(m_import, &QPushButton::clicked, this, &QuickSendWindow::importRequested);
     connect(m_export, &QPushButton::clicked, this, &QuickSendWindow::exportRequested);
@@ -150,10 +154,9 @@ void QuickSendWindow::showSendButton(int row) {
         button = new QPushButton(m_table);
         button->setObjectName(QStringLiteral("quickSend%1").arg(row + 1));
         connect(button, &QPushButton::clicked, this, [this, button] {
-            for (int r = 0; r < m_table->rowCount(); ++r) {
+            for (int r = 0; r < m_table->rowCount(); ++r)
                 if (m_table->cellWidget(r, SendColumn) == button)
                     emit sendClicked(r);
-            }
         });
         m_table->setCellWidget(row, SendColumn, button);
     }

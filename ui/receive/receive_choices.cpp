@@ -25,10 +25,9 @@ ReceiveChoices ReceiveChoices::load() {
     const QSettings settings;
     ReceiveChoices choices;
     const QString encoding = settings.value(Keys::TextEncoding).toString();
-    for (const auto& [known, name] : kEncodingNames) {
+    for (const auto& [known, name] : kEncodingNames)
         if (encoding == name)
             choices.textEncoding = known;
-    }
     choices.ansiColours = settings.value(Keys::AnsiColours, false).toBool();
     choices.timestamps = settings.value(Keys::Timestamps, false).toBool();
     choices.frameGapMs = std::clamp(settings.value(Keys::FrameGapMs, 0).toInt(), 0, kMaxFrameGapMs);
@@ -44,10 +43,9 @@ ReceiveChoices ReceiveChoices::load() {
 void ReceiveChoices::save() const {
     namespace Keys = SettingsKeys::Receive;
     QSettings settings;
-    for (const auto& [known, name] : kEncodingNames) {
+    for (const auto& [known, name] : kEncodingNames)
         if (known == textEncoding)
             settings.setValue(Keys::TextEncoding, name);
-    }
     settings.setValue(Keys::AnsiColours, ansiColours);
     settings.setValue(Keys::Timestamps, timestamps);
     settings.setValue(Keys::FrameGapMs, frameGapMs);

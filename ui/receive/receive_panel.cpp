@@ -98,9 +98,12 @@ void ReceivePanel::wireEvents() {
     });
     connectGuarded(m_platform, &m_session, &Session::inputWaiting, this,
                    &ReceivePanel::onInputWaiting);
-    connect(&m_session, &Session::readFailed, this, [this](const SerialError& error) {
-        runGuarded(m_platform, [&] { onReadFailed(error); });
-    });
+    connect(
+        &m_session, &Session::readFailed, this,
+        [this](const SerialError& error) {
+            runGuarded(
+                m_platform, [&] { onReadFailed(error); });
+        });
     connect(m_autoClear, &QCheckBox::toggled, this, [this](bool on) { m_model.setAutoClear(on); });
     connectGuarded(m_platform, m_stop, &QPushButton::clicked, this, &ReceivePanel::stopOrResume);
     connectGuarded(m_platform, m_formatted, &CheckBox::clickEvent, this,
@@ -116,13 +119,17 @@ void ReceivePanel::wireEvents() {
     connect(&m_session, &Session::received, m_frameCheck, &FrameCheck::take);
     connect(&m_session, &Session::lineSettingsChanged, m_frameCheck, &FrameCheck::setLineSettings);
     m_frameCheck->setLineSettings(m_session.lineSettings());
-    connect(m_encodingMenu, &TextEncodingMenu::chosen, this, [this](TextEncoding encoding) {
-        runGuarded(m_platform, [this, encoding] {
-            m_session.setTextEncoding(encoding);
-            m_choices.textEncoding = encoding;
-            saveChoice(m_choices, &ReceiveChoices::textEncoding);
+    connect(
+        m_encodingMenu, &TextEncodingMenu::chosen, this,
+        [this](TextEncoding encoding) {
+            runGuarded(
+                m_platform,
+                [this, encoding] {
+                    m_session.setTextEncoding(encoding);
+                    m_choices.textEncoding = encoding;
+                    saveChoice(m_choices, &ReceiveChoices::textEncoding);
+                });
         });
-    });
     connect(&m_session, &Session::textEncodingChanged, this, [this](TextEncoding encoding) {
         runGuarded(m_platform, [&] { showTextEncoding(encoding); });
         endUtf8Note();
@@ -194,9 +201,8 @@ void ReceivePanel::followDemand() {
 // must keep. Resuming shows first what was held for the display meanwhile.
 void ReceivePanel::stopOrResume() {
     if (m_displayOn) {
-        if (m_session.isOpen() && !m_recording->capturing()) {
+        if (m_session.isOpen() && !m_recording->capturing())
             m_session.reopen();
-        }
         m_displayOn = false;
     } else {
         m_displayOn = true;
@@ -235,26 +241,23 @@ void ReceivePanel::clear() {
 // Save asks for a name only until one was chosen; later saves rewrite that file.
 void ReceivePanel::save() {
     if (!m_saveNamed) {
-        if (!chooseFile()) {
+        if (!chooseFile())
             return;
-        }
         m_saveNamed = true;
     }
     writeFile();
 }
 
 void ReceivePanel::saveAs() {
-    if (!chooseFile()) {
+    if (!chooseFile())
         return;
-    }
     m_saveNamed = true;
     writeFile();
 }
 
 bool ReceivePanel::chooseFile() {
-    if (!m_platform.executeSaveDialog(m_saveDialog)) {
+    if (!m_platform.executeSaveDialog(m_saveDialog))
         return false;
-    }
     m_saveDialog.fileName =
         withDefaultExtension(m_saveDialog.fileName, m_saveDialog.defaultExtension);
     return true;
@@ -303,7 +306,11 @@ void ReceivePanel::onReadFailed(const SerialError& error) {
 }
 
 void ReceivePanel::showHeld() {
-    if (m_model.showHeld()) {
-        QTimer::singleShot(0, this, [this] { runGuarded(m_platform, [this] { showHeld(); }); });
-    }
+    if (m_model.showHeld())
+        QTimer::singleShot(
+            0, this,
+            [this] {
+                runGuarded(
+                    m_platform, [this] { showHeld(); });
+            });
 }

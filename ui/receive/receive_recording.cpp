@@ -95,15 +95,13 @@ void ReceiveRecording::extendMenu(QMenu* menu) {
 }
 
 void ReceiveRecording::capture(const ReceivedChunk& chunk) {
-    if (capturing()) {
+    if (capturing())
         m_capture.write(chunk.bytes);
-    }
 }
 
 void ReceiveRecording::startCapture() {
-    if (!m_platform.executeSaveDialog(m_captureDialog)) {
+    if (!m_platform.executeSaveDialog(m_captureDialog))
         return;
-    }
     const QString path = m_captureDialog.fileName;
     const QFileInfo target(path);
     // Only a regular file is asked about; a device or a FIFO takes the bytes as they come.
@@ -112,9 +110,8 @@ void ReceiveRecording::startCapture() {
         const int choice = m_platform.askChoice(
             tr("文件 %1 已存在。把接收的数据追加到文件末尾,还是替换文件原有内容?").arg(path),
             tr("记录到文件"), {tr("追加"), tr("替换"), tr("取消")});
-        if (choice != 0 && choice != 1) {
+        if (choice != 0 && choice != 1)
             return;
-        }
         mode = choice == 0 ? CaptureWriter::Mode::Append : CaptureWriter::Mode::Replace;
     }
     if (const QString failure = m_capture.start(path, mode); !failure.isEmpty()) {
@@ -127,11 +124,10 @@ void ReceiveRecording::startCapture() {
 }
 
 void ReceiveRecording::startOrStopCapture() {
-    if (capturing()) {
+    if (capturing())
         stopCapture();
-    } else {
+    else
         startCapture();
-    }
 }
 
 void ReceiveRecording::stopCapture() {
@@ -182,9 +178,8 @@ void ReceiveRecording::chooseFrameGap(QAction* action) {
 }
 
 void ReceiveRecording::saveWithTimestamps() {
-    if (!m_platform.executeSaveDialog(m_stampedSaveDialog)) {
+    if (!m_platform.executeSaveDialog(m_stampedSaveDialog))
         return;
-    }
     m_stampedSaveDialog.fileName =
         withDefaultExtension(m_stampedSaveDialog.fileName, m_stampedSaveDialog.defaultExtension);
     m_choices.stampedSaveFile = m_stampedSaveDialog.fileName;

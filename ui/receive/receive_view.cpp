@@ -66,9 +66,8 @@ class RunWriter {
         : m_cursor(cursor), m_palette(palette) {}
 
     void startRun(bool mark, const TextStyle& style = {}) {
-        if ((mark != m_mark || style != m_style) && !m_run.isEmpty()) {
+        if ((mark != m_mark || style != m_style) && !m_run.isEmpty())
             flush();
-        }
         m_mark = mark;
         m_style = style;
     }
@@ -80,9 +79,8 @@ class RunWriter {
             format.setForeground(kDimmed);
             return format;
         }();
-        if (m_run.isEmpty()) {
+        if (m_run.isEmpty())
             return;
-        }
         if (m_mark) {
             m_cursor.insertText(m_run, marker);
         } else {
@@ -107,8 +105,8 @@ class RunWriter {
 };
 
 bool printableAscii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char byte) { return byte >= 0x20 && byte < 0x7f; });
+    return std::all_of(
+        bytes.begin(), bytes.end(), [](char byte) { return byte >= 0x20 && byte < 0x7f; });
 }
 
 // Writes a line's units; a carriage return before a line feed is left out, as nearly every
@@ -126,9 +124,8 @@ void writeLine(RunWriter& writer, const ReceiveLines& lines, int index) {
     const char* hidden = hideLast ? &line.bytes.back() : nullptr;
     const TextEncoding encoding = lines.encoding();
     lines.forEachStyledUnit(line, [&](QByteArrayView unit, bool sequence, const TextStyle& style) {
-        if (unit.data() == hidden || sequence) {
+        if (unit.data() == hidden || sequence)
             return;
-        }
         const UnitGlyph glyph = unitGlyph(encoding, unit);
         writer.startRun(glyph.mark, style);
         writer.run().append(QChar::fromUcs4(glyph.character));
@@ -148,9 +145,8 @@ ReceiveView::ReceiveView(ReceiveLines& lines, QWidget* parent)
     m_refresh.setInterval(kRefreshMs);
     connect(&m_refresh, &QTimer::timeout, this, &ReceiveView::showSomeChanges);
     m_lines.setChangeListener([this] {
-        if (!m_refresh.isActive()) {
+        if (!m_refresh.isActive())
             m_refresh.start();
-        }
     });
     connect(document(), &QTextDocument::contentsChange, this, &ReceiveView::takeUserEdit);
     m_find = new QAction(this);
@@ -161,11 +157,10 @@ ReceiveView::ReceiveView(ReceiveLines& lines, QWidget* parent)
     m_gutter = new TimestampGutter(*this);
     m_gutter->hide();
     connect(this, &QPlainTextEdit::updateRequest, m_gutter, [this](const QRect& rect, int dy) {
-        if (dy != 0) {
+        if (dy != 0)
             m_gutter->scroll(0, dy);
-        } else {
+        else
             m_gutter->update(0, rect.y(), m_gutter->width(), rect.height());
-        }
     });
     followWidth();
 }
@@ -194,9 +189,8 @@ bool ReceiveView::continuesInNextBlock(int block) const {
 
 void ReceiveView::openSearch() {
     showChanges();
-    if (!m_search) {
+    if (!m_search)
         m_search = new SearchBar(*this);
-    }
     m_search->open();
 }
 
@@ -215,9 +209,8 @@ void ReceiveView::showSomeChanges() {
 void ReceiveView::showLines(QDeadlineTimer deadline) {
     m_refresh.stop();
     const int from = std::min(m_lines.takeChanges(), m_unshownFrom);
-    if (from == INT_MAX) {
+    if (from == INT_MAX)
         return;
-    }
     QScrollBar* bar = verticalScrollBar();
     const bool followEnd = bar->value() == bar->maximum();
     const int keep = bar->value();
@@ -243,15 +236,13 @@ void ReceiveView::showLines(QDeadlineTimer deadline) {
     while (next < m_lines.count()) {
         const int batchEnd = std::min(next + kLinesPerBatch, m_lines.count());
         for (; next < batchEnd; ++next) {
-            if (next > 0) {
+            if (next > 0)
                 writer.breakLine();
-            }
             writeLine(writer, m_lines, next);
         }
         writer.flush();
-        if (deadline.hasExpired()) {
+        if (deadline.hasExpired())
             break;
-        }
     }
     cursor.endEditBlock();
     m_showing = false;
@@ -265,25 +256,21 @@ void ReceiveView::showLines(QDeadlineTimer deadline) {
         setTextCursor(edited);
         m_editEnd.reset();
     } else {
-        if (!emptied && std::max(anchor.block, caret.block) >= from - 1) {
+        if (!emptied && std::max(anchor.block, caret.block) >= from - 1)
             restoreCursor(anchor, caret);
-        }
         bar->setValue(followEnd ? bar->maximum() : keep);
     }
-    if (m_search && m_search->isVisible()) {
+    if (m_search && m_search->isVisible())
         m_search->refresh();
-    }
-    if (m_unshownFrom != INT_MAX) {
+    if (m_unshownFrom != INT_MAX)
         m_refresh.start();
-    }
 }
 
 void ReceiveView::resizeEvent(QResizeEvent* event) {
     QPlainTextEdit::resizeEvent(event);
     sizeGutter();
-    if (m_search) {
+    if (m_search)
         m_search->place();
-    }
 }
 
 void ReceiveView::showEvent(QShowEvent* event) {
@@ -328,9 +315,8 @@ void ReceiveView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void ReceiveView::setTimestampsShown(bool shown) {
-    if (shown == m_timestampsShown) {
+    if (shown == m_timestampsShown)
         return;
-    }
     m_timestampsShown = shown;
     sizeGutter();
 }
@@ -426,29 +412,24 @@ void ReceiveView::paintTimestamps(QWidget& gutter, const QRect& area) {
     QTextBlock block = firstVisibleBlock();
     for (int back = 1;
          back < kMaxNoteRows && block.previous().isValid() && !startsNote(block.blockNumber());
-         ++back) {
+         ++back)
         block = block.previous();
-    }
     for (; block.isValid(); block = block.next()) {
         const int top = lineTop(block);
-        if (top > area.bottom()) {
+        if (top > area.bottom())
             break;
-        }
         // The widget may still show lines that the model has changed since.
         const int line = block.blockNumber();
-        if (line >= m_lines.count() || !m_lines.startsTextLine(line) ||
-            m_lines.line(line).time < 0) {
+        if (line >= m_lines.count() || !m_lines.startsTextLine(line) || m_lines.line(line).time < 0)
             continue;
-        }
         if (m_timestampsShown) {
             painter.setPen(kDimmed);
             painter.drawText(QRect(margin, top, timeWidth, height), Qt::AlignLeft | Qt::AlignTop,
                              QString::fromLatin1(timestampPrefix(m_lines.line(line).time)));
         }
         const QStringList rows = noteRows(line);
-        if (rows.isEmpty()) {
+        if (rows.isEmpty())
             continue;
-        }
         // The rows after the first start under the text after the mark.
         const QChar first = rows.front().front();
         const bool marked = first == kMarkGood || first == kMarkBad;
@@ -484,9 +465,8 @@ int ReceiveView::availableWidth() const {
 }
 
 void ReceiveView::takeUserEdit(int position, int removed, int added) {
-    if (m_showing) {
+    if (m_showing)
         return;
-    }
     // The widget showed the lines exactly before this edit: one character per drawn unit and
     // one per line break, so document positions give units.
     const UnitPosition from = unitPosition(position);
@@ -495,9 +475,8 @@ void ReceiveView::takeUserEdit(int position, int removed, int added) {
     inserted.setPosition(position);
     inserted.setPosition(position + added, QTextCursor::KeepAnchor);
     QList<QByteArray> pieces;
-    for (const QString& piece : inserted.selectedText().split(QChar::ParagraphSeparator)) {
+    for (const QString& piece : inserted.selectedText().split(QChar::ParagraphSeparator))
         pieces.append(encodeText(m_lines.encoding(), piece));
-    }
     m_editEnd = m_lines.replace(from, to, pieces);
     // The widget is still inside its own edit: show the re-wrapped lines once it is done.
     QMetaObject::invokeMethod(this, &ReceiveView::showChanges, Qt::QueuedConnection);
@@ -509,9 +488,8 @@ UnitPosition ReceiveView::unitPosition(int documentPosition) const {
         const int length = drawnLength(i);
         if (remaining <= length) {
             int unit = 0;
-            while (drawnLength(i, unit) < remaining) {
+            while (drawnLength(i, unit) < remaining)
                 ++unit;
-            }
             return {i, unit};
         }
         remaining -= length + 1;
@@ -523,9 +501,8 @@ UnitPosition ReceiveView::unitPosition(int documentPosition) const {
 
 int ReceiveView::documentPosition(UnitPosition position) const {
     int result = 0;
-    for (int i = 0; i < position.line && i < m_lines.count(); ++i) {
+    for (int i = 0; i < position.line && i < m_lines.count(); ++i)
         result += drawnLength(i) + 1;
-    }
     return result + (position.line < m_lines.count() ? drawnLength(position.line, position.unit)
                                                      : position.unit);
 }
@@ -533,17 +510,15 @@ int ReceiveView::documentPosition(UnitPosition position) const {
 int ReceiveView::drawnLength(int line, int units) const {
     const DisplayLine& shown = m_lines.line(line);
     const int counted = std::min(units, shown.units - (m_lines.endsWithCrLf(line) ? 1 : 0));
-    if (m_lines.encoding() != TextEncoding::Utf8 && shown.hidden.empty()) {
+    if (m_lines.encoding() != TextEncoding::Utf8 && shown.hidden.empty())
         return counted;
-    }
     // Only a four-byte UTF-8 character lies beyond the plane: two UTF-16 units. Escape
     // sequences draw nothing.
     int length = 0;
     int index = 0;
     m_lines.forEachStyledUnit(shown, [&](QByteArrayView unit, bool hidden, const TextStyle&) {
-        if (index++ < counted && !hidden) {
+        if (index++ < counted && !hidden)
             length += unit.size() == 4 ? 2 : 1;
-        }
     });
     return length;
 }
@@ -555,9 +530,8 @@ ReceiveView::BlockColumn ReceiveView::blockColumn(int position) const {
 
 int ReceiveView::position(BlockColumn place) const {
     const QTextBlock block = document()->findBlockByNumber(place.block);
-    if (!block.isValid()) {
+    if (!block.isValid())
         return document()->characterCount() - 1;
-    }
     return block.position() + std::min(place.column, block.length() - 1);
 }
 
@@ -565,9 +539,8 @@ void ReceiveView::restoreCursor(BlockColumn anchor, BlockColumn caret) {
     const int anchorAt = position(anchor);
     const int caretAt = position(caret);
     QTextCursor cursor = textCursor();
-    if (cursor.anchor() == anchorAt && cursor.position() == caretAt) {
+    if (cursor.anchor() == anchorAt && cursor.position() == caretAt)
         return;
-    }
     cursor.setPosition(anchorAt);
     cursor.setPosition(caretAt, QTextCursor::KeepAnchor);
     setTextCursor(cursor);

@@ -68,11 +68,14 @@ SearchBar::SearchBar(ReceiveView& view) : QFrame(&view), m_view(view) {
 
     connect(m_pattern, &QLineEdit::textEdited, this, &SearchBar::patternChanged);
     connect(m_matchCase, &QCheckBox::toggled, this, &SearchBar::patternChanged);
-    connect(m_pattern, &QLineEdit::returnPressed, this, [this] {
-        showFound(QApplication::keyboardModifiers() & Qt::ShiftModifier ? findPrevious()
-                                                                        : findNext());
-    });
-    connect(m_next, &QPushButton::clicked, this, [this] { showFound(findNext()); });
+    connect(
+        m_pattern, &QLineEdit::returnPressed, this,
+        [this] {
+            showFound(QApplication::keyboardModifiers() & Qt::ShiftModifier ? findPrevious()
+                                                                            : findNext());
+        });
+    connect(
+        m_next, &QPushButton::clicked, this, [this] { showFound(findNext()); });
     connect(m_previous, &QPushButton::clicked, this, [this] { showFound(findPrevious()); });
     connect(m_close, &QPushButton::clicked, this, &SearchBar::close);
     hide();
@@ -148,22 +151,19 @@ bool SearchBar::findPrevious() {
 // Keys the bar's controls leave (Enter in the text field among them) end here: passed on to
 // the area, they would edit its text.
 void SearchBar::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
+    if (event->key() == Qt::Key_Escape)
         close();
-    }
     event->accept();
 }
 
 SearchBar::JoinedLine SearchBar::joinedLine(int block) const {
     JoinedLine line;
     line.firstBlock = block;
-    while (m_view.continuesInNextBlock(line.firstBlock - 1)) {
+    while (m_view.continuesInNextBlock(line.firstBlock - 1))
         --line.firstBlock;
-    }
     line.lastBlock = line.firstBlock;
-    while (m_view.continuesInNextBlock(line.lastBlock)) {
+    while (m_view.continuesInNextBlock(line.lastBlock))
         ++line.lastBlock;
-    }
     QTextBlock text = m_view.document()->findBlockByNumber(line.firstBlock);
     for (int i = line.firstBlock; i <= line.lastBlock && text.isValid(); ++i) {
         line.blockStarts.append(int(line.text.size()));
@@ -177,9 +177,8 @@ SearchBar::JoinedLine SearchBar::joinedLine(int block) const {
 int SearchBar::documentPosition(const JoinedLine& line, int offset, bool atEnd) const {
     qsizetype index = line.blockStarts.size() - 1;
     while (index > 0 &&
-           (atEnd ? line.blockStarts[index] >= offset : line.blockStarts[index] > offset)) {
+           (atEnd ? line.blockStarts[index] >= offset : line.blockStarts[index] > offset))
         --index;
-    }
     const QTextBlock block = m_view.document()->findBlockByNumber(line.firstBlock + int(index));
     return block.position() + offset - line.blockStarts[index];
 }
@@ -201,9 +200,8 @@ QList<SearchBar::Match> SearchBar::matchesIn(const JoinedLine& line) const {
 // ends, and last the part of the first line that was left.
 bool SearchBar::find(bool backward) {
     m_view.showChanges();
-    if (m_pattern->text().trimmed().isEmpty()) {
+    if (m_pattern->text().trimmed().isEmpty())
         return false;
-    }
     const QTextCursor cursor = m_view.textCursor();
     const int from = backward ? cursor.selectionStart() : cursor.selectionEnd();
     const int blocks = m_view.document()->blockCount();
@@ -217,21 +215,18 @@ bool SearchBar::find(bool backward) {
         std::optional<Match> found;
         for (const Match& match : matchesIn(line)) {
             const bool before = match.start < from;
-            if ((first && before != backward) || (last && before == backward)) {
+            if ((first && before != backward) || (last && before == backward))
                 continue;
-            }
             found = match;
-            if (!backward) {
+            if (!backward)
                 break;
-            }
         }
         if (found) {
             select(*found);
             return true;
         }
-        if (last) {
+        if (last)
             return false;
-        }
         block = backward ? line.firstBlock - 1 : line.lastBlock + 1;
         if (block < 0 || block >= blocks) {
             block = backward ? blocks - 1 : 0;

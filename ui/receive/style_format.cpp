@@ -31,9 +31,8 @@ QColor blend(const QColor& colour, const QColor& background) {
 } // namespace
 
 QColor paletteColour(int index) {
-    if (index < 16) {
+    if (index < 16)
         return QColor::fromRgb(kStandardColours[size_t(index)]);
-    }
     if (index < 232) {
         const auto level = [](int step) { return step == 0 ? 0 : 55 + step * 40; };
         const int cube = index - 16;
@@ -65,18 +64,16 @@ QColor readableColour(QColor colour, const QColor& background) {
     for (int step = 0; step < 20 && contrastRatio(colour, background) < kReadableContrast; ++step) {
         colour = lightBackground ? colour.darker(115) : colour.lighter(125);
         // Black does not lighten: start again from a dark grey.
-        if (!lightBackground && colour.value() == 0) {
+        if (!lightBackground && colour.value() == 0)
             colour = QColor(64, 64, 64);
-        }
     }
     return colour;
 }
 
 QTextCharFormat styleFormat(const TextStyle& style, const QPalette& palette) {
     QTextCharFormat format;
-    if (style.isDefault()) {
+    if (style.isDefault())
         return format;
-    }
     const QColor base = palette.color(QPalette::Base);
     QColor foreground = styleColour(style.foreground).value_or(palette.color(QPalette::Text));
     std::optional<QColor> background = styleColour(style.background);
@@ -86,19 +83,16 @@ QTextCharFormat styleFormat(const TextStyle& style, const QPalette& palette) {
         foreground = under;
     }
     const QColor behind = background.value_or(base);
-    if (background) {
+    if (background)
         format.setBackground(*background);
-    }
     foreground = readableColour(foreground, behind);
-    if (style.has(TextStyle::Faint)) {
+    if (style.has(TextStyle::Faint))
         foreground = blend(foreground, behind);
-    }
     format.setForeground(foreground);
     // Bold strokes the glyphs' outlines: a bold face advances further than the plain one and
     // would draw past where the lines wrap.
-    if (style.has(TextStyle::Bold)) {
+    if (style.has(TextStyle::Bold))
         format.setTextOutline(QPen(foreground, kBoldStroke));
-    }
     format.setFontItalic(style.has(TextStyle::Italic));
     format.setFontUnderline(style.has(TextStyle::Underline));
     return format;

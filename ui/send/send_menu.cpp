@@ -105,8 +105,9 @@ void SendMenu::addHistoryMenu(QMenu& menu) {
         return;
     }
     for (const QString& text : m_choices.history.texts()) {
-        connect(entries->addAction(historyLabel(text)), &QAction::triggered, this,
-                [this, text] { emit historyChosen(text); });
+        connect(
+            entries->addAction(historyLabel(text)), &QAction::triggered, this,
+            [this, text] { emit historyChosen(text); });
     }
     entries->addSeparator();
     connect(entries->addAction(tr("清除历史记录")), &QAction::triggered, this, [this] {

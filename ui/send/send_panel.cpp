@@ -156,9 +156,12 @@ void SendPanel::connectEvents() {
     m_sendBox->installEventFilter(this);
     // The area's menu keeps the edit entries (cut, copy, paste) and adds the send entries; the
     // area reports positions in its viewport.
-    connect(m_sendBox, &Memo::customContextMenuRequested, this, [this](const QPoint& pos) {
-        showMenu(m_sendBox->createStandardContextMenu(), m_sendBox->viewport()->mapToGlobal(pos));
-    });
+    connect(
+        m_sendBox, &Memo::customContextMenuRequested, this,
+        [this](const QPoint& pos) {
+            showMenu(m_sendBox->createStandardContextMenu(),
+                     m_sendBox->viewport()->mapToGlobal(pos));
+        });
     connect(m_sendButton, &QPushButton::customContextMenuRequested, this,
             [this](const QPoint& pos) {
                 showMenu(new QMenu(m_sendButton), m_sendButton->mapToGlobal(pos));
@@ -166,13 +169,18 @@ void SendPanel::connectEvents() {
     connect(m_menu, &SendMenu::quickSendRequested, this, &SendPanel::quickSendRequested);
     connect(m_menu, &SendMenu::checksumChanged, this, &SendPanel::checksumChanged);
     connect(m_menu, &SendMenu::sendFormChanged, this, &SendPanel::showSendMark);
-    connect(m_menu, &SendMenu::moreChecksumsRequested, this, [this] {
-        runGuarded(m_platform, [this] {
-            const ChecksumSetting& current = m_menu->checksum();
-            if (std::optional<Checksum> chosen = askForChecksum(m_platform, current.checksum))
-                m_menu->setChecksum({*chosen, current.turnedRound});
+    connect(
+        m_menu, &SendMenu::moreChecksumsRequested, this,
+        [this] {
+            runGuarded(
+                m_platform,
+                [this] {
+                    const ChecksumSetting& current = m_menu->checksum();
+                    if (std::optional<Checksum> chosen =
+                            askForChecksum(m_platform, current.checksum))
+                        m_menu->setChecksum({*chosen, current.turnedRound});
+                });
         });
-    });
     connect(m_menu, &SendMenu::historyChosen, this,
             [this](const QString& text) { runGuarded(m_platform, [&] { putBack(text); }); });
 }
@@ -220,17 +228,18 @@ void SendPanel::setClock(SteadyClock nowMs) {
 
 // Called by the status strip's buttons, outside the guards of this panel's own events.
 void SendPanel::openFile() {
-    runGuarded(m_platform, [this] { loadChosenFile(); });
+    runGuarded(
+        m_platform, [this] { loadChosenFile(); });
 }
 
 void SendPanel::startOrStopFileSend() {
-    runGuarded(m_platform, [this] { toggleFileSend(); });
+    runGuarded(
+        m_platform, [this] { toggleFileSend(); });
 }
 
 qsizetype SendPanel::sendWholeArea() {
-    if (!m_session.wanted()) {
+    if (!m_session.wanted())
         return 0;
-    }
     // Hex send writes its line breaks itself: no line ending follows the checksum.
     const QByteArrayView ending = m_menu->hexSend() ? QByteArrayView() : m_menu->lineEnding().bytes;
     std::optional<QByteArray> bytes =
@@ -239,9 +248,8 @@ qsizetype SendPanel::sendWholeArea() {
             : withLineEnding(sendAreaBytes(m_sendBox->text(), m_session.textEncoding()), ending);
     if (bytes)
         bytes = withChosenChecksum(*bytes, ending);
-    if (!bytes || bytes->isEmpty()) {
+    if (!bytes || bytes->isEmpty())
         return 0;
-    }
     m_session.write(*bytes);
     emit bytesSent(bytes->size());
     return bytes->size();
@@ -259,9 +267,8 @@ QByteArray SendPanel::withChosenChecksum(const QByteArray& sendBytes,
 
 std::optional<QByteArray> SendPanel::hexBytes() {
     const HexVerdict verdict = parseHexText(m_sendBox->text());
-    if (verdict.valid) {
+    if (verdict.valid)
         return verdict.bytes;
-    }
     m_autoSend->setChecked(false); // runs onAutoSendClicked, which stops Timer2
     m_platform.messageBox(hexErrorMessage(verdict), hexErrorCaption());
     return std::nullopt;
@@ -286,9 +293,8 @@ void SendPanel::onAutoSendClicked() {
     m_timer.setEnabled(true);
     const QString text = m_period->text();
     const std::optional<int32_t> period = toInt32(text);
-    if (!period) {
+    if (!period)
         throwNotAnInteger(text);
-    }
     m_timer.setInterval(*period);
 }
 
@@ -325,17 +331,15 @@ void SendPanel::onTimerTick() {
     try {
         const bool handedOver =
             fileSending && m_session.wanted() ? takeOwedFileSteps() : sendWholeArea() > 0;
-        if (handedOver) {
+        if (handedOver)
             m_tickFailures.forget(); // sending works again: the next failure is news
-        }
     } catch (const SerialError& e) {
         // A failure that repeats on every tick is shown once; the timer ticks on. The positions
         // it kept from being taken are not owed later in one burst.
         if (m_sender.state() == FileSender::State::Sending)
             m_sender.restartPace(m_nowMs(), m_timer.interval());
-        if (m_tickFailures.shouldShow(QString::fromUtf8(e.what()))) {
+        if (m_tickFailures.shouldShow(QString::fromUtf8(e.what())))
             throw;
-        }
     }
 }
 
@@ -365,9 +369,8 @@ bool SendPanel::takeOwedFileSteps() {
 }
 
 void SendPanel::loadChosenFile() {
-    if (!m_platform.executeOpenDialog(m_openDialog)) {
+    if (!m_platform.executeOpenDialog(m_openDialog))
         return;
-    }
     // Read before anything changes: a file that cannot be read leaves every control as it was.
     const QByteArray bytes = withCrLfLineBreaks(readWholeFile(m_openDialog.fileName));
     // Out of file mode first, so the change event of the new text finds no file to cancel; the
@@ -398,9 +401,8 @@ void SendPanel::toggleFileSend() {
         // the loaded text's line breaks use up their positions unsent.
         if (m_menu->hexSend()) {
             const std::optional<QByteArray> bytes = hexBytes();
-            if (!bytes) {
+            if (!bytes)
                 return;
-            }
             m_sender.startAs(m_nowMs(), kFileStepMs, *bytes);
         } else if (const QByteArrayView ending = m_menu->lineEnding().bytes; !ending.isEmpty()) {
             m_sender.startAs(m_nowMs(), kFileStepMs, withLineEnding(m_sender.bytes(), ending));
@@ -428,9 +430,8 @@ void SendPanel::onClearClicked() {
 }
 
 void SendPanel::cancelFileMode() {
-    if (m_sender.state() == FileSender::State::Idle) {
+    if (m_sender.state() == FileSender::State::Idle)
         return; // no file loaded
-    }
     m_sendButton->setEnabled(true);
     m_autoSend->setEnabled(true);
     m_timer.setInterval(kResetPeriodMs);
@@ -441,9 +442,8 @@ void SendPanel::cancelFileMode() {
 }
 
 void SendPanel::showFileState() {
-    if (m_sender.state() == m_shownFileState) {
+    if (m_sender.state() == m_shownFileState)
         return;
-    }
     m_shownFileState = m_sender.state();
     emit fileStateChanged(m_shownFileState);
 }
@@ -459,9 +459,8 @@ void SendPanel::showFileProgress(bool now) {
 }
 
 void SendPanel::showMenu(QMenu* menu, const QPoint& globalPos) {
-    if (!menu->isEmpty()) {
+    if (!menu->isEmpty())
         menu->addSeparator();
-    }
     m_menu->fill(*menu, m_sender.state() == FileSender::State::Sending);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPos);

@@ -197,12 +197,14 @@ void StatusStrip::onClearCountersClicked() {
 
 // Where no browser opens the page, its address in a box to copy it from.
 void StatusStrip::onUpdateClicked() {
-    m_platform.openUrl(kUpdatePage, [strip = QPointer(this)] {
-        if (strip)
-            strip->m_platform.showCopyableText(
-                tr("没有可以打开升级网页的浏览器。请把下面的网址复制到浏览器中打开:"),
-                tr("软件升级"), kUpdatePage.toString());
-    });
+    m_platform.openUrl(
+        kUpdatePage,
+        [strip = QPointer(this)] {
+            if (strip)
+                strip->m_platform.showCopyableText(
+                    tr("没有可以打开升级网页的浏览器。请把下面的网址复制到浏览器中打开:"),
+                    tr("软件升级"), kUpdatePage.toString());
+        });
 }
 
 void StatusStrip::onContactClicked() {

@@ -53,8 +53,9 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
 
     connect(&session, &Session::announced, m_statusStrip, &StatusStrip::countReceiveEvent);
     // While the reader waits for room, the device is held back or drops what it sends.
-    connect(&session, &Session::bufferFilled, m_statusStrip,
-            [this] { m_statusStrip->showBufferFull(Session::kBufferBytes); });
+    connect(
+        &session, &Session::bufferFilled, m_statusStrip,
+        [this] { m_statusStrip->showBufferFull(Session::kBufferBytes); });
     connect(&session, &Session::bufferDrained, m_statusStrip,
             [this] { m_statusStrip->showBufferFull(0); });
     connect(m_sendPanel, &SendPanel::bytesSent, m_statusStrip, &StatusStrip::countSent);
