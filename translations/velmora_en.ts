@@ -723,6 +723,36 @@ then log out and log in again.</translation>
     </message>
 </context>
 <context>
+    <name>PlotExportProgress</name>
+    <message>
+        <source>正在导出 CSV… %p%</source>
+        <translation>Exporting CSV… %p%</translation>
+    </message>
+    <message>
+        <source>取消导出</source>
+        <translation>Cancel export</translation>
+    </message>
+</context>
+<context>
+    <name>PlotReadout</name>
+    <message>
+        <source>第 %1 个</source>
+        <translation>sample %1</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>A %1, B %2, 差 %3: %4</source>
+        <translation>A %1, B %2, difference %3: %4</translation>
+    </message>
+    <message>
+        <source>A %1: %2</source>
+        <translation>A %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>PlotWindow</name>
     <message>
         <source>绘图</source>
@@ -825,22 +855,6 @@ then log out and log in again.</translation>
         <translation>Save PNG</translation>
     </message>
     <message>
-        <source>第 %1 个</source>
-        <translation>sample %1</translation>
-    </message>
-    <message>
-        <source>%1 s</source>
-        <translation>%1 s</translation>
-    </message>
-    <message>
-        <source>A %1, B %2, 差 %3: %4</source>
-        <translation>A %1, B %2, difference %3: %4</translation>
-    </message>
-    <message>
-        <source>A %1: %2</source>
-        <translation>A %1: %2</translation>
-    </message>
-    <message>
         <source>仅按名称取通道</source>
         <translation>Channels from names only</translation>
     </message>
@@ -859,14 +873,6 @@ then log out and log in again.</translation>
     <message>
         <source>所有通道的采样共用的内存;通道越多,每通道保留的采样越少</source>
         <translation>The memory all channels&apos; samples share: the more channels, the fewer samples each keeps</translation>
-    </message>
-    <message>
-        <source>正在导出 CSV… %p%</source>
-        <translation>Exporting CSV… %p%</translation>
-    </message>
-    <message>
-        <source>取消导出</source>
-        <translation>Cancel export</translation>
     </message>
     <message>
         <source>(每通道最多 %1 个采样)</source>

@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/plot/plot_window.h"
 
-#include "core/plot/plot_csv.h"
-#include "core/plot/plot_difference.h"
 #include "ui/platform/guard.h"
 #include "ui/platform/platform.h"
 #include "ui/plot/elided_label.h"
 #include "ui/plot/plot_curves.h"
+#include "ui/plot/plot_export_progress.h"
 #include "ui/plot/plot_legend.h"
+#include "ui/plot/plot_readout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -29,8 +28,6 @@ namespace {
 constexpr int kTickMs = 30;
 // The legend's values change at most this often, so that they can be read.
 constexpr int kLegendMs = 200;
-// The export's progress bar counts in thousandths.
-constexpr int kProgressSteps = 1000;
 // What may arrive while an export runs, far more than a serial line brings meanwhile.
 constexpr qsizetype kMaxWaitingBytes = 64 << 20;
 
@@ -156,19 +153,11 @@ void PlotWindow::buildWidgets() {
     m_status = new ElidedLabel(this);
     m_status->setObjectName("plotStatus");
     m_status->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_exportProgress = new QProgressBar(this);
-    m_exportProgress->setObjectName("plotExportProgress");
-    m_exportProgress->setRange(0, kProgressSteps);
-    m_exportProgress->setMinimumWidth(200);
-    m_exportProgress->hide();
-    m_cancelExport = new QPushButton(this);
-    m_cancelExport->setObjectName("plotCancelExport");
-    m_cancelExport->hide();
+    m_exportProgress = new PlotExportProgress(this);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_readout, 3);
     bottom->addWidget(m_status, 1);
     bottom->addWidget(m_exportProgress);
-    bottom->addWidget(m_cancelExport);
     layout->addLayout(bottom);
 
     for (auto*& line : m_markLines) {
@@ -218,8 +207,6 @@ void PlotWindow::wireEvents() {
     connect(m_namesOnly, &QCheckBox::toggled, this, [this](bool namesOnly) {
         runGuarded(m_platform, [this, namesOnly] { setNamesOnly(namesOnly); });
     });
-    connectGuarded(m_platform, m_cancelExport, &QPushButton::clicked, this,
-                   &PlotWindow::cancelExport);
     connect(m_legend, &PlotLegend::shownChanged, this, [this](int channel, bool shown) {
         if (channel < m_plot->graphCount())
             m_plot->graph(channel)->setVisible(shown);
@@ -259,12 +246,10 @@ void PlotWindow::retranslate() {
     m_memoryLabel->setText(tr("内存上限"));
     m_memory->setSuffix(tr(" MB"));
     m_memory->setToolTip(tr("所有通道的采样共用的内存;通道越多,每通道保留的采样越少"));
-    m_exportProgress->setFormat(tr("正在导出 CSV… %p%"));
-    m_cancelExport->setText(tr("取消导出"));
+    m_exportProgress->retranslate();
     // The bottom row is as high with the export's progress shown as without, so that the plot
-    // keeps its size (and is not drawn anew) when an export starts. Their captions count.
-    m_status->setMinimumHeight(
-        std::max(m_exportProgress->sizeHint().height(), m_cancelExport->sizeHint().height()));
+    // keeps its size (and is not drawn anew) when an export starts. Its captions count.
+    m_status->setMinimumHeight(m_exportProgress->sizeHint().height());
     m_exportCsv->setText(tr("导出 CSV…"));
     m_savePng->setText(tr("保存 PNG…"));
     m_plot->setToolTip(tr("暂停后:滚轮缩放,拖动平移,单击设置标记 A 和 B"));
@@ -524,21 +509,13 @@ void PlotWindow::exportCsv() {
     m_choices.csvFile = dialog.fileName;
     m_choices.save();
     m_export = new PlotCsvExport(m_samples, dialog.fileName, this);
-    connect(
-        m_export, &PlotCsvExport::progressed, this,
-        [this](qint64 written) {
-            runGuarded(
-                m_platform, [this, written] { onExportProgressed(written); });
-        });
     connect(m_export, &PlotCsvExport::finished, this,
             [this](PlotCsvExport::Outcome outcome, const QString& failure) {
                 runGuarded(m_platform,
                            [this, outcome, failure] { onExportFinished(outcome, failure); });
             });
     enableChanges(false);
-    m_exportProgress->setValue(0);
-    m_exportProgress->show();
-    m_cancelExport->show();
+    m_exportProgress->follow(*m_export);
     m_export->start();
 }
 
@@ -548,23 +525,10 @@ void PlotWindow::enableChanges(bool enabled) {
         control->setEnabled(enabled);
 }
 
-// The file stays as it was; the export ends after the block it is writing.
-void PlotWindow::cancelExport() {
-    if (m_export)
-        m_export->cancel();
-}
-
-void PlotWindow::onExportProgressed(qint64 written) {
-    const qint64 total = std::max<qint64>(m_export->sampleCount(), 1);
-    m_exportProgress->setValue(int(written * kProgressSteps / total));
-}
-
 void PlotWindow::onExportFinished(PlotCsvExport::Outcome outcome, const QString& failure) {
     const QString fileName = m_export->fileName();
     m_export->deleteLater();
     m_export = nullptr;
-    m_exportProgress->hide();
-    m_cancelExport->hide();
     enableChanges(true);
     // What arrived meanwhile is plotted now, timed as it arrived.
     for (const ReceivedChunk& chunk : std::exchange(m_waiting, {}))
@@ -588,57 +552,12 @@ void PlotWindow::savePng() {
         m_platform.messageBox(tr("无法写入文件 %1").arg(dialog.fileName), tr("保存 PNG"));
 }
 
-std::optional<double> PlotWindow::valueAt(int channel, double key) const {
-    const qsizetype after =
-        m_choices.bySample
-            ? m_samples.firstFromLine(channel, qint64(std::floor(key)) + 1)
-            : m_samples.firstAtOrAfterTime(channel, qint64(std::floor(key * 1000)) + 1);
-    if (after == 0)
-        return std::nullopt;
-    return m_samples.value(channel, after - 1);
-}
-
-QString PlotWindow::keyText(double key) const {
-    return m_choices.bySample ? tr("第 %1 个").arg(qint64(std::floor(key)))
-                              : tr("%1 s").arg(key, 0, 'f', 3);
-}
-
 // Under the pointer while paused: its key and every shown channel's value there; and the two
 // marks with their differences.
 void PlotWindow::showReadout(std::optional<double> hovered) {
-    QStringList parts;
-    auto valuesAt = [this](double key) {
-        QStringList values;
-        for (int channel = 0; channel < m_samples.channelCount(); ++channel) {
-            if (!m_legend->isShown(channel))
-                continue;
-            if (const auto value = valueAt(channel, key))
-                values << m_samples.channelName(channel) + u' ' +
-                              QString::fromLatin1(csvNumber(*value));
-        }
-        return values.join(u"  ");
-    };
-    if (hovered)
-        parts << keyText(*hovered) + QStringLiteral(": ") + valuesAt(*hovered);
-    if (m_marks[0] && m_marks[1]) {
-        const double a = *m_marks[0];
-        const double b = *m_marks[1];
-        QStringList differences;
-        for (int channel = 0; channel < m_samples.channelCount(); ++channel) {
-            const auto va = valueAt(channel, a);
-            const auto vb = valueAt(channel, b);
-            if (va && vb && m_legend->isShown(channel))
-                differences << m_samples.channelName(channel) + u' ' + plotDifferenceText(*va, *vb);
-        }
-        const QString span = m_choices.bySample
-                                 ? QString::number(qint64(std::floor(b)) - qint64(std::floor(a)))
-                                 : tr("%1 s").arg(b - a, 0, 'f', 3);
-        parts << tr("A %1, B %2, 差 %3: %4")
-                     .arg(keyText(a), keyText(b), span, differences.join(u"  "));
-    } else if (m_marks[0]) {
-        parts << tr("A %1: %2").arg(keyText(*m_marks[0]), valuesAt(*m_marks[0]));
-    }
-    m_readout->setText(parts.join(u"   |   "));
+    const PlotReadout readout(
+        m_samples, [this](int channel) { return m_legend->isShown(channel); }, m_choices.bySample);
+    m_readout->setText(readout.text(hovered, m_marks));
     for (int i = 0; i < 2; ++i) {
         m_markLines[i]->setVisible(m_marks[i].has_value());
         if (m_marks[i]) {

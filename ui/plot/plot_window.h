@@ -9,9 +9,12 @@
 #include "core/receive/received_chunk.h"
 #include "core/text_encoding.h"
 #include "ui/plot/plot_choices.h"
+#include "ui/plot/plot_readout.h"
 
+#include "ui/plot/plot_readout.h"
 #include <QElapsedTimer>
 #include <QTimer>
+
 #include <QWidget>
 #include <optional>
 #include <utility>
@@ -19,6 +22,7 @@
 
 class ElidedLabel;
 class Platform;
+class PlotExportProgress;
 class PlotLegend;
 class QCheckBox;
 class QComboBox;
@@ -26,7 +30,6 @@ class QCPItemStraightLine;
 class QCustomPlot;
 class QLabel;
 class QMouseEvent;
-class QProgressBar;
 class QPushButton;
 class QSpinBox;
 
@@ -78,8 +81,6 @@ class PlotWindow : public QWidget {
     void pauseOrResume();
     void clear();
     void exportCsv();
-    void cancelExport();
-    void onExportProgressed(qint64 written);
     void onExportFinished(PlotCsvExport::Outcome outcome, const QString& failure);
     // The samples may change while no export runs.
     void enableChanges(bool enabled);
@@ -98,8 +99,6 @@ class PlotWindow : public QWidget {
     void onPlotMousePress(QMouseEvent* event);
     void onPlotMouseRelease(QMouseEvent* event);
     // A channel's value at a key: its last sample at or before it.
-    [[nodiscard]] std::optional<double> valueAt(int channel, double key) const;
-    [[nodiscard]] QString keyText(double key) const;
     void showReadout(std::optional<double> hovered);
 
     Platform& m_platform;
@@ -129,8 +128,7 @@ class PlotWindow : public QWidget {
     PlotLegend* m_legend = nullptr;
     QLabel* m_readout = nullptr;
     ElidedLabel* m_status = nullptr;
-    QProgressBar* m_exportProgress = nullptr;
-    QPushButton* m_cancelExport = nullptr;
+    PlotExportProgress* m_exportProgress = nullptr;
     // The CSV export being written, owned by the window; none while idle. It reads the samples
     // where they are: what arrives meanwhile waits here, up to kMaxWaitingBytes, and the
     // controls that would change the samples are disabled.
@@ -149,7 +147,7 @@ class PlotWindow : public QWidget {
     quint64 m_legendRevision = ~quint64(0);
     bool m_paused = false;
     bool m_settingRange = false;
-    std::optional<double> m_marks[2];
+    PlotReadout::Marks m_marks;
     int m_nextMark = 0;
     QPoint m_pressedAt;
 };
