@@ -2,6 +2,7 @@
 #include "serial/any_serial_port.h"
 #include "serial/network_port.h"
 #include "session/session.h"
+#include "support/chunk_collector.h"
 #include "support/error_of.h"
 #include "support/port_server.h"
 #include "support/pty_pair.h"
@@ -40,17 +41,6 @@ QByteArray randomBytesRichInFF(qsizetype size) {
     }
     return bytes;
 }
-
-// A listener that needs every chunk and keeps the bytes.
-class Collector : public QObject {
-  public:
-    explicit Collector(Session& session) {
-        connect(&session, &Session::received, this,
-                [this](const ReceivedChunk& chunk) { bytes += chunk.bytes; });
-        session.setDemand(this, true);
-    }
-    QByteArray bytes;
-};
 
 // A network port read by a session, as the window has it: the session's reader also takes the
 // server's replies out of the stream.
@@ -139,7 +129,7 @@ void TestRemotePort::bytesPassExactlyBothWays() {
     Session session(serialPort);
     session.setPortNumber(kCom);
     session.open();
-    Collector collector(session);
+    ChunkCollector collector(session);
     const QByteArray bytes = randomBytesRichInFF(1024 * 1024);
 
     session.write(bytes);
@@ -252,7 +242,7 @@ void TestRemotePort::modemLinesFollowAndBreakIsSent() {
     pointComAt(QStringLiteral("rfc2217://localhost:%1").arg(serverPort));
     ReadPort read;
     NetworkPort& port = read.port;
-    Collector collector(read.session);
+    ChunkCollector collector(read.session);
     QSignalSpy notTaken(&port, &SerialPort::settingNotTaken);
     read.open(QStringLiteral("115200,O,7,2"));
     QTRY_COMPARE_WITH_TIMEOUT(port.serverSettings().parity, std::optional(Parity::Odd), kLongMs);
@@ -335,7 +325,7 @@ void TestRemotePort::droppedConnectionFailsOnceAndReconnects() {
     QSignalSpy waits(&session, &Session::deviceWaitChanged);
     session.setPortNumber(kCom);
     session.open();
-    Collector collector(session);
+    ChunkCollector collector(session);
 
     std::atomic<bool> stop{false};
     // Writes what the device takes until told to stop, also once nobody reads it.

@@ -2,6 +2,7 @@
 #include "serial/qt_serial_port.h"
 #include "session/receive_buffer.h"
 #include "session/session.h"
+#include "support/chunk_collector.h"
 #include "support/error_of.h"
 #include "support/fake_serial_port.h"
 #include "support/pty_pair.h"
@@ -15,17 +16,6 @@
 #include <thread>
 
 namespace {
-
-// A listener that needs every chunk and keeps the bytes.
-class Collector : public QObject {
-  public:
-    explicit Collector(Session& session) {
-        connect(&session, &Session::received, this,
-                [this](const ReceivedChunk& chunk) { bytes += chunk.bytes; });
-        session.setDemand(this, true);
-    }
-    QByteArray bytes;
-};
 
 // Numbered lines, different for each source, so that a lost, doubled or foreign byte shows.
 QByteArray flood(const QByteArray& source, qsizetype size) {
@@ -68,8 +58,8 @@ class TestSession : public QObject {
 void TestSession::twoSessionsEachGetExactlyTheirOwnBytes() {
     PtySession first(1);
     PtySession second(2);
-    Collector fromFirst(first.session);
-    Collector fromSecond(second.session);
+    ChunkCollector fromFirst(first.session);
+    ChunkCollector fromSecond(second.session);
     const QByteArray one = flood("first", 1024 * 1024);
     const QByteArray two = flood("second", 1024 * 1024);
     std::thread writeOne([&] { first.pty.writeAllAtMaster(one); });
@@ -87,7 +77,7 @@ void TestSession::twoSessionsEachGetExactlyTheirOwnBytes() {
 // How long the writer was held back at most is printed, not asserted (bench/ measures it).
 void TestSession::busyWindowLosesNothingAndHoldsNoWriterBack() {
     PtySession device(1);
-    Collector heard(device.session);
+    ChunkCollector heard(device.session);
     // Busy from the first byte on: the whole flood may arrive within the first second.
     const auto holdBusy = [] { QThread::msleep(1000); };
     QTimer busy;
