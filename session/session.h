@@ -2,9 +2,9 @@
 #pragma once
 
 #include "core/line_settings.h"
-#include "core/quick_send/received_text.h"
 #include "core/receive/chunk_timing.h"
 #include "core/receive/received_chunk.h"
+#include "core/received_text.h"
 #include "serial/serial_port.h"
 #include "session/port_reader.h"
 #include "session/receive_buffer.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/quick_send/received_text.h"
 #include "core/quick_send/sequence_runner.h"
+#include "core/received_text.h"
 
 #include <QTest>
 #include <stdexcept>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/quick_send/received_text.h"
+#include "core/received_text.h"
 
 void ReceivedText::setEncoding(TextEncoding encoding) {
     switch (encoding) {
