@@ -111,6 +111,10 @@ void Session::reopen() {
 void Session::startReading() {
     ++m_generation;
     m_fullNoticed.store(false);
+    {
+        const std::lock_guard lock(m_timingLock);
+        m_timing.markOpened();
+    }
     m_reader.start(m_port.input());
 }
 

@@ -321,6 +321,20 @@ void ReceiveView::setTimestampsShown(bool shown) {
     sizeGutter();
 }
 
+void ReceiveView::setTimestampForm(TimestampForm form) {
+    if (form == m_timestampForm)
+        return;
+    m_timestampForm = form;
+    sizeGutter();
+    m_gutter->update();
+}
+
+int ReceiveView::timeWidth() const {
+    return m_timestampsShown ? fontMetrics().horizontalAdvance(
+                                   QString(timestampPrefixLength(m_timestampForm), u'0'))
+                             : 0;
+}
+
 void ReceiveView::setLineNotes(int columns, std::function<QString(qint64)> note, int widthPercent) {
     m_noteColumns = columns;
     m_noteWidthPercent = columns > 0 ? widthPercent : 0;
@@ -339,8 +353,7 @@ void ReceiveView::updateLineNotes() {
 
 void ReceiveView::sizeGutter() {
     const QFontMetrics metrics(font());
-    const int timeWidth =
-        m_timestampsShown ? metrics.horizontalAdvance(QString(kTimestampPrefixLength, u'0')) : 0;
+    const int timeWidth = this->timeWidth();
     // The share is of the whole width, the times' strip included: the text keeps its width
     // whether the times are shown or not.
     const int areaWidth = contentsRect().width() - verticalScrollBar()->sizeHint().width() -
@@ -405,9 +418,7 @@ void ReceiveView::paintTimestamps(QWidget& gutter, const QRect& area) {
     painter.setFont(font());
     const int margin = int(document()->documentMargin());
     const int height = fontMetrics().height();
-    const int timeWidth =
-        m_timestampsShown ? fontMetrics().horizontalAdvance(QString(kTimestampPrefixLength, u'0'))
-                          : 0;
+    const int timeWidth = this->timeWidth();
     // A note that begins above the view may go on in the rows of lines in view.
     QTextBlock block = firstVisibleBlock();
     for (int back = 1;
@@ -425,7 +436,7 @@ void ReceiveView::paintTimestamps(QWidget& gutter, const QRect& area) {
         if (m_timestampsShown) {
             painter.setPen(kDimmed);
             painter.drawText(QRect(margin, top, timeWidth, height), Qt::AlignLeft | Qt::AlignTop,
-                             QString::fromLatin1(timestampPrefix(m_lines.line(line).time)));
+                             QString::fromLatin1(m_lines.timestamp(line, m_timestampForm)));
         }
         const QStringList rows = noteRows(line);
         if (rows.isEmpty())
