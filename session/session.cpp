@@ -260,6 +260,11 @@ void Session::setClock(ChunkTiming::Clock clock) {
     m_timing = ChunkTiming(std::move(clock));
 }
 
+void Session::setMicrosecondClock(ChunkTiming::Clock clock) {
+    const std::lock_guard lock(m_timingLock);
+    m_timing = ChunkTiming::fromMicroseconds(std::move(clock));
+}
+
 void Session::onArrived() {
     for (int n = m_unannounced.exchange(0); n > 0; --n)
         emit announced();

@@ -329,6 +329,12 @@ void ReceiveView::setTimestampForm(TimestampForm form) {
     m_gutter->update();
 }
 
+QString ReceiveView::timestampText(int line) const {
+    if (line >= m_lines.count() || !m_lines.startsTextLine(line) || m_lines.line(line).time < 0)
+        return {};
+    return QString::fromLatin1(m_lines.timestamp(line, m_timestampForm));
+}
+
 int ReceiveView::timeWidth() const {
     return m_timestampsShown ? fontMetrics().horizontalAdvance(
                                    QString(timestampPrefixLength(m_timestampForm), u'0'))
@@ -431,12 +437,13 @@ void ReceiveView::paintTimestamps(QWidget& gutter, const QRect& area) {
             break;
         // The widget may still show lines that the model has changed since.
         const int line = block.blockNumber();
-        if (line >= m_lines.count() || !m_lines.startsTextLine(line) || m_lines.line(line).time < 0)
+        const QString time = timestampText(line);
+        if (time.isEmpty())
             continue;
         if (m_timestampsShown) {
             painter.setPen(kDimmed);
             painter.drawText(QRect(margin, top, timeWidth, height), Qt::AlignLeft | Qt::AlignTop,
-                             QString::fromLatin1(m_lines.timestamp(line, m_timestampForm)));
+                             time);
         }
         const QStringList rows = noteRows(line);
         if (rows.isEmpty())

@@ -59,6 +59,8 @@ class ReceiveView : public QPlainTextEdit {
     // The form the times take, shown or not.
     void setTimestampForm(TimestampForm form);
     [[nodiscard]] TimestampForm timestampForm() const { return m_timestampForm; }
+    // The time drawn beside a line in the form; empty beside a line that shows none.
+    [[nodiscard]] QString timestampText(int line) const;
     // Beside each line that starts a line of text, after its time, the note that note gives
     // for the line's arrival time (an empty text: none), in a strip this many columns wide, or
     // as wide as makes the times and the notes this share of the area's width in percent when
