@@ -45,6 +45,7 @@ class TestReceiveTimestampForms : public QObject {
     void gutterAndSaveShowTheChosenForm_data();
     void gutterAndSaveShowTheChosenForm();
     void timeSinceTheOpenStartsAgainAtEachOpen();
+    void unknownStoredFormReadsAsTheClock();
 
   private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -145,6 +146,14 @@ void TestReceiveTimestampForms::timeSinceTheOpenStartsAgainAtEachOpen() {
     QCOMPARE(f.view()->timestampText(0), "[    0.000005] ");
     QCOMPARE(f.view()->timestampText(1), "[    0.000007] ");
     QCOMPARE(f.view()->timestampText(2), "[    1.250000] ");
+}
+
+void TestReceiveTimestampForms::unknownStoredFormReadsAsTheClock() {
+    QSettings().setValue(SettingsKeys::Receive::TimestampForm, "sinceSunrise");
+    QCOMPARE(ReceiveChoices::load().timestampForm, TimestampForm::Clock);
+    Fixture f;
+    QCOMPARE(f.view()->timestampForm(), TimestampForm::Clock);
+    QVERIFY(formChoice(f, TimestampForm::Clock)->isChecked());
 }
 
 QTEST_MAIN(TestReceiveTimestampForms)
