@@ -111,6 +111,10 @@ void Session::reopen() {
 void Session::startReading() {
     ++m_generation;
     m_fullNoticed.store(false);
+    {
+        const std::lock_guard lock(m_timingLock);
+        m_timing.markOpened();
+    }
     m_reader.start(m_port.input());
 }
 
@@ -254,6 +258,11 @@ void Session::setLineSettings(const LineSettings& settings) {
 void Session::setClock(ChunkTiming::Clock clock) {
     const std::lock_guard lock(m_timingLock);
     m_timing = ChunkTiming(std::move(clock));
+}
+
+void Session::setMicrosecondClock(ChunkTiming::Clock clock) {
+    const std::lock_guard lock(m_timingLock);
+    m_timing = ChunkTiming::fromMicroseconds(std::move(clock));
 }
 
 void Session::onArrived() {

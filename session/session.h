@@ -120,6 +120,8 @@ class Session : public QObject {
     void setFrameGapMs(int ms) { m_frameGapMs.store(ms); }
     // The clock that times chunks (milliseconds since the epoch); called on the reader's thread.
     void setClock(ChunkTiming::Clock clock);
+    // The same in microseconds since the epoch.
+    void setMicrosecondClock(ChunkTiming::Clock clock);
     // How many bytes the buffer holds at most (kBufferBytes unless changed).
     void setBufferBytes(qsizetype bytes) { m_buffer.setCapacity(bytes); }
 

@@ -1411,6 +1411,26 @@ Capture stopped; receiving goes on.</translation>
         <source>正在记录到文件 %1,已写入 %2 字节</source>
         <translation>Capturing to %1, %2 bytes written</translation>
     </message>
+    <message>
+        <source>时间戳格式</source>
+        <translation>Timestamp format</translation>
+    </message>
+    <message>
+        <source>时:分:秒.毫秒</source>
+        <translation>HH:MM:SS.mmm</translation>
+    </message>
+    <message>
+        <source>时:分:秒.微秒</source>
+        <translation>HH:MM:SS.mmmmmm</translation>
+    </message>
+    <message>
+        <source>距上一行(秒)</source>
+        <translation>Since previous line (s)</translation>
+    </message>
+    <message>
+        <source>距打开端口(秒)</source>
+        <translation>Since port opened (s)</translation>
+    </message>
 </context>
 <context>
     <name>ReceiveView</name>

@@ -3,7 +3,6 @@
 
 #include "core/receive/appended_units.h"
 #include "core/receive/format_received_byte.h"
-#include "core/receive/timestamp.h"
 
 #include <algorithm>
 #include <utility>
@@ -353,19 +352,22 @@ DisplayLine& ReceiveLines::newLine(std::vector<DisplayLine>& lines) {
     line.units = 0;
     line.wrapped = false;
     line.time = -1;
+    line.stamp = {};
     return line;
 }
 
 QByteArray ReceiveLines::text(bool withTimestamps,
-                              const std::function<QByteArray(qint64 time)>& note) const {
+                              const std::function<QByteArray(qint64 time)>& note,
+                              TimestampForm form) const {
     QByteArray result;
     qsizetype size = 0;
     for (const DisplayLine& line : m_lines)
-        size += qsizetype(line.bytes.size()) + 2 + (withTimestamps ? kTimestampPrefixLength : 0);
+        size +=
+            qsizetype(line.bytes.size()) + 2 + (withTimestamps ? timestampPrefixLength(form) : 0);
     result.reserve(size);
     for (size_t i = 0; i < m_lines.size(); ++i) {
         if (withTimestamps && m_lines[i].time >= 0 && startsTextLine(int(i))) {
-            result.append(timestampPrefix(m_lines[i].time));
+            result.append(timestamp(int(i), form));
             if (note && firstOfItsTime(int(i)))
                 result.append(note(m_lines[i].time));
         }
@@ -374,6 +376,16 @@ QByteArray ReceiveLines::text(bool withTimestamps,
             result.append("\r\n", 2);
     }
     return result;
+}
+
+QByteArray ReceiveLines::timestamp(int index, TimestampForm form) const {
+    qint64 previous = -1;
+    if (form == TimestampForm::SincePrevious) {
+        for (int i = index - 1; i >= 0 && previous < 0; --i)
+            if (m_lines[size_t(i)].time >= 0 && startsTextLine(i))
+                previous = m_lines[size_t(i)].stamp.usecs;
+    }
+    return timestampPrefix(form, m_lines[size_t(index)].stamp, previous);
 }
 
 bool ReceiveLines::firstOfItsTime(int index) const {
@@ -484,6 +496,7 @@ void ReceiveLines::markChanged(int index) {
 ReceiveLines::TextLine ReceiveLines::joinedTextLine(int first, int last) const {
     TextLine joined;
     joined.time = m_lines[size_t(first)].time;
+    joined.stamp = m_lines[size_t(first)].stamp;
     for (int i = first; i <= last; ++i)
         joined.appendText(m_lines[size_t(i)].bytes, m_lines[size_t(i)]);
     return joined;
@@ -514,6 +527,8 @@ void ReceiveLines::wrapInto(const TextLine& textLine, std::vector<DisplayLine>& 
         placeUnit(out, unit, lone != textLine.loneLeads.end() && *lone == offset, style);
     };
     forEachStyledUnit(textLine.bytes, textLine, visit);
-    for (size_t i = first; i < out.size(); ++i)
+    for (size_t i = first; i < out.size(); ++i) {
         out[i].time = textLine.time;
+        out[i].stamp = textLine.stamp;
+    }
 }

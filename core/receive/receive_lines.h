@@ -5,6 +5,7 @@
 #include "core/receive/display_format.h"
 #include "core/receive/display_unit.h"
 #include "core/receive/line_marks.h"
+#include "core/receive/timestamp.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -28,6 +29,7 @@ struct DisplayLine : LineMarks {
     // When the first byte of the line arrived (milliseconds since the epoch), or the line
     // feed that ended it while it was still empty; -1 for a line the user made.
     qint64 time = -1;
+    LineStamp stamp; // the same time to the microsecond, and the open of the port
 
     friend bool operator==(const DisplayLine&, const DisplayLine&) = default;
 };
@@ -75,15 +77,24 @@ class ReceiveLines {
     qsizetype appendItemsWhileFitting(DisplayFormat format, QByteArrayView bytes);
     // Empties the area: 0 lines.
     void clear();
-    // The arrival time of the bytes appended from now on, kept by the lines they start.
-    void setArrivalTime(qint64 msecsSinceEpoch) { m_arrivalTime = msecsSinceEpoch; }
+    // The arrival time of the bytes appended from now on, kept by the lines they start; without
+    // a stamp, the time's millisecond to the microsecond and no open known.
+    void setArrivalTime(qint64 msecsSinceEpoch, LineStamp stamp = {}) {
+        m_arrivalTime = msecsSinceEpoch;
+        if (stamp.usecs < 0 && msecsSinceEpoch >= 0)
+            stamp.usecs = msecsSinceEpoch * 1000;
+        m_arrivalStamp = stamp;
+    }
 
     // The area's text: CR LF between lines, a wrapped line as one, nothing added. With
-    // timestamps, each line that has a time starts with it ("[HH:MM:SS.mmm] "), the first line
-    // of that time followed by the note given for it, if any.
-    [[nodiscard]] QByteArray
-    text(bool withTimestamps = false,
-         const std::function<QByteArray(qint64 time)>& note = nullptr) const;
+    // timestamps, each line that has a time starts with it in the form ("[HH:MM:SS.mmm] "), the
+    // first line of that time followed by the note given for it, if any.
+    [[nodiscard]] QByteArray text(bool withTimestamps = false,
+                                  const std::function<QByteArray(qint64 time)>& note = nullptr,
+                                  TimestampForm form = TimestampForm::Clock) const;
+    // The mark of a line that starts a line of text and has a time, in the form; the time since
+    // the line before is from the nearest such line above it.
+    [[nodiscard]] QByteArray timestamp(int index, TimestampForm form) const;
     // Whether the line starts a line of text (the break before it is no wrap).
     [[nodiscard]] bool startsTextLine(int index) const {
         return index == 0 || !m_lines[size_t(index - 1)].wrapped;
@@ -140,6 +151,7 @@ class ReceiveLines {
     struct TextLine : LineMarks {
         std::string bytes;
         qint64 time = -1;
+        LineStamp stamp;
 
         // Appends bytes with their marks.
         void appendText(std::string_view text, const LineMarks& marks) {
@@ -160,8 +172,10 @@ class ReceiveLines {
     void place(QByteArrayView unit, bool lone);
     // Gives the last line the time of the bytes arriving unless it has one.
     void stampLast() {
-        if (DisplayLine& last = m_lines.back(); last.time < 0)
+        if (DisplayLine& last = m_lines.back(); last.time < 0) {
             last.time = m_arrivalTime;
+            last.stamp = m_arrivalStamp;
+        }
     }
     // Adds an empty line at the end of lines, on the storage of a line that clear() emptied
     // when there is one: a stream that fills and empties the area allocates nothing per line.
@@ -195,6 +209,7 @@ class ReceiveLines {
     // measured when first needed; -1 until then.
     std::array<std::array<int, 256>, 2> m_itemWidths;
     qint64 m_arrivalTime = -1;
+    LineStamp m_arrivalStamp;
     AnsiColours m_colours;
     int m_changedFrom = INT_MAX;
     std::function<void()> m_listener;

@@ -45,7 +45,7 @@ bool ReceiveModel::showHeld() {
 // at the end of the chunk takes its partner from the next chunk: when none waits yet, it is
 // given a short while to arrive, and then shown alone.
 void ReceiveModel::show(const ReceivedChunk& chunk) {
-    m_lines.setArrivalTime(chunk.arrival.time);
+    m_lines.setArrivalTime(chunk.arrival.time, {chunk.arrival.usecs, chunk.arrival.openedUsecs});
     if (chunk.arrival.startsFrame)
         m_decoder.startFrame(m_lines);
     m_decoder.feed(m_lines, chunk.bytes);

@@ -17,6 +17,13 @@ qint64 at(int hours, int minutes, int seconds, int ms) {
     return QDateTime(QDate(2026, 12, 14), QTime(hours, minutes, seconds, ms)).toMSecsSinceEpoch();
 }
 
+// Microseconds since the epoch of a local time on the day, or on the day after it.
+qint64 atUs(int hours, int minutes, int seconds, int ms, int us, int day = 14) {
+    return QDateTime(QDate(2026, 12, day), QTime(hours, minutes, seconds, ms)).toMSecsSinceEpoch() *
+               1000 +
+           us;
+}
+
 QByteArray prefix(qint64 time) {
     return timestampPrefix(time);
 }
@@ -32,6 +39,11 @@ struct Feed {
             decoder.startFrame(lines);
         decoder.feed(lines, bytes);
     }
+    // A chunk timed to the microsecond, from a port opened at opened.
+    void chunkAt(qint64 usecs, qint64 opened, const QByteArray& bytes) {
+        lines.setArrivalTime(usecs / 1000, {usecs, opened});
+        decoder.feed(lines, bytes);
+    }
 };
 
 } // namespace
@@ -42,6 +54,11 @@ class TestReceiveTiming : public QObject {
   private slots:
     void prefixIsLocalTimeToTheMillisecond_data();
     void prefixIsLocalTimeToTheMillisecond();
+    void eachFormOfTheMark_data();
+    void eachFormOfTheMark();
+    void linesAreMarkedInTheFormThroughRewrapping_data();
+    void linesAreMarkedInTheFormThroughRewrapping();
+    void timeSinceTheOpenCountsFromEachOpen();
     void silenceStartsAFrame_data();
     void silenceStartsAFrame();
     void eachLineKeepsTheTimeOfItsFirstByte();
@@ -63,6 +80,124 @@ void TestReceiveTiming::prefixIsLocalTimeToTheMillisecond() {
     QFETCH(QByteArray, expected);
     QCOMPARE(timestampPrefix(time), expected);
     QCOMPARE(timestampPrefix(time).size(), kTimestampPrefixLength);
+}
+
+// A line's stamp and the line before's arrival (-1: none), in each form.
+void TestReceiveTiming::eachFormOfTheMark_data() {
+    QTest::addColumn<TimestampForm>("form");
+    QTest::addColumn<qint64>("usecs");
+    QTest::addColumn<qint64>("opened");
+    QTest::addColumn<qint64>("previous");
+    QTest::addColumn<QByteArray>("expected");
+    const qint64 t = atUs(9, 5, 7, 42, 7);
+    const qint64 lastOfDay = atUs(23, 59, 59, 999, 999);
+    const qint64 nextDay = atUs(0, 0, 0, 0, 1, 15);
+    using F = TimestampForm;
+    QTest::newRow("clock") << F::Clock << t << t << t << QByteArray("[09:05:07.042] ");
+    QTest::newRow("microseconds") << F::Microseconds << t << t << t
+                                  << QByteArray("[09:05:07.042007] ");
+    QTest::newRow("microseconds, last of the day")
+        << F::Microseconds << lastOfDay << t << t << QByteArray("[23:59:59.999999] ");
+    QTest::newRow("microseconds, the day after")
+        << F::Microseconds << nextDay << t << lastOfDay << QByteArray("[00:00:00.000001] ");
+    QTest::newRow("since previous")
+        << F::SincePrevious << t + 1234 << t << t << QByteArray("[+0.001234] ");
+    QTest::newRow("since previous, first line")
+        << F::SincePrevious << t << t << qint64(-1) << QByteArray("[+0.000000] ");
+    QTest::newRow("since previous, over midnight")
+        << F::SincePrevious << nextDay << t << lastOfDay << QByteArray("[+0.000002] ");
+    QTest::newRow("since previous, an hour")
+        << F::SincePrevious << t + 3'723'000'001 << t << t << QByteArray("[+3723.000001] ");
+    QTest::newRow("since previous, clock set back")
+        << F::SincePrevious << t - 500 << t << t << QByteArray("[-0.000500] ");
+    QTest::newRow("since open") << F::SinceOpen << t + 12'345'678 << t << t
+                                << QByteArray("[   12.345678] ");
+    QTest::newRow("since open, at the open")
+        << F::SinceOpen << t << t << qint64(-1) << QByteArray("[    0.000000] ");
+    QTest::newRow("since open, over midnight") << F::SinceOpen << nextDay << atUs(23, 59, 58, 0, 0)
+                                               << lastOfDay << QByteArray("[    2.000001] ");
+    QTest::newRow("since open, open not known")
+        << F::SinceOpen << t << qint64(-1) << qint64(-1) << QByteArray("[    0.000000] ");
+}
+
+void TestReceiveTiming::eachFormOfTheMark() {
+    QFETCH(TimestampForm, form);
+    QFETCH(qint64, usecs);
+    QFETCH(qint64, opened);
+    QFETCH(qint64, previous);
+    QFETCH(QByteArray, expected);
+    const QByteArray mark = timestampPrefix(form, {usecs, opened}, previous);
+    QCOMPARE(mark, expected);
+    // The durations' widths vary; the room kept for them holds five digits of seconds.
+    if (form == TimestampForm::SincePrevious)
+        QVERIFY(mark.size() <= timestampPrefixLength(form));
+    else
+        QCOMPARE(mark.size(), timestampPrefixLength(form));
+}
+
+// Lines from chunks timed to the microsecond, one of them wrapped: a wrapped line's rest has
+// no mark, and the time since the line before skips it.
+void TestReceiveTiming::linesAreMarkedInTheFormThroughRewrapping_data() {
+    QTest::addColumn<TimestampForm>("form");
+    QTest::addColumn<QByteArrayList>("marks");
+    QTest::newRow("clock") << TimestampForm::Clock
+                           << QByteArrayList{"[08:00:00.000] ", "[08:00:00.000] ",
+                                             "[08:00:01.500] ", "[08:00:02.000] "};
+    QTest::newRow("microseconds") << TimestampForm::Microseconds
+                                  << QByteArrayList{"[08:00:00.000100] ", "[08:00:00.000100] ",
+                                                    "[08:00:01.500000] ", "[08:00:02.000050] "};
+    QTest::newRow("since previous")
+        << TimestampForm::SincePrevious
+        << QByteArrayList{"[+0.000000] ", "[+0.000000] ", "[+1.499900] ", "[+0.500050] "};
+    QTest::newRow("since open") << TimestampForm::SinceOpen
+                                << QByteArrayList{"[    0.000100] ", "[    0.000100] ",
+                                                  "[    1.500000] ", "[    2.000050] "};
+}
+
+void TestReceiveTiming::linesAreMarkedInTheFormThroughRewrapping() {
+    QFETCH(TimestampForm, form);
+    QFETCH(QByteArrayList, marks);
+    Feed f;
+    const qint64 opened = atUs(8, 0, 0, 0, 0);
+    f.chunkAt(opened + 100, opened, "a\nb");
+    f.chunkAt(opened + 2350, opened, "c\n");
+    f.chunkAt(opened + 1'500'000, opened, "0123456789abcdefghijKL");
+    f.chunkAt(opened + 2'000'050, opened, "\nz");
+    QCOMPARE(f.lines.count(), 6);
+    const QByteArray expected = marks[0] + "a\r\n" + marks[1] + "bc\r\n" + marks[2] +
+                                "0123456789abcdefghijKL\r\n" + marks[3] + "z";
+    QCOMPARE(f.lines.text(true, nullptr, form), expected);
+    QCOMPARE(f.lines.timestamp(5, form), marks[3]);
+    f.lines.setWrapWidth(7);
+    QCOMPARE(f.lines.count(), 7);
+    QCOMPARE(f.lines.text(true, nullptr, form), expected);
+}
+
+// Until the first open the time since it counts from the first chunk; each open starts it
+// again. The millisecond time is the microsecond one's.
+void TestReceiveTiming::timeSinceTheOpenCountsFromEachOpen() {
+    qint64 now = 7'000'123;
+    ChunkTiming timing = ChunkTiming::fromMicroseconds([&now] { return now; });
+    ChunkTiming::Arrival arrival = timing.arrive(false);
+    QCOMPARE(arrival.usecs, qint64(7'000'123));
+    QCOMPARE(arrival.time, qint64(7'000));
+    QCOMPARE(arrival.openedUsecs, qint64(7'000'123));
+    now = 9'000'000;
+    timing.markOpened();
+    now = 9'250'001;
+    arrival = timing.arrive(false);
+    QCOMPARE(arrival.openedUsecs, qint64(9'000'000));
+    QCOMPARE(timestampPrefix(TimestampForm::SinceOpen, {arrival.usecs, arrival.openedUsecs}, -1),
+             QByteArray("[    0.250001] "));
+    now = 20'000'000;
+    timing.markOpened();
+    now = 20'000'010;
+    QCOMPARE(timing.arrive(false).openedUsecs, qint64(20'000'000));
+    // A clock in milliseconds gives whole milliseconds.
+    ChunkTiming coarse([] { return qint64(42); });
+    const ChunkTiming::Arrival whole = coarse.arrive(false);
+    QCOMPARE(whole.time, qint64(42));
+    QCOMPARE(whole.usecs, qint64(42'000));
 }
 
 // Chunks as (time, bytes still waited after the read before); which of them start a frame.

@@ -33,6 +33,8 @@ namespace SettingsKeys::Receive {
 inline constexpr QLatin1StringView TextEncoding{"receive/textEncoding"};
 inline constexpr QLatin1StringView AnsiColours{"receive/ansiColours"};
 inline constexpr QLatin1StringView Timestamps{"receive/timestamps"};
+// clock, microseconds, sincePrevious, sinceOpen
+inline constexpr QLatin1StringView TimestampForm{"receive/timestampForm"};
 inline constexpr QLatin1StringView FrameGapMs{"receive/frameGapMs"};
 inline constexpr QLatin1StringView CaptureFile{"receive/captureFile"};
 inline constexpr QLatin1StringView StampedSaveFile{"receive/stampedSaveFile"};

@@ -18,6 +18,13 @@ constexpr std::array<std::pair<TextEncoding, QLatin1StringView>, 3> kEncodingNam
     {TextEncoding::Latin1, QLatin1StringView("Latin-1")},
 }};
 
+constexpr std::array<std::pair<TimestampForm, QLatin1StringView>, 4> kTimestampFormNames{{
+    {TimestampForm::Clock, QLatin1StringView("clock")},
+    {TimestampForm::Microseconds, QLatin1StringView("microseconds")},
+    {TimestampForm::SincePrevious, QLatin1StringView("sincePrevious")},
+    {TimestampForm::SinceOpen, QLatin1StringView("sinceOpen")},
+}};
+
 } // namespace
 
 ReceiveChoices ReceiveChoices::load() {
@@ -30,6 +37,10 @@ ReceiveChoices ReceiveChoices::load() {
             choices.textEncoding = known;
     choices.ansiColours = settings.value(Keys::AnsiColours, false).toBool();
     choices.timestamps = settings.value(Keys::Timestamps, false).toBool();
+    const QString form = settings.value(Keys::TimestampForm).toString();
+    for (const auto& [known, name] : kTimestampFormNames)
+        if (form == name)
+            choices.timestampForm = known;
     choices.frameGapMs = std::clamp(settings.value(Keys::FrameGapMs, 0).toInt(), 0, kMaxFrameGapMs);
     choices.captureFile = settings.value(Keys::CaptureFile, choices.captureFile).toString();
     choices.stampedSaveFile =
@@ -48,6 +59,9 @@ void ReceiveChoices::save() const {
             settings.setValue(Keys::TextEncoding, name);
     settings.setValue(Keys::AnsiColours, ansiColours);
     settings.setValue(Keys::Timestamps, timestamps);
+    for (const auto& [known, name] : kTimestampFormNames)
+        if (known == timestampForm)
+            settings.setValue(Keys::TimestampForm, name);
     settings.setValue(Keys::FrameGapMs, frameGapMs);
     settings.setValue(Keys::CaptureFile, captureFile);
     settings.setValue(Keys::StampedSaveFile, stampedSaveFile);

@@ -2,13 +2,14 @@
 #pragma once
 
 #include "core/checksum/checksum.h"
+#include "core/receive/timestamp.h"
 #include "core/text_encoding.h"
 
 #include <QString>
 
 // What the receive area's menu remembers between runs, loaded and saved in one place: the text
-// display's encoding, ANSI colours, timestamps, frames by silence and their check, and the
-// files last chosen for capture and for saving with timestamps.
+// display's encoding, ANSI colours, timestamps and their form, frames by silence and their check,
+// and the files last chosen for capture and for saving with timestamps.
 struct ReceiveChoices {
     // The longest silence that frames may be divided by, in milliseconds.
     static constexpr int kMaxFrameGapMs = 60000;
@@ -16,13 +17,15 @@ struct ReceiveChoices {
     TextEncoding textEncoding = TextEncoding::Gb;
     bool ansiColours = false;
     bool timestamps = false;
+    TimestampForm timestampForm = TimestampForm::Clock;
     int frameGapMs = 0; // 0: frames by silence are off
     QString captureFile = QStringLiteral("RXCapture.log");
     QString stampedSaveFile = QStringLiteral("RXData");
     ChecksumSetting frameChecksum;
     bool modbusRtu = false;
 
-    // An encoding stored under a name no longer known reads as GB; a silence out of range is
+    // An encoding stored under a name no longer known reads as GB, a timestamp form so as the
+    // time to the millisecond; a silence out of range is
     // taken to the nearest end of it.
     [[nodiscard]] static ReceiveChoices load();
     void save() const;

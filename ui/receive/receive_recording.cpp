@@ -18,6 +18,9 @@ namespace {
 
 constexpr int kProposedFrameGapMs = 30;
 
+constexpr std::array kTimestampForms{TimestampForm::Clock, TimestampForm::Microseconds,
+                                     TimestampForm::SincePrevious, TimestampForm::SinceOpen};
+
 } // namespace
 
 ReceiveRecording::ReceiveRecording(ReceiveView& view, QLabel& caption, Session& session,
@@ -29,6 +32,8 @@ ReceiveRecording::ReceiveRecording(ReceiveView& view, QLabel& caption, Session& 
       m_captionTip(m_caption.toolTip()) {
     buildActions();
     m_timestampsAction->setChecked(m_choices.timestamps);
+    m_view.setTimestampForm(m_choices.timestampForm);
+    m_timestampForms->actions().at(int(m_choices.timestampForm))->setChecked(true);
     showFrameGap();
     connect(&m_view, &ReceiveView::menuAboutToShow, this, &ReceiveRecording::extendMenu);
     connect(&m_session, &Session::rawReceived, this, &ReceiveRecording::capture);
@@ -52,6 +57,20 @@ void ReceiveRecording::buildActions() {
     m_timestampsAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     m_view.addAction(m_timestampsAction);
     connect(m_timestampsAction, &QAction::toggled, this, &ReceiveRecording::setTimestampsShown);
+
+    m_timestampFormsMenu = new QMenu(&m_view);
+    m_timestampFormsMenu->setObjectName("timestampForms");
+    m_timestampForms = new QActionGroup(this);
+    for (const TimestampForm form : kTimestampForms) {
+        QAction* choice = m_timestampFormsMenu->addAction(QString());
+        choice->setCheckable(true);
+        choice->setData(int(form));
+        m_timestampForms->addAction(choice);
+    }
+    connect(m_timestampForms, &QActionGroup::triggered, this, [this](QAction* action) {
+        setTimestampForm(TimestampForm(action->data().toInt()));
+        setTimestampsShown(true);
+    });
 
     m_framesMenu = new QMenu(&m_view);
     m_framesMenu->setObjectName("frameGaps");
@@ -79,6 +98,12 @@ void ReceiveRecording::retranslate(const QString& caption, const QString& areaTi
     m_areaTip = areaTip;
     m_captureDialog.filter = tr("所有文件(*)|*");
     m_timestampsAction->setText(tr("时间戳"));
+    m_timestampFormsMenu->setTitle(tr("时间戳格式"));
+    const QList<QAction*> forms = m_timestampForms->actions();
+    forms[int(TimestampForm::Clock)]->setText(tr("时:分:秒.毫秒"));
+    forms[int(TimestampForm::Microseconds)]->setText(tr("时:分:秒.微秒"));
+    forms[int(TimestampForm::SincePrevious)]->setText(tr("距上一行(秒)"));
+    forms[int(TimestampForm::SinceOpen)]->setText(tr("距打开端口(秒)"));
     m_framesMenu->setTitle(tr("按静默分帧(Hex/Dec)"));
     m_frameGaps->actions().constFirst()->setText(tr("关"));
     m_stampedSave->setText(tr("带时间戳另存为…"));
@@ -90,6 +115,7 @@ void ReceiveRecording::extendMenu(QMenu* menu) {
     menu->addSeparator();
     menu->addAction(m_captureAction);
     menu->addAction(m_timestampsAction);
+    menu->addMenu(m_timestampFormsMenu);
     menu->addMenu(m_framesMenu);
     menu->addAction(m_stampedSave);
 }
@@ -147,6 +173,13 @@ void ReceiveRecording::setTimestampsShown(bool shown) {
     saveChoice(m_choices, &ReceiveChoices::timestamps);
 }
 
+void ReceiveRecording::setTimestampForm(TimestampForm form) {
+    m_timestampForms->actions().at(int(form))->setChecked(true);
+    m_view.setTimestampForm(form);
+    m_choices.timestampForm = form;
+    saveChoice(m_choices, &ReceiveChoices::timestampForm);
+}
+
 void ReceiveRecording::setFrameGapMs(int ms) {
     m_choices.frameGapMs = ms;
     saveChoice(m_choices, &ReceiveChoices::frameGapMs);
@@ -193,7 +226,8 @@ void ReceiveRecording::saveWithTimestamps() {
             text.replace(u'✓', u'√').replace(u'✗', u'×');
         return text.isEmpty() ? QByteArray() : encodeText(encoding, text + u' ');
     };
-    writeReceivedText(m_stampedSaveDialog.fileName, m_view.lines().text(true, note));
+    writeReceivedText(m_stampedSaveDialog.fileName,
+                      m_view.lines().text(true, note, m_view.timestampForm()));
 }
 
 void ReceiveRecording::setFrameSummary(const QString& summary) {

@@ -38,6 +38,8 @@ class ReceiveRecording : public QObject {
     // "停止记录到文件".
     void stopCapture();
     void setTimestampsShown(bool shown);
+    // The form of the times; choosing one shows them.
+    void setTimestampForm(TimestampForm form);
     void setFrameGapMs(int ms);
     [[nodiscard]] int frameGapMs() const { return m_choices.frameGapMs; }
     // The frames entries of the area's menu, kept and shown again at each opening; the frame
@@ -80,6 +82,8 @@ class ReceiveRecording : public QObject {
 
     QAction* m_captureAction = nullptr;
     QAction* m_timestampsAction = nullptr;
+    QMenu* m_timestampFormsMenu = nullptr;
+    QActionGroup* m_timestampForms = nullptr;
     QMenu* m_framesMenu = nullptr;
     QActionGroup* m_frameGaps = nullptr;
     QAction* m_customGap = nullptr;

@@ -321,6 +321,26 @@ void ReceiveView::setTimestampsShown(bool shown) {
     sizeGutter();
 }
 
+void ReceiveView::setTimestampForm(TimestampForm form) {
+    if (form == m_timestampForm)
+        return;
+    m_timestampForm = form;
+    sizeGutter();
+    m_gutter->update();
+}
+
+QString ReceiveView::timestampText(int line) const {
+    if (line >= m_lines.count() || !m_lines.startsTextLine(line) || m_lines.line(line).time < 0)
+        return {};
+    return QString::fromLatin1(m_lines.timestamp(line, m_timestampForm));
+}
+
+int ReceiveView::timeWidth() const {
+    return m_timestampsShown ? fontMetrics().horizontalAdvance(
+                                   QString(timestampPrefixLength(m_timestampForm), u'0'))
+                             : 0;
+}
+
 void ReceiveView::setLineNotes(int columns, std::function<QString(qint64)> note, int widthPercent) {
     m_noteColumns = columns;
     m_noteWidthPercent = columns > 0 ? widthPercent : 0;
@@ -339,8 +359,7 @@ void ReceiveView::updateLineNotes() {
 
 void ReceiveView::sizeGutter() {
     const QFontMetrics metrics(font());
-    const int timeWidth =
-        m_timestampsShown ? metrics.horizontalAdvance(QString(kTimestampPrefixLength, u'0')) : 0;
+    const int timeWidth = this->timeWidth();
     // The share is of the whole width, the times' strip included: the text keeps its width
     // whether the times are shown or not.
     const int areaWidth = contentsRect().width() - verticalScrollBar()->sizeHint().width() -
@@ -405,9 +424,7 @@ void ReceiveView::paintTimestamps(QWidget& gutter, const QRect& area) {
     painter.setFont(font());
     const int margin = int(document()->documentMargin());
     const int height = fontMetrics().height();
-    const int timeWidth =
-        m_timestampsShown ? fontMetrics().horizontalAdvance(QString(kTimestampPrefixLength, u'0'))
-                          : 0;
+    const int timeWidth = this->timeWidth();
     // A note that begins above the view may go on in the rows of lines in view.
     QTextBlock block = firstVisibleBlock();
     for (int back = 1;
@@ -420,12 +437,13 @@ void ReceiveView::paintTimestamps(QWidget& gutter, const QRect& area) {
             break;
         // The widget may still show lines that the model has changed since.
         const int line = block.blockNumber();
-        if (line >= m_lines.count() || !m_lines.startsTextLine(line) || m_lines.line(line).time < 0)
+        const QString time = timestampText(line);
+        if (time.isEmpty())
             continue;
         if (m_timestampsShown) {
             painter.setPen(kDimmed);
             painter.drawText(QRect(margin, top, timeWidth, height), Qt::AlignLeft | Qt::AlignTop,
-                             QString::fromLatin1(timestampPrefix(m_lines.line(line).time)));
+                             time);
         }
         const QStringList rows = noteRows(line);
         if (rows.isEmpty())

@@ -56,6 +56,11 @@ class ReceiveView : public QPlainTextEdit {
     // left of the text; the text wraps in the width that is left.
     void setTimestampsShown(bool shown);
     [[nodiscard]] bool timestampsShown() const { return m_timestampsShown; }
+    // The form the times take, shown or not.
+    void setTimestampForm(TimestampForm form);
+    [[nodiscard]] TimestampForm timestampForm() const { return m_timestampForm; }
+    // The time drawn beside a line in the form; empty beside a line that shows none.
+    [[nodiscard]] QString timestampText(int line) const;
     // Beside each line that starts a line of text, after its time, the note that note gives
     // for the line's arrival time (an empty text: none), in a strip this many columns wide, or
     // as wide as makes the times and the notes this share of the area's width in percent when
@@ -99,6 +104,8 @@ class ReceiveView : public QPlainTextEdit {
     void placeGutter();
     // Sizes the strip for the times and the notes shown, and shows it when either is.
     void sizeGutter();
+    // The pixels of the strip the times take; 0 while they are not shown.
+    [[nodiscard]] int timeWidth() const;
     [[nodiscard]] int availableWidth() const;
     // Whether the line has a note of its own beside it.
     [[nodiscard]] bool startsNote(int line) const;
@@ -118,6 +125,7 @@ class ReceiveView : public QPlainTextEdit {
     QTimer m_refresh;
     bool m_showing = false;
     bool m_timestampsShown = false;
+    TimestampForm m_timestampForm = TimestampForm::Clock;
     int m_gutterWidth = 0; // pixels left of the text where the times and notes are drawn
     int m_noteColumns = 0;
     int m_noteWidthPercent = 0;
