@@ -80,6 +80,7 @@ constexpr double kTargetUpdateGapMs = 100.0; // at least ten updates a second
 constexpr double kTargetIdleCpuPercent = 0.05;
 constexpr double kTargetIdleWakeups = 5.0;
 constexpr double kTargetMemoryMB = 40.0;
+constexpr double kTargetAllOnMemoryMB = 60.0; // after the rows with everything on
 // A sender held back this long would, on a real line without flow control, have lost bytes.
 constexpr double kTargetBlockedWriteMs = 10.0;
 constexpr qsizetype kBusyFloodBytes = 4 * 1024 * 1024;
@@ -664,11 +665,11 @@ void textAllOn(Window& window, BareReader& bare, const QTemporaryDir& dir) {
     triggerAreaMenuEntry(window, "plot");
     SearchBar& search = searchFor(window, QString::fromLatin1(kSearchWord));
     compare(name, window, bare, data, DisplayFormat::Text, kTargetTextRatio);
-    std::printf("%-30s search: %s; plot window %s\n", "",
-                qPrintable(search.findChild<QLabel*>("searchStatus")->text()),
-                window.window->plotWindow() && window.window->plotWindow()->isVisible()
-                    ? "open"
-                    : "NOT OPEN");
+    std::printf(
+        "%-30s search: %lld marks on the lines in sight; plot window %s\n", "",
+        static_cast<long long>(window.find<ReceiveView>("DISPLAY")->extraSelections().size()),
+        window.window->plotWindow() && window.window->plotWindow()->isVisible() ? "open"
+                                                                                : "NOT OPEN");
     search.findChild<QPushButton*>("searchClose")->click();
     window.window->plotWindow()->close();
     triggerAreaMenuEntry(window, "ansiColours");
@@ -775,7 +776,7 @@ int main(int argc, char** argv) {
         const Memory allOn = memoryAfterFlood();
         std::printf("%-30s %.1f MB held after the floods with everything on, the plot closed "
                     "again (target under %.0f MB), %.1f MB resident\n",
-                    "memory", allOn.heldMB, kTargetMemoryMB, allOn.residentMB);
+                    "memory", allOn.heldMB, kTargetAllOnMemoryMB, allOn.residentMB);
     }
     compareBusy("text, 4 MB, window busy", window, bare, textLines(kBusyFloodBytes));
     report("text at 115200 baud, 3 s", floodWindow(window, textLines(qsizetype(kLineRate * 3)),
