@@ -74,7 +74,8 @@ constexpr double kTargetTextRatio = 0.5;
 // Coloured logs against the plain text's ratio, and the memory they may add.
 constexpr double kTargetColouredShare = 0.5;
 constexpr double kTargetColouredMemoryMB = 10.0;
-constexpr double kTargetHexRatio = 0.35; // hex and decimal
+constexpr double kTargetHexRatio = 0.35;  // hex and decimal
+constexpr double kTargetAllOnRatio = 0.5; // every row with everything on
 constexpr double kTargetResponseMs = 20.0;
 constexpr double kTargetUpdateGapMs = 100.0; // at least ten updates a second
 constexpr double kTargetIdleCpuPercent = 0.05;
@@ -664,7 +665,7 @@ void textAllOn(Window& window, BareReader& bare, const QTemporaryDir& dir) {
     triggerAreaMenuEntry(window, "ansiColours");
     triggerAreaMenuEntry(window, "plot");
     SearchBar& search = searchFor(window, QString::fromLatin1(kSearchWord));
-    compare(name, window, bare, data, DisplayFormat::Text, kTargetTextRatio);
+    compare(name, window, bare, data, DisplayFormat::Text, kTargetAllOnRatio);
     std::printf(
         "%-30s search: %lld marks on the lines in sight; plot window %s\n", "",
         static_cast<long long>(window.find<ReceiveView>("DISPLAY")->extraSelections().size()),
@@ -687,7 +688,7 @@ void modbusAllOn(Window& window, BareReader& bare, const QTemporaryDir& dir) {
     const int gapMs = panel->recording().frameGapMs();
     const Pace framed{0, kModbusDataBytes + 5, std::chrono::milliseconds(2 * gapMs)};
     compare("hex, Modbus RTU, all on, 256 KiB", window, bare, data, DisplayFormat::Hex,
-            kTargetHexRatio, framed);
+            kTargetAllOnRatio, framed);
     const FrameChecker& checker = panel->frameCheck().checker();
     std::printf("%-30s frames end after %d ms of silence; last run: %d frames checked (%d good) "
                 "of %lld sent\n",
@@ -703,7 +704,7 @@ void decimalAllOn(Window& window, BareReader& bare, const QTemporaryDir& dir) {
     const QByteArray data = randomBytes(kHexBytes);
     StampsAndCapture extras(window, dir.filePath("decimal-all-on.bin"));
     compare("decimal, all on, 5 MB random", window, bare, data, DisplayFormat::Decimal,
-            kTargetHexRatio);
+            kTargetAllOnRatio);
     reportCapture("", extras.endWith(data));
 }
 
