@@ -11,6 +11,11 @@
 // frames by 2 ms of silence and checks each frame. The last rows
 // hold the window's thread busy for a second every two seconds during a flood and give the
 // sender's longest blocked write, for the window and for a reader on the window's thread.
+// Three rows turn on together, through the window's own menus, what a user turns on at once:
+// coloured text lines of four numbers with timestamps, the capture, a search marking a word on
+// every line and the plot open; hex Modbus RTU frames read and checked, with timestamps and
+// the capture; decimal with timestamps and the capture. Each capture is checked to hold every
+// byte of its runs in order.
 #include "answer_probe.h"
 #include "core/checksum/checksum.h"
 #include "core/receive/display_format.h"
@@ -20,17 +25,25 @@
 #include "test_platform.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/panel.h"
+#include "ui/plot/plot_window.h"
 #include "ui/receive/frame_check.h"
 #include "ui/receive/receive_panel.h"
 #include "ui/receive/receive_recording.h"
 #include "ui/receive/receive_view.h"
+#include "ui/receive/search_bar.h"
 #include "ui/window/main_window.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -61,12 +74,14 @@ constexpr double kTargetTextRatio = 0.5;
 // Coloured logs against the plain text's ratio, and the memory they may add.
 constexpr double kTargetColouredShare = 0.5;
 constexpr double kTargetColouredMemoryMB = 10.0;
-constexpr double kTargetHexRatio = 0.35; // hex and decimal
+constexpr double kTargetHexRatio = 0.35;  // hex and decimal
+constexpr double kTargetAllOnRatio = 0.5; // every row with everything on
 constexpr double kTargetResponseMs = 20.0;
 constexpr double kTargetUpdateGapMs = 100.0; // at least ten updates a second
 constexpr double kTargetIdleCpuPercent = 0.05;
 constexpr double kTargetIdleWakeups = 5.0;
 constexpr double kTargetMemoryMB = 40.0;
+constexpr double kTargetAllOnMemoryMB = 60.0; // after the rows with everything on
 // A sender held back this long would, on a real line without flow control, have lost bytes.
 constexpr double kTargetBlockedWriteMs = 10.0;
 constexpr qsizetype kBusyFloodBytes = 4 * 1024 * 1024;
@@ -80,6 +95,11 @@ constexpr int kRuns = 3;
 constexpr qsizetype kFrameBytes = 2048;
 constexpr int kFrameGapMs = 2;
 constexpr std::chrono::microseconds kFrameSilence{5000};
+// Modbus RTU answers of 248 data bytes (the most a frame holds), and how many bytes of them.
+constexpr qsizetype kModbusDataBytes = 248;
+constexpr qsizetype kModbusBytes = 256 * 1024;
+// The word the search marks, on every line of the text with everything on.
+constexpr char kSearchWord[] = "sensor";
 
 // What a reader took of a flood: how much, a hash of it in order, and when the last byte came.
 struct Tally {
@@ -230,6 +250,20 @@ QByteArray colouredLines(qsizetype size) {
     return text;
 }
 
+// Coloured lines of four numbers after a word, as a board prints its readings.
+QByteArray readingLines(qsizetype size) {
+    static const char* const colours[] = {"\x1b[0;32m", "\x1b[0;33m", "\x1b[0;36m"};
+    QByteArray text;
+    for (int line = 0; text.size() < size; ++line) {
+        text += QByteArray(colours[line % 3]) + kSearchWord + ' ' + QByteArray::number(line) + ' ' +
+                QByteArray::number(line % 1000 - 500) + ' ' +
+                QByteArray::number(double(line % 377) / 8.0) + ' ' +
+                QByteArray::number(line % 65536) + "\x1b[0m\r\n";
+    }
+    text.truncate(size);
+    return text;
+}
+
 QByteArray randomBytes(qsizetype size) {
     QByteArray bytes(size, Qt::Uninitialized);
     QRandomGenerator random(115200);
@@ -247,6 +281,20 @@ QByteArray checkedFrames(qsizetype size, qsizetype frameBytes, const Checksum& c
         const QByteArrayView body = QByteArrayView(payload).sliced(at, frameBytes - checkBytes);
         frames += body;
         frames += checksum.bytesOf(body);
+    }
+    return frames;
+}
+
+// Modbus RTU answers to reading holding registers: address 1, function 3, the byte count, the
+// registers' bytes and the CRC-16/MODBUS.
+QByteArray modbusFrames(qsizetype size, const Checksum& crc) {
+    const QByteArray registers = randomBytes(size);
+    QByteArray frames;
+    for (qsizetype at = 0; at + kModbusDataBytes <= size; at += kModbusDataBytes) {
+        QByteArray frame = QByteArray("\x01\x03", 2) + char(kModbusDataBytes);
+        frame += QByteArrayView(registers).sliced(at, kModbusDataBytes);
+        frame += crc.bytesOf(frame);
+        frames += frame;
     }
     return frames;
 }
@@ -544,6 +592,122 @@ Memory memoryAfterFlood() {
     return memory;
 }
 
+// An action of the window, as its menu entry reaches it.
+QAction* action(const Window& window, const char* name) {
+    auto* found = window.find<QAction>(name);
+    if (!found)
+        qFatal("no action %s", name);
+    return found;
+}
+
+// Opens the receive area's right-click menu and triggers one of its entries.
+void triggerAreaMenuEntry(const Window& window, const char* name) {
+    auto* view = window.find<ReceiveView>("DISPLAY");
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20),
+                            view->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(view->viewport(), &click);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QAction* entry = menu ? menu->findChild<QAction*>(QLatin1String(name)) : nullptr;
+    if (!entry)
+        qFatal("no entry %s in the receive area's menu", name);
+    entry->trigger();
+    menu->close();
+}
+
+// Opens the search with the area's find action and types the word into it, key by key.
+SearchBar& searchFor(const Window& window, const QString& word) {
+    auto* view = window.find<ReceiveView>("DISPLAY");
+    for (QAction* entry : view->actions())
+        if (entry->shortcut() == QKeySequence(QKeySequence::Find))
+            entry->trigger();
+    SearchBar* bar = view->searchBar();
+    if (!bar)
+        qFatal("the search did not open");
+    auto* pattern = bar->findChild<QLineEdit*>("searchText");
+    for (const QChar letter : word) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+        QApplication::sendEvent(pattern, &press);
+    }
+    return *bar;
+}
+
+// Timestamps and the capture to a file, turned on and off as from the area's menu.
+class StampsAndCapture {
+  public:
+    StampsAndCapture(Window& window, const QString& path) : m_window(window), m_path(path) {
+        action(m_window, "timestamps")->trigger();
+        m_window.platform.saveAnswers = {path};
+        action(m_window, "captureToFile")->trigger();
+    }
+    // Stops both and tells whether the file holds every byte of the runs, in order.
+    bool endWith(const QByteArray& data) {
+        action(m_window, "captureToFile")->trigger();
+        action(m_window, "timestamps")->trigger();
+        QFile file(m_path);
+        return file.open(QIODevice::ReadOnly) && file.readAll() == data.repeated(kRuns);
+    }
+
+  private:
+    Window& m_window;
+    QString m_path;
+};
+
+void reportCapture(const char* name, bool whole) {
+    std::printf("%-30s capture file: %s\n", name,
+                whole ? "every byte, in order" : "BYTES MISSING OR OUT OF ORDER");
+}
+
+// Everything a text user turns on at once, each flood beside the bare reader.
+void textAllOn(Window& window, BareReader& bare, const QTemporaryDir& dir) {
+    const char* name = "text, all on, 10 MB";
+    const QByteArray data = readingLines(kTextBytes);
+    StampsAndCapture extras(window, dir.filePath("text-all-on.bin"));
+    triggerAreaMenuEntry(window, "ansiColours");
+    triggerAreaMenuEntry(window, "plot");
+    SearchBar& search = searchFor(window, QString::fromLatin1(kSearchWord));
+    compare(name, window, bare, data, DisplayFormat::Text, kTargetAllOnRatio);
+    std::printf(
+        "%-30s search: %lld marks on the lines in sight; plot window %s\n", "",
+        static_cast<long long>(window.find<ReceiveView>("DISPLAY")->extraSelections().size()),
+        window.window->plotWindow() && window.window->plotWindow()->isVisible() ? "open"
+                                                                                : "NOT OPEN");
+    search.findChild<QPushButton*>("searchClose")->click();
+    window.window->plotWindow()->close();
+    triggerAreaMenuEntry(window, "ansiColours");
+    reportCapture("", extras.endWith(data));
+}
+
+// Modbus RTU answers read and checked in hex, with timestamps and the capture.
+void modbusAllOn(Window& window, BareReader& bare, const QTemporaryDir& dir) {
+    auto* panel = window.window->findChild<ReceivePanel*>();
+    const Checksum crc = *parseChecksum(u"CRC-16/MODBUS").checksum;
+    const QByteArray data = modbusFrames(kModbusBytes, crc);
+    StampsAndCapture extras(window, dir.filePath("modbus-all-on.bin"));
+    action(window, "modbusRtu")->trigger();
+    // The device stays silent after each frame for twice the silence that ends one.
+    const int gapMs = panel->recording().frameGapMs();
+    const Pace framed{0, kModbusDataBytes + 5, std::chrono::milliseconds(2 * gapMs)};
+    compare("hex, Modbus RTU, all on, 256 KiB", window, bare, data, DisplayFormat::Hex,
+            kTargetAllOnRatio, framed);
+    const FrameChecker& checker = panel->frameCheck().checker();
+    std::printf("%-30s frames end after %d ms of silence; last run: %d frames checked (%d good) "
+                "of %lld sent\n",
+                "", gapMs, checker.good() + checker.bad(), checker.good(),
+                static_cast<long long>(kModbusBytes / kModbusDataBytes));
+    action(window, "modbusRtu")->trigger();
+    panel->frameCheck().setChecksum({});
+    panel->recording().setFrameGapMs(0);
+    reportCapture("", extras.endWith(data));
+}
+
+void decimalAllOn(Window& window, BareReader& bare, const QTemporaryDir& dir) {
+    const QByteArray data = randomBytes(kHexBytes);
+    StampsAndCapture extras(window, dir.filePath("decimal-all-on.bin"));
+    compare("decimal, all on, 5 MB random", window, bare, data, DisplayFormat::Decimal,
+            kTargetAllOnRatio);
+    reportCapture("", extras.endWith(data));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -606,6 +770,15 @@ int main(int argc, char** argv) {
     const Memory memory = memoryAfterFlood();
     std::printf("%-30s %.1f MB held after the floods (target under %.0f MB), %.1f MB resident\n",
                 "memory", memory.heldMB, kTargetMemoryMB, memory.residentMB);
+    if (!extras) {
+        textAllOn(window, bare, captureDir);
+        modbusAllOn(window, bare, captureDir);
+        decimalAllOn(window, bare, captureDir);
+        const Memory allOn = memoryAfterFlood();
+        std::printf("%-30s %.1f MB held after the floods with everything on, the plot closed "
+                    "again (target under %.0f MB), %.1f MB resident\n",
+                    "memory", allOn.heldMB, kTargetAllOnMemoryMB, allOn.residentMB);
+    }
     compareBusy("text, 4 MB, window busy", window, bare, textLines(kBusyFloodBytes));
     report("text at 115200 baud, 3 s", floodWindow(window, textLines(qsizetype(kLineRate * 3)),
                                                    DisplayFormat::Text, {kLineRate}));
