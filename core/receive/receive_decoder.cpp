@@ -123,14 +123,20 @@ qsizetype ReceiveDecoder::completeWaiting(ReceiveLines& lines, QByteArrayView ch
     return taken;
 }
 
+// The lead stands alone as text; the bytes taken after it are shown as the view shows bytes
+// now, as they would be had the character broken off before them, wherever the reads ended.
 void ReceiveDecoder::showLeadAlone(ReceiveLines& lines) {
     const std::array<uint8_t, 4> bytes = m_waiting;
     const qsizetype size = std::exchange(m_waitingSize, 0);
-    for (qsizetype i = 0; i < size; ++i)
-        if (m_waitingEncoding == TextEncoding::Gb)
-            show(lines, DisplayFormat::Text, bytes[size_t(i)], 0);
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto byte = bytes[size_t(i)];
+        if (i > 0 && m_format != DisplayFormat::Text)
+            show(lines, m_format, byte, 0);
+        else if (m_waitingEncoding == TextEncoding::Gb)
+            show(lines, DisplayFormat::Text, byte, 0);
         else
-            showUnit(lines, QByteArrayView(reinterpret_cast<const char*>(&bytes[size_t(i)]), 1));
+            showUnit(lines, QByteArrayView(reinterpret_cast<const char*>(&byte), 1));
+    }
 }
 
 void ReceiveDecoder::startFrame(ReceiveLines& lines) const {

@@ -28,7 +28,8 @@ class ReceiveDecoder {
     void feed(ReceiveLines& lines, QByteArrayView chunk);
     // Whether a begun character waits for its rest.
     [[nodiscard]] bool waitsForPartner() const { return m_waitingSize > 0; }
-    // The waiting character's rest never came: its bytes are shown each alone.
+    // The waiting character broke off or its rest never came: the lead is shown alone, the
+    // bytes taken after it as the view shows bytes now.
     void showLeadAlone(ReceiveLines& lines);
     // The waiting bytes are lost: the rest could not be read.
     void dropLead() { m_waitingSize = 0; }

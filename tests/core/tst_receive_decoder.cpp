@@ -99,6 +99,8 @@ class TestReceiveDecoder : public QObject {
     void droppedLeadIsNeverShown();
     void formatSwitchBetweenChunksContinuesTheLine();
     void waitingLeadPairsAsTextAfterAFormatSwitch();
+    void brokenCharacterAfterAFormatSwitchShowsAsItsReadsDidNotMatter_data();
+    void brokenCharacterAfterAFormatSwitchShowsAsItsReadsDidNotMatter();
     void limitsApplyWithoutBytes_data();
     void limitsApplyWithoutBytes();
     void chunksShowAsTheirBytesOneAtATime_data();
@@ -249,6 +251,33 @@ void TestReceiveDecoder::waitingLeadPairsAsTextAfterAFormatSwitch() {
     QCOMPARE(lineBytes(shown), QList<QByteArray>{"\xB7\xA2"
                                                  "43  "});
     QCOMPARE(items(shown), 1);
+}
+
+// A UTF-8 character begun in the text view and broken off after a switch to decimal: its lead
+// stands alone as text and every byte after it is an item, wherever the reads ended.
+void TestReceiveDecoder::brokenCharacterAfterAFormatSwitchShowsAsItsReadsDidNotMatter_data() {
+    QTest::addColumn<QByteArray>("second");
+    QTest::addColumn<QByteArray>("third");
+    QTest::newRow("continuation and break in one read") << QByteArray("\xB8"
+                                                                      "A")
+                                                        << QByteArray();
+    QTest::newRow("continuation, then the break") << QByteArray("\xB8") << QByteArray("A");
+}
+
+void TestReceiveDecoder::brokenCharacterAfterAFormatSwitchShowsAsItsReadsDidNotMatter() {
+    QFETCH(QByteArray, second);
+    QFETCH(QByteArray, third);
+    ReceiveLines shown = makeLines();
+    shown.setEncoding(TextEncoding::Utf8);
+    ReceiveDecoder decoder;
+    decoder.feed(shown, "\xE4");
+    decoder.setFormat(DisplayFormat::Decimal);
+    decoder.feed(shown, second);
+    if (!third.isEmpty())
+        decoder.feed(shown, third);
+    QCOMPARE(lineBytes(shown), QList<QByteArray>{"\xE4"
+                                                 "184  065  "});
+    QCOMPARE(items(shown), 2);
 }
 
 void TestReceiveDecoder::limitsApplyWithoutBytes_data() {

@@ -30,6 +30,10 @@ void ReferenceLines::take(uint8_t byte) {
         takeUtf8(byte);
         return;
     }
+    // A UTF-8 character begun in the text view is finished in its encoding, whatever the view
+    // shows now; a byte that breaks it off is shown as the view shows bytes.
+    if (m_encoding == Encoding::Utf8 && !m_pending.empty() && continuesPending(byte))
+        return;
     if (!m_pending.empty()) {
         const std::string lead = std::exchange(m_pending, {});
         show(byte == 0 ? lead : lead + char(byte), false);
@@ -48,6 +52,10 @@ void ReferenceLines::take(uint8_t byte) {
         limits();
         return;
     }
+    showItem(byte);
+}
+
+void ReferenceLines::showItem(uint8_t byte) {
     char item[8];
     std::snprintf(item, sizeof item, m_format == Format::Hex ? "%02X  " : "%03d  ", byte);
     show(item, true);
@@ -87,23 +95,27 @@ ReferenceLines::Utf8 ReferenceLines::utf8(const std::string& bytes) {
     return bytes.size() == length ? Utf8::Whole : Utf8::Start;
 }
 
-void ReferenceLines::takeUtf8(uint8_t byte) {
-    if (!m_pending.empty()) {
-        const std::string candidate = m_pending + char(byte);
-        switch (utf8(candidate)) {
-        case Utf8::Whole:
-            m_pending.clear();
-            show(candidate, false);
-            limits();
-            return;
-        case Utf8::Start:
-            m_pending = candidate;
-            return;
-        case Utf8::Broken:
-            showPendingAlone();
-            break;
-        }
+bool ReferenceLines::continuesPending(uint8_t byte) {
+    const std::string candidate = m_pending + char(byte);
+    switch (utf8(candidate)) {
+    case Utf8::Whole:
+        m_pending.clear();
+        show(candidate, false);
+        limits();
+        return true;
+    case Utf8::Start:
+        m_pending = candidate;
+        return true;
+    case Utf8::Broken:
+        showPendingAlone();
+        return false;
     }
+    return false;
+}
+
+void ReferenceLines::takeUtf8(uint8_t byte) {
+    if (!m_pending.empty() && continuesPending(byte))
+        return;
     const std::string single(1, char(byte));
     if (byte != '\n' && byte != 0 && utf8(single) == Utf8::Start) {
         m_pending = single;
@@ -116,15 +128,21 @@ void ReferenceLines::takeUtf8(uint8_t byte) {
     limits();
 }
 
+// The lead alone as text; the bytes after it as the view shows bytes now.
 void ReferenceLines::showPendingAlone() {
-    for (const char byte : std::exchange(m_pending, {})) {
-        show(std::string(1, byte), false);
+    const std::string pending = std::exchange(m_pending, {});
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (i > 0 && m_format != Format::Text) {
+            showItem(uint8_t(pending[i]));
+            continue;
+        }
+        show(std::string(1, pending[i]), false);
         limits();
     }
 }
 
 void ReferenceLines::partnerMissing() {
-    if (m_encoding == Encoding::Utf8 && m_format == Format::Text)
+    if (m_encoding == Encoding::Utf8)
         showPendingAlone();
     else if (!m_pending.empty())
         take(0);

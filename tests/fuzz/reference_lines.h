@@ -69,7 +69,11 @@ class ReferenceLines {
     enum class Utf8 { Whole, Start, Broken };
     [[nodiscard]] static Utf8 utf8(const std::string& bytes);
     void takeUtf8(uint8_t byte);
+    // The character begun takes the byte if it goes on with it; false when it breaks off, shown
+    // alone, and the byte is left to be taken by itself.
+    bool continuesPending(uint8_t byte);
     void showPendingAlone();
+    void showItem(uint8_t byte);
     [[nodiscard]] std::vector<std::string> units(const std::string& text) const;
     void show(const std::string& text, bool asItem);
     void place(Unit unit);
