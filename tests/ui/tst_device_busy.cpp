@@ -7,8 +7,10 @@
 #include "ui/receive/receive_view.h"
 #include "ui/window/colors.h"
 
+#include <QDeadlineTimer>
 #include <QTest>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -76,13 +78,15 @@ void TestDeviceBusy::anotherProgramKeepsThePort() {
     // Nothing was flushed or read away: the holder reads what the device sends.
     QCOMPARE(pty.writeAtMaster("for the holder"), 14);
     QByteArray received;
-    for (int i = 0; i < 100 && received.size() < 14; ++i) {
+    const QDeadlineTimer deadline(30000);
+    while (received.size() < 14 && !deadline.hasExpired()) {
+        pollfd readable{held, POLLIN, 0};
+        if (::poll(&readable, 1, int(deadline.remainingTime())) <= 0)
+            continue;
         char chunk[64];
         const ssize_t n = ::read(held, chunk, sizeof chunk);
         if (n > 0)
             received.append(chunk, n);
-        else
-            QTest::qWait(10);
     }
     QCOMPARE(received, QByteArray("for the holder"));
     ::close(held);
