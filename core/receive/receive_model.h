@@ -32,6 +32,8 @@ class ReceiveModel {
 
     void setFormat(DisplayFormat format) { m_decoder.setFormat(format); }
     [[nodiscard]] DisplayFormat format() const { return m_decoder.format(); }
+    // Bytes a row of the hex dump.
+    void setHexDumpRowBytes(int rowBytes) { m_decoder.hexDump().setRowBytes(rowBytes); }
     // Whether the lines are emptied once they pass the auto-clear limit.
     void setAutoClear(bool on) { m_decoder.setAutoClear(on); }
     // Whether chunks go onto the lines now, or are held.
