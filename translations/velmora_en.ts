@@ -442,6 +442,25 @@ Serial terminal: opens the given port at start.
     </message>
 </context>
 <context>
+    <name>HexDumpMenu</name>
+    <message>
+        <source>每行字节数</source>
+        <translation>Bytes per row</translation>
+    </message>
+    <message>
+        <source>复制字节为</source>
+        <translation>Copy bytes as</translation>
+    </message>
+    <message>
+        <source>十六进制文本</source>
+        <translation>Hex text</translation>
+    </message>
+    <message>
+        <source>C 数组</source>
+        <translation>C array</translation>
+    </message>
+</context>
+<context>
     <name>HexText</name>
     <message>
         <source>第 %1 行第 %2 列的“%3”不是十六进制字节。

@@ -42,6 +42,7 @@ inline constexpr QLatin1StringView FrameChecksum{
     "receive/frameChecksum"}; // as parseChecksum reads it
 inline constexpr QLatin1StringView FrameChecksumTurnedRound{"receive/frameChecksumTurnedRound"};
 inline constexpr QLatin1StringView ModbusRtu{"receive/modbusRtu"};
+inline constexpr QLatin1StringView HexDumpRowBytes{"receive/hexDumpRowBytes"}; // 8, 16 or 32
 } // namespace SettingsKeys::Receive
 
 // The plot window: its place and size, the span of its axis, the axis by time or by sample

@@ -9,6 +9,7 @@
 #include "ui/controls/widget_factory.h"
 #include "ui/platform/guard.h"
 #include "ui/receive/frame_check.h"
+#include "ui/receive/hex_dump_menu.h"
 #include "ui/receive/receive_recording.h"
 #include "ui/receive/receive_view.h"
 #include "ui/receive/text_encoding_menu.h"
@@ -62,6 +63,8 @@ void ReceivePanel::buildControls() {
     m_encodingMenu = new TextEncodingMenu(m_view);
     m_recording = new ReceiveRecording(*m_view, *m_caption, m_session, m_choices, m_platform, this);
     m_frameCheck = new FrameCheck(*m_view, *m_recording, m_choices, m_platform, this);
+    m_hexDumpMenu = new HexDumpMenu(*m_view, m_choices, m_platform, this);
+    m_model.setHexDumpRowBytes(m_choices.hexDumpRowBytes);
     retranslate();
 }
 
@@ -115,6 +118,14 @@ void ReceivePanel::wireEvents() {
     connectGuarded(m_platform, m_save, &QPushButton::clicked, this, &ReceivePanel::save);
     connectGuarded(m_platform, m_saveAs, &QPushButton::clicked, this, &ReceivePanel::saveAs);
     connect(m_view, &ReceiveView::menuAboutToShow, this, &ReceivePanel::addMenuEntries);
+    connect(
+        m_hexDumpMenu, &HexDumpMenu::viewChosen, this,
+        [this](bool on) {
+            runGuarded(
+                m_platform, [this, on] { showHexDump(on); });
+        });
+    connect(m_hexDumpMenu, &HexDumpMenu::rowBytesChosen, this,
+            [this](int rowBytes) { m_model.setHexDumpRowBytes(rowBytes); });
     // The frame check listens to the received chunks.
     connect(&m_session, &Session::received, m_frameCheck, &FrameCheck::take);
     connect(&m_session, &Session::lineSettingsChanged, m_frameCheck, &FrameCheck::setLineSettings);
@@ -148,6 +159,7 @@ void ReceivePanel::wireEvents() {
 
 void ReceivePanel::addMenuEntries(QMenu* menu) {
     menu->addMenu(m_encodingMenu);
+    m_hexDumpMenu->addEntries(menu, m_model.format());
     // Made with its menu, so that the menu's accessible entries list it every time.
     QAction* colours = menu->addAction(tr("ANSI 颜色"));
     colours->setObjectName("ansiColours");
@@ -221,6 +233,11 @@ void ReceivePanel::followFormatting() {
 
 void ReceivePanel::followRadix() {
     setFormat(chosenRadix());
+}
+
+void ReceivePanel::showHexDump(bool on) {
+    setFormat(on ? DisplayFormat::HexDump
+                 : (m_formatted->isChecked() ? chosenRadix() : DisplayFormat::Text));
 }
 
 void ReceivePanel::setFormat(DisplayFormat format) {
