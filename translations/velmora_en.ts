@@ -474,6 +474,80 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
     </message>
 </context>
 <context>
+    <name>HighlightDialog</name>
+    <message>
+        <source>默认</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>高亮规则</source>
+        <translation>Highlight rules</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>正则表达式</source>
+        <translation>Regular expression</translation>
+    </message>
+    <message>
+        <source>文字颜色</source>
+        <translation>Text colour</translation>
+    </message>
+    <message>
+        <source>背景</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>粗体</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>只显示匹配行</source>
+        <translation>Show only lines that match</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>规则 %1: %2</source>
+        <translation>Rule %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>HighlightRule</name>
+    <message>
+        <source>没有要查找的文字</source>
+        <translation>There is no text to look for</translation>
+    </message>
+    <message>
+        <source>正则表达式在第 %1 个字符处有误: %2</source>
+        <translation>The regular expression is wrong at character %1: %2</translation>
+    </message>
+</context>
+<context>
     <name>Language</name>
     <message>
         <source>语言 (Language)</source>
@@ -1348,6 +1422,10 @@ then log out and log in again.</translation>
 见右键“文本编码”</source>
         <translation>Looks like UTF-8:
 see Text encoding</translation>
+    </message>
+    <message>
+        <source>高亮规则…</source>
+        <translation>Highlight rules…</translation>
     </message>
 </context>
 <context>

@@ -10,6 +10,8 @@
 #include "ui/platform/guard.h"
 #include "ui/receive/frame_check.h"
 #include "ui/receive/hex_dump_menu.h"
+#include "ui/receive/highlight_choices.h"
+#include "ui/receive/highlight_dialog.h"
 #include "ui/receive/receive_recording.h"
 #include "ui/receive/receive_view.h"
 #include "ui/receive/text_encoding_menu.h"
@@ -174,6 +176,10 @@ void ReceivePanel::addMenuEntries(QMenu* menu) {
     });
     // Made with the menu, so that it is named in the language of the moment and listed by
     // the menu's accessible entries.
+    QAction* highlight = menu->addAction(tr("高亮规则…"), this, [this] {
+        runGuarded(m_platform, [this] { openHighlightRules(); });
+    });
+    highlight->setObjectName("highlightRules");
     QAction* plot = menu->addAction(tr("绘图…"), this, &ReceivePanel::plotRequested);
     plot->setObjectName("plot");
 }
@@ -197,6 +203,19 @@ void ReceivePanel::start() {
     m_session.setTextEncoding(m_choices.textEncoding);
     showTextEncoding(m_session.textEncoding());
     m_view->setAnsiColours(m_choices.ansiColours);
+    m_view->setHighlightRules(HighlightChoices::load().rules);
+}
+
+// The dialog is window-modal and goes once it is closed.
+void ReceivePanel::openHighlightRules() {
+    auto* dialog = new HighlightDialog(m_view->highlightRules().rules(), m_view);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        const HighlightChoices choices{dialog->rules()};
+        choices.save();
+        m_view->setHighlightRules(choices.rules);
+    });
+    dialog->open();
 }
 
 bool ReceivePanel::showing() const {

@@ -95,6 +95,8 @@ class ReceivePanel : public QObject {
     [[nodiscard]] DisplayFormat chosenRadix() const;
     // The display format for the area and the frame check.
     void setFormat(DisplayFormat format);
+    // "高亮规则…": the rules' dialog; OK applies its rules and remembers them.
+    void openHighlightRules();
     // "Hex+ASCII" checked, or unchecked: back to the view the controls choose.
     void showHexDump(bool on);
     void clear();
