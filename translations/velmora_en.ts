@@ -535,6 +535,54 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
         <source>规则 %1: %2</source>
         <translation>Rule %1: %2</translation>
     </message>
+    <message>
+        <source>红色</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>绿色</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>蓝色</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>橙色</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>紫色</source>
+        <translation>Purple</translation>
+    </message>
+    <message>
+        <source>青色</source>
+        <translation>Teal</translation>
+    </message>
+    <message>
+        <source>灰色</source>
+        <translation>Grey</translation>
+    </message>
+    <message>
+        <source>黄色</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>浅红</source>
+        <translation>Light red</translation>
+    </message>
+    <message>
+        <source>浅绿</source>
+        <translation>Light green</translation>
+    </message>
+    <message>
+        <source>浅蓝</source>
+        <translation>Light blue</translation>
+    </message>
+    <message>
+        <source>浅橙</source>
+        <translation>Light orange</translation>
+    </message>
 </context>
 <context>
     <name>HighlightRule</name>

@@ -16,19 +16,34 @@
 namespace {
 
 // The colours offered: strong ones that read on the area's white, light ones for backgrounds.
-constexpr std::array<const char*, 12> kColours{
-    "#d00000", "#008000", "#0050d0", "#d06000", "#9000b0", "#008080",
-    "#707070", "#ffe000", "#ffd0d0", "#d0f0d0", "#d0e0ff", "#ffe8b0",
+struct NamedColour {
+    const char* rgb;
+    const char* name;
 };
+constexpr std::array<NamedColour, 12> kColours{{
+    {"#d00000", QT_TRANSLATE_NOOP("HighlightDialog", "红色")},
+    {"#008000", QT_TRANSLATE_NOOP("HighlightDialog", "绿色")},
+    {"#0050d0", QT_TRANSLATE_NOOP("HighlightDialog", "蓝色")},
+    {"#d06000", QT_TRANSLATE_NOOP("HighlightDialog", "橙色")},
+    {"#9000b0", QT_TRANSLATE_NOOP("HighlightDialog", "紫色")},
+    {"#008080", QT_TRANSLATE_NOOP("HighlightDialog", "青色")},
+    {"#707070", QT_TRANSLATE_NOOP("HighlightDialog", "灰色")},
+    {"#ffe000", QT_TRANSLATE_NOOP("HighlightDialog", "黄色")},
+    {"#ffd0d0", QT_TRANSLATE_NOOP("HighlightDialog", "浅红")},
+    {"#d0f0d0", QT_TRANSLATE_NOOP("HighlightDialog", "浅绿")},
+    {"#d0e0ff", QT_TRANSLATE_NOOP("HighlightDialog", "浅蓝")},
+    {"#ffe8b0", QT_TRANSLATE_NOOP("HighlightDialog", "浅橙")},
+}};
 
+// A box of the colours offered, and of the colour given when it is none of them.
 QComboBox* colourBox(std::uint32_t colour) {
     auto* box = new QComboBox;
     box->addItem(HighlightDialog::tr("默认"), QString());
-    for (const char* name : kColours) {
-        const QString colourName = QLatin1StringView(name);
+    for (const auto& [rgb, name] : kColours) {
+        const QString colourName = QLatin1StringView(rgb);
         QPixmap swatch(12, 12);
         swatch.fill(QColor::fromString(colourName));
-        box->addItem(QIcon(swatch), colourName, colourName);
+        box->addItem(QIcon(swatch), HighlightDialog::tr(name), colourName);
     }
     const QString chosen = colourName(colour);
     if (box->findData(chosen) < 0)
@@ -54,6 +69,7 @@ HighlightDialog::HighlightDialog(const QList<HighlightRule>& rules, QWidget* par
     m_table->setObjectName("highlightRuleTable");
     m_table->setHorizontalHeaderLabels(
         {tr("文字"), tr("正则表达式"), tr("文字颜色"), tr("背景"), tr("粗体"), tr("只显示匹配行")});
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(Pattern, QHeaderView::Stretch);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -85,7 +101,7 @@ HighlightDialog::HighlightDialog(const QList<HighlightRule>& rules, QWidget* par
     layout->addLayout(edits);
     layout->addWidget(m_fault);
     layout->addWidget(buttons);
-    resize(640, 320);
+    resize(800, 320);
 
     connect(add, &QPushButton::clicked, this, &HighlightDialog::addRule);
     connect(m_remove, &QPushButton::clicked, this, &HighlightDialog::removeRule);
@@ -152,7 +168,7 @@ void HighlightDialog::showRules(const QList<HighlightRule>& rules, int current) 
 void HighlightDialog::addRule() {
     QList<HighlightRule> current = rules();
     HighlightRule rule;
-    rule.style.foreground = colourOfName(QLatin1StringView(kColours[0]));
+    rule.style.foreground = colourOfName(QLatin1StringView(kColours[0].rgb));
     current << rule;
     showRules(current, int(current.size()) - 1);
     m_table->editItem(m_table->item(m_table->rowCount() - 1, Pattern));
