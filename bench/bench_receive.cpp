@@ -52,6 +52,7 @@
 #include <QRandomGenerator>
 #include <QSerialPort>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -764,18 +765,24 @@ int main(int argc, char** argv) {
                 DisplayFormat::Text, kTargetColouredShare * textRatio);
     view->setAnsiColours(false);
     const Memory colouredMemory = memoryAfterFlood();
-    view->setHighlightRules(highlightRules());
-    const double highlightRatio =
-        compare("text, 20 highlight rules, 10 MB", window, bare, textLines(kTextBytes),
-                DisplayFormat::Text, kTargetHighlightShare * textRatio);
-    view->setHighlightRules({});
-    std::printf("%-30s ratio %.2f of the plain text's (target %.2f)\n", "highlighted against plain",
-                highlightRatio / textRatio, kTargetHighlightShare);
     std::printf("%-30s ratio %.2f of the plain text's (target %.2f); %.1f MB held (%.1f MB "
                 "resident), plain text %.1f MB held (%.1f MB resident); target within %.0f MB\n",
                 "coloured against plain", colouredRatio / textRatio, kTargetColouredShare,
                 colouredMemory.heldMB, colouredMemory.residentMB, textMemory.heldMB,
                 textMemory.residentMB, kTargetColouredMemoryMB);
+    view->setHighlightRules(highlightRules());
+    const double highlightRatio =
+        compare("text, 20 highlight rules, 10 MB", window, bare, textLines(kTextBytes),
+                DisplayFormat::Text, kTargetHighlightShare * textRatio);
+    view->showChanges();
+    int linesShown = 0;
+    for (QTextBlock line = view->document()->begin(); line.isValid(); line = line.next())
+        linesShown += line.isVisible() ? 1 : 0;
+    std::printf("%-30s last run: %d of the %d lines in the area shown\n", "", linesShown,
+                view->document()->blockCount());
+    view->setHighlightRules({});
+    std::printf("%-30s ratio %.2f of the plain text's (target %.2f)\n", "highlighted against plain",
+                highlightRatio / textRatio, kTargetHighlightShare);
     compare("hex, 5 MB random", window, bare, randomBytes(kHexBytes), DisplayFormat::Hex,
             kTargetHexRatio);
     compare("decimal, 5 MB random", window, bare, randomBytes(kHexBytes), DisplayFormat::Decimal,
