@@ -1475,6 +1475,14 @@ see Text encoding</translation>
         <source>高亮规则…</source>
         <translation>Highlight rules…</translation>
     </message>
+    <message>
+        <source>本地回显</source>
+        <translation>Local echo</translation>
+    </message>
+    <message>
+        <source>保存时包含回显</source>
+        <translation>Save the echo too</translation>
+    </message>
 </context>
 <context>
     <name>ReceiveRecording</name>

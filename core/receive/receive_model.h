@@ -45,6 +45,9 @@ class ReceiveModel {
     void take(const ReceivedChunk& chunk);
     // Bytes wait but the area does not show: the line limits still apply.
     void applyLimits();
+    // Bytes the program sent, shown in the text view on lines of their own (appendEcho) while
+    // the area shows and holds nothing; the binary views show received bytes only.
+    void showSent(QByteArrayView bytes);
     // A read failed: a begun character is lost.
     void readFailed() { m_decoder.dropLead(); }
     // Shows held chunks for one pass; true while some are still held and the area shows.

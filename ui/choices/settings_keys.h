@@ -45,6 +45,8 @@ inline constexpr QLatin1StringView ModbusRtu{"receive/modbusRtu"};
 // An array of rules, each with pattern, regularExpression, foreground, background ("#rrggbb" or
 // empty), bold and onlyMatchingLines.
 inline constexpr QLatin1StringView HighlightRules{"receive/highlightRules"};
+inline constexpr QLatin1StringView LocalEcho{"receive/localEcho"};
+inline constexpr QLatin1StringView EchoSaved{"receive/echoSaved"};
 inline constexpr QLatin1StringView HexDumpRowBytes{"receive/hexDumpRowBytes"}; // 8, 16 or 32
 } // namespace SettingsKeys::Receive
 

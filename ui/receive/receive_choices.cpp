@@ -49,6 +49,8 @@ ReceiveChoices ReceiveChoices::load() {
     choices.frameChecksum =
         loadChecksumSetting(settings, Keys::FrameChecksum, Keys::FrameChecksumTurnedRound);
     choices.modbusRtu = settings.value(Keys::ModbusRtu, false).toBool();
+    choices.localEcho = settings.value(Keys::LocalEcho, false).toBool();
+    choices.echoSaved = settings.value(Keys::EchoSaved, false).toBool();
     choices.hexDumpRowBytes = HexDump::validRowBytes(
         settings.value(Keys::HexDumpRowBytes, HexDump::kDefaultRowBytes).toInt());
     return choices;
@@ -72,4 +74,6 @@ void ReceiveChoices::save() const {
                         Keys::FrameChecksumTurnedRound);
     settings.setValue(Keys::ModbusRtu, modbusRtu);
     settings.setValue(Keys::HexDumpRowBytes, hexDumpRowBytes);
+    settings.setValue(Keys::LocalEcho, localEcho);
+    settings.setValue(Keys::EchoSaved, echoSaved);
 }

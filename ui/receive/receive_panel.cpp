@@ -120,6 +120,13 @@ void ReceivePanel::wireEvents() {
     connectGuarded(m_platform, m_save, &QPushButton::clicked, this, &ReceivePanel::save);
     connectGuarded(m_platform, m_saveAs, &QPushButton::clicked, this, &ReceivePanel::saveAs);
     connect(m_view, &ReceiveView::menuAboutToShow, this, &ReceivePanel::addMenuEntries);
+    // What the program sends, shown by choice; never counted, captured or checked as received.
+    connect(
+        &m_session, &Session::sent, this,
+        [this](const QByteArray& bytes) {
+            if (m_choices.localEcho)
+                m_model.showSent(bytes);
+        });
     connect(
         m_hexDumpMenu, &HexDumpMenu::viewChosen, this,
         [this](bool on) {
@@ -176,6 +183,24 @@ void ReceivePanel::addMenuEntries(QMenu* menu) {
     });
     // Made with the menu, so that it is named in the language of the moment and listed by
     // the menu's accessible entries.
+    QAction* echo = menu->addAction(tr("本地回显"));
+    echo->setObjectName("localEcho");
+    echo->setCheckable(true);
+    echo->setChecked(m_choices.localEcho);
+    connect(echo, &QAction::toggled, this, [this](bool on) {
+        m_choices.localEcho = on;
+        saveChoice(m_choices, &ReceiveChoices::localEcho);
+    });
+    QAction* echoSaved = menu->addAction(tr("保存时包含回显"));
+    echoSaved->setObjectName("echoSaved");
+    echoSaved->setCheckable(true);
+    echoSaved->setChecked(m_choices.echoSaved);
+    connect(
+        echoSaved, &QAction::toggled, this,
+        [this](bool on) {
+            m_choices.echoSaved = on;
+            saveChoice(m_choices, &ReceiveChoices::echoSaved);
+        });
     QAction* highlight = menu->addAction(tr("高亮规则…"), this, [this] {
         runGuarded(m_platform, [this] { openHighlightRules(); });
     });
@@ -300,7 +325,9 @@ bool ReceivePanel::chooseFile() {
 }
 
 void ReceivePanel::writeFile() {
-    writeReceivedText(m_saveDialog.fileName, m_model.lines().text());
+    writeReceivedText(
+        m_saveDialog.fileName,
+        m_model.lines().text(false, nullptr, TimestampForm::Clock, m_choices.echoSaved));
 }
 
 void ReceivePanel::onReceived(const ReceivedChunk& chunk) {

@@ -39,6 +39,9 @@ constexpr QChar kMarkGood = u'✓';
 constexpr QChar kMarkBad = u'✗';
 const QColor kGoodMark(0, 140, 0);
 const QColor kBadMark(220, 0, 0);
+// Sent bytes shown in the area: blue and italic, never the look of received text.
+constexpr TextStyle kEchoStyle{TextStyle::kRgbColour | 0x1060c0, TextStyle::kDefaultColour,
+                               TextStyle::Italic};
 
 QFont receiveFont() {
     QFont font(QStringLiteral("WenQuanYi Zen Hei Mono"));
@@ -117,7 +120,7 @@ void writeLine(RunWriter& writer, const ReceiveLines& lines, int index) {
     const bool hideLast = lines.endsWithCrLf(index);
     const std::string_view shown(line.bytes.data(), line.bytes.size() - (hideLast ? 1 : 0));
     if (line.styles.empty() && printableAscii(shown)) {
-        writer.startRun(false);
+        writer.startRun(false, line.echo ? kEchoStyle : TextStyle{});
         writer.run().append(QLatin1StringView(shown.data(), qsizetype(shown.size())));
         return;
     }
@@ -127,7 +130,7 @@ void writeLine(RunWriter& writer, const ReceiveLines& lines, int index) {
         if (unit.data() == hidden || sequence)
             return;
         const UnitGlyph glyph = unitGlyph(encoding, unit);
-        writer.startRun(glyph.mark, style);
+        writer.startRun(glyph.mark, line.echo ? kEchoStyle : style);
         writer.run().append(QChar::fromUcs4(glyph.character));
     });
 }
