@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Local echo: what the program sends shown in the receive area by choice, off at first; never
 // counted as received, never in the capture, in 保存 only by choice.
+#include "device_window.h"
 #include "receive_panel_fixture.h"
 #include "test_files.h"
 #include "ui/controls/memo.h"
@@ -49,6 +50,7 @@ class TestReceiveLocalEcho : public QObject {
     void offAtFirstThenShownInItsOwnLookAndRemembered();
     void keptOutOfTheCaptureAndOutOfSaveUnlessChosen();
     void neverCountedAsReceived();
+    void aBoardOnAPseudoTerminalAnswersBelowTheEcho();
 };
 
 void TestReceiveLocalEcho::offAtFirstThenShownInItsOwnLookAndRemembered() {
@@ -109,6 +111,25 @@ void TestReceiveLocalEcho::neverCountedAsReceived() {
     QCOMPARE(echoLines(f.find<ReceiveView>("DISPLAY")->lines()), QList<QByteArray>{"AT"});
     QCOMPARE(f.find<Panel>("TXCount")->caption(), "TX:2");
     QCOMPARE(f.find<Panel>("RXCount")->caption(), "RX:0");
+}
+
+// The real port on a pseudo-terminal: the command crosses the tty to the board, which prompted
+// before and answers after; the echo stands between, and the area's text is the board's alone.
+void TestReceiveLocalEcho::aBoardOnAPseudoTerminalAnswersBelowTheEcho() {
+    DeviceWindow f;
+    auto* view = f.find<ReceiveView>("DISPLAY");
+    toggleMenuEntry(*view, "localEcho");
+    f.pty.writeAllAtMaster("> ");
+    QTRY_COMPARE_WITH_TIMEOUT(view->lines().text(), QByteArray("> "), 30000);
+    f.find<Memo>("Send_Box")->setText("AT");
+    f.find<QPushButton>("Send_Button")->click();
+    QCOMPARE(f.pty.readAtMaster(2, 30000), QByteArray("AT"));
+    f.pty.writeAllAtMaster("\r\nOK\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(view->lines().text(false, nullptr, TimestampForm::Clock, true),
+                              QByteArray("> \r\nAT\r\n\r\r\nOK\r\r\n"), 30000);
+    QCOMPARE(echoLines(view->lines()), QList<QByteArray>{"AT"});
+    QCOMPARE(view->lines().text(), QByteArray("> \r\r\nOK\r\r\n"));
+    QCOMPARE(f.platform.exceptions, QStringList());
 }
 
 QTEST_MAIN(TestReceiveLocalEcho)
