@@ -458,6 +458,12 @@ UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
         textLines[i].appendText(pieces[qsizetype(i)].toStdString(), LineMarks());
     const int endOffset = int(textLines.back().bytes.size());
     textLines.back().appendText(tail.bytes, tail);
+    // Lines typed into sent ones are sent ones; the break after the last stays as it was.
+    for (TextLine& line : textLines) {
+        line.echo = textLines.front().echo;
+        line.cut = false;
+    }
+    textLines.back().cut = tail.cut;
 
     std::vector<DisplayLine> replacement;
     UnitPosition end{first, 0};

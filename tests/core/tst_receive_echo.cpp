@@ -102,6 +102,11 @@ void TestReceiveEcho::sentLinesStaySentThroughRewrapsAndEdits() {
     area.replace({1, 2}, {1, 2}, {"x"});
     QCOMPARE(shown(area), (QList<QByteArray>{"status: ", ">ATx+STATUS?\r", "idle", ""}));
     QCOMPARE(area.text(), text);
+    // A line break typed into each: the cut line still saves whole, the sent one stays sent.
+    area.replace({0, 3}, {0, 3}, {"", ""});
+    area.replace({2, 1}, {2, 1}, {"", ""});
+    QCOMPARE(shown(area), (QList<QByteArray>{"sta", "tus: ", ">A", ">Tx+STATUS?\r", "idle", ""}));
+    QCOMPARE(area.text(), "sta\r\ntus: idle\r\n");
 }
 
 void TestReceiveEcho::theModelShowsSentBytesInTheTextViewWhileItShows() {
