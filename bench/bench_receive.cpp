@@ -6,7 +6,9 @@
 // to the bare reader's. The hex and decimal displays are held to the same ratio. With
 // --timestamps-and-capture the same runs go with timestamps shown and every byte captured to a
 // file. Coloured log lines, read with ANSI colours on, are held to half the plain text's ratio,
-// and the memory they leave to within 10 MB of the plain text's. One more hex row sends frames
+// and the memory they leave to within 10 MB of the plain text's; the plain text lines with 20
+// highlight rules (one of them showing only the lines it matches) are held to half its ratio
+// too. One more hex row sends frames
 // of 2,048 bytes and their CRC-16/MODBUS, each followed by 5 ms of silence, divides them into
 // frames by 2 ms of silence and checks each frame. The last rows
 // hold the window's thread busy for a second every two seconds during a flood and give the
@@ -19,6 +21,7 @@
 #include "answer_probe.h"
 #include "core/checksum/checksum.h"
 #include "core/receive/display_format.h"
+#include "core/receive/highlight_rules.h"
 #include "pty_pair.h"
 #include "serial/qt_serial_port.h"
 #include "session/session.h"
@@ -49,6 +52,7 @@
 #include <QRandomGenerator>
 #include <QSerialPort>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -76,6 +80,9 @@ constexpr double kTargetColouredShare = 0.5;
 constexpr double kTargetColouredMemoryMB = 10.0;
 constexpr double kTargetHexRatio = 0.35;  // hex and decimal
 constexpr double kTargetAllOnRatio = 0.5; // every row with everything on
+// The text lines with highlight rules against the plain text's ratio, and how many rules.
+constexpr double kTargetHighlightShare = 0.5;
+constexpr int kHighlightRules = 20;
 constexpr double kTargetResponseMs = 20.0;
 constexpr double kTargetUpdateGapMs = 100.0; // at least ten updates a second
 constexpr double kTargetIdleCpuPercent = 0.05;
@@ -652,6 +659,22 @@ class StampsAndCapture {
     QString m_path;
 };
 
+// Rules of every kind on the text lines: plain texts and expressions, most matching some lines,
+// the last showing only the lines of even numbers.
+QList<HighlightRule> highlightRules() {
+    QList<HighlightRule> rules;
+    for (int i = 0; i + 1 < kHighlightRules; ++i) {
+        TextStyle style;
+        style.foreground = TextStyle::kRgbColour | (0x101010u * uint32_t(i));
+        style.attributes = i % 3 == 0 ? TextStyle::Bold : 0;
+        const QString pattern = i % 2 == 0 ? QStringLiteral("line %1").arg(i * 7)
+                                           : QStringLiteral("\\b%1\\d*: x{%2}").arg(i).arg(i + 3);
+        rules.push_back({pattern, i % 2 == 1, style, false});
+    }
+    rules.push_back({QStringLiteral("^line \\d*[02468]:"), true, {}, true});
+    return rules;
+}
+
 void reportCapture(const char* name, bool whole) {
     std::printf("%-30s capture file: %s\n", name,
                 whole ? "every byte, in order" : "BYTES MISSING OR OUT OF ORDER");
@@ -747,6 +770,19 @@ int main(int argc, char** argv) {
                 "coloured against plain", colouredRatio / textRatio, kTargetColouredShare,
                 colouredMemory.heldMB, colouredMemory.residentMB, textMemory.heldMB,
                 textMemory.residentMB, kTargetColouredMemoryMB);
+    view->setHighlightRules(highlightRules());
+    const double highlightRatio =
+        compare("text, 20 highlight rules, 10 MB", window, bare, textLines(kTextBytes),
+                DisplayFormat::Text, kTargetHighlightShare * textRatio);
+    view->showChanges();
+    int linesShown = 0;
+    for (QTextBlock line = view->document()->begin(); line.isValid(); line = line.next())
+        linesShown += line.isVisible() ? 1 : 0;
+    std::printf("%-30s last run: %d of the %d lines in the area shown\n", "", linesShown,
+                view->document()->blockCount());
+    view->setHighlightRules({});
+    std::printf("%-30s ratio %.2f of the plain text's (target %.2f)\n", "highlighted against plain",
+                highlightRatio / textRatio, kTargetHighlightShare);
     compare("hex, 5 MB random", window, bare, randomBytes(kHexBytes), DisplayFormat::Hex,
             kTargetHexRatio);
     compare("decimal, 5 MB random", window, bare, randomBytes(kHexBytes), DisplayFormat::Decimal,

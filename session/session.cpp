@@ -85,6 +85,11 @@ Session::~Session() {
     stopReading();
 }
 
+void Session::write(QByteArrayView bytes) {
+    m_port.write(bytes);
+    emit sent(bytes.toByteArray());
+}
+
 void Session::checkSettings(const LineSettings& settings) {
     m_port.checkSettings(m_portNumber, settings);
 }

@@ -84,7 +84,8 @@ class Session : public QObject {
     // Closes and opens the same device with the same settings again.
     void reopen();
     [[nodiscard]] bool isOpen() const { return m_port.isOpen(); }
-    void write(QByteArrayView bytes) { m_port.write(bytes); }
+    // Writes to the port; sent() tells what was written.
+    void write(QByteArrayView bytes);
     void setLineControls(const LineControls& controls) { m_port.setLineControls(controls); }
     [[nodiscard]] LineControls lineControls() const { return m_port.lineControls(); }
     void sendBreak() { m_port.sendBreak(); }
@@ -131,6 +132,8 @@ class Session : public QObject {
     void pass();
 
   signals:
+    // Bytes written to the port, whoever wrote them (the send area, a file send, an exchange).
+    void sent(const QByteArray& bytes);
     void rawReceived(const ReceivedChunk& chunk);
     void received(const ReceivedChunk& chunk);
     void textReceived(const QString& text);

@@ -442,6 +442,25 @@ Serial terminal: opens the given port at start.
     </message>
 </context>
 <context>
+    <name>HexDumpMenu</name>
+    <message>
+        <source>每行字节数</source>
+        <translation>Bytes per row</translation>
+    </message>
+    <message>
+        <source>复制字节为</source>
+        <translation>Copy bytes as</translation>
+    </message>
+    <message>
+        <source>十六进制文本</source>
+        <translation>Hex text</translation>
+    </message>
+    <message>
+        <source>C 数组</source>
+        <translation>C array</translation>
+    </message>
+</context>
+<context>
     <name>HexText</name>
     <message>
         <source>第 %1 行第 %2 列的“%3”不是十六进制字节。
@@ -452,6 +471,128 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
     <message>
         <source>十六进制发送</source>
         <translation>Send as hex</translation>
+    </message>
+</context>
+<context>
+    <name>HighlightDialog</name>
+    <message>
+        <source>默认</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>高亮规则</source>
+        <translation>Highlight rules</translation>
+    </message>
+    <message>
+        <source>文字</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>正则表达式</source>
+        <translation>Regular expression</translation>
+    </message>
+    <message>
+        <source>文字颜色</source>
+        <translation>Text colour</translation>
+    </message>
+    <message>
+        <source>背景</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>粗体</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>只显示匹配行</source>
+        <translation>Show only lines that match</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>上移</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>下移</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>规则 %1: %2</source>
+        <translation>Rule %1: %2</translation>
+    </message>
+    <message>
+        <source>红色</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>绿色</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>蓝色</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>橙色</source>
+        <translation>Orange</translation>
+    </message>
+    <message>
+        <source>紫色</source>
+        <translation>Purple</translation>
+    </message>
+    <message>
+        <source>青色</source>
+        <translation>Teal</translation>
+    </message>
+    <message>
+        <source>灰色</source>
+        <translation>Grey</translation>
+    </message>
+    <message>
+        <source>黄色</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>浅红</source>
+        <translation>Light red</translation>
+    </message>
+    <message>
+        <source>浅绿</source>
+        <translation>Light green</translation>
+    </message>
+    <message>
+        <source>浅蓝</source>
+        <translation>Light blue</translation>
+    </message>
+    <message>
+        <source>浅橙</source>
+        <translation>Light orange</translation>
+    </message>
+</context>
+<context>
+    <name>HighlightRule</name>
+    <message>
+        <source>没有要查找的文字</source>
+        <translation>There is no text to look for</translation>
+    </message>
+    <message>
+        <source>正则表达式在第 %1 个字符处有误: %2</source>
+        <translation>The regular expression is wrong at character %1: %2</translation>
     </message>
 </context>
 <context>
@@ -1329,6 +1470,18 @@ then log out and log in again.</translation>
 见右键“文本编码”</source>
         <translation>Looks like UTF-8:
 see Text encoding</translation>
+    </message>
+    <message>
+        <source>高亮规则…</source>
+        <translation>Highlight rules…</translation>
+    </message>
+    <message>
+        <source>本地回显</source>
+        <translation>Local echo</translation>
+    </message>
+    <message>
+        <source>保存时包含回显</source>
+        <translation>Save the echo too</translation>
     </message>
 </context>
 <context>

@@ -83,6 +83,7 @@ bool takesPartner(DisplayFormat format, uint8_t byte) {
 FormattedByte formatReceivedByte(DisplayFormat format, uint8_t byte, uint8_t partner) {
     switch (format) {
     case DisplayFormat::Hex:
+    case DisplayFormat::HexDump:
         return formattedItem(byte, writeHexItem, kHexItemSize);
     case DisplayFormat::Decimal:
         return formattedItem(byte, writeDecimalItem, kDecimalItemSize);

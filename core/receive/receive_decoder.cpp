@@ -15,6 +15,13 @@ constexpr char kLineFeed = '\n';
 
 } // namespace
 
+// The hex dump's row under way ends with its view; one begun later starts on a line of its own.
+void ReceiveDecoder::setFormat(DisplayFormat format) {
+    if (format != m_format)
+        m_hexDump.endRow();
+    m_format = format;
+}
+
 // Runs of bytes that stay on the last line go onto it at once while the limits are met: the
 // count of lines does not change within such a run, so the limits, checked after each byte,
 // would change nothing there. Every other byte, or character of several bytes, goes on alone.
@@ -22,7 +29,9 @@ void ReceiveDecoder::feed(ReceiveLines& lines, QByteArrayView chunk) {
     qsizetype next = 0;
     if (waitsForPartner() && !chunk.isEmpty())
         next = completeWaiting(lines, chunk);
-    if (m_format == DisplayFormat::Text)
+    if (m_format == DisplayFormat::HexDump)
+        m_hexDump.feed(lines, chunk.sliced(next), m_autoClear);
+    else if (m_format == DisplayFormat::Text)
         feedText(lines, chunk, next);
     else
         feedItems(lines, chunk, next);
@@ -130,7 +139,10 @@ void ReceiveDecoder::showLeadAlone(ReceiveLines& lines) {
     const qsizetype size = std::exchange(m_waitingSize, 0);
     for (qsizetype i = 0; i < size; ++i) {
         const auto byte = bytes[size_t(i)];
-        if (i > 0 && m_format != DisplayFormat::Text)
+        if (i > 0 && m_format == DisplayFormat::HexDump)
+            m_hexDump.feed(lines, QByteArrayView(reinterpret_cast<const char*>(&byte), 1),
+                           m_autoClear);
+        else if (i > 0 && m_format != DisplayFormat::Text)
             show(lines, m_format, byte, 0);
         else if (m_waitingEncoding == TextEncoding::Gb)
             show(lines, DisplayFormat::Text, byte, 0);
@@ -139,9 +151,10 @@ void ReceiveDecoder::showLeadAlone(ReceiveLines& lines) {
     }
 }
 
-void ReceiveDecoder::startFrame(ReceiveLines& lines) const {
-    if (m_format != DisplayFormat::Text && lines.count() > 0 &&
-        lines.line(lines.count() - 1).units > 0)
+void ReceiveDecoder::startFrame(ReceiveLines& lines) {
+    m_hexDump.startFrame();
+    if (m_format != DisplayFormat::Text && m_format != DisplayFormat::HexDump &&
+        lines.count() > 0 && lines.line(lines.count() - 1).units > 0)
         lines.addLine();
 }
 

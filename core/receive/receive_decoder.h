@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/receive/display_format.h"
+#include "core/receive/hex_dump_writer.h"
 #include "core/text_encoding.h"
 
 #include <QByteArrayView>
@@ -18,10 +19,12 @@ class ReceiveLines;
 // chunk (in GB a lead byte takes the next byte, whatever it is, as its partner).
 class ReceiveDecoder {
   public:
-    void setFormat(DisplayFormat format) { m_format = format; }
+    void setFormat(DisplayFormat format);
     [[nodiscard]] DisplayFormat format() const { return m_format; }
     // Whether the lines are emptied once they pass the auto-clear limit.
     void setAutoClear(bool autoClear) { m_autoClear = autoClear; }
+    // The hex dump's rows.
+    [[nodiscard]] HexDumpWriter& hexDump() { return m_hexDump; }
 
     // Shows the chunk's bytes in order. A character waiting from the chunk before is completed
     // first, in the text display and the encoding it was begun in.
@@ -34,8 +37,8 @@ class ReceiveDecoder {
     // The waiting bytes are lost: the rest could not be read.
     void dropLead() { m_waitingSize = 0; }
     // Silence ended a frame: in the hexadecimal and decimal displays the next byte starts a
-    // line of its own (an empty last line is left as it is).
-    void startFrame(ReceiveLines& lines) const;
+    // line of its own (an empty last line is left as it is), in the hex dump a row at offset 0.
+    void startFrame(ReceiveLines& lines);
     // The line limits alone, nothing taken.
     void applyLimits(ReceiveLines& lines) const;
 
@@ -55,6 +58,7 @@ class ReceiveDecoder {
 
     DisplayFormat m_format = DisplayFormat::Text;
     bool m_autoClear = false;
+    HexDumpWriter m_hexDump;
     // The begun character's bytes and the encoding it was begun in.
     std::array<uint8_t, 4> m_waiting{};
     qsizetype m_waitingSize = 0;

@@ -351,6 +351,8 @@ DisplayLine& ReceiveLines::newLine(std::vector<DisplayLine>& lines) {
     line.width = 0;
     line.units = 0;
     line.wrapped = false;
+    line.echo = false;
+    line.cut = false;
     line.time = -1;
     line.stamp = {};
     return line;
@@ -358,7 +360,7 @@ DisplayLine& ReceiveLines::newLine(std::vector<DisplayLine>& lines) {
 
 QByteArray ReceiveLines::text(bool withTimestamps,
                               const std::function<QByteArray(qint64 time)>& note,
-                              TimestampForm form) const {
+                              TimestampForm form, bool withEcho) const {
     QByteArray result;
     qsizetype size = 0;
     for (const DisplayLine& line : m_lines)
@@ -366,13 +368,15 @@ QByteArray ReceiveLines::text(bool withTimestamps,
             qsizetype(line.bytes.size()) + 2 + (withTimestamps ? timestampPrefixLength(form) : 0);
     result.reserve(size);
     for (size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].echo && !withEcho)
+            continue;
         if (withTimestamps && m_lines[i].time >= 0 && startsTextLine(int(i))) {
             result.append(timestamp(int(i), form));
             if (note && firstOfItsTime(int(i)))
                 result.append(note(m_lines[i].time));
         }
         result.append(m_lines[i].bytes.data(), qsizetype(m_lines[i].bytes.size()));
-        if (!m_lines[i].wrapped && i + 1 < m_lines.size())
+        if (!m_lines[i].wrapped && !(m_lines[i].cut && !withEcho) && i + 1 < m_lines.size())
             result.append("\r\n", 2);
     }
     return result;
@@ -454,6 +458,12 @@ UnitPosition ReceiveLines::replace(UnitPosition from, UnitPosition to,
         textLines[i].appendText(pieces[qsizetype(i)].toStdString(), LineMarks());
     const int endOffset = int(textLines.back().bytes.size());
     textLines.back().appendText(tail.bytes, tail);
+    // Lines typed into sent ones are sent ones; the break after the last stays as it was.
+    for (TextLine& line : textLines) {
+        line.echo = textLines.front().echo;
+        line.cut = false;
+    }
+    textLines.back().cut = tail.cut;
 
     std::vector<DisplayLine> replacement;
     UnitPosition end{first, 0};
@@ -497,6 +507,8 @@ ReceiveLines::TextLine ReceiveLines::joinedTextLine(int first, int last) const {
     TextLine joined;
     joined.time = m_lines[size_t(first)].time;
     joined.stamp = m_lines[size_t(first)].stamp;
+    joined.echo = m_lines[size_t(first)].echo;
+    joined.cut = m_lines[size_t(last)].cut;
     for (int i = first; i <= last; ++i)
         joined.appendText(m_lines[size_t(i)].bytes, m_lines[size_t(i)]);
     return joined;
@@ -530,5 +542,32 @@ void ReceiveLines::wrapInto(const TextLine& textLine, std::vector<DisplayLine>& 
     for (size_t i = first; i < out.size(); ++i) {
         out[i].time = textLine.time;
         out[i].stamp = textLine.stamp;
+        out[i].echo = textLine.echo;
     }
+    out.back().cut = textLine.cut;
+}
+
+void ReceiveLines::appendEcho(QByteArrayView text) {
+    if (text.isEmpty())
+        return;
+    if (m_lines.empty() || m_lines.back().units > 0) {
+        if (!m_lines.empty())
+            m_lines.back().cut = true;
+        newLine(m_lines);
+    }
+    const int first = count() - 1;
+    forEachAppendedUnit(m_encoding, text, [this](QByteArrayView unit, bool lone) {
+        if (unit.size() == 1 && unit[0] == '\n')
+            newLine(m_lines);
+        else
+            placeUnit(m_lines, unit, lone);
+    });
+    // A line feed at the end has already started the line for what arrives next.
+    const bool endsWithLineFeed = count() - 1 > first && m_lines.back().units == 0;
+    const int end = endsWithLineFeed ? count() - 1 : count();
+    for (int i = first; i < end; ++i)
+        m_lines[size_t(i)].echo = true;
+    if (!endsWithLineFeed)
+        newLine(m_lines);
+    markChanged(std::max(first - 1, 0));
 }

@@ -26,6 +26,8 @@ struct DisplayLine : LineMarks {
     int width = 0;     // sum of the units' widths
     int units = 0;
     bool wrapped = false; // the break after this line is a wrap, not a line feed
+    bool echo = false;    // bytes the program sent, shown by choice: nothing received
+    bool cut = false;     // the break after this line is where shown sent bytes cut in
     // When the first byte of the line arrived (milliseconds since the epoch), or the line
     // feed that ended it while it was still empty; -1 for a line the user made.
     qint64 time = -1;
@@ -88,10 +90,15 @@ class ReceiveLines {
 
     // The area's text: CR LF between lines, a wrapped line as one, nothing added. With
     // timestamps, each line that has a time starts with it in the form ("[HH:MM:SS.mmm] "), the
-    // first line of that time followed by the note given for it, if any.
+    // first line of that time followed by the note given for it, if any. Sent bytes shown
+    // (appendEcho) are left out, the line they cut joined again, unless withEcho.
     [[nodiscard]] QByteArray text(bool withTimestamps = false,
                                   const std::function<QByteArray(qint64 time)>& note = nullptr,
-                                  TimestampForm form = TimestampForm::Clock) const;
+                                  TimestampForm form = TimestampForm::Clock,
+                                  bool withEcho = false) const;
+    // Shows bytes the program sent on lines of their own, marked as such, each line feed in
+    // them starting a line: a line under way is cut, and what arrives next starts a new line.
+    void appendEcho(QByteArrayView text);
     // The mark of a line that starts a line of text and has a time, in the form; the time since
     // the line before is from the nearest such line above it.
     [[nodiscard]] QByteArray timestamp(int index, TimestampForm form) const;
@@ -152,6 +159,8 @@ class ReceiveLines {
         std::string bytes;
         qint64 time = -1;
         LineStamp stamp;
+        bool echo = false;
+        bool cut = false;
 
         // Appends bytes with their marks.
         void appendText(std::string_view text, const LineMarks& marks) {

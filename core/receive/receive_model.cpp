@@ -22,6 +22,13 @@ void ReceiveModel::take(const ReceivedChunk& chunk) {
     show(chunk);
 }
 
+void ReceiveModel::showSent(QByteArrayView bytes) {
+    if (!m_showing || !m_held.empty() || m_decoder.format() != DisplayFormat::Text)
+        return;
+    m_lines.appendEcho(bytes);
+    m_decoder.applyLimits(m_lines);
+}
+
 void ReceiveModel::applyLimits() {
     if (!m_showing)
         m_decoder.applyLimits(m_lines);

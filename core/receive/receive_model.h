@@ -32,6 +32,8 @@ class ReceiveModel {
 
     void setFormat(DisplayFormat format) { m_decoder.setFormat(format); }
     [[nodiscard]] DisplayFormat format() const { return m_decoder.format(); }
+    // Bytes a row of the hex dump.
+    void setHexDumpRowBytes(int rowBytes) { m_decoder.hexDump().setRowBytes(rowBytes); }
     // Whether the lines are emptied once they pass the auto-clear limit.
     void setAutoClear(bool on) { m_decoder.setAutoClear(on); }
     // Whether chunks go onto the lines now, or are held.
@@ -43,6 +45,9 @@ class ReceiveModel {
     void take(const ReceivedChunk& chunk);
     // Bytes wait but the area does not show: the line limits still apply.
     void applyLimits();
+    // Bytes the program sent, shown in the text view on lines of their own (appendEcho) while
+    // the area shows and holds nothing; the binary views show received bytes only.
+    void showSent(QByteArrayView bytes);
     // A read failed: a begun character is lost.
     void readFailed() { m_decoder.dropLead(); }
     // Shows held chunks for one pass; true while some are still held and the area shows.

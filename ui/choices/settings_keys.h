@@ -42,6 +42,12 @@ inline constexpr QLatin1StringView FrameChecksum{
     "receive/frameChecksum"}; // as parseChecksum reads it
 inline constexpr QLatin1StringView FrameChecksumTurnedRound{"receive/frameChecksumTurnedRound"};
 inline constexpr QLatin1StringView ModbusRtu{"receive/modbusRtu"};
+// An array of rules, each with pattern, regularExpression, foreground, background ("#rrggbb" or
+// empty), bold and onlyMatchingLines.
+inline constexpr QLatin1StringView HighlightRules{"receive/highlightRules"};
+inline constexpr QLatin1StringView LocalEcho{"receive/localEcho"};
+inline constexpr QLatin1StringView EchoSaved{"receive/echoSaved"};
+inline constexpr QLatin1StringView HexDumpRowBytes{"receive/hexDumpRowBytes"}; // 8, 16 or 32
 } // namespace SettingsKeys::Receive
 
 // The plot window: its place and size, the span of its axis, the axis by time or by sample

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/receive/receive_choices.h"
 
+#include "core/receive/hex_dump_row.h"
 #include "ui/checksum/checksum_menu.h"
 #include "ui/choices/settings_keys.h"
 
@@ -48,6 +49,10 @@ ReceiveChoices ReceiveChoices::load() {
     choices.frameChecksum =
         loadChecksumSetting(settings, Keys::FrameChecksum, Keys::FrameChecksumTurnedRound);
     choices.modbusRtu = settings.value(Keys::ModbusRtu, false).toBool();
+    choices.localEcho = settings.value(Keys::LocalEcho, false).toBool();
+    choices.echoSaved = settings.value(Keys::EchoSaved, false).toBool();
+    choices.hexDumpRowBytes = HexDump::validRowBytes(
+        settings.value(Keys::HexDumpRowBytes, HexDump::kDefaultRowBytes).toInt());
     return choices;
 }
 
@@ -68,4 +73,7 @@ void ReceiveChoices::save() const {
     saveChecksumSetting(settings, frameChecksum, Keys::FrameChecksum,
                         Keys::FrameChecksumTurnedRound);
     settings.setValue(Keys::ModbusRtu, modbusRtu);
+    settings.setValue(Keys::HexDumpRowBytes, hexDumpRowBytes);
+    settings.setValue(Keys::LocalEcho, localEcho);
+    settings.setValue(Keys::EchoSaved, echoSaved);
 }

@@ -23,10 +23,13 @@ struct ReceiveChoices {
     QString stampedSaveFile = QStringLiteral("RXData");
     ChecksumSetting frameChecksum;
     bool modbusRtu = false;
+    int hexDumpRowBytes = 16; // bytes a row of the hex dump: 8, 16 or 32
+    bool localEcho = false;   // what the program sends is shown in the text view
+    bool echoSaved = false;   // and 保存 and 另存为 write it too
 
     // An encoding stored under a name no longer known reads as GB, a timestamp form so as the
     // time to the millisecond; a silence out of range is
-    // taken to the nearest end of it.
+    // taken to the nearest end of it, a row width of the hex dump not offered as 16.
     [[nodiscard]] static ReceiveChoices load();
     void save() const;
 };

@@ -9,6 +9,9 @@
 #include "ui/controls/widget_factory.h"
 #include "ui/platform/guard.h"
 #include "ui/receive/frame_check.h"
+#include "ui/receive/hex_dump_menu.h"
+#include "ui/receive/highlight_choices.h"
+#include "ui/receive/highlight_dialog.h"
 #include "ui/receive/receive_recording.h"
 #include "ui/receive/receive_view.h"
 #include "ui/receive/text_encoding_menu.h"
@@ -62,6 +65,8 @@ void ReceivePanel::buildControls() {
     m_encodingMenu = new TextEncodingMenu(m_view);
     m_recording = new ReceiveRecording(*m_view, *m_caption, m_session, m_choices, m_platform, this);
     m_frameCheck = new FrameCheck(*m_view, *m_recording, m_choices, m_platform, this);
+    m_hexDumpMenu = new HexDumpMenu(*m_view, m_choices, m_platform, this);
+    m_model.setHexDumpRowBytes(m_choices.hexDumpRowBytes);
     retranslate();
 }
 
@@ -115,6 +120,21 @@ void ReceivePanel::wireEvents() {
     connectGuarded(m_platform, m_save, &QPushButton::clicked, this, &ReceivePanel::save);
     connectGuarded(m_platform, m_saveAs, &QPushButton::clicked, this, &ReceivePanel::saveAs);
     connect(m_view, &ReceiveView::menuAboutToShow, this, &ReceivePanel::addMenuEntries);
+    // What the program sends, shown by choice; never counted, captured or checked as received.
+    connect(
+        &m_session, &Session::sent, this,
+        [this](const QByteArray& bytes) {
+            if (m_choices.localEcho)
+                m_model.showSent(bytes);
+        });
+    connect(
+        m_hexDumpMenu, &HexDumpMenu::viewChosen, this,
+        [this](bool on) {
+            runGuarded(
+                m_platform, [this, on] { showHexDump(on); });
+        });
+    connect(m_hexDumpMenu, &HexDumpMenu::rowBytesChosen, this,
+            [this](int rowBytes) { m_model.setHexDumpRowBytes(rowBytes); });
     // The frame check listens to the received chunks.
     connect(&m_session, &Session::received, m_frameCheck, &FrameCheck::take);
     connect(&m_session, &Session::lineSettingsChanged, m_frameCheck, &FrameCheck::setLineSettings);
@@ -148,6 +168,7 @@ void ReceivePanel::wireEvents() {
 
 void ReceivePanel::addMenuEntries(QMenu* menu) {
     menu->addMenu(m_encodingMenu);
+    m_hexDumpMenu->addEntries(menu, m_model.format());
     // Made with its menu, so that the menu's accessible entries list it every time.
     QAction* colours = menu->addAction(tr("ANSI 颜色"));
     colours->setObjectName("ansiColours");
@@ -162,6 +183,28 @@ void ReceivePanel::addMenuEntries(QMenu* menu) {
     });
     // Made with the menu, so that it is named in the language of the moment and listed by
     // the menu's accessible entries.
+    QAction* echo = menu->addAction(tr("本地回显"));
+    echo->setObjectName("localEcho");
+    echo->setCheckable(true);
+    echo->setChecked(m_choices.localEcho);
+    connect(echo, &QAction::toggled, this, [this](bool on) {
+        m_choices.localEcho = on;
+        saveChoice(m_choices, &ReceiveChoices::localEcho);
+    });
+    QAction* echoSaved = menu->addAction(tr("保存时包含回显"));
+    echoSaved->setObjectName("echoSaved");
+    echoSaved->setCheckable(true);
+    echoSaved->setChecked(m_choices.echoSaved);
+    connect(
+        echoSaved, &QAction::toggled, this,
+        [this](bool on) {
+            m_choices.echoSaved = on;
+            saveChoice(m_choices, &ReceiveChoices::echoSaved);
+        });
+    QAction* highlight = menu->addAction(tr("高亮规则…"), this, [this] {
+        runGuarded(m_platform, [this] { openHighlightRules(); });
+    });
+    highlight->setObjectName("highlightRules");
     QAction* plot = menu->addAction(tr("绘图…"), this, &ReceivePanel::plotRequested);
     plot->setObjectName("plot");
 }
@@ -185,6 +228,19 @@ void ReceivePanel::start() {
     m_session.setTextEncoding(m_choices.textEncoding);
     showTextEncoding(m_session.textEncoding());
     m_view->setAnsiColours(m_choices.ansiColours);
+    m_view->setHighlightRules(HighlightChoices::load().rules);
+}
+
+// The dialog is window-modal and goes once it is closed.
+void ReceivePanel::openHighlightRules() {
+    auto* dialog = new HighlightDialog(m_view->highlightRules().rules(), m_view);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        const HighlightChoices choices{dialog->rules()};
+        choices.save();
+        m_view->setHighlightRules(choices.rules);
+    });
+    dialog->open();
 }
 
 bool ReceivePanel::showing() const {
@@ -221,6 +277,11 @@ void ReceivePanel::followFormatting() {
 
 void ReceivePanel::followRadix() {
     setFormat(chosenRadix());
+}
+
+void ReceivePanel::showHexDump(bool on) {
+    setFormat(on ? DisplayFormat::HexDump
+                 : (m_formatted->isChecked() ? chosenRadix() : DisplayFormat::Text));
 }
 
 void ReceivePanel::setFormat(DisplayFormat format) {
@@ -264,7 +325,9 @@ bool ReceivePanel::chooseFile() {
 }
 
 void ReceivePanel::writeFile() {
-    writeReceivedText(m_saveDialog.fileName, m_model.lines().text());
+    writeReceivedText(
+        m_saveDialog.fileName,
+        m_model.lines().text(false, nullptr, TimestampForm::Clock, m_choices.echoSaved));
 }
 
 void ReceivePanel::onReceived(const ReceivedChunk& chunk) {

@@ -24,6 +24,7 @@ class QMenu;
 class QWidget;
 class RadioButton;
 class FrameCheck;
+class HexDumpMenu;
 class ReceiveRecording;
 class ReceiveView;
 class SerialError;
@@ -94,6 +95,10 @@ class ReceivePanel : public QObject {
     [[nodiscard]] DisplayFormat chosenRadix() const;
     // The display format for the area and the frame check.
     void setFormat(DisplayFormat format);
+    // "高亮规则…": the rules' dialog; OK applies its rules and remembers them.
+    void openHighlightRules();
+    // "Hex+ASCII" checked, or unchecked: back to the view the controls choose.
+    void showHexDump(bool on);
     void clear();
     void save();
     void saveAs();
@@ -138,6 +143,7 @@ class ReceivePanel : public QObject {
     TextEncodingMenu* m_encodingMenu = nullptr;
     ReceiveRecording* m_recording = nullptr;
     FrameCheck* m_frameCheck = nullptr;
+    HexDumpMenu* m_hexDumpMenu = nullptr;
 
     bool m_displayOn = true;
     ReceiveModel m_model;

@@ -39,6 +39,9 @@ constexpr QChar kMarkGood = u'✓';
 constexpr QChar kMarkBad = u'✗';
 const QColor kGoodMark(0, 140, 0);
 const QColor kBadMark(220, 0, 0);
+// Sent bytes shown in the area: blue and italic, never the look of received text.
+constexpr TextStyle kEchoStyle{TextStyle::kRgbColour | 0x1060c0, TextStyle::kDefaultColour,
+                               TextStyle::Italic};
 
 QFont receiveFont() {
     QFont font(QStringLiteral("WenQuanYi Zen Hei Mono"));
@@ -117,7 +120,7 @@ void writeLine(RunWriter& writer, const ReceiveLines& lines, int index) {
     const bool hideLast = lines.endsWithCrLf(index);
     const std::string_view shown(line.bytes.data(), line.bytes.size() - (hideLast ? 1 : 0));
     if (line.styles.empty() && printableAscii(shown)) {
-        writer.startRun(false);
+        writer.startRun(false, line.echo ? kEchoStyle : TextStyle{});
         writer.run().append(QLatin1StringView(shown.data(), qsizetype(shown.size())));
         return;
     }
@@ -127,7 +130,7 @@ void writeLine(RunWriter& writer, const ReceiveLines& lines, int index) {
         if (unit.data() == hidden || sequence)
             return;
         const UnitGlyph glyph = unitGlyph(encoding, unit);
-        writer.startRun(glyph.mark, style);
+        writer.startRun(glyph.mark, line.echo ? kEchoStyle : style);
         writer.run().append(QChar::fromUcs4(glyph.character));
     });
 }
@@ -233,7 +236,9 @@ void ReceiveView::showLines(QDeadlineTimer deadline) {
     cursor.movePosition(QTextCursor::End);
     int next = from;
     RunWriter writer(cursor, palette());
+    bool shownOrHidden = false;
     while (next < m_lines.count()) {
+        const int batchStart = next;
         const int batchEnd = std::min(next + kLinesPerBatch, m_lines.count());
         for (; next < batchEnd; ++next) {
             if (next > 0)
@@ -241,10 +246,19 @@ void ReceiveView::showLines(QDeadlineTimer deadline) {
             writeLine(writer, m_lines, next);
         }
         writer.flush();
+        if (!m_highlight.isEmpty())
+            for (int line = batchStart; line < batchEnd; ++line)
+                if (line + 1 == m_lines.count() || m_lines.startsTextLine(line + 1))
+                    shownOrHidden = highlightTextLine(line) || shownOrHidden;
         if (deadline.hasExpired())
             break;
     }
     cursor.endEditBlock();
+    // The layout learns of blocks hidden or shown again only when told.
+    if (shownOrHidden) {
+        const int start = document()->findBlockByNumber(from).position();
+        document()->markContentsDirty(start, document()->characterCount() - start);
+    }
     m_showing = false;
     m_unshownFrom = next < m_lines.count() ? next : INT_MAX;
 
@@ -264,6 +278,54 @@ void ReceiveView::showLines(QDeadlineTimer deadline) {
         m_search->refresh();
     if (m_unshownFrom != INT_MAX)
         m_refresh.start();
+}
+
+bool ReceiveView::highlightTextLine(int lastLine) {
+    int first = lastLine;
+    while (first > 0 && !m_lines.startsTextLine(first))
+        --first;
+    std::vector<QTextBlock> blocks;
+    QString text;
+    for (QTextBlock block = document()->findBlockByNumber(first);
+         block.isValid() && block.blockNumber() <= lastLine; block = block.next()) {
+        blocks.push_back(block);
+        text += block.text();
+    }
+    const bool shown = m_highlight.shows(text);
+    bool changed = false;
+    for (QTextBlock& block : blocks) {
+        changed = changed || block.isVisible() != shown;
+        block.setVisible(shown);
+    }
+    const QList<HighlightSpan> spans = m_highlight.spans(text);
+    if (spans.isEmpty())
+        return changed;
+    // A column of the text line as a place in the document: each block after the first adds
+    // its separator.
+    const auto position = [&blocks](int column) {
+        size_t index = 0;
+        while (index + 1 < blocks.size() && column > blocks[index].length() - 1) {
+            column -= blocks[index].length() - 1;
+            ++index;
+        }
+        return blocks[index].position() + column;
+    };
+    QTextCursor cursor(document());
+    for (const HighlightSpan& span : spans) {
+        cursor.setPosition(position(span.start));
+        cursor.setPosition(position(span.end), QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(highlightFormat(span.style, palette()));
+    }
+    return changed;
+}
+
+void ReceiveView::setHighlightRules(const QList<HighlightRule>& rules) {
+    m_highlight.setRules(rules);
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
+        block.setVisible(true);
+    document()->markContentsDirty(0, document()->characterCount());
+    m_unshownFrom = 0;
+    showChanges();
 }
 
 void ReceiveView::resizeEvent(QResizeEvent* event) {
@@ -435,6 +497,8 @@ void ReceiveView::paintTimestamps(QWidget& gutter, const QRect& area) {
         const int top = lineTop(block);
         if (top > area.bottom())
             break;
+        if (!block.isVisible())
+            continue;
         // The widget may still show lines that the model has changed since.
         const int line = block.blockNumber();
         const QString time = timestampText(line);

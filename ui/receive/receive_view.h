@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/receive/highlight_rules.h"
 #include "core/receive/receive_lines.h"
 #include "core/text_encoding.h"
 
@@ -44,6 +45,11 @@ class ReceiveView : public QPlainTextEdit {
     // as nothing; off, they show as marks and text as before.
     void setAnsiColours(bool on);
     [[nodiscard]] bool ansiColours() const { return m_lines.ansiColours(); }
+
+    // Colours the text of each line of text where the rules match it, and hides the lines they
+    // leave out; the lines and their bytes stay as they are. The lines shown are drawn again.
+    void setHighlightRules(const QList<HighlightRule>& rules);
+    [[nodiscard]] const HighlightRules& highlightRules() const { return m_highlight; }
 
     // Whether the displayed line of this block goes on in the next block (a wrap).
     [[nodiscard]] bool continuesInNextBlock(int block) const;
@@ -101,6 +107,9 @@ class ReceiveView : public QPlainTextEdit {
 
     void showSomeChanges();
     void showLines(QDeadlineTimer deadline);
+    // Applies the highlight rules to the line of text that ends with this line's block; gives
+    // whether a block of it was hidden or shown again.
+    bool highlightTextLine(int lastLine);
     void placeGutter();
     // Sizes the strip for the times and the notes shown, and shows it when either is.
     void sizeGutter();
@@ -137,4 +146,5 @@ class ReceiveView : public QPlainTextEdit {
     int m_unshownFrom = INT_MAX;           // lines from here on are not in the document yet
     QAction* m_find = nullptr;
     SearchBar* m_search = nullptr; // made when first opened
+    HighlightRules m_highlight;
 };

@@ -97,3 +97,17 @@ QTextCharFormat styleFormat(const TextStyle& style, const QPalette& palette) {
     format.setFontUnderline(style.has(TextStyle::Underline));
     return format;
 }
+
+QTextCharFormat highlightFormat(const TextStyle& style, const QPalette& palette) {
+    QTextCharFormat format;
+    const std::optional<QColor> foreground = styleColour(style.foreground);
+    const std::optional<QColor> background = styleColour(style.background);
+    if (foreground)
+        format.setForeground(*foreground);
+    if (background)
+        format.setBackground(*background);
+    if (style.has(TextStyle::Bold))
+        format.setTextOutline(
+            QPen(foreground.value_or(palette.color(QPalette::Text)), kBoldStroke));
+    return format;
+}

@@ -29,3 +29,6 @@ inline constexpr double kReadableContrast = 3.0;
 // The character format that draws text in a style on the area's palette; the default style
 // gives the empty format.
 [[nodiscard]] QTextCharFormat styleFormat(const TextStyle& style, const QPalette& palette);
+// The character format a highlight rule lays over the text: its colours where it sets them and
+// bold, the rest left as the text had it.
+[[nodiscard]] QTextCharFormat highlightFormat(const TextStyle& style, const QPalette& palette);
