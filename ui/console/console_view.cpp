@@ -82,6 +82,10 @@ void ConsoleView::setFontSize(int points) {
     update();
 }
 
+QSize ConsoleView::sizeFor(int rows, int columns) const {
+    return {columns * m_cellWidth + m_scrollBar->sizeHint().width(), rows * m_cellHeight};
+}
+
 void ConsoleView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     fitGrid();

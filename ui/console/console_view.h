@@ -26,6 +26,8 @@ class ConsoleView : public QWidget {
     void setFontSize(int points);
     [[nodiscard]] int fontSize() const { return m_font.pointSize(); }
     [[nodiscard]] QSize cellSize() const { return {m_cellWidth, m_cellHeight}; }
+    // The size that holds a grid of rows by columns beside the scroll bar.
+    [[nodiscard]] QSize sizeFor(int rows, int columns) const;
 
     // Lines scrolled back from the bottom (0: the screen as the board drew it).
     [[nodiscard]] int scrolledBack() const { return m_scrollBack; }

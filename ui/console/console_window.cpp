@@ -18,12 +18,6 @@
 
 namespace {
 
-// 80 by 24 cells at the first opening, with room for the scroll bar and the frame.
-QSize firstSize(const ConsoleView& view) {
-    const QSize cell = view.cellSize();
-    return {80 * cell.width() + 24, 24 * cell.height() + 2};
-}
-
 QString localEchoText(TextEncoding encoding, const QByteArray& bytes) {
     QString text = decodeText(encoding, bytes);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -44,6 +38,7 @@ ConsoleWindow::ConsoleWindow(Session& session, Platform& platform, QWidget* pare
     setAttribute(Qt::WA_QuitOnClose, false);
     m_view = new ConsoleView(m_screen, m_keyboard, this);
     auto* layout = new QVBoxLayout(this);
+    // The margins are those resize() above allows for.
     layout->setContentsMargins(1, 1, 1, 1);
     layout->addWidget(m_view);
     setFocusProxy(m_view);
@@ -51,7 +46,7 @@ ConsoleWindow::ConsoleWindow(Session& session, Platform& platform, QWidget* pare
     retranslate();
     setMinimumSize(160, 80);
     if (m_choices.geometry.isEmpty() || !restoreGeometry(m_choices.geometry))
-        resize(firstSize(*m_view));
+        resize(m_view->sizeFor(24, 80) + QSize(2, 2));
 
     m_keyboard.setEncoding(session.textEncoding());
     connect(&session, &Session::textEncodingChanged, this,
