@@ -7,6 +7,7 @@
 #include "ui/receive/receive_view.h"
 #include "window_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -46,6 +47,7 @@ class TestConsoleWindow : public QObject {
     void staysOnTopWithMainWindow();
     void closingLeavesReceiveAreaListening();
     void englishTitle();
+    void accessibleTextReadsScreen();
 };
 
 namespace {
@@ -501,6 +503,43 @@ void TestConsoleWindow::englishTitle() {
     QCOMPARE(entry(*consoleEntries, "consoleSaveText")->text(), "Save as text…");
     QVERIFY(applyLanguage("zh"));
     QCOMPARE(f.window->consoleWindow()->windowTitle(), "COM1 终端");
+}
+
+// The rows as the lines of one text, the cursor as the caret, places both ways.
+void TestConsoleWindow::accessibleTextReadsScreen() {
+    WindowFixture f;
+    ConsoleWindow* console = openConsole(f);
+    QVERIFY(console);
+    console->screen().resize(4, 30);
+    receive(f, "login: root\r\n\xc4\xe3\xba\xc3 board\r\n$ ls\x1b[D");
+    QAccessibleInterface* item = QAccessible::queryAccessibleInterface(&console->view());
+    QVERIFY(item);
+    QCOMPARE(item->role(), QAccessible::Terminal);
+    QCOMPARE(item->text(QAccessible::Name), "COM1 终端");
+    QAccessibleTextInterface* text = item->textInterface();
+    QVERIFY(text);
+    const QString all = "login: root\n你好 board\n$ ls\n";
+    QCOMPARE(text->characterCount(), all.size());
+    QCOMPARE(text->text(0, text->characterCount()), all);
+    QCOMPARE(item->text(QAccessible::Value), all);
+    // The cursor is on the "s" of the third row: after "$ l".
+    QCOMPARE(text->cursorPosition(), all.indexOf("s\n"));
+    int start = 0;
+    int end = 0;
+    QCOMPARE(text->textAtOffset(all.indexOf("好"), QAccessible::LineBoundary, &start, &end),
+             "你好 board");
+    QCOMPARE(text->textAfterOffset(0, QAccessible::LineBoundary, &start, &end), "你好 board");
+    QCOMPARE(text->textBeforeOffset(all.indexOf("$"), QAccessible::LineBoundary, &start, &end),
+             "你好 board");
+    QCOMPARE(text->textAtOffset(2, QAccessible::WordBoundary, &start, &end), "login");
+    // "b" of "board" sits after two wide characters and a space: column 5 of row 1.
+    const QSize cell = console->view().cellSize();
+    const QRect b = text->characterRect(all.indexOf("board"));
+    QCOMPARE(b, QRect(console->view().mapToGlobal(QPoint(5 * cell.width(), cell.height())), cell));
+    const QRect wide = text->characterRect(all.indexOf("好"));
+    QCOMPARE(wide.width(), 2 * cell.width());
+    QCOMPARE(text->offsetAtPoint(b.center()), all.indexOf("board"));
+    QCOMPARE(text->offsetAtPoint(wide.topLeft() + QPoint(cell.width() + 1, 1)), all.indexOf("好"));
 }
 
 QTEST_MAIN(TestConsoleWindow)

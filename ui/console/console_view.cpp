@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/console/console_view.h"
 
+#include "ui/console/console_accessible.h"
 #include "ui/console/console_keyboard.h"
 #include "ui/console/console_screen.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -38,6 +40,7 @@ ConsoleView::ConsoleView(ConsoleScreen& screen, ConsoleKeyboard& keyboard, QWidg
     : QWidget(parent), m_screen(screen), m_keyboard(keyboard),
       m_scrollBar(new QScrollBar(Qt::Vertical, this)) {
     setObjectName("consoleView");
+    ConsoleAccessible::install();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_InputMethodEnabled);
@@ -47,7 +50,10 @@ ConsoleView::ConsoleView(ConsoleScreen& screen, ConsoleKeyboard& keyboard, QWidg
     m_scrollBar->setFocusPolicy(Qt::NoFocus);
     m_repaint.setSingleShot(true);
     m_repaint.setInterval(kRepaintMs);
-    connect(&m_repaint, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    connect(&m_repaint, &QTimer::timeout, this, [this] {
+        update();
+        tellAccessibility();
+    });
     m_flashEnd.setSingleShot(true);
     m_flashEnd.setInterval(kFlashMs);
     connect(&m_flashEnd, &QTimer::timeout, this, [this] {
@@ -123,6 +129,19 @@ void ConsoleView::showScrollBar() {
 void ConsoleView::scheduleRepaint() {
     if (!m_repaint.isActive())
         m_repaint.start();
+}
+
+// Screen readers hear of the new text and the caret, when one listens.
+void ConsoleView::tellAccessibility() {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextUpdateEvent text(this, 0, m_accessibleText, m_screen.screenText());
+    m_accessibleText = text.textInserted();
+    QAccessible::updateAccessibility(&text);
+    if (QAccessibleInterface* console = QAccessible::queryAccessibleInterface(this)) {
+        QAccessibleTextCursorEvent caret(this, console->textInterface()->cursorPosition());
+        QAccessible::updateAccessibility(&caret);
+    }
 }
 
 void ConsoleView::scrollBack(int lines) {

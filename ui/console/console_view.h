@@ -73,6 +73,7 @@ class ConsoleView : public QWidget {
     void fitGrid();
     void showScrollBar();
     void scheduleRepaint();
+    void tellAccessibility();
     void paintLine(QPainter& painter, int row, int line);
     // The selection's ends as line numbers of the screen, widened to words or lines.
     [[nodiscard]] std::pair<QPoint, QPoint> selectionEnds() const;
@@ -105,6 +106,8 @@ class ConsoleView : public QWidget {
     QElapsedTimer m_sinceDoubleClick;
     QPoint m_doubleClickAt;
     bool m_flash = false;
+    // The text screen readers were last told of.
+    QString m_accessibleText;
     QTimer m_repaint;
     QTimer m_flashEnd;
 };

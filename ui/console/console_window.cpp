@@ -96,6 +96,7 @@ void ConsoleWindow::showEvent(QShowEvent* event) {
 
 void ConsoleWindow::retranslate() {
     setWindowTitle(tr("COM%1 终端").arg(m_session.portNumber()));
+    m_view->setAccessibleName(windowTitle());
 }
 
 void ConsoleWindow::send(const QByteArray& bytes) {
