@@ -57,8 +57,13 @@ const VTermScreenCallbacks kCallbacks = {
     damage, moveRect, moveCursor, setProperty, ringBell, nullptr, pushLine, popLine,
 };
 
-QRgb rgbOf(const VTermColor& colour) {
-    return qRgb(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
+// Indexed colours through the engine's palette; most cells hold RGB already.
+QRgb rgbOf(const VTermScreen* screen, const VTermColor& colour) {
+    if (VTERM_COLOR_IS_RGB(&colour))
+        return qRgb(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
+    VTermColor converted = colour;
+    vterm_screen_convert_color_to_rgb(screen, &converted);
+    return qRgb(converted.rgb.red, converted.rgb.green, converted.rgb.blue);
 }
 
 VTermColor vtermColour(QRgb rgb, bool isDefault, uint8_t defaultFlag) {
@@ -163,7 +168,7 @@ ConsoleCell ConsoleScreen::cell(int row, int column) const {
 }
 
 ConsoleCell ConsoleScreen::convert(const void* vtermCell) const {
-    VTermScreenCell cell = *static_cast<const VTermScreenCell*>(vtermCell);
+    const auto& cell = *static_cast<const VTermScreenCell*>(vtermCell);
     ConsoleCell out;
     out.ch = cell.chars[0] == uint32_t(-1) ? 0 : cell.chars[0];
     out.width = quint8(std::max<int>(cell.width, 1));
@@ -182,10 +187,8 @@ ConsoleCell ConsoleScreen::convert(const void* vtermCell) const {
         out.flags |= ConsoleCell::DefaultForeground;
     if (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg))
         out.flags |= ConsoleCell::DefaultBackground;
-    vterm_screen_convert_color_to_rgb(m_screen, &cell.fg);
-    vterm_screen_convert_color_to_rgb(m_screen, &cell.bg);
-    out.foreground = rgbOf(cell.fg);
-    out.background = rgbOf(cell.bg);
+    out.foreground = rgbOf(m_screen, cell.fg);
+    out.background = rgbOf(m_screen, cell.bg);
     return out;
 }
 

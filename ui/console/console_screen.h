@@ -94,6 +94,7 @@ class ConsoleScreen : public QObject {
 
   private:
     [[nodiscard]] ConsoleCell convert(const void* vtermCell) const;
+
     [[nodiscard]] QByteArray takeOutput();
     void afterInput();
     void setUp();
