@@ -28,7 +28,7 @@ class TestConsoleWindow : public QObject {
     void init();
     void cleanup();
     void opensFromReceiveMenuTitledWithPort();
-    void opensWithShortcutInReceiveArea();
+    void opensWithShortcutInMainWindow();
     void listensBesideReceiveArea();
     void characterSplitBetweenReadsShowsWhole_data();
     void characterSplitBetweenReadsShowsWhole();
@@ -153,13 +153,14 @@ void TestConsoleWindow::opensFromReceiveMenuTitledWithPort() {
     QCOMPARE(openConsole(f), console);
 }
 
-void TestConsoleWindow::opensWithShortcutInReceiveArea() {
+void TestConsoleWindow::opensWithShortcutInMainWindow() {
     WindowFixture f;
     f.window->show();
     QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
-    auto* view = f.find<ReceiveView>("DISPLAY");
-    view->setFocus();
-    QTest::keyClick(view, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    // From the send area as from the receive area.
+    auto* sendArea = f.find("Send_Box");
+    sendArea->setFocus();
+    QTest::keyClick(sendArea, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_VERIFY(f.window->consoleWindow());
     QVERIFY(f.window->consoleWindow()->isVisible());
 }

@@ -63,11 +63,11 @@ void ReceivePanel::buildControls() {
     m_encodingMenu = new TextEncodingMenu(m_view);
     m_recording = new ReceiveRecording(*m_view, *m_caption, m_session, m_choices, m_platform, this);
     m_frameCheck = new FrameCheck(*m_view, *m_recording, m_choices, m_platform, this);
-    // Kept with the area, so that its shortcut works while the area has the keys.
+    // Kept with the area; its shortcut works wherever the main window has the keys.
     m_console = new QAction(this);
     m_console->setObjectName("console");
     m_console->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
-    m_console->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    m_console->setShortcutContext(Qt::WindowShortcut);
     m_view->addAction(m_console);
     connect(m_console, &QAction::triggered, this, &ReceivePanel::consoleRequested);
     retranslate();

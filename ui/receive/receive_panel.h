@@ -65,7 +65,7 @@ class ReceivePanel : public QObject {
   signals:
     // "绘图…" was chosen in the area's right-click menu.
     void plotRequested();
-    // "终端…" was chosen in the area's right-click menu, or Ctrl+Shift+T pressed in the area.
+    // "终端…" was chosen in the area's right-click menu, or Ctrl+Shift+T pressed in the window.
     void consoleRequested();
     // A note for the status strip: the text display reads GB, but the device seems to send
     // UTF-8. Said once for each opening of the port.
