@@ -183,7 +183,9 @@ int main(int argc, char** argv) {
     auto bareLine = std::make_unique<Line>();
     auto* console = new ConsoleWindow(consoleLine->session, platform);
     console->show();
-    runFor(200);
+    // 80 x 24, whatever size an earlier run left remembered.
+    console->resize(console->view().sizeFor(24, 80) + QSize(2, 2));
+    runUntil([&] { return console->screen().columns() == 80 && console->screen().rows() == 24; });
 
     const QByteArray data = colouredLines(kFloodBytes);
     std::vector<double> consoleSeconds;
