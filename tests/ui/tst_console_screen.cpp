@@ -137,6 +137,8 @@ void TestConsoleScreen::attributes_data() {
     const int plain = C::DefaultForeground | C::DefaultBackground;
     QTest::newRow("none") << QByteArray("0") << plain << QRgb(0) << QRgb(0);
     QTest::newRow("bold") << QByteArray("1") << (plain | C::Bold) << QRgb(0) << QRgb(0);
+    // The engine keeps no faint attribute: faint text is drawn as plain text.
+    QTest::newRow("faint drawn plain") << QByteArray("2") << plain << QRgb(0) << QRgb(0);
     QTest::newRow("italic") << QByteArray("3") << (plain | C::Italic) << QRgb(0) << QRgb(0);
     QTest::newRow("underline") << QByteArray("4") << (plain | C::Underline) << QRgb(0) << QRgb(0);
     QTest::newRow("blink shown as bold")
