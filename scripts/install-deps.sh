@@ -16,6 +16,7 @@ packages=(
     qt6-translations-l10n                         # Qt's own texts in Chinese (qtbase_zh_CN.qm)
     libqcustomplot-dev libqcustomplot2.1-qt6      # the plot
     libboost-dev                                  # checksums (Boost.CRC)
+    libvterm-dev vttest                           # the console's terminal engine, and its test screens
     desktop-file-utils appstream dpkg-dev         # the desktop entry's and metainfo's validators, the .deb
     lintian man-db                                # the .deb's check, the manual page
 )

@@ -416,6 +416,65 @@ Serial terminal: opens the given port at start.
     </message>
 </context>
 <context>
+    <name>ConsoleWindow</name>
+    <message>
+        <source>COM%1 终端</source>
+        <translation>COM%1 console</translation>
+    </message>
+    <message>
+        <source>要粘贴的文字有 %1 字节,确定都发送到设备吗?</source>
+        <translation>The text to paste is %1 bytes long. Send all of it to the device?</translation>
+    </message>
+    <message>
+        <source>粘贴</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Text File(*.txt)|*.txt</source>
+        <translation>Text File(*.txt)|*.txt</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>复制整屏</source>
+        <translation>Copy the whole screen</translation>
+    </message>
+    <message>
+        <source>另存为文本…</source>
+        <translation>Save as text…</translation>
+    </message>
+    <message>
+        <source>本地回显</source>
+        <translation>Local echo</translation>
+    </message>
+    <message>
+        <source>回车键发送</source>
+        <translation>Enter sends</translation>
+    </message>
+    <message>
+        <source>退格键发送</source>
+        <translation>Backspace sends</translation>
+    </message>
+    <message>
+        <source>字号</source>
+        <translation>Font size</translation>
+    </message>
+    <message>
+        <source>清屏</source>
+        <translation>Clear screen</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Reset</translation>
+    </message>
+</context>
+<context>
     <name>ContactWindow</name>
     <message>
         <source>确定</source>
@@ -1482,6 +1541,10 @@ see Text encoding</translation>
     <message>
         <source>保存时包含回显</source>
         <translation>Save the echo too</translation>
+    </message>
+    <message>
+        <source>终端…</source>
+        <translation>Clear RX</translation>
     </message>
 </context>
 <context>

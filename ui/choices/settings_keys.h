@@ -73,3 +73,13 @@ inline constexpr QLatin1StringView Geometry{"quickSend/geometry"};
 namespace SettingsKeys::Language {
 inline constexpr QLatin1StringView Code{"window/language"};
 } // namespace SettingsKeys::Language
+
+// The console window: its place and size, font size, what Enter and Backspace send, local echo.
+namespace SettingsKeys::Console {
+inline constexpr QLatin1StringView Geometry{"console/geometry"};
+inline constexpr QLatin1StringView FontSize{"console/fontSize"};
+inline constexpr QLatin1StringView EnterKey{"console/enterKey"};         // cr, lf, crlf
+inline constexpr QLatin1StringView BackspaceKey{"console/backspaceKey"}; // del, bs
+inline constexpr QLatin1StringView LocalEcho{"console/localEcho"};
+inline constexpr QLatin1StringView SaveFile{"console/saveFile"};
+} // namespace SettingsKeys::Console

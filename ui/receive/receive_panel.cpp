@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -67,6 +68,13 @@ void ReceivePanel::buildControls() {
     m_frameCheck = new FrameCheck(*m_view, *m_recording, m_choices, m_platform, this);
     m_hexDumpMenu = new HexDumpMenu(*m_view, m_choices, m_platform, this);
     m_model.setHexDumpRowBytes(m_choices.hexDumpRowBytes);
+    // Kept with the area; its shortcut works wherever the main window has the keys.
+    m_console = new QAction(this);
+    m_console->setObjectName("console");
+    m_console->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
+    m_console->setShortcutContext(Qt::WindowShortcut);
+    m_view->addAction(m_console);
+    connect(m_console, &QAction::triggered, this, &ReceivePanel::consoleRequested);
     retranslate();
 }
 
@@ -91,6 +99,7 @@ void ReceivePanel::retranslate() {
     m_recording->retranslate(tr("接收区:"), tr("右键菜单: 文本编码、ANSI 颜色、查找 (Ctrl+F)、"
                                                "记录到文件、时间戳、按静默分帧、带时间戳另存为"));
     m_frameCheck->retranslate();
+    m_console->setText(tr("终端…"));
 }
 
 void ReceivePanel::showStopCaption() {
@@ -207,6 +216,7 @@ void ReceivePanel::addMenuEntries(QMenu* menu) {
     highlight->setObjectName("highlightRules");
     QAction* plot = menu->addAction(tr("绘图…"), this, &ReceivePanel::plotRequested);
     plot->setObjectName("plot");
+    menu->addAction(m_console);
 }
 
 // Bytes received from now on are read in the encoding; the lines already shown are read again

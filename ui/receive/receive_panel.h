@@ -17,6 +17,7 @@
 #include <QTimer>
 
 class CheckBox;
+class QAction;
 class QEvent;
 class QLabel;
 class QPushButton;
@@ -65,6 +66,8 @@ class ReceivePanel : public QObject {
   signals:
     // "绘图…" was chosen in the area's right-click menu.
     void plotRequested();
+    // "终端…" was chosen in the area's right-click menu, or Ctrl+Shift+T pressed in the window.
+    void consoleRequested();
     // A note for the status strip: the text display reads GB, but the device seems to send
     // UTF-8. Said once for each opening of the port.
     // A note for the status strip, short, with its words for the tooltip; an empty note ends
@@ -144,6 +147,7 @@ class ReceivePanel : public QObject {
     ReceiveRecording* m_recording = nullptr;
     FrameCheck* m_frameCheck = nullptr;
     HexDumpMenu* m_hexDumpMenu = nullptr;
+    QAction* m_console = nullptr;
 
     bool m_displayOn = true;
     ReceiveModel m_model;

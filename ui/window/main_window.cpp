@@ -2,6 +2,7 @@
 #include "ui/window/main_window.h"
 
 #include "session/session.h"
+#include "ui/console/console_window.h"
 #include "ui/controls/panel.h"
 #include "ui/platform/guard.h"
 #include "ui/platform/menu_accessibility.h"
@@ -84,6 +85,8 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
     connect(m_quickSend, &QuickSend::bytesSent, m_statusStrip, &StatusStrip::countSent);
     connectGuarded(m_platform, m_receivePanel, &ReceivePanel::plotRequested, this,
                    &MainWindow::openPlot);
+    connectGuarded(m_platform, m_receivePanel, &ReceivePanel::consoleRequested, this,
+                   &MainWindow::openConsole);
 }
 
 // Children destroyed after this point must not reach a handler: losing focus, a combo box
@@ -127,6 +130,8 @@ void MainWindow::keepOnTop(bool onTop) {
         m_platform.setStayOnTop(*m_contact, onTop);
     if (m_plot)
         m_platform.setStayOnTop(*m_plot, onTop);
+    if (m_console)
+        m_platform.setStayOnTop(*m_console, onTop);
     m_quickSend->setStayOnTop(onTop);
 }
 
@@ -150,6 +155,24 @@ void MainWindow::openPlot() {
     m_plot->show();
     m_plot->raise();
     m_plot->activateWindow();
+}
+
+ConsoleWindow* MainWindow::consoleWindow() const {
+    return m_console;
+}
+
+// The console listens to the session beside the receive area; what its keys write is counted
+// as the send button's bytes are.
+void MainWindow::openConsole() {
+    if (!m_console) {
+        m_console = new ConsoleWindow(m_session, m_platform, this);
+        connect(m_console, &ConsoleWindow::bytesSent, m_statusStrip, &StatusStrip::countSent);
+        if (m_onTop)
+            m_platform.setStayOnTop(*m_console, true);
+    }
+    m_console->show();
+    m_console->raise();
+    m_console->activateWindow();
 }
 
 void MainWindow::showContact(const QString& title) {

@@ -6,6 +6,7 @@
 
 struct LineSettings;
 
+class ConsoleWindow;
 class ContactWindow;
 class Panel;
 class Platform;
@@ -35,6 +36,8 @@ class MainWindow : public QWidget {
     void setContactWindow(ContactWindow* contact) { m_contact = contact; }
     // The plot window while it is open.
     [[nodiscard]] PlotWindow* plotWindow() const;
+    // The console window while it is open.
+    [[nodiscard]] ConsoleWindow* consoleWindow() const;
     // The ready commands and their window.
     [[nodiscard]] QuickSend& quickSend() const { return *m_quickSend; }
 
@@ -50,6 +53,8 @@ class MainWindow : public QWidget {
     void showContact(const QString& title);
     // Opens the plot window, or brings the open one forward.
     void openPlot();
+    // Opens the console window, or brings the open one forward.
+    void openConsole();
 
     Session& m_session;
     Platform& m_platform;
@@ -61,6 +66,7 @@ class MainWindow : public QWidget {
     StatusStrip* m_statusStrip;
     ContactWindow* m_contact = nullptr;
     QPointer<PlotWindow> m_plot;
+    QPointer<ConsoleWindow> m_console;
     bool m_onTop = false;
     QuickSend* m_quickSend;
 };
