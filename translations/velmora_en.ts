@@ -1544,7 +1544,7 @@ see Text encoding</translation>
     </message>
     <message>
         <source>终端…</source>
-        <translation>Clear RX</translation>
+        <translation>Console…</translation>
     </message>
 </context>
 <context>

@@ -104,9 +104,16 @@ QAction* subEntry(QMenu& menu, const char* submenu, const QString& text) {
     qFatal("no entry %s in %s", qPrintable(text), submenu);
 }
 
+// Returns once the session has handed every byte on to its listeners (the reader may hold a
+// chunk between the port and the buffer, so an empty port and buffer are not enough).
 void receive(WindowFixture& f, const QByteArray& bytes) {
+    qsizetype handed = 0;
+    const QMetaObject::Connection counting =
+        QObject::connect(&f.session, &Session::received,
+                         [&handed](const ReceivedChunk& chunk) { handed += chunk.bytes.size(); });
     f.port.receive(bytes);
-    QTRY_VERIFY(f.port.inputDrained() && f.session.bytesWaiting() == 0);
+    QTRY_COMPARE(handed, bytes.size());
+    QObject::disconnect(counting);
 }
 
 QString txCount(WindowFixture& f) {
