@@ -93,12 +93,14 @@ void Session::open() {
     m_port.open(m_portNumber, m_settings);
     if (!m_reader.isRunning())
         startReading();
+    emit opened();
 }
 
 void Session::close() {
     stopReading();
     m_buffer.clear();
     m_port.close();
+    emit closed();
 }
 
 void Session::reopen() {
@@ -106,6 +108,7 @@ void Session::reopen() {
     m_buffer.clear();
     m_port.reopen();
     startReading();
+    emit opened();
 }
 
 void Session::startReading() {
@@ -151,6 +154,7 @@ void Session::onPortFailed(const SerialError& error) {
     stopReading();
     m_buffer.clear();
     m_port.close();
+    emit closed();
     setWanted(false);
     if (m_reconnect) {
         m_reconnectCheck.start();
@@ -168,6 +172,7 @@ void Session::tryReconnect() {
     }
     m_reconnectCheck.stop();
     startReading();
+    emit opened();
     setWanted(true);
     emit reconnected();
 }
