@@ -44,6 +44,18 @@ inline constexpr QLatin1StringView FrameChecksumTurnedRound{"receive/frameChecks
 inline constexpr QLatin1StringView ModbusRtu{"receive/modbusRtu"};
 } // namespace SettingsKeys::Receive
 
+// The receive area's automatic log: on or off, its folder, the file-name template, bytes or
+// text with times, the rotation and how many files are kept.
+namespace SettingsKeys::AutoLog {
+inline constexpr QLatin1StringView On{"autoLog/on"};
+inline constexpr QLatin1StringView Folder{"autoLog/folder"};
+inline constexpr QLatin1StringView Template{"autoLog/template"};
+inline constexpr QLatin1StringView Form{"autoLog/form"};         // bytes, stampedText
+inline constexpr QLatin1StringView Rotation{"autoLog/rotation"}; // none, size, midnight
+inline constexpr QLatin1StringView MaxMegabytes{"autoLog/maxMB"};
+inline constexpr QLatin1StringView Keep{"autoLog/keep"};
+} // namespace SettingsKeys::AutoLog
+
 // The plot window: its place and size, the span of its axis, the axis by time or by sample
 // number, how many samples each channel keeps and the memory they may take, whether channels
 // come from names only, and the files last exported to.

@@ -9,6 +9,7 @@
 #include "ui/controls/widget_factory.h"
 #include "ui/platform/guard.h"
 #include "ui/receive/frame_check.h"
+#include "ui/receive/receive_auto_log.h"
 #include "ui/receive/receive_recording.h"
 #include "ui/receive/receive_view.h"
 #include "ui/receive/text_encoding_menu.h"
@@ -62,6 +63,7 @@ void ReceivePanel::buildControls() {
     m_encodingMenu = new TextEncodingMenu(m_view);
     m_recording = new ReceiveRecording(*m_view, *m_caption, m_session, m_choices, m_platform, this);
     m_frameCheck = new FrameCheck(*m_view, *m_recording, m_choices, m_platform, this);
+    m_autoLog = new ReceiveAutoLog(*m_view, m_session, m_platform, this);
     retranslate();
 }
 
@@ -86,6 +88,7 @@ void ReceivePanel::retranslate() {
     m_recording->retranslate(tr("接收区:"), tr("右键菜单: 文本编码、ANSI 颜色、查找 (Ctrl+F)、"
                                                "记录到文件、时间戳、按静默分帧、带时间戳另存为"));
     m_frameCheck->retranslate();
+    m_autoLog->retranslate();
 }
 
 void ReceivePanel::showStopCaption() {
@@ -197,11 +200,11 @@ void ReceivePanel::followDemand() {
 }
 
 // Stopping reopens an open port, which discards what it had received and not yet shown;
-// while a capture runs, the port is left open, as the reopen would lose bytes the capture
-// must keep. Resuming shows first what was held for the display meanwhile.
+// while a capture or an automatic log runs, the port is left open, as the reopen would lose
+// bytes they must keep. Resuming shows first what was held for the display meanwhile.
 void ReceivePanel::stopOrResume() {
     if (m_displayOn) {
-        if (m_session.isOpen() && !m_recording->capturing())
+        if (m_session.isOpen() && !m_recording->capturing() && !m_autoLog->writing())
             m_session.reopen();
         m_displayOn = false;
     } else {

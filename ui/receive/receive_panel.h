@@ -23,6 +23,7 @@ class QPushButton;
 class QMenu;
 class QWidget;
 class RadioButton;
+class ReceiveAutoLog;
 class FrameCheck;
 class ReceiveRecording;
 class ReceiveView;
@@ -60,6 +61,8 @@ class ReceivePanel : public QObject {
     [[nodiscard]] ReceiveRecording& recording() { return *m_recording; }
     // The check of received frames.
     [[nodiscard]] FrameCheck& frameCheck() { return *m_frameCheck; }
+    // The automatic log.
+    [[nodiscard]] ReceiveAutoLog& autoLog() { return *m_autoLog; }
 
   signals:
     // "绘图…" was chosen in the area's right-click menu.
@@ -138,6 +141,7 @@ class ReceivePanel : public QObject {
     TextEncodingMenu* m_encodingMenu = nullptr;
     ReceiveRecording* m_recording = nullptr;
     FrameCheck* m_frameCheck = nullptr;
+    ReceiveAutoLog* m_autoLog = nullptr;
 
     bool m_displayOn = true;
     ReceiveModel m_model;
