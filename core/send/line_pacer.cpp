@@ -112,8 +112,16 @@ bool LinePacer::answered() const {
     switch (m_pacing.wait) {
     case LinePacing::Wait::Delay:
         return true;
-    case LinePacing::Wait::Echo:
-        return m_heard.contains(m_lines[m_line].text);
+    case LinePacing::Wait::Echo: {
+        // The line's text and the line break after it: the whole line has come back.
+        const QString& text = m_lines[m_line].text;
+        for (qsizetype at = m_heard.indexOf(text); at >= 0; at = m_heard.indexOf(text, at + 1)) {
+            const qsizetype end = at + text.size();
+            if (end < m_heard.size() && (m_heard[end] == u'\r' || m_heard[end] == u'\n'))
+                return true;
+        }
+        return false;
+    }
     case LinePacing::Wait::Prompt:
         break;
     }

@@ -14,7 +14,7 @@
 // How a text is sent line by line, for interpreters, bootloaders and modems that drop what
 // comes too fast: a delay after each character and after each line, and before the next line
 // either nothing more or an answer: a prompt (plain text or a regular expression) or the
-// line's own echo, within a timeout.
+// line's own echo (its text and a line break after it), within a timeout.
 struct LinePacing {
     enum class Wait { Delay, Prompt, Echo };
     static constexpr int kMaxDelayMs = 1000;

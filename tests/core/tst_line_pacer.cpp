@@ -92,8 +92,11 @@ void TestLinePacer::pacing_data() {
         << Heard{{30, "abc"}, {40, "a.c"}, {50, "a.c"}} << "0:ab| 40:c|" << S::Done;
     QTest::newRow("echo in pieces, while characters go out")
         << QStringList{"PRINT 1", "RUN"} << 5 << 0 << W::Echo << "" << false
-        << Heard{{3, "PRI"}, {33, "NT 1\r\n1\r\n"}, {60, "R"}, {70, "UN"}}
+        << Heard{{3, "PRI"}, {33, "NT 1\r\n1\r\n"}, {60, "R"}, {70, "UN"}, {75, "\r\n"}}
         << "0:P 5:R 10:I 15:N 20:T 25:  30:1 35:| 40:R 45:U 50:N 55:|" << S::Done;
+    QTest::newRow("echo of the text without its line break is no answer yet")
+        << two << 0 << 0 << W::Echo << "" << false << Heard{{10, "ab"}, {20, "abc"}, {30, "ab\n"}}
+        << "0:ab| 30:c|" << S::TimedOut;
     QTest::newRow("no answer: the wait runs out")
         << two << 0 << 0 << W::Echo << "" << false << Heard{{20, "a"}} << "0:ab|" << S::TimedOut;
 }
