@@ -559,6 +559,65 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
     </message>
 </context>
 <context>
+    <name>LineByLineDialog</name>
+    <message>
+        <source>逐行发送</source>
+        <translation>Send line by line</translation>
+    </message>
+    <message>
+        <source>发送和发送文件时逐行发送</source>
+        <translation>Send and Send file send a line at a time</translation>
+    </message>
+    <message>
+        <source>不等待</source>
+        <translation>Nothing</translation>
+    </message>
+    <message>
+        <source>等待提示符</source>
+        <translation>Wait for a prompt</translation>
+    </message>
+    <message>
+        <source>等待本行回显</source>
+        <translation>Wait for the line&apos;s echo</translation>
+    </message>
+    <message>
+        <source>正则表达式</source>
+        <translation>Regular expression</translation>
+    </message>
+    <message>
+        <source> 毫秒</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>每个字符后延时:</source>
+        <translation>Delay after each character:</translation>
+    </message>
+    <message>
+        <source>每行后延时:</source>
+        <translation>Delay after each line:</translation>
+    </message>
+    <message>
+        <source>下一行之前:</source>
+        <translation>Before the next line:</translation>
+    </message>
+    <message>
+        <source>提示符:</source>
+        <translation>Prompt:</translation>
+    </message>
+    <message>
+        <source>超时:</source>
+        <translation>Timeout:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>LineEnding</name>
     <message>
         <source>不发送</source>
@@ -582,6 +641,40 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
     <message>
         <source>Velmora提醒您,数据太长,自动清空!</source>
         <translation>Velmora: the data is too long, the area was cleared!</translation>
+    </message>
+</context>
+<context>
+    <name>LinePacer</name>
+    <message>
+        <source>第 %1 行 &quot;%2&quot; 发出后 %3 毫秒内没有等到%4, 已停止逐行发送</source>
+        <translation>Line %1 &quot;%2&quot;: %4 did not come within %3 ms after it was sent; sending line by line stopped</translation>
+    </message>
+    <message>
+        <source>回显</source>
+        <translation>its echo</translation>
+    </message>
+    <message>
+        <source>提示符 &quot;%1&quot;</source>
+        <translation>the prompt &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>LinePacing</name>
+    <message>
+        <source>延时应在 0 至 1000 毫秒之间</source>
+        <translation>A delay must be from 0 to 1000 ms</translation>
+    </message>
+    <message>
+        <source>超时应在 1 至 60000 毫秒之间</source>
+        <translation>The timeout must be from 1 to 60000 ms</translation>
+    </message>
+    <message>
+        <source>请填写要等待的提示符</source>
+        <translation>Please give the prompt to wait for</translation>
+    </message>
+    <message>
+        <source>正则表达式有误: %1</source>
+        <translation>The regular expression is not valid: %1</translation>
     </message>
 </context>
 <context>
@@ -1675,6 +1768,17 @@ Capture stopped; receiving goes on.</translation>
     </message>
 </context>
 <context>
+    <name>SendLineByLine</name>
+    <message>
+        <source>逐行发送</source>
+        <translation>Send line by line</translation>
+    </message>
+    <message>
+        <source>逐行发送已停止: %1</source>
+        <translation>Sending line by line stopped: %1</translation>
+    </message>
+</context>
+<context>
     <name>SendMark</name>
     <message>
         <source>自定义 CRC</source>
@@ -1730,6 +1834,10 @@ Capture stopped; receiving goes on.</translation>
     <message>
         <source>校验</source>
         <translation>Checksum</translation>
+    </message>
+    <message>
+        <source>逐行发送…</source>
+        <translation>Send line by line…</translation>
     </message>
 </context>
 <context>

@@ -12,22 +12,20 @@ constexpr qsizetype kHeardLimit = 64 * 1024;
 } // namespace
 
 QString LinePacing::problem() const {
-    const auto text = [](const char* source) {
-        return QCoreApplication::translate("LinePacing", source);
-    };
     if (charDelayMs < 0 || charDelayMs > kMaxDelayMs || lineDelayMs < 0 ||
         lineDelayMs > kMaxDelayMs)
-        return text("延时应在 0 至 1000 毫秒之间");
+        return QCoreApplication::translate("LinePacing", "延时应在 0 至 1000 毫秒之间");
     if (wait == Wait::Delay)
         return QString();
     if (timeoutMs < 1 || timeoutMs > kMaxTimeoutMs)
-        return text("超时应在 1 至 60000 毫秒之间");
+        return QCoreApplication::translate("LinePacing", "超时应在 1 至 60000 毫秒之间");
     if (wait == Wait::Prompt && prompt.isEmpty())
-        return text("请填写要等待的提示符");
+        return QCoreApplication::translate("LinePacing", "请填写要等待的提示符");
     if (wait == Wait::Prompt && promptIsRegex) {
         const QRegularExpression expression(prompt);
         if (!expression.isValid())
-            return text("正则表达式有误: %1").arg(expression.errorString());
+            return QCoreApplication::translate("LinePacing", "正则表达式有误: %1")
+                .arg(expression.errorString());
     }
     return QString();
 }

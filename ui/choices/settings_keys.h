@@ -18,6 +18,17 @@ inline constexpr QLatin1StringView Checksum{"send/checksum"}; // as parseChecksu
 inline constexpr QLatin1StringView ChecksumTurnedRound{"send/checksumTurnedRound"};
 } // namespace SettingsKeys::Send
 
+// The send area's line-by-line sending: on or off, the delays, what to wait for and how long.
+namespace SettingsKeys::LineByLine {
+inline constexpr QLatin1StringView On{"lineByLine/on"};
+inline constexpr QLatin1StringView CharDelayMs{"lineByLine/charDelayMs"};
+inline constexpr QLatin1StringView LineDelayMs{"lineByLine/lineDelayMs"};
+inline constexpr QLatin1StringView Wait{"lineByLine/wait"}; // delay, prompt, echo
+inline constexpr QLatin1StringView Prompt{"lineByLine/prompt"};
+inline constexpr QLatin1StringView PromptIsRegex{"lineByLine/promptIsRegex"};
+inline constexpr QLatin1StringView TimeoutMs{"lineByLine/timeoutMs"};
+} // namespace SettingsKeys::LineByLine
+
 // The port column's menu.
 namespace SettingsKeys::Port {
 inline constexpr QLatin1StringView DataTerminalReady{"port/dataTerminalReady"};

@@ -4,6 +4,7 @@
 #include "core/send/hex_text.h"
 #include "core/send/line_breaks.h"
 #include "core/send/line_ending.h"
+#include "core/send/line_pacer.h"
 #include "core/send/period_field.h"
 #include "core/send/send_area_text.h"
 #include "core/send/send_mark.h"
@@ -15,6 +16,7 @@
 #include "ui/controls/panel.h"
 #include "ui/controls/widget_factory.h"
 #include "ui/platform/guard.h"
+#include "ui/send/send_line_by_line.h"
 #include "ui/send/send_menu.h"
 #include "ui/window/colors.h"
 
@@ -183,6 +185,12 @@ void SendPanel::connectEvents() {
         });
     connect(m_menu, &SendMenu::historyChosen, this,
             [this](const QString& text) { runGuarded(m_platform, [&] { putBack(text); }); });
+    m_lineByLine = new SendLineByLine(m_session, m_platform, *this, this);
+    m_menu->setLineByLine(m_lineByLine->isOn());
+    connect(m_lineByLine, &SendLineByLine::changed, m_menu, &SendMenu::setLineByLine);
+    connect(m_lineByLine, &SendLineByLine::bytesSent, this, &SendPanel::bytesSent);
+    connectGuarded(m_platform, m_menu, &SendMenu::lineByLineRequested, m_lineByLine,
+                   &SendLineByLine::edit);
 }
 
 // The order is binding: setting the period field runs its change handler; emptying the area
@@ -255,6 +263,20 @@ qsizetype SendPanel::sendWholeArea() {
     return bytes->size();
 }
 
+bool SendPanel::sendLineByLine(const QString& text) {
+    if (!m_session.wanted())
+        return false;
+    const QByteArrayView ending = m_menu->lineEnding().bytes;
+    QList<LinePacer::Line> lines = pacedLines(text, m_session.textEncoding(), ending);
+    if (lines.isEmpty())
+        return false;
+    // Each line is a send of its own: the checksum goes before its ending.
+    for (LinePacer::Line& line : lines)
+        line.bytes = withChosenChecksum(line.bytes.chopped(ending.size()), ending);
+    m_lineByLine->start(std::move(lines));
+    return true;
+}
+
 const ChecksumSetting& SendPanel::checksum() const {
     return m_menu->checksum();
 }
@@ -276,7 +298,9 @@ std::optional<QByteArray> SendPanel::hexBytes() {
 
 void SendPanel::onSendClicked() {
     const QString text = m_sendBox->text();
-    if (sendWholeArea() > 0) {
+    const bool sent =
+        m_lineByLine->isOn() && !m_menu->hexSend() ? sendLineByLine(text) : sendWholeArea() > 0;
+    if (sent) {
         m_menu->addToHistory(text);
         m_recall.reset();
     }
@@ -397,6 +421,15 @@ void SendPanel::toggleFileSend() {
         m_sender.stop();
         break;
     case FileSender::State::Loaded:
+        // Line by line, the loaded text goes out as the send area's would; pressed again while
+        // it runs, the button ends it.
+        if (m_lineByLine->isOn() && !m_menu->hexSend()) {
+            if (m_lineByLine->run().isRunning())
+                m_lineByLine->run().stop();
+            else
+                sendLineByLine(shownSendAreaText(m_sender.bytes(), m_session.textEncoding()));
+            return;
+        }
         // With an ending or hex chosen, every byte of that form of the text is sent; without,
         // the loaded text's line breaks use up their positions unsent.
         if (m_menu->hexSend()) {

@@ -18,6 +18,7 @@ class Memo;
 class QEvent;
 class QLabel;
 class QPushButton;
+class SendLineByLine;
 class SendMenu;
 class Session;
 class QMenu;
@@ -50,6 +51,8 @@ class SendPanel : public QWidget {
     void startOrStopFileSend();
 
   public:
+    // Line-by-line sending, its choices and its run.
+    [[nodiscard]] SendLineByLine& lineByLine() { return *m_lineByLine; }
     // The checksum chosen in the menu.
     [[nodiscard]] const ChecksumSetting& checksum() const;
     // The bytes of a send with the checksum chosen in the menu: after the bytes, before the
@@ -111,6 +114,8 @@ class SendPanel : public QWidget {
     // The manual send: the whole area in one write, its line breaks as the chosen ending, or
     // the bytes it writes in hex. Returns how many bytes were handed to the port.
     qsizetype sendWholeArea();
+    // Sends the text line by line with the pacing chosen; false when nothing went out.
+    bool sendLineByLine(const QString& text);
     // The area's text read as hex; a malformed item is shown once, after a running auto-send
     // has been stopped.
     std::optional<QByteArray> hexBytes();
@@ -134,6 +139,7 @@ class SendPanel : public QWidget {
     QPushButton* m_sendButton = nullptr;
     Memo* m_sendBox = nullptr;
     SendMenu* m_menu = nullptr;
+    SendLineByLine* m_lineByLine = nullptr;
 
     Timer m_timer;
     FileSender m_sender;
