@@ -272,7 +272,7 @@ bool SendPanel::sendLineByLine(const QString& text) {
         return false;
     // Each line is a send of its own: the checksum goes before its ending.
     for (LinePacer::Line& line : lines)
-        line.bytes = withChosenChecksum(line.bytes.chopped(ending.size()), ending);
+        line.bytes = withChosenChecksum(line.bytes, ending);
     m_lineByLine->start(std::move(lines));
     return true;
 }
