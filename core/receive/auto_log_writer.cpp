@@ -2,6 +2,7 @@
 #include "core/receive/auto_log_writer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <limits>
 
@@ -18,7 +19,13 @@ bool AutoLogWriter::start(const QString& portName, const QDateTime& time) {
 }
 
 void AutoLogWriter::stop() {
+    if (!isRunning())
+        return;
     m_file.stop();
+    // An open that brought nothing leaves no empty file behind (a settings change opens the
+    // port again at once).
+    if (!isRunning() && m_fileBytes == 0)
+        QFile::remove(m_file.path());
 }
 
 bool AutoLogWriter::open(const QDateTime& time) {

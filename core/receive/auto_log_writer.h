@@ -13,7 +13,8 @@
 // An automatic log: received bytes written to a file of their own in a folder for each open
 // of the port, as received or as text with the time of each line, in the next file once the
 // rotation says so, keeping only the newest files when asked. The file is written as the
-// capture writes its own (gathered for a moment, then written together). A file that cannot be
+// capture writes its own (gathered for a moment, then written together); an open that brings
+// no bytes leaves no file. A file that cannot be
 // opened or written ends the log, reported once; nothing is dropped without a word.
 class AutoLogWriter : public QObject {
     Q_OBJECT
@@ -39,7 +40,7 @@ class AutoLogWriter : public QObject {
     // Starts a file for the port (logPortName()) at the time, ending the one under way; false
     // when it cannot be opened, and failed() raised.
     bool start(const QString& portName, const QDateTime& time);
-    // Writes what waits and ends the file.
+    // Writes what waits and ends the file; a file that got no bytes is removed.
     void stop();
     [[nodiscard]] bool isRunning() const { return m_file.isRunning(); }
     // The file being written, or the last one.

@@ -170,6 +170,7 @@ void TestAutoLogWriter::onlyTheNewestOfTheLogsFilesAreKept() {
     AutoLogWriter writer;
     writer.setSettings(s);
     QVERIFY(writer.start(QStringLiteral("p"), kStart));
+    writer.write("new", kStart.toMSecsSinceEpoch());
     writer.stop();
     QCOMPARE(namesIn(s.folder), (QStringList{"p_20270101-100000.log", "p_20270102-235958.log",
                                              "p_notes.log", "q_20261231-100000.log"}));
@@ -188,8 +189,13 @@ void TestAutoLogWriter::eachStartIsANewFileNeverAnOldOneOverwritten() {
     writer.write("first", kStart.toMSecsSinceEpoch());
     QVERIFY(writer.start(QStringLiteral("p"), kStart));
     writer.write("second", kStart.toMSecsSinceEpoch());
+    // A start that gets no bytes leaves nothing.
+    QVERIFY(writer.start(QStringLiteral("p"), kStart));
+    QVERIFY(QFile::exists(writer.path()));
     writer.stop();
     const QDir folder(settings().folder);
+    QCOMPARE(namesIn(folder.path()),
+             (QStringList{"p_20270102-235958-2.log", "p_20270102-235958.log"}));
     QCOMPARE(contents(folder.filePath("p_20270102-235958.log")), "first");
     QCOMPARE(contents(folder.filePath("p_20270102-235958-2.log")), "second");
 }
