@@ -49,7 +49,6 @@ bool AutoLogWriter::open(const QDateTime& time) {
     m_fileDay = time.date();
     m_fileBytes = 0;
     m_midLine = false;
-    removeOldFiles();
     emit fileStarted(m_file.path());
     return true;
 }
@@ -88,6 +87,9 @@ bool AutoLogWriter::put(QByteArrayView bytes, LogRotation::Cut cut, const QDateT
     while (!bytes.isEmpty()) {
         const qsizetype taken = m_inUse.rotation.takes(bytes, m_fileBytes, cut, m_midLine);
         if (taken > 0) {
+            // A file that holds bytes counts among those kept; one left empty goes.
+            if (m_fileBytes == 0)
+                removeOldFiles();
             m_file.write(bytes.first(taken));
             m_fileBytes += taken;
             m_midLine = bytes[taken - 1] != '\n';

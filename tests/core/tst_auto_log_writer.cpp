@@ -178,6 +178,9 @@ void TestAutoLogWriter::onlyTheNewestOfTheLogsFilesAreKept() {
     s.keep = 1;
     writer.setSettings(s);
     QVERIFY(writer.start(QStringLiteral("p"), kStart.addSecs(-3600)));
+    // The oldest go once the new file holds bytes: an open that brings none removes nothing.
+    QCOMPARE(namesIn(s.folder).size(), 5);
+    writer.write("newer", kStart.toMSecsSinceEpoch());
     QCOMPARE(namesIn(s.folder),
              (QStringList{"p_20270102-225958.log", "p_notes.log", "q_20261231-100000.log"}));
 }
