@@ -107,15 +107,22 @@ void TestSendLineByLine::fileIsSentLineByLineAndItsButtonStopsIt() {
     f.load("first\r\nsecond\r\nthird\r\n");
     f.startOrStop();
     QCOMPARE(f.port.output, "first\r");
+    QCOMPARE(f.fileState(), FileSender::State::Sending);
     f.port.receive("OK\r\n");
     QTRY_COMPARE(f.port.output, "first\rsecond\r");
     // Pressed while it runs: it stops where it stands; pressed again, it starts from the top.
     f.startOrStop();
     QCOMPARE(f.panel.lineByLine().run().pacer().state(), LinePacer::State::Stopped);
+    QCOMPARE(f.fileState(), FileSender::State::Loaded);
     QCOMPARE(f.port.output, "first\rsecond\r");
     f.startOrStop();
     QCOMPARE(f.port.output, "first\rsecond\rfirst\r");
     QVERIFY(f.panel.lineByLine().run().isRunning());
+    // To its end: the file is loaded again, ready to be sent.
+    for (int answer = 0; answer < 3; ++answer)
+        f.port.receive("OK\r\n");
+    QTRY_COMPARE(f.fileState(), FileSender::State::Loaded);
+    QCOMPARE(f.port.output, "first\rsecond\rfirst\rsecond\rthird\r");
 }
 
 void TestSendLineByLine::eachLineCarriesItsOwnChecksum() {

@@ -191,6 +191,11 @@ void SendPanel::connectEvents() {
     connect(m_lineByLine, &SendLineByLine::bytesSent, this, &SendPanel::bytesSent);
     connectGuarded(m_platform, m_menu, &SendMenu::lineByLineRequested, m_lineByLine,
                    &SendLineByLine::edit);
+    connect(&m_lineByLine->run(), &LineSend::progressed, this, [this] {
+        if (!m_lineByLine->run().isRunning())
+            m_fileLineByLine = false;
+        showFileState();
+    });
 }
 
 // The order is binding: setting the period field runs its change handler; emptying the area
@@ -424,10 +429,13 @@ void SendPanel::toggleFileSend() {
         // Line by line, the loaded text goes out as the send area's would; pressed again while
         // it runs, the button ends it.
         if (m_lineByLine->isOn() && !m_menu->hexSend()) {
-            if (m_lineByLine->run().isRunning())
+            if (m_fileLineByLine) {
                 m_lineByLine->run().stop();
-            else
+                return;
+            }
+            m_fileLineByLine =
                 sendLineByLine(shownSendAreaText(m_sender.bytes(), m_session.textEncoding()));
+            showFileState();
             return;
         }
         // With an ending or hex chosen, every byte of that form of the text is sent; without,
@@ -470,14 +478,23 @@ void SendPanel::cancelFileMode() {
     m_timer.setInterval(kResetPeriodMs);
     m_timer.setEnabled(false);
     m_sender.cancel();
+    if (m_fileLineByLine)
+        m_lineByLine->run().stop();
     showFileState();
     m_sendBox->clearSilently();
 }
 
+FileSender::State SendPanel::fileState() const {
+    // A file sent line by line is sending while its run lasts.
+    if (m_fileLineByLine && m_lineByLine->run().isRunning())
+        return FileSender::State::Sending;
+    return m_sender.state();
+}
+
 void SendPanel::showFileState() {
-    if (m_sender.state() == m_shownFileState)
+    if (fileState() == m_shownFileState)
         return;
-    m_shownFileState = m_sender.state();
+    m_shownFileState = fileState();
     emit fileStateChanged(m_shownFileState);
 }
 
@@ -494,7 +511,7 @@ void SendPanel::showFileProgress(bool now) {
 void SendPanel::showMenu(QMenu* menu, const QPoint& globalPos) {
     if (!menu->isEmpty())
         menu->addSeparator();
-    m_menu->fill(*menu, m_sender.state() == FileSender::State::Sending);
+    m_menu->fill(*menu, fileState() == FileSender::State::Sending);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPos);
 }

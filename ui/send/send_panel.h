@@ -121,7 +121,9 @@ class SendPanel : public QWidget {
     std::optional<QByteArray> hexBytes();
     // The positions the file send owes now. Returns true when a byte was handed to the port.
     bool takeOwedFileSteps();
-    // Announces the file sender's state when it differs from the one last announced.
+    // The file send's state as the button shows it.
+    [[nodiscard]] FileSender::State fileState() const;
+    // Announces the file send's state when it differs from the one last announced.
     void showFileState();
     // Announces the running file send's progress: at once, or when it was last announced a
     // while ago.
@@ -140,6 +142,8 @@ class SendPanel : public QWidget {
     Memo* m_sendBox = nullptr;
     SendMenu* m_menu = nullptr;
     SendLineByLine* m_lineByLine = nullptr;
+    // The line-by-line run under way sends the loaded file.
+    bool m_fileLineByLine = false;
 
     Timer m_timer;
     FileSender m_sender;
