@@ -15,9 +15,9 @@
 // coloured text lines of four numbers with timestamps, the capture, a search marking a word on
 // every line and the plot open; hex Modbus RTU frames read and checked, with timestamps and
 // the capture; decimal with timestamps and the capture. Each capture is checked to hold every
-// byte of its runs in order. One more text row writes the automatic log meanwhile, as text with
-// a timestamp on each line, held to half the bare reader's rate; its files are checked to hold
-// every line of the runs.
+// byte of its runs in order. Before them, a text row writes the automatic log meanwhile, as text
+// with a timestamp on each line, held to half the bare reader's rate; its files are checked to
+// hold every line of the runs.
 #include "answer_probe.h"
 #include "core/checksum/checksum.h"
 #include "core/receive/display_format.h"
@@ -771,8 +771,6 @@ int main(int argc, char** argv) {
     const double textRatio = compare("text, 10 MB of lines", window, bare, textLines(kTextBytes),
                                      DisplayFormat::Text, kTargetTextRatio);
     const Memory textMemory = memoryAfterFlood();
-    if (!extras)
-        textWithAutoLog(window, bare, captureDir);
     ReceiveView* view = window.window->findChild<ReceiveView*>();
     view->setAnsiColours(true);
     const double colouredRatio =
@@ -809,6 +807,7 @@ int main(int argc, char** argv) {
     std::printf("%-30s %.1f MB held after the floods (target under %.0f MB), %.1f MB resident\n",
                 "memory", memory.heldMB, kTargetMemoryMB, memory.residentMB);
     if (!extras) {
+        textWithAutoLog(window, bare, captureDir);
         textAllOn(window, bare, captureDir);
         modbusAllOn(window, bare, captureDir);
         decimalAllOn(window, bare, captureDir);
