@@ -113,6 +113,8 @@ int main(int argc, char* argv[]) {
         if (startPort != 0 || commandLine.settings)
             window.setStartPort(startPort != 0 ? startPort : kFirstComPort,
                                 commandLine.settings.value_or(LineSettings{}));
+        if (!commandLine.logFolder.isEmpty())
+            window.setLogFolder(commandLine.logFolder);
         runGuarded(platform, [&] { window.start(); });
         ContactWindow contact;
         window.setContactWindow(&contact);

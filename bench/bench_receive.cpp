@@ -17,7 +17,9 @@
 // coloured text lines of four numbers with timestamps, the capture, a search marking a word on
 // every line and the plot open; hex Modbus RTU frames read and checked, with timestamps and
 // the capture; decimal with timestamps and the capture. Each capture is checked to hold every
-// byte of its runs in order.
+// byte of its runs in order. Before them, a text row writes the automatic log meanwhile, as text
+// with a timestamp on each line, held to half the bare reader's rate; its files are checked to
+// hold every line of the runs.
 #include "answer_probe.h"
 #include "core/checksum/checksum.h"
 #include "core/receive/display_format.h"
@@ -30,6 +32,7 @@
 #include "ui/controls/panel.h"
 #include "ui/plot/plot_window.h"
 #include "ui/receive/frame_check.h"
+#include "ui/receive/receive_auto_log.h"
 #include "ui/receive/receive_panel.h"
 #include "ui/receive/receive_recording.h"
 #include "ui/receive/receive_view.h"
@@ -39,6 +42,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
@@ -83,6 +87,7 @@ constexpr double kTargetAllOnRatio = 0.5; // every row with everything on
 // The text lines with highlight rules against the plain text's ratio, and how many rules.
 constexpr double kTargetHighlightShare = 0.5;
 constexpr int kHighlightRules = 20;
+constexpr double kTargetAutoLogRatio = 0.5; // text with the automatic log written meanwhile
 constexpr double kTargetResponseMs = 20.0;
 constexpr double kTargetUpdateGapMs = 100.0; // at least ten updates a second
 constexpr double kTargetIdleCpuPercent = 0.05;
@@ -731,6 +736,37 @@ void decimalAllOn(Window& window, BareReader& bare, const QTemporaryDir& dir) {
     reportCapture("", extras.endWith(data));
 }
 
+// Text lines with the automatic log on, as text with a timestamp on each line: every line of
+// the runs must reach its files, each with its stamp.
+void textWithAutoLog(Window& window, BareReader& bare, const QTemporaryDir& dir) {
+    const char* name = "text, automatic log, 10 MB";
+    const QByteArray data = textLines(kTextBytes);
+    AutoLog& log = window.window->findChild<ReceivePanel*>()->autoLog().log();
+    AutoLogWriter::Settings settings = log.settings();
+    settings.folder = dir.filePath("auto-log");
+    settings.form = AutoLogWriter::Form::StampedText;
+    settings.rotation.kind = LogRotation::Kind::None;
+    log.setSettings(settings);
+    log.setOn(true);
+    compare(name, window, bare, data, DisplayFormat::Text, kTargetAutoLogRatio);
+    log.setOn(false);
+    const QDir folder(settings.folder);
+    qsizetype lines = 0;
+    qsizetype bytes = 0;
+    for (const QString& file : folder.entryList(QDir::Files)) {
+        QFile written(folder.filePath(file));
+        if (!written.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray held = written.readAll();
+        lines += held.count('\n');
+        bytes += held.size();
+    }
+    const qsizetype linesSent = data.count('\n') * kRuns;
+    const bool whole = lines == linesSent && bytes == kRuns * data.size() + linesSent * 15;
+    std::printf("%-30s log files: %lld lines, %s\n", "", static_cast<long long>(lines),
+                whole ? "every line, stamped" : "LINES MISSING");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -807,6 +843,7 @@ int main(int argc, char** argv) {
     std::printf("%-30s %.1f MB held after the floods (target under %.0f MB), %.1f MB resident\n",
                 "memory", memory.heldMB, kTargetMemoryMB, memory.residentMB);
     if (!extras) {
+        textWithAutoLog(window, bare, captureDir);
         textAllOn(window, bare, captureDir);
         modbusAllOn(window, bare, captureDir);
         decimalAllOn(window, bare, captureDir);

@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -85,7 +86,9 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                                       QStringLiteral("settings"));
     const QCommandLineOption language({QStringLiteral("l"), QStringLiteral("language")}, QString(),
                                       QStringLiteral("language"));
-    parser.addOptions({help, version, port, settings, language});
+    const QCommandLineOption logFolder(QStringLiteral("log-dir"), QString(),
+                                       QStringLiteral("folder"));
+    parser.addOptions({help, version, port, settings, language, logFolder});
     const bool parsed = parser.parse(arguments);
 
     CommandLine result;
@@ -104,7 +107,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return refuse(parseFailure(parser, arguments.mid(1), help.names() + version.names()));
     if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty())
         return refuse({Kind::ExtraArgument, extra.first()});
-    for (const QCommandLineOption& option : {port, settings, language})
+    for (const QCommandLineOption& option : {port, settings, language, logFolder})
         if (parser.values(option).size() > 1)
             return refuse({Kind::RepeatedOption, QStringLiteral("--") + option.names().last()});
 
@@ -128,6 +131,11 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     }
     if (parser.isSet(language) && result.language.isEmpty())
         return refuse({Kind::BadLanguage, parser.value(language)});
+    if (parser.isSet(logFolder)) {
+        if (parser.value(logFolder).trimmed().isEmpty())
+            return refuse({Kind::EmptyLogFolder, QString()});
+        result.logFolder = QFileInfo(parser.value(logFolder)).absoluteFilePath();
+    }
     return result;
 }
 
@@ -161,6 +169,8 @@ QString commandLineErrorText(const CommandLineError& error) {
     case Kind::BadLanguage:
         return QCoreApplication::translate("CommandLine", "--language 只能是 zh 或 en: %1")
             .arg(error.subject);
+    case Kind::EmptyLogFolder:
+        return QCoreApplication::translate("CommandLine", "--log-dir 需要一个文件夹");
     }
     return QString();
 }
@@ -169,6 +179,7 @@ QString commandLineHelp() {
     return QCoreApplication::translate(
         "CommandLine",
         "用法: velmora [--port 设备] [--settings 115200,N,8,1] [--language zh|en]\n"
+        "              [--log-dir 文件夹]\n"
         "串口终端: 启动时打开所给的串口。\n"
         "\n"
         "  -p, --port 设备      设备路径 (/dev/ttyUSB0)、/dev 下的名称 (ttyUSB0),\n"
@@ -179,6 +190,8 @@ QString commandLineHelp() {
         "                       数据位 5 至 8, 停止位 1 或 2\n"
         "  -l, --language 语言  界面和本帮助的语言: zh 或 en\n"
         "                       (默认: 在窗口里选过的语言, 否则 zh)\n"
+        "      --log-dir 文件夹 本次运行每次打开串口都记录到此文件夹里的新文件\n"
+        "                       (文件名和其余选择照接收区菜单的 自动记录…)\n"
         "  -h, --help           显示本帮助\n"
         "  -v, --version        显示版本\n");
 }

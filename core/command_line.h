@@ -22,6 +22,7 @@ struct CommandLineError {
         BadAddress,        // subject: the address given to --port
         BadSettings,       // subject: the settings text given
         BadLanguage,       // subject: the language given
+        EmptyLogFolder,    // subject: none
     };
 
     Kind kind = Kind::None;
@@ -40,6 +41,9 @@ struct CommandLine {
     int comPort = 0;
     QString devicePath;
     std::optional<LineSettings> settings; // instead of 9600,N,8,1
+    // The folder every open of the port is logged into for this run, as an absolute path;
+    // empty when --log-dir is not given.
+    QString logFolder;
     // "zh", "en", or empty when not given. Set also when other arguments are refused, so that
     // the refusal can be printed in the language asked for.
     QString language;
@@ -48,8 +52,8 @@ struct CommandLine {
 
 // Reads the program's arguments (the first is the program itself): --help, --version,
 // --port DEVICE (a path, a name under /dev such as ttyUSB0, or COM1 to COM16),
-// --settings BAUD,PARITY,DATA,STOP and --language zh|en. Never exits: a bad argument gives
-// Action::Refuse with the error.
+// --settings BAUD,PARITY,DATA,STOP, --language zh|en and --log-dir FOLDER. Never exits: a bad
+// argument gives Action::Refuse with the error.
 [[nodiscard]] CommandLine parseCommandLine(const QStringList& arguments);
 
 // The texts below are translated when they are made (QCoreApplication::translate), in the

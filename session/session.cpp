@@ -98,12 +98,14 @@ void Session::open() {
     m_port.open(m_portNumber, m_settings);
     if (!m_reader.isRunning())
         startReading();
+    emit opened();
 }
 
 void Session::close() {
     stopReading();
     m_buffer.clear();
     m_port.close();
+    emit closed();
 }
 
 void Session::reopen() {
@@ -111,6 +113,7 @@ void Session::reopen() {
     m_buffer.clear();
     m_port.reopen();
     startReading();
+    emit opened();
 }
 
 void Session::startReading() {
@@ -156,6 +159,7 @@ void Session::onPortFailed(const SerialError& error) {
     stopReading();
     m_buffer.clear();
     m_port.close();
+    emit closed();
     setWanted(false);
     if (m_reconnect) {
         m_reconnectCheck.start();
@@ -173,6 +177,7 @@ void Session::tryReconnect() {
     }
     m_reconnectCheck.stop();
     startReading();
+    emit opened();
     setWanted(true);
     emit reconnected();
 }

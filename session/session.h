@@ -156,6 +156,10 @@ class Session : public QObject {
     void deviceWaitChanged(bool waiting);
     // The device that went away is back and the port open again.
     void reconnected();
+    // The port was opened (also again with other settings, or on reconnecting), or closed
+    // (also on its own failure, before failed()).
+    void opened();
+    void closed();
 
   private:
     void startReading();

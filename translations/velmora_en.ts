@@ -2,6 +2,92 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>AutoLogDialog</name>
+    <message>
+        <source>自动记录</source>
+        <translation>Automatic log</translation>
+    </message>
+    <message>
+        <source>每次打开串口时自动记录</source>
+        <translation>Log every time the port is opened</translation>
+    </message>
+    <message>
+        <source>%p 端口名, %Y 年, %m 月, %d 日, %H 时, %M 分, %S 秒</source>
+        <translation>%p port name, %Y year, %m month, %d day, %H hour, %M minute, %S second</translation>
+    </message>
+    <message>
+        <source>收到的原始字节</source>
+        <translation>The bytes as received</translation>
+    </message>
+    <message>
+        <source>文本, 每行带时间戳</source>
+        <translation>Text, a timestamp on each line</translation>
+    </message>
+    <message>
+        <source>不分文件</source>
+        <translation>One file</translation>
+    </message>
+    <message>
+        <source>按大小</source>
+        <translation>By size</translation>
+    </message>
+    <message>
+        <source>每天午夜</source>
+        <translation>At midnight</translation>
+    </message>
+    <message>
+        <source>全部保留</source>
+        <translation>Keep all</translation>
+    </message>
+    <message>
+        <source>文件夹:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>文件名:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>内容:</source>
+        <translation>Content:</translation>
+    </message>
+    <message>
+        <source>分文件:</source>
+        <translation>New file:</translation>
+    </message>
+    <message>
+        <source>每个文件最大:</source>
+        <translation>Largest file:</translation>
+    </message>
+    <message>
+        <source>保留最新的文件数:</source>
+        <translation>Newest files kept:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>请填写记录文件所在的文件夹</source>
+        <translation>Please give the folder for the log files</translation>
+    </message>
+    <message>
+        <source>%1 不是文件夹</source>
+        <translation>%1 is not a folder</translation>
+    </message>
+</context>
+<context>
+    <name>AutoLogWriter</name>
+    <message>
+        <source>无法创建文件夹 %1</source>
+        <translation>Cannot create the folder %1</translation>
+    </message>
+</context>
+<context>
     <name>CaptureWriter</name>
     <message>
         <source>无法打开文件 %1:%2</source>
@@ -353,7 +439,12 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
         <translation>bad --port: %1</translation>
     </message>
     <message>
+        <source>--log-dir 需要一个文件夹</source>
+        <translation>--log-dir needs a folder</translation>
+    </message>
+    <message>
         <source>用法: velmora [--port 设备] [--settings 115200,N,8,1] [--language zh|en]
+              [--log-dir 文件夹]
 串口终端: 启动时打开所给的串口。
 
   -p, --port 设备      设备路径 (/dev/ttyUSB0)、/dev 下的名称 (ttyUSB0),
@@ -364,10 +455,13 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
                        数据位 5 至 8, 停止位 1 或 2
   -l, --language 语言  界面和本帮助的语言: zh 或 en
                        (默认: 在窗口里选过的语言, 否则 zh)
+      --log-dir 文件夹 本次运行每次打开串口都记录到此文件夹里的新文件
+                       (文件名和其余选择照接收区菜单的 自动记录…)
   -h, --help           显示本帮助
   -v, --version        显示版本
 </source>
         <translation>Usage: velmora [--port DEVICE] [--settings 115200,N,8,1] [--language zh|en]
+              [--log-dir FOLDER]
 Serial terminal: opens the given port at start.
 
   -p, --port DEVICE        a device path (/dev/ttyUSB0), a name under /dev (ttyUSB0)
@@ -379,6 +473,9 @@ Serial terminal: opens the given port at start.
                            data bits 5 to 8, stop bits 1 or 2
   -l, --language LANGUAGE  the language of the window and of this help: zh or en
                            (default: the language chosen in the window, else zh)
+      --log-dir FOLDER     for this run, log every open of the port to a new file
+                           in FOLDER (names and the rest as in the receive area&apos;s
+                           menu, Automatic log…)
   -h, --help               show this help
   -v, --version            show the version
 </translation>
@@ -662,6 +759,65 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
     </message>
 </context>
 <context>
+    <name>LineByLineDialog</name>
+    <message>
+        <source>逐行发送</source>
+        <translation>Send line by line</translation>
+    </message>
+    <message>
+        <source>发送和发送文件时逐行发送</source>
+        <translation>Send and Send file send a line at a time</translation>
+    </message>
+    <message>
+        <source>不等待</source>
+        <translation>Nothing</translation>
+    </message>
+    <message>
+        <source>等待提示符</source>
+        <translation>Wait for a prompt</translation>
+    </message>
+    <message>
+        <source>等待本行回显</source>
+        <translation>Wait for the line&apos;s echo</translation>
+    </message>
+    <message>
+        <source>正则表达式</source>
+        <translation>Regular expression</translation>
+    </message>
+    <message>
+        <source> 毫秒</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>每个字符后延时:</source>
+        <translation>Delay after each character:</translation>
+    </message>
+    <message>
+        <source>每行后延时:</source>
+        <translation>Delay after each line:</translation>
+    </message>
+    <message>
+        <source>下一行之前:</source>
+        <translation>Before the next line:</translation>
+    </message>
+    <message>
+        <source>提示符:</source>
+        <translation>Prompt:</translation>
+    </message>
+    <message>
+        <source>超时:</source>
+        <translation>Timeout:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>LineEnding</name>
     <message>
         <source>不发送</source>
@@ -685,6 +841,40 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
     <message>
         <source>Velmora提醒您,数据太长,自动清空!</source>
         <translation>Velmora: the data is too long, the area was cleared!</translation>
+    </message>
+</context>
+<context>
+    <name>LinePacer</name>
+    <message>
+        <source>第 %1 行 &quot;%2&quot; 发出后 %3 毫秒内没有等到%4, 已停止逐行发送</source>
+        <translation>Line %1 &quot;%2&quot;: %4 did not come within %3 ms after it was sent; sending line by line stopped</translation>
+    </message>
+    <message>
+        <source>回显</source>
+        <translation>its echo</translation>
+    </message>
+    <message>
+        <source>提示符 &quot;%1&quot;</source>
+        <translation>the prompt &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>LinePacing</name>
+    <message>
+        <source>延时应在 0 至 1000 毫秒之间</source>
+        <translation>A delay must be from 0 to 1000 ms</translation>
+    </message>
+    <message>
+        <source>超时应在 1 至 60000 毫秒之间</source>
+        <translation>The timeout must be from 1 to 60000 ms</translation>
+    </message>
+    <message>
+        <source>请填写要等待的提示符</source>
+        <translation>Please give the prompt to wait for</translation>
+    </message>
+    <message>
+        <source>正则表达式有误: %1</source>
+        <translation>The regular expression is not valid: %1</translation>
     </message>
 </context>
 <context>
@@ -724,6 +914,29 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
     <message>
         <source>停止位 &quot;%1&quot; 不是 1 或 2</source>
         <translation>Stop bits &quot;%1&quot; are not 1 or 2</translation>
+    </message>
+</context>
+<context>
+    <name>LogFileName</name>
+    <message>
+        <source>文件名模板是空的</source>
+        <translation>The file-name template is empty</translation>
+    </message>
+    <message>
+        <source>文件名模板不能含有 /</source>
+        <translation>The file-name template cannot hold a /</translation>
+    </message>
+    <message>
+        <source>文件名模板以单独的 % 结尾</source>
+        <translation>The file-name template ends in a lone %</translation>
+    </message>
+    <message>
+        <source>文件名模板里的 %%1 不是可用的字段</source>
+        <translation>%%1 in the file-name template is not a field that can be used</translation>
+    </message>
+    <message>
+        <source>文件名模板不是文件名</source>
+        <translation>The file-name template is not a file name</translation>
     </message>
 </context>
 <context>
@@ -1455,6 +1668,35 @@ then log out and log in again.</translation>
     </message>
 </context>
 <context>
+    <name>ReceiveAutoLog</name>
+    <message>
+        <source>自动记录…</source>
+        <translation>Automatic log…</translation>
+    </message>
+    <message>
+        <source>%1
+已停止自动记录,接收照常进行。</source>
+        <translation>%1
+The automatic log has stopped; receiving goes on.</translation>
+    </message>
+    <message>
+        <source>自动记录</source>
+        <translation>Automatic log</translation>
+    </message>
+    <message>
+        <source>正在自动记录到 %1</source>
+        <translation>Logging automatically to %1</translation>
+    </message>
+    <message>
+        <source>打开串口时开始记录</source>
+        <translation>Logging starts when the port is opened</translation>
+    </message>
+    <message>
+        <source>自动记录已关闭</source>
+        <translation>The automatic log is off</translation>
+    </message>
+</context>
+<context>
     <name>ReceivePanel</name>
     <message>
         <source>清空接收区</source>
@@ -1742,6 +1984,17 @@ Capture stopped; receiving goes on.</translation>
     </message>
 </context>
 <context>
+    <name>SendLineByLine</name>
+    <message>
+        <source>逐行发送</source>
+        <translation>Send line by line</translation>
+    </message>
+    <message>
+        <source>逐行发送已停止: %1</source>
+        <translation>Sending line by line stopped: %1</translation>
+    </message>
+</context>
+<context>
     <name>SendMark</name>
     <message>
         <source>自定义 CRC</source>
@@ -1797,6 +2050,10 @@ Capture stopped; receiving goes on.</translation>
     <message>
         <source>校验</source>
         <translation>Checksum</translation>
+    </message>
+    <message>
+        <source>逐行发送…</source>
+        <translation>Send line by line…</translation>
     </message>
 </context>
 <context>

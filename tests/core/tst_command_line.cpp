@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/command_line.h"
 
+#include <QDir>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -17,6 +18,8 @@ class TestCommandLine : public QObject {
     void refusesArguments();
     void keepsTheLanguageOfARefusal_data();
     void keepsTheLanguageOfARefusal();
+    void logFolderIsTakenAsAnAbsolutePath_data();
+    void logFolderIsTakenAsAnAbsolutePath();
     void helpListsEveryOption();
 };
 
@@ -159,6 +162,14 @@ void TestCommandLine::refusesArguments_data() {
     QTest::newRow("a bare device")
         << QStringList{"/dev/ttyUSB0"} << K::ExtraArgument << "/dev/ttyUSB0"
         << "多余的参数: /dev/ttyUSB0";
+    QTest::newRow("log folder without a value")
+        << QStringList{"--log-dir"} << K::MissingValue << "--log-dir"
+        << "--log-dir 后面缺少它的值";
+    QTest::newRow("empty log folder") << QStringList{"--log-dir="} << K::EmptyLogFolder << ""
+                                      << "--log-dir 需要一个文件夹";
+    QTest::newRow("log folder given twice")
+        << QStringList{"--log-dir", "a", "--log-dir", "b"} << K::RepeatedOption << "--log-dir"
+        << "--log-dir 只能给出一次";
 }
 
 // Each refusal names its fault, and its text (Chinese, with no translation installed) is one
@@ -178,7 +189,7 @@ void TestCommandLine::refusesArguments() {
     QVERIFY2(text.contains(reason), qPrintable(text));
     QVERIFY2(!text.contains(u'\n'), qPrintable(text));
     static const QRegularExpression quoted(
-        QStringLiteral("\"[^\"]*\"|--?[a-z]+|COM\\d+|\\b(zh|en)\\b"));
+        QStringLiteral("\"[^\"]*\"|--?[a-z][a-z-]*|COM\\d+|\\b(zh|en)\\b"));
     QString rest = text;
     rest.remove(subject).remove(quoted);
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
@@ -209,12 +220,32 @@ void TestCommandLine::keepsTheLanguageOfARefusal() {
     QCOMPARE(result.language, language);
 }
 
+// The folder for the automatic log is kept as an absolute path, so that a later change of the
+// working folder does not move it.
+void TestCommandLine::logFolderIsTakenAsAnAbsolutePath_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("not given") << QStringList{} << "";
+    QTest::newRow("absolute") << QStringList{"--log-dir", "/var/log/boards"} << "/var/log/boards";
+    QTest::newRow("relative") << QStringList{"--log-dir=logs"} << QDir::current().filePath("logs");
+    QTest::newRow("with the port")
+        << QStringList{"--port", "ttyUSB0", "--log-dir", "/tmp/a b"} << "/tmp/a b";
+}
+
+void TestCommandLine::logFolderIsTakenAsAnAbsolutePath() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, folder);
+    const CommandLine result = parseCommandLine(QStringList{"velmora"} + arguments);
+    QCOMPARE(result.action, CommandLine::Action::Run);
+    QCOMPARE(result.logFolder, folder);
+}
+
 // The help names every option, in Chinese when no translation is installed.
 void TestCommandLine::helpListsEveryOption() {
     const QString help = commandLineHelp();
     QVERIFY2(help.startsWith("用法: velmora "), qPrintable(help));
-    for (const char* option :
-         {"-p, --port", "-s, --settings", "-l, --language", "-h, --help", "-v, --version"})
+    for (const char* option : {"-p, --port", "-s, --settings", "-l, --language", "--log-dir",
+                               "-h, --help", "-v, --version"})
         QVERIFY2(help.contains(QLatin1StringView(option)), option);
 }
 

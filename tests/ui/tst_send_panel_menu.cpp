@@ -143,10 +143,10 @@ void TestSendPanelMenu::menuOnAreaAndButton() {
         QMenu* menu = openMenu(*widget);
         QVERIFY(menu);
         const QStringList texts = entryTexts(*menu);
-        QCOMPARE(texts.mid(texts.size() - 5),
-                 QStringList({kEndings, kHex, kChecksum, kHistory, kQuickSend}));
+        QCOMPARE(texts.mid(texts.size() - 6), QStringList({kEndings, QString::fromUtf8("逐行发送…"),
+                                                           kHex, kChecksum, kHistory, kQuickSend}));
         // The area keeps its edit entries before the send entries.
-        QCOMPARE(texts.size() > 5, widget == &f.sendBox);
+        QCOMPARE(texts.size() > 6, widget == &f.sendBox);
 
         const QMenu* endings = entry(*menu, kEndings)->menu();
         QCOMPARE(entryTexts(*endings),

@@ -18,6 +18,17 @@ inline constexpr QLatin1StringView Checksum{"send/checksum"}; // as parseChecksu
 inline constexpr QLatin1StringView ChecksumTurnedRound{"send/checksumTurnedRound"};
 } // namespace SettingsKeys::Send
 
+// The send area's line-by-line sending: on or off, the delays, what to wait for and how long.
+namespace SettingsKeys::LineByLine {
+inline constexpr QLatin1StringView On{"lineByLine/on"};
+inline constexpr QLatin1StringView CharDelayMs{"lineByLine/charDelayMs"};
+inline constexpr QLatin1StringView LineDelayMs{"lineByLine/lineDelayMs"};
+inline constexpr QLatin1StringView Wait{"lineByLine/wait"}; // delay, prompt, echo
+inline constexpr QLatin1StringView Prompt{"lineByLine/prompt"};
+inline constexpr QLatin1StringView PromptIsRegex{"lineByLine/promptIsRegex"};
+inline constexpr QLatin1StringView TimeoutMs{"lineByLine/timeoutMs"};
+} // namespace SettingsKeys::LineByLine
+
 // The port column's menu.
 namespace SettingsKeys::Port {
 inline constexpr QLatin1StringView DataTerminalReady{"port/dataTerminalReady"};
@@ -49,6 +60,18 @@ inline constexpr QLatin1StringView LocalEcho{"receive/localEcho"};
 inline constexpr QLatin1StringView EchoSaved{"receive/echoSaved"};
 inline constexpr QLatin1StringView HexDumpRowBytes{"receive/hexDumpRowBytes"}; // 8, 16 or 32
 } // namespace SettingsKeys::Receive
+
+// The receive area's automatic log: on or off, its folder, the file-name template, bytes or
+// text with times, the rotation and how many files are kept.
+namespace SettingsKeys::AutoLog {
+inline constexpr QLatin1StringView On{"autoLog/on"};
+inline constexpr QLatin1StringView Folder{"autoLog/folder"};
+inline constexpr QLatin1StringView Template{"autoLog/template"};
+inline constexpr QLatin1StringView Form{"autoLog/form"};         // bytes, stampedText
+inline constexpr QLatin1StringView Rotation{"autoLog/rotation"}; // none, size, midnight
+inline constexpr QLatin1StringView MaxMegabytes{"autoLog/maxMB"};
+inline constexpr QLatin1StringView Keep{"autoLog/keep"};
+} // namespace SettingsKeys::AutoLog
 
 // The plot window: its place and size, the span of its axis, the axis by time or by sample
 // number, how many samples each channel keeps and the memory they may take, whether channels

@@ -12,6 +12,7 @@
 #include "ui/receive/hex_dump_menu.h"
 #include "ui/receive/highlight_choices.h"
 #include "ui/receive/highlight_dialog.h"
+#include "ui/receive/receive_auto_log.h"
 #include "ui/receive/receive_recording.h"
 #include "ui/receive/receive_view.h"
 #include "ui/receive/text_encoding_menu.h"
@@ -75,6 +76,7 @@ void ReceivePanel::buildControls() {
     m_console->setShortcutContext(Qt::WindowShortcut);
     m_view->addAction(m_console);
     connect(m_console, &QAction::triggered, this, &ReceivePanel::consoleRequested);
+    m_autoLog = new ReceiveAutoLog(*m_view, m_session, m_platform, this);
     retranslate();
 }
 
@@ -100,6 +102,7 @@ void ReceivePanel::retranslate() {
                                                "记录到文件、时间戳、按静默分帧、带时间戳另存为"));
     m_frameCheck->retranslate();
     m_console->setText(tr("终端…"));
+    m_autoLog->retranslate();
 }
 
 void ReceivePanel::showStopCaption() {
@@ -263,11 +266,11 @@ void ReceivePanel::followDemand() {
 }
 
 // Stopping reopens an open port, which discards what it had received and not yet shown;
-// while a capture runs, the port is left open, as the reopen would lose bytes the capture
-// must keep. Resuming shows first what was held for the display meanwhile.
+// while a capture or an automatic log runs, the port is left open, as the reopen would lose
+// bytes they must keep. Resuming shows first what was held for the display meanwhile.
 void ReceivePanel::stopOrResume() {
     if (m_displayOn) {
-        if (m_session.isOpen() && !m_recording->capturing())
+        if (m_session.isOpen() && !m_recording->capturing() && !m_autoLog->writing())
             m_session.reopen();
         m_displayOn = false;
     } else {

@@ -24,6 +24,7 @@ class QPushButton;
 class QMenu;
 class QWidget;
 class RadioButton;
+class ReceiveAutoLog;
 class FrameCheck;
 class HexDumpMenu;
 class ReceiveRecording;
@@ -62,6 +63,8 @@ class ReceivePanel : public QObject {
     [[nodiscard]] ReceiveRecording& recording() { return *m_recording; }
     // The check of received frames.
     [[nodiscard]] FrameCheck& frameCheck() { return *m_frameCheck; }
+    // The automatic log.
+    [[nodiscard]] ReceiveAutoLog& autoLog() { return *m_autoLog; }
 
   signals:
     // "绘图…" was chosen in the area's right-click menu.
@@ -148,6 +151,7 @@ class ReceivePanel : public QObject {
     FrameCheck* m_frameCheck = nullptr;
     HexDumpMenu* m_hexDumpMenu = nullptr;
     QAction* m_console = nullptr;
+    ReceiveAutoLog* m_autoLog = nullptr;
 
     bool m_displayOn = true;
     ReceiveModel m_model;

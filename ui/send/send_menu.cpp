@@ -84,6 +84,13 @@ void SendMenu::fill(QMenu& menu, bool fileSending) {
         endingActions[i]->setText(QCoreApplication::translate("LineEnding", lineEndings()[i].name));
     endings->addActions(endingActions);
     endings->setEnabled(!fileSending && !m_choices.hexSend);
+    // Beside the line ending, which ends each line it sends; hex send holds no lines.
+    QAction* lineByLine = menu.addAction(tr("逐行发送…"));
+    lineByLine->setObjectName("lineByLine");
+    lineByLine->setCheckable(true);
+    lineByLine->setChecked(m_lineByLine);
+    lineByLine->setEnabled(!fileSending && !m_choices.hexSend);
+    connect(lineByLine, &QAction::triggered, this, [this] { emit lineByLineRequested(); });
     // Named as the menu opens, so that it follows a switch of the program's language.
     m_hex->setText(tr("十六进制发送"));
     m_hex->setEnabled(!fileSending);

@@ -27,6 +27,8 @@ class SendMenu : public QObject {
     void setChecksum(const ChecksumSetting& setting);
     // A text the user sent by hand; it becomes the newest entry.
     void addToHistory(const QString& text);
+    // Whether line-by-line sending is on, as its entry shows.
+    void setLineByLine(bool on) { m_lineByLine = on; }
 
     // Adds the entries to a menu about to be shown. While a file send runs, the line ending and
     // hex send and the checksum stay as they are; with hex send, the text holds its line breaks
@@ -38,6 +40,8 @@ class SendMenu : public QObject {
     void historyChosen(const QString& text);
     // The window of ready commands was asked for.
     void quickSendRequested();
+    // "逐行发送…" was chosen.
+    void lineByLineRequested();
     // "更多…" of the checksum entries was chosen.
     void moreChecksumsRequested();
     // Another checksum was chosen.
@@ -51,4 +55,5 @@ class SendMenu : public QObject {
     SendChoices m_choices;
     QActionGroup* m_endings = nullptr;
     QAction* m_hex = nullptr;
+    bool m_lineByLine = false;
 };

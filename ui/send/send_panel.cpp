@@ -4,6 +4,7 @@
 #include "core/send/hex_text.h"
 #include "core/send/line_breaks.h"
 #include "core/send/line_ending.h"
+#include "core/send/line_pacer.h"
 #include "core/send/period_field.h"
 #include "core/send/send_area_text.h"
 #include "core/send/send_mark.h"
@@ -15,6 +16,7 @@
 #include "ui/controls/panel.h"
 #include "ui/controls/widget_factory.h"
 #include "ui/platform/guard.h"
+#include "ui/send/send_line_by_line.h"
 #include "ui/send/send_menu.h"
 #include "ui/window/colors.h"
 
@@ -183,6 +185,17 @@ void SendPanel::connectEvents() {
         });
     connect(m_menu, &SendMenu::historyChosen, this,
             [this](const QString& text) { runGuarded(m_platform, [&] { putBack(text); }); });
+    m_lineByLine = new SendLineByLine(m_session, m_platform, *this, this);
+    m_menu->setLineByLine(m_lineByLine->isOn());
+    connect(m_lineByLine, &SendLineByLine::changed, m_menu, &SendMenu::setLineByLine);
+    connect(m_lineByLine, &SendLineByLine::bytesSent, this, &SendPanel::bytesSent);
+    connectGuarded(m_platform, m_menu, &SendMenu::lineByLineRequested, m_lineByLine,
+                   &SendLineByLine::edit);
+    connect(&m_lineByLine->run(), &LineSend::progressed, this, [this] {
+        if (!m_lineByLine->run().isRunning())
+            m_fileLineByLine = false;
+        showFileState();
+    });
 }
 
 // The order is binding: setting the period field runs its change handler; emptying the area
@@ -255,6 +268,20 @@ qsizetype SendPanel::sendWholeArea() {
     return bytes->size();
 }
 
+bool SendPanel::sendLineByLine(const QString& text) {
+    if (!m_session.wanted())
+        return false;
+    const QByteArrayView ending = m_menu->lineEnding().bytes;
+    QList<LinePacer::Line> lines = pacedLines(text, m_session.textEncoding(), ending);
+    if (lines.isEmpty())
+        return false;
+    // Each line is a send of its own: the checksum goes before its ending.
+    for (LinePacer::Line& line : lines)
+        line.bytes = withChosenChecksum(line.bytes, ending);
+    m_lineByLine->start(std::move(lines));
+    return true;
+}
+
 const ChecksumSetting& SendPanel::checksum() const {
     return m_menu->checksum();
 }
@@ -276,7 +303,9 @@ std::optional<QByteArray> SendPanel::hexBytes() {
 
 void SendPanel::onSendClicked() {
     const QString text = m_sendBox->text();
-    if (sendWholeArea() > 0) {
+    const bool sent =
+        m_lineByLine->isOn() && !m_menu->hexSend() ? sendLineByLine(text) : sendWholeArea() > 0;
+    if (sent) {
         m_menu->addToHistory(text);
         m_recall.reset();
     }
@@ -397,6 +426,18 @@ void SendPanel::toggleFileSend() {
         m_sender.stop();
         break;
     case FileSender::State::Loaded:
+        // Line by line, the loaded text goes out as the send area's would; pressed again while
+        // it runs, the button ends it.
+        if (m_lineByLine->isOn() && !m_menu->hexSend()) {
+            if (m_fileLineByLine) {
+                m_lineByLine->run().stop();
+                return;
+            }
+            m_fileLineByLine =
+                sendLineByLine(shownSendAreaText(m_sender.bytes(), m_session.textEncoding()));
+            showFileState();
+            return;
+        }
         // With an ending or hex chosen, every byte of that form of the text is sent; without,
         // the loaded text's line breaks use up their positions unsent.
         if (m_menu->hexSend()) {
@@ -437,14 +478,23 @@ void SendPanel::cancelFileMode() {
     m_timer.setInterval(kResetPeriodMs);
     m_timer.setEnabled(false);
     m_sender.cancel();
+    if (m_fileLineByLine)
+        m_lineByLine->run().stop();
     showFileState();
     m_sendBox->clearSilently();
 }
 
+FileSender::State SendPanel::fileState() const {
+    // A file sent line by line is sending while its run lasts.
+    if (m_fileLineByLine && m_lineByLine->run().isRunning())
+        return FileSender::State::Sending;
+    return m_sender.state();
+}
+
 void SendPanel::showFileState() {
-    if (m_sender.state() == m_shownFileState)
+    if (fileState() == m_shownFileState)
         return;
-    m_shownFileState = m_sender.state();
+    m_shownFileState = fileState();
     emit fileStateChanged(m_shownFileState);
 }
 
@@ -461,7 +511,7 @@ void SendPanel::showFileProgress(bool now) {
 void SendPanel::showMenu(QMenu* menu, const QPoint& globalPos) {
     if (!menu->isEmpty())
         menu->addSeparator();
-    m_menu->fill(*menu, m_sender.state() == FileSender::State::Sending);
+    m_menu->fill(*menu, fileState() == FileSender::State::Sending);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(globalPos);
 }

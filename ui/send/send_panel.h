@@ -18,6 +18,7 @@ class Memo;
 class QEvent;
 class QLabel;
 class QPushButton;
+class SendLineByLine;
 class SendMenu;
 class Session;
 class QMenu;
@@ -50,6 +51,8 @@ class SendPanel : public QWidget {
     void startOrStopFileSend();
 
   public:
+    // Line-by-line sending, its choices and its run.
+    [[nodiscard]] SendLineByLine& lineByLine() { return *m_lineByLine; }
     // The checksum chosen in the menu.
     [[nodiscard]] const ChecksumSetting& checksum() const;
     // The bytes of a send with the checksum chosen in the menu: after the bytes, before the
@@ -111,12 +114,16 @@ class SendPanel : public QWidget {
     // The manual send: the whole area in one write, its line breaks as the chosen ending, or
     // the bytes it writes in hex. Returns how many bytes were handed to the port.
     qsizetype sendWholeArea();
+    // Sends the text line by line with the pacing chosen; false when nothing went out.
+    bool sendLineByLine(const QString& text);
     // The area's text read as hex; a malformed item is shown once, after a running auto-send
     // has been stopped.
     std::optional<QByteArray> hexBytes();
     // The positions the file send owes now. Returns true when a byte was handed to the port.
     bool takeOwedFileSteps();
-    // Announces the file sender's state when it differs from the one last announced.
+    // The file send's state as the button shows it.
+    [[nodiscard]] FileSender::State fileState() const;
+    // Announces the file send's state when it differs from the one last announced.
     void showFileState();
     // Announces the running file send's progress: at once, or when it was last announced a
     // while ago.
@@ -134,6 +141,9 @@ class SendPanel : public QWidget {
     QPushButton* m_sendButton = nullptr;
     Memo* m_sendBox = nullptr;
     SendMenu* m_menu = nullptr;
+    SendLineByLine* m_lineByLine = nullptr;
+    // The line-by-line run under way sends the loaded file.
+    bool m_fileLineByLine = false;
 
     Timer m_timer;
     FileSender m_sender;

@@ -10,6 +10,7 @@
 #include "ui/plot/plot_window.h"
 #include "ui/port/port_panel.h"
 #include "ui/quick_send/quick_send.h"
+#include "ui/receive/receive_auto_log.h"
 #include "ui/receive/receive_panel.h"
 #include "ui/receive/receive_view.h"
 #include "ui/send/send_panel.h"
@@ -98,6 +99,10 @@ MainWindow::~MainWindow() {
 
 void MainWindow::setStartPort(int port, const LineSettings& settings) {
     m_portPanel->setStartPort(port, settings);
+}
+
+void MainWindow::setLogFolder(const QString& folder) {
+    m_receivePanel->autoLog().logInto(folder);
 }
 
 void MainWindow::start() {

@@ -30,6 +30,8 @@ class MainWindow : public QWidget {
 
     // Starts with this port and these settings instead of COM1 at 9600,N,8,1; before start().
     void setStartPort(int port, const LineSettings& settings);
+    // Logs every open of the port into the folder for this run (--log-dir); before start().
+    void setLogFolder(const QString& folder);
     // Opens the port and sets the controls' start-up states, before the window is first shown.
     void start();
     // The contact window that the contact link opens and keep-on-top holds with this one.
