@@ -40,6 +40,33 @@ void wrapCatcher(lua_State* state, int table, const char* name) {
     lua_setfield(state, table, name);
 }
 
+// An xpcall's message handler (upvalue 1), passed over once the run must end: Lua calls the
+// handler again for each error raised inside it, so a handler that loops would never let
+// the stop through.
+int handleUnlessAborting(lua_State* state) {
+    if (ScriptEngine::of(state).aborting())
+        return 1;
+    const int arguments = lua_gettop(state);
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, arguments, LUA_MULTRET);
+    return lua_gettop(state);
+}
+
+// xpcall(f, handler, ...) with the handler guarded as above; upvalue 1 is xpcall wrapped by
+// catchUnlessUnwinding.
+int guardedXpcall(lua_State* state) {
+    luaL_checkany(state, 2);
+    lua_pushvalue(state, 2);
+    lua_pushcclosure(state, handleUnlessAborting, 1);
+    lua_replace(state, 2);
+    const int arguments = lua_gettop(state);
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, arguments, LUA_MULTRET);
+    return lua_gettop(state);
+}
+
 // load with the mode forced to text: a binary chunk never loads.
 int loadText(lua_State* state) {
     lua_settop(state, 4);
@@ -173,6 +200,9 @@ void ScriptEngine::openSandbox() {
     lua_setfield(m_state, globals, "print");
     wrapCatcher(m_state, globals, "pcall");
     wrapCatcher(m_state, globals, "xpcall");
+    lua_getfield(m_state, globals, "xpcall");
+    lua_pushcclosure(m_state, guardedXpcall, 1);
+    lua_setfield(m_state, globals, "xpcall");
     lua_getfield(m_state, globals, LUA_COLIBNAME);
     wrapCatcher(m_state, lua_gettop(m_state), "resume");
     lua_pop(m_state, 2);

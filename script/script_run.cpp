@@ -127,7 +127,11 @@ QString ScriptRun::applySettings(const QString& settings) {
         session().checkSettings(*parsed.settings);
         const bool open = session().isOpen();
         session().setLineSettings(*parsed.settings);
-        if (open)
-            session().reopen();
+        // Closed and opened again, as the port column applies new settings: the open takes
+        // the settings in use.
+        if (open) {
+            session().close();
+            session().open();
+        }
     });
 }

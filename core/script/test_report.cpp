@@ -22,6 +22,36 @@ QString secondsText(double seconds) {
     return QString::number(seconds, 'f', 3);
 }
 
+bool allowedInXml(char16_t c) {
+    return c == u'\t' || c == u'\n' || c == u'\r' || (c >= 0x20 && c < 0xFFFE);
+}
+
+// A board's text may hold control bytes that XML cannot carry (ESC of a colour, NUL): each is
+// written as \xNN instead.
+QString xmlSafe(const QString& text) {
+    QString safe;
+    safe.reserve(text.size());
+    for (const QChar c : text) {
+        if (allowedInXml(c.unicode()))
+            safe += c;
+        else
+            safe += QStringLiteral("\\x") +
+                    QString::number(c.unicode(), 16).rightJustified(2, u'0').toUpper();
+    }
+    return safe;
+}
+
+// Text with its CRs as character references, which a reader keeps (a CR written as it is
+// reads back as a line feed).
+void writeText(QXmlStreamWriter& writer, const QString& text) {
+    const QStringList pieces = xmlSafe(text).split(u'\r');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            writer.writeEntityReference(QStringLiteral("#13"));
+        writer.writeCharacters(pieces.at(i));
+    }
+}
+
 } // namespace
 
 QByteArray junitXml(const TestReport& report) {
@@ -46,18 +76,18 @@ QByteArray junitXml(const TestReport& report) {
     writer.writeAttribute(QStringLiteral("time"), secondsText(report.seconds));
     for (const TestCase& test : report.cases) {
         writer.writeStartElement(QStringLiteral("testcase"));
-        writer.writeAttribute(QStringLiteral("name"), test.name);
+        writer.writeAttribute(QStringLiteral("name"), xmlSafe(test.name));
         writer.writeAttribute(QStringLiteral("classname"), report.suite);
         writer.writeAttribute(QStringLiteral("time"), secondsText(test.seconds));
         if (!test.error.isEmpty()) {
             writer.writeStartElement(QStringLiteral("error"));
-            writer.writeAttribute(QStringLiteral("message"), test.error);
-            writer.writeCharacters(test.arrived);
+            writer.writeAttribute(QStringLiteral("message"), xmlSafe(test.error));
+            writeText(writer, test.arrived);
             writer.writeEndElement();
         } else if (test.failure) {
             writer.writeStartElement(QStringLiteral("failure"));
-            writer.writeAttribute(QStringLiteral("message"), *test.failure);
-            writer.writeCharacters(test.arrived);
+            writer.writeAttribute(QStringLiteral("message"), xmlSafe(*test.failure));
+            writeText(writer, test.arrived);
             writer.writeEndElement();
         }
         writer.writeEndElement();
