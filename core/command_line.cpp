@@ -217,7 +217,7 @@ CommandLine parseCommandLine(const QStringList& allArguments) {
         error.kind != Kind::None)
         return refuse(std::move(error));
     if (!result.scriptArguments.isEmpty() && result.scriptPath.isEmpty())
-        return refuse({Kind::NeedsScript, QStringLiteral("--")});
+        return refuse({Kind::NeedsScript, QStringLiteral("-- ") + result.scriptArguments.first()});
     return result;
 }
 

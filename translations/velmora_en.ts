@@ -353,7 +353,23 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
         <translation>bad --port: %1</translation>
     </message>
     <message>
+        <source>不是允许范围内的整数: %1</source>
+        <translation>not a whole number in the range allowed: %1</translation>
+    </message>
+    <message>
+        <source>不是可选的值: %1</source>
+        <translation>not one of the values allowed: %1</translation>
+    </message>
+    <message>
+        <source>%1 只能和 --script 一起使用</source>
+        <translation>%1 is only for a run with --script</translation>
+    </message>
+    <message>
         <source>用法: velmora [--port 设备] [--settings 115200,N,8,1] [--language zh|en]
+       velmora --script 文件 [--port 设备] [--settings 参数] [--headless] [--quiet]
+               [--junit 文件] [--timeout 秒] [--script-memory MB]
+               [--line-ending none|cr|lf|crlf] [--encoding gb|utf-8|latin-1]
+               [-- 参数...]
 串口终端: 启动时打开所给的串口。
 
   -p, --port 设备      设备路径 (/dev/ttyUSB0)、/dev 下的名称 (ttyUSB0),
@@ -364,10 +380,24 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
                        数据位 5 至 8, 停止位 1 或 2
   -l, --language 语言  界面和本帮助的语言: zh 或 en
                        (默认: 在窗口里选过的语言, 否则 zh)
+  --script 文件        串口打开后运行这个 Lua 脚本 (参数放在 -- 之后)
+  --headless           不开窗口: 打开串口, 运行脚本, 然后结束;
+                       退出码 0 通过, 1 检查失败, 2 参数或串口出错,
+                       3 脚本出错, 124 超时, 130/143 被信号中止
+  --quiet              收到的数据不写到标准输出
+  --junit 文件         写出 JUnit XML 测试报告
+  --timeout 秒         脚本运行的最长时间
+  --script-memory MB   脚本可用的内存 (默认 64)
+  --line-ending 行尾   port.sendline 的行尾 (无窗口时默认 cr)
+  --encoding 编码      收发文本的编码 (无窗口时默认 gb)
   -h, --help           显示本帮助
   -v, --version        显示版本
 </source>
         <translation>Usage: velmora [--port DEVICE] [--settings 115200,N,8,1] [--language zh|en]
+       velmora --script FILE [--port DEVICE] [--settings SETTINGS] [--headless] [--quiet]
+               [--junit FILE] [--timeout SECONDS] [--script-memory MB]
+               [--line-ending none|cr|lf|crlf] [--encoding gb|utf-8|latin-1]
+               [-- ARG...]
 Serial terminal: opens the given port at start.
 
   -p, --port DEVICE        a device path (/dev/ttyUSB0), a name under /dev (ttyUSB0)
@@ -379,6 +409,18 @@ Serial terminal: opens the given port at start.
                            data bits 5 to 8, stop bits 1 or 2
   -l, --language LANGUAGE  the language of the window and of this help: zh or en
                            (default: the language chosen in the window, else zh)
+  --script FILE            run this Lua script once the port is open (its own
+                           arguments after --)
+  --headless               no window: open the port, run the script, and end;
+                           exit code 0 passed, 1 a check failed, 2 a bad argument
+                           or the port, 3 a script error, 124 the timeout,
+                           130/143 ended by a signal
+  --quiet                  do not copy received bytes to standard output
+  --junit FILE             write a JUnit XML test report
+  --timeout SECONDS        the longest the script may run
+  --script-memory MB       the memory the script may use (default 64)
+  --line-ending ENDING     what port.sendline puts after its text (headless: cr)
+  --encoding ENCODING      the encoding text is sent and read in (headless: gb)
   -h, --help               show this help
   -v, --version            show the version
 </translation>
