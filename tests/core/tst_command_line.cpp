@@ -187,8 +187,9 @@ void TestCommandLine::refusesArguments_data() {
     QTest::newRow("headless without a script")
         << QStringList{"--headless"} << K::NeedsScript << "--headless"
         << "只能和 --script 一起使用";
-    QTest::newRow("arguments without a script") << QStringList{"--", "x"} << K::NeedsScript << "--"
-                                                << "只能和 --script 一起使用";
+    QTest::newRow("arguments without a script")
+        << QStringList{"--", "x"} << K::NeedsScript << "-- x"
+        << "只能和 --script 一起使用";
     QTest::newRow("a value after --quiet")
         << QStringList{"--script", "a.lua", "--quiet=1"} << K::UnexpectedValue << "--quiet"
         << "--quiet";
