@@ -12,6 +12,7 @@
 #include "ui/language/language.h"
 #include "ui/platform/guard.h"
 #include "ui/platform/qt_platform.h"
+#include "ui/script/script_host.h"
 #include "ui/window/contact_window.h"
 #include "ui/window/main_window.h"
 
@@ -141,6 +142,10 @@ int main(int argc, char* argv[]) {
             window.setStartPort(startPort != 0 ? startPort : kFirstComPort,
                                 commandLine.settings.value_or(LineSettings{}));
         runGuarded(platform, [&] { window.start(); });
+        // A script named on the command line runs on the port once it is open; the window
+        // stays when it ends.
+        if (!commandLine.scriptPath.isEmpty() && session.isOpen())
+            window.scriptHost().runFile(commandLine.scriptPath, commandLine.scriptArguments);
         ContactWindow contact;
         window.setContactWindow(&contact);
         const QRect screen = window.screen()->availableGeometry();

@@ -1521,6 +1521,68 @@ Capture stopped; receiving goes on.</translation>
     </message>
 </context>
 <context>
+    <name>ScriptHost</name>
+    <message>
+        <source>Lua 脚本(*.lua)|*.lua</source>
+        <translation>Lua script(*.lua)|*.lua</translation>
+    </message>
+    <message>
+        <source>✔ %1</source>
+        <translation>✔ %1</translation>
+    </message>
+    <message>
+        <source>✘ %1</source>
+        <translation>✘ %1</translation>
+    </message>
+    <message>
+        <source>无法读取脚本 %1: %2</source>
+        <translation>Cannot read the script %1: %2</translation>
+    </message>
+    <message>
+        <source>运行脚本</source>
+        <translation>Run script</translation>
+    </message>
+    <message>
+        <source>已停止</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>脚本出错</source>
+        <translation>Script error</translation>
+    </message>
+    <message>
+        <source>检查失败</source>
+        <translation>Check failed</translation>
+    </message>
+    <message>
+        <source>通过</source>
+        <translation>Passed</translation>
+    </message>
+    <message>
+        <source>%1: %2 个测试, %3 个失败, %4 个出错</source>
+        <translation>%1: %2 tests, %3 failed, %4 errors</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptLogWindow</name>
+    <message>
+        <source>脚本</source>
+        <translation>Script</translation>
+    </message>
+    <message>
+        <source>脚本 - %1</source>
+        <translation>Script - %1</translation>
+    </message>
+    <message>
+        <source>停止脚本</source>
+        <translation>Stop script</translation>
+    </message>
+    <message>
+        <source>运行脚本…</source>
+        <translation>Run script…</translation>
+    </message>
+</context>
+<context>
     <name>SearchBar</name>
     <message>
         <source>查找</source>
@@ -1623,6 +1685,14 @@ Capture stopped; receiving goes on.</translation>
     <message>
         <source>校验</source>
         <translation>Checksum</translation>
+    </message>
+    <message>
+        <source>停止脚本</source>
+        <translation>Stop script</translation>
+    </message>
+    <message>
+        <source>运行脚本…</source>
+        <translation>Run script…</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@ class Platform;
 class PlotWindow;
 class PortPanel;
 class QuickSend;
+class ScriptHost;
 class ReceivePanel;
 class SendPanel;
 class Session;
@@ -37,6 +38,8 @@ class MainWindow : public QWidget {
     [[nodiscard]] PlotWindow* plotWindow() const;
     // The ready commands and their window.
     [[nodiscard]] QuickSend& quickSend() const { return *m_quickSend; }
+    // Scripts run on the window's port, and their window.
+    [[nodiscard]] ScriptHost& scriptHost() const { return *m_scriptHost; }
 
   protected:
     // When maximized, the left column keeps its width and the bottom band its height.
@@ -63,4 +66,5 @@ class MainWindow : public QWidget {
     QPointer<PlotWindow> m_plot;
     bool m_onTop = false;
     QuickSend* m_quickSend;
+    ScriptHost* m_scriptHost;
 };
