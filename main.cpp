@@ -108,14 +108,21 @@ int main(int argc, char* argv[]) {
         break;
     }
 
+    // A run without a window takes the device named as it is, as COM1, without looking
+    // through the devices present (which takes longer than the whole open).
+    if (commandLine.headless) {
+        int headlessPort = commandLine.comPort;
+        if (!commandLine.devicePath.isEmpty()) {
+            setComPortDevice(kFirstComPort, commandLine.devicePath);
+            headlessPort = kFirstComPort;
+        }
+        AnySerialPort port;
+        return runHeadless(headlessOptions(commandLine, headlessPort), port);
+    }
     // A device named on the command line becomes the port it is, or COM1.
     int startPort = commandLine.comPort;
     if (!commandLine.devicePath.isEmpty())
         startPort = assignComPort(commandLine.devicePath);
-    if (commandLine.headless) {
-        AnySerialPort port;
-        return runHeadless(headlessOptions(commandLine, startPort), port);
-    }
     if (!showWindow) {
         print(stderr,
               QStringLiteral("velmora: %1\n")

@@ -79,8 +79,9 @@ pid_t spawn(const std::vector<QByteArray>& arguments, int errFd = -1) {
     return pid;
 }
 
+// Ends a program as a user would, so that it removes its lock on the device.
 void endProcess(pid_t pid) {
-    ::kill(pid, SIGKILL);
+    ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);
 }
 
@@ -354,6 +355,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     g_binary = argv[1];
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::signal(SIGPIPE, SIG_IGN);
     QTemporaryDir dir;
     expectLatency(dir);

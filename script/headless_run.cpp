@@ -70,6 +70,9 @@ int runHeadless(const HeadlessOptions& options, SerialPort& port) {
     script.encoding = options.encoding;
     script.memoryBytes = qsizetype(options.memoryMb) * 1024 * 1024;
 
+    // Installed before the port opens: a signal that comes while it opens ends the run as
+    // orderly as one that comes later (a lock file half written would stay behind).
+    TerminationSignals termination;
     Session session(port);
     session.setPortNumber(options.comPort);
     session.setLineSettings(options.settings);
@@ -95,7 +98,6 @@ int runHeadless(const HeadlessOptions& options, SerialPort& port) {
                      });
     QObject::connect(&run, &ScriptRun::finished, QCoreApplication::instance(),
                      &QCoreApplication::quit);
-    TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::arrived, &run,
                      [&run] { run.stop(ScriptRun::StopReason::Signal); });
     QTimer timeout;
@@ -106,6 +108,7 @@ int runHeadless(const HeadlessOptions& options, SerialPort& port) {
         timeout.start(options.timeoutSeconds * 1000);
 
     run.start(std::move(script));
+    // A signal that came while the port opened waits in the event loop and stops the run.
     QCoreApplication::exec();
     session.close();
 
