@@ -44,6 +44,7 @@ void ScriptRun::start(ScriptOptions options) {
     m_channel = std::make_unique<ScriptChannel>(this);
     m_running = true;
     m_result = ScriptResult();
+    m_notCarried.clear();
     listen(true);
     ScriptChannel* channel = m_channel.get();
     m_thread.reset(QThread::create([this, channel, options = std::move(options)]() mutable {
@@ -81,23 +82,31 @@ void ScriptRun::receive(const ReceivedChunk& chunk) {
     m_channel->deliver(chunk.bytes);
 }
 
+// A port that carries bytes only says so once, at the first change; each later change of a
+// setting or a line is refused with the same reason.
 QString ScriptRun::tryOnPort(const std::function<void()>& change) {
     QString refusal;
-    const QMetaObject::Connection notTaken =
-        connect(&session(), &Session::settingNotTaken, this, [&refusal](const SerialError& error) {
-            refusal = QString::fromUtf8(error.what());
-        });
+    const QMetaObject::Connection notTaken = connect(&session(), &Session::settingNotTaken, this,
+                                                     [this, &refusal](const SerialError& error) {
+                                                         refusal = QString::fromUtf8(error.what());
+                                                         m_notCarried = refusal;
+                                                     });
     try {
         change();
     } catch (const SerialError& error) {
         refusal = QString::fromUtf8(error.what());
     }
     disconnect(notTaken);
-    return refusal;
+    return refusal.isEmpty() ? m_notCarried : refusal;
 }
 
 QString ScriptRun::send(const QByteArray& bytes) {
-    return tryOnPort([this, &bytes] { write(bytes); });
+    try {
+        write(bytes);
+    } catch (const SerialError& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QString();
 }
 
 QString ScriptRun::changeLines(LineChange dataTerminalReady, LineChange requestToSend) {
@@ -116,7 +125,12 @@ QString ScriptRun::changeLines(LineChange dataTerminalReady, LineChange requestT
 }
 
 QString ScriptRun::sendBreak() {
-    return tryOnPort([this] { session().sendBreak(); });
+    try {
+        session().sendBreak();
+    } catch (const SerialError& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QString();
 }
 
 QString ScriptRun::applySettings(const QString& settings) {

@@ -47,7 +47,7 @@ class ScriptRun : public Exchange, private ScriptDevice {
     QString changeLines(LineChange dataTerminalReady, LineChange requestToSend) override;
     QString sendBreak() override;
     QString applySettings(const QString& settings) override;
-    // Runs a change of the port, giving what the port refused or did not carry.
+    // Runs a change of a setting or a line, giving what the port refused or does not carry.
     QString tryOnPort(const std::function<void()>& change);
     void onFinished(const ScriptResult& result);
 
@@ -55,4 +55,6 @@ class ScriptRun : public Exchange, private ScriptDevice {
     std::unique_ptr<QThread> m_thread;
     ScriptResult m_result;
     bool m_running = false;
+    // Why the port takes no settings, once it said so; empty before.
+    QString m_notCarried;
 };

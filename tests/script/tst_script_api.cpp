@@ -4,6 +4,10 @@
 // tio's table.
 #include "core/text_encoding.h"
 #include "script_fixture.h"
+#include "serial/any_serial_port.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -36,6 +40,7 @@ class TestScriptApi : public QObject {
     void failureNamesWhatArrived();
     void argumentsAfterTheScript();
     void portControlsOnPseudoTerminal();
+    void remotePortWithoutSettings();
     void stopEndsTheScriptWherever_data();
     void stopEndsTheScriptWherever();
     void memoryCapEndsTheScript_data();
@@ -284,6 +289,44 @@ void TestScriptApi::portControlsOnPseudoTerminal() {
     QVERIFY(line->twoStopBits);
     QCOMPARE(fixture.session.lineSettings().baudRate, 115200);
     QCOMPARE(fixture.pty.readAtMaster(11, 5000), QByteArray("still open\r"));
+}
+
+// Over raw TCP only bytes reach the device: each setting, line and break gives nil and the
+// reason, and the bytes still go through.
+void TestScriptApi::remotePortWithoutSettings() {
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    qputenv("VELMORA_COM1",
+            QByteArray("tcp://127.0.0.1:") + QByteArray::number(server.serverPort()));
+    AnySerialPort port;
+    Session session(port);
+    session.open();
+    ScriptRun run(session);
+    QStringList log;
+    QObject::connect(&run, &ScriptRun::logged, &run, [&log](const QString& line) { log << line; });
+    ScriptOptions options;
+    options.fileName = QStringLiteral("remote.lua");
+    options.source = "log(port.settings('115200,N,8,1'))\n"
+                     "log(port.settings('19200,N,8,1'))\n"
+                     "log(port.set{dtr = false})\n"
+                     "log(port.brk())\n"
+                     "log(port.send('through'))";
+    run.start(options);
+    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10'000);
+    QTcpSocket* client = server.nextPendingConnection();
+    QTRY_COMPARE_WITH_TIMEOUT(log.size(), 5, 10'000);
+    qunsetenv("VELMORA_COM1");
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(log.at(i).startsWith(QStringLiteral("nil ")) &&
+                     log.at(i).contains(QStringLiteral("tcp:// carries bytes only")),
+                 qPrintable(log.at(i)));
+    QVERIFY2(log.at(3).startsWith(QStringLiteral("nil ")) &&
+                 log.at(3).contains(QStringLiteral("carries no break")),
+             qPrintable(log.at(3)));
+    QCOMPARE(log.at(4), QStringLiteral("true"));
+    QByteArray received;
+    QTRY_VERIFY_WITH_TIMEOUT((received += client->readAll()).contains("through"), 10'000);
+    QTRY_VERIFY(!run.isRunning());
 }
 
 // Where the script is when the stop comes, and the test that records it.
