@@ -312,8 +312,6 @@ void TestScriptApi::remotePortWithoutSettings() {
                      "log(port.brk())\n"
                      "log(port.send('through'))";
     run.start(options);
-    QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10'000);
-    QTcpSocket* client = server.nextPendingConnection();
     QTRY_COMPARE_WITH_TIMEOUT(log.size(), 5, 10'000);
     qunsetenv("VELMORA_COM1");
     for (int i = 0; i < 3; ++i)
@@ -324,8 +322,17 @@ void TestScriptApi::remotePortWithoutSettings() {
                  log.at(3).contains(QStringLiteral("carries no break")),
              qPrintable(log.at(3)));
     QCOMPARE(log.at(4), QStringLiteral("true"));
+    // Each change of the settings opened the port again: a connection of its own each time.
     QByteArray received;
-    QTRY_VERIFY_WITH_TIMEOUT((received += client->readAll()).contains("through"), 10'000);
+    QList<QTcpSocket*> connections;
+    const auto arrived = [&] {
+        while (server.hasPendingConnections())
+            connections << server.nextPendingConnection();
+        for (QTcpSocket* connection : connections)
+            received += connection->readAll();
+        return received.contains("through");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(arrived(), 10'000);
     QTRY_VERIFY(!run.isRunning());
 }
 
