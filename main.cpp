@@ -149,15 +149,15 @@ int main(int argc, char* argv[]) {
             window.setStartPort(startPort != 0 ? startPort : kFirstComPort,
                                 commandLine.settings.value_or(LineSettings{}));
         runGuarded(platform, [&] { window.start(); });
-        // A script named on the command line runs on the port once it is open; the window
-        // stays when it ends.
-        if (!commandLine.scriptPath.isEmpty() && session.isOpen())
-            window.scriptHost().runFile(commandLine.scriptPath, commandLine.scriptArguments);
         ContactWindow contact;
         window.setContactWindow(&contact);
         const QRect screen = window.screen()->availableGeometry();
         window.move(screen.center() - window.rect().center());
         window.show();
+        // A script named on the command line runs on the port once it is open, its window
+        // beside the main one; the window stays when it ends.
+        if (!commandLine.scriptPath.isEmpty() && session.isOpen())
+            window.scriptHost().runFile(commandLine.scriptPath, commandLine.scriptArguments);
         if (termination.received() == 0)
             QApplication::exec();
     });

@@ -7,6 +7,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
 
 ScriptHost::ScriptHost(Session& session, Platform& platform, QWidget& mainWindow,
                        std::function<QByteArray()> lineEnding, QObject* parent)
@@ -76,8 +79,12 @@ void ScriptHost::showWindow() {
     if (!m_window) {
         m_window = new ScriptLogWindow(&m_mainWindow);
         connect(m_window, &ScriptLogWindow::runOrStopClicked, this, &ScriptHost::runOrStop);
-        // Beside the main window, which it would otherwise cover.
-        m_window->move(m_mainWindow.frameGeometry().topRight() + QPoint(8, 0));
+        // Beside the main window, which it would otherwise cover, as far as the screen allows.
+        const QRect screen = m_mainWindow.screen()->availableGeometry();
+        const QRect main = m_mainWindow.frameGeometry();
+        m_window->move(
+            std::max(screen.left(), std::min(main.right() + 8, screen.right() - m_window->width())),
+            std::max(screen.top(), main.top()));
     }
     m_window->show();
     m_window->raise();
