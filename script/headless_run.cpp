@@ -86,6 +86,8 @@ int runHeadless(const HeadlessOptions& options, SerialPort& port) {
         writeReport(options.junitPath, errorReport(fileName, problem));
         return scriptExitCode({.portProblem = true});
     }
+    // A reader of standard output that goes away (| head) ends the copy, not the run.
+    std::signal(SIGPIPE, SIG_IGN);
     std::unique_ptr<ReceivedCopy> copy;
     if (!options.quiet)
         copy = std::make_unique<ReceivedCopy>(session);
