@@ -3,13 +3,16 @@
 // opens the chosen port (COM1 unless told otherwise) before it is first shown, and the contact
 // window is created hidden.
 #include "core/command_line.h"
+#include "core/send/line_ending.h"
 #include "core/termination_signals.h"
+#include "script/headless_run.h"
 #include "serial/any_serial_port.h"
 #include "serial/port_map.h"
 #include "session/session.h"
 #include "ui/language/language.h"
 #include "ui/platform/guard.h"
 #include "ui/platform/qt_platform.h"
+#include "ui/script/script_host.h"
 #include "ui/window/contact_window.h"
 #include "ui/window/main_window.h"
 
@@ -41,6 +44,26 @@ bool displayAvailable() {
     return !platform.isEmpty() || x11 || wayland;
 }
 
+// A run without a window takes none of the window's remembered choices: CR and GB unless the
+// command line says otherwise.
+HeadlessOptions headlessOptions(const CommandLine& commandLine, int startPort) {
+    HeadlessOptions options;
+    options.scriptPath = commandLine.scriptPath;
+    options.comPort = startPort != 0 ? startPort : kFirstComPort;
+    options.settings = commandLine.settings.value_or(LineSettings{});
+    options.quiet = commandLine.quiet;
+    options.junitPath = commandLine.junitPath;
+    options.timeoutSeconds = commandLine.timeoutSeconds;
+    options.memoryMb = commandLine.scriptMemoryMb;
+    const QByteArrayView ending = lineEndingByKey(commandLine.lineEnding).bytes;
+    options.lineEnding = commandLine.lineEnding.isEmpty() || ending.isEmpty()
+                             ? QByteArray("\r")
+                             : ending.toByteArray();
+    options.encoding = commandLine.encoding.value_or(TextEncoding::Gb);
+    options.arguments = commandLine.scriptArguments;
+    return options;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -57,7 +80,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     // Only the window needs a display; what is printed instead needs the translations all the
     // same, which a QCoreApplication carries.
-    const bool showWindow = commandLine.action == CommandLine::Action::Run && displayAvailable();
+    const bool showWindow = commandLine.action == CommandLine::Action::Run &&
+                            !commandLine.headless && displayAvailable();
     const std::unique_ptr<QCoreApplication> app =
         showWindow ? std::make_unique<QApplication>(argc, argv)
                    : std::make_unique<QCoreApplication>(argc, argv);
@@ -84,6 +108,21 @@ int main(int argc, char* argv[]) {
         break;
     }
 
+    // A run without a window takes the device named as it is, as COM1, without looking
+    // through the devices present (which takes longer than the whole open).
+    if (commandLine.headless) {
+        int headlessPort = commandLine.comPort;
+        if (!commandLine.devicePath.isEmpty()) {
+            setComPortDevice(kFirstComPort, commandLine.devicePath);
+            headlessPort = kFirstComPort;
+        }
+        AnySerialPort port;
+        return runHeadless(headlessOptions(commandLine, headlessPort), port);
+    }
+    // A device named on the command line becomes the port it is, or COM1.
+    int startPort = commandLine.comPort;
+    if (!commandLine.devicePath.isEmpty())
+        startPort = assignComPort(commandLine.devicePath);
     if (!showWindow) {
         print(stderr,
               QStringLiteral("velmora: %1\n")
@@ -106,10 +145,6 @@ int main(int argc, char* argv[]) {
         AnySerialPort port;
         Session session(port);
         MainWindow window(session, platform);
-        // A device named on the command line becomes the port it is, or COM1.
-        int startPort = commandLine.comPort;
-        if (!commandLine.devicePath.isEmpty())
-            startPort = assignComPort(commandLine.devicePath);
         if (startPort != 0 || commandLine.settings)
             window.setStartPort(startPort != 0 ? startPort : kFirstComPort,
                                 commandLine.settings.value_or(LineSettings{}));
@@ -121,6 +156,10 @@ int main(int argc, char* argv[]) {
         const QRect screen = window.screen()->availableGeometry();
         window.move(screen.center() - window.rect().center());
         window.show();
+        // A script named on the command line runs on the port once it is open, its window
+        // beside the main one; the window stays when it ends.
+        if (!commandLine.scriptPath.isEmpty() && session.isOpen())
+            window.scriptHost().runFile(commandLine.scriptPath, commandLine.scriptArguments);
         if (termination.received() == 0)
             QApplication::exec();
     });

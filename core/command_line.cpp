@@ -75,7 +75,74 @@ CommandLineError readPort(const QString& value, CommandLine& result) {
 
 } // namespace
 
-CommandLine parseCommandLine(const QStringList& arguments) {
+// A whole number from min to max given to an option; nothing for another text.
+std::optional<int> numberIn(const QString& text, int min, int max) {
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<TextEncoding> encodingNamed(const QString& name) {
+    const QString key = name.toLower();
+    if (key == u"gb" || key == u"gbk" || key == u"cp936")
+        return TextEncoding::Gb;
+    if (key == u"utf-8" || key == u"utf8")
+        return TextEncoding::Utf8;
+    if (key == u"latin-1" || key == u"latin1")
+        return TextEncoding::Latin1;
+    return std::nullopt;
+}
+
+// Reads the options of a script run into result; gives the error, of kind None when all are
+// accepted.
+CommandLineError readScriptOptions(const QCommandLineParser& parser,
+                                   const QList<QCommandLineOption>& options, CommandLine& result) {
+    const QCommandLineOption& script = options.at(0);
+    const auto given = [&parser](const QCommandLineOption& option) {
+        return QStringLiteral("--%1 %2").arg(option.names().last(), parser.value(option));
+    };
+    if (!parser.isSet(script)) {
+        for (const QCommandLineOption& option : options.mid(1))
+            if (parser.isSet(option))
+                return {Kind::NeedsScript, QStringLiteral("--") + option.names().last()};
+        return {};
+    }
+    result.scriptPath = parser.value(script);
+    result.headless = parser.isSet(options.at(1));
+    result.quiet = parser.isSet(options.at(2));
+    result.junitPath = parser.value(options.at(3));
+    if (parser.isSet(options.at(4))) {
+        const std::optional<int> seconds = numberIn(parser.value(options.at(4)), 1, 1'000'000);
+        if (!seconds)
+            return {Kind::BadNumber, given(options.at(4))};
+        result.timeoutSeconds = *seconds;
+    }
+    if (parser.isSet(options.at(5))) {
+        const std::optional<int> megabytes = numberIn(parser.value(options.at(5)), 1, 4096);
+        if (!megabytes)
+            return {Kind::BadNumber, given(options.at(5))};
+        result.scriptMemoryMb = *megabytes;
+    }
+    if (parser.isSet(options.at(6))) {
+        const QString ending = parser.value(options.at(6)).toLower();
+        if (ending != u"none" && ending != u"cr" && ending != u"lf" && ending != u"crlf")
+            return {Kind::BadChoice, given(options.at(6))};
+        result.lineEnding = ending;
+    }
+    if (parser.isSet(options.at(7))) {
+        result.encoding = encodingNamed(parser.value(options.at(7)));
+        if (!result.encoding)
+            return {Kind::BadChoice, given(options.at(7))};
+    }
+    return {};
+}
+
+CommandLine parseCommandLine(const QStringList& allArguments) {
+    // What follows "--" belongs to the script, untouched.
+    const qsizetype dashes = allArguments.indexOf(QStringLiteral("--"), 1);
+    const QStringList arguments = dashes < 0 ? allArguments : allArguments.first(dashes);
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
@@ -88,10 +155,23 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                                       QStringLiteral("language"));
     const QCommandLineOption logFolder(QStringLiteral("log-dir"), QString(),
                                        QStringLiteral("folder"));
+    const QString file = QStringLiteral("file");
+    const QList<QCommandLineOption> scriptOptions{
+        {{QStringLiteral("script")}, QString(), file},
+        {{QStringLiteral("headless")}, QString()},
+        {{QStringLiteral("quiet")}, QString()},
+        {{QStringLiteral("junit")}, QString(), file},
+        {{QStringLiteral("timeout")}, QString(), QStringLiteral("seconds")},
+        {{QStringLiteral("script-memory")}, QString(), QStringLiteral("mb")},
+        {{QStringLiteral("line-ending")}, QString(), QStringLiteral("ending")},
+        {{QStringLiteral("encoding")}, QString(), QStringLiteral("encoding")}};
     parser.addOptions({help, version, port, settings, language, logFolder});
+    parser.addOptions(scriptOptions);
     const bool parsed = parser.parse(arguments);
 
     CommandLine result;
+    if (dashes >= 0)
+        result.scriptArguments = allArguments.mid(dashes + 1);
     // The language is taken even from arguments that are refused for another reason.
     const QStringList languages = parser.values(language);
     const QString asked = languages.size() == 1 ? languages.first().toLower() : QString();
@@ -104,10 +184,15 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     };
 
     if (!parsed)
-        return refuse(parseFailure(parser, arguments.mid(1), help.names() + version.names()));
+        return refuse(parseFailure(parser, arguments.mid(1),
+                                   help.names() + version.names() + scriptOptions.at(1).names() +
+                                       scriptOptions.at(2).names()));
     if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty())
         return refuse({Kind::ExtraArgument, extra.first()});
-    for (const QCommandLineOption& option : {port, settings, language, logFolder})
+    QList<QCommandLineOption> valued{port, settings, language, logFolder};
+    for (const qsizetype i : {0, 3, 4, 5, 6, 7})
+        valued.append(scriptOptions.at(i));
+    for (const QCommandLineOption& option : valued)
         if (parser.values(option).size() > 1)
             return refuse({Kind::RepeatedOption, QStringLiteral("--") + option.names().last()});
 
@@ -136,6 +221,11 @@ CommandLine parseCommandLine(const QStringList& arguments) {
             return refuse({Kind::EmptyLogFolder, QString()});
         result.logFolder = QFileInfo(parser.value(logFolder)).absoluteFilePath();
     }
+    if (CommandLineError error = readScriptOptions(parser, scriptOptions, result);
+        error.kind != Kind::None)
+        return refuse(std::move(error));
+    if (!result.scriptArguments.isEmpty() && result.scriptPath.isEmpty())
+        return refuse({Kind::NeedsScript, QStringLiteral("-- ") + result.scriptArguments.first()});
     return result;
 }
 
@@ -171,6 +261,14 @@ QString commandLineErrorText(const CommandLineError& error) {
             .arg(error.subject);
     case Kind::EmptyLogFolder:
         return QCoreApplication::translate("CommandLine", "--log-dir 需要一个文件夹");
+    case Kind::BadNumber:
+        return QCoreApplication::translate("CommandLine", "不是允许范围内的整数: %1")
+            .arg(error.subject);
+    case Kind::BadChoice:
+        return QCoreApplication::translate("CommandLine", "不是可选的值: %1").arg(error.subject);
+    case Kind::NeedsScript:
+        return QCoreApplication::translate("CommandLine", "%1 只能和 --script 一起使用")
+            .arg(error.subject);
     }
     return QString();
 }
@@ -180,6 +278,10 @@ QString commandLineHelp() {
         "CommandLine",
         "用法: velmora [--port 设备] [--settings 115200,N,8,1] [--language zh|en]\n"
         "              [--log-dir 文件夹]\n"
+        "       velmora --script 文件 [--port 设备] [--settings 参数] [--headless] [--quiet]\n"
+        "               [--junit 文件] [--timeout 秒] [--script-memory MB]\n"
+        "               [--line-ending none|cr|lf|crlf] [--encoding gb|utf-8|latin-1]\n"
+        "               [-- 参数...]\n"
         "串口终端: 启动时打开所给的串口。\n"
         "\n"
         "  -p, --port 设备      设备路径 (/dev/ttyUSB0)、/dev 下的名称 (ttyUSB0),\n"
@@ -192,6 +294,16 @@ QString commandLineHelp() {
         "                       (默认: 在窗口里选过的语言, 否则 zh)\n"
         "      --log-dir 文件夹 本次运行每次打开串口都记录到此文件夹里的新文件\n"
         "                       (文件名和其余选择照接收区菜单的 自动记录…)\n"
+        "  --script 文件        串口打开后运行这个 Lua 脚本 (参数放在 -- 之后)\n"
+        "  --headless           不开窗口: 打开串口, 运行脚本, 然后结束;\n"
+        "                       退出码 0 通过, 1 检查失败, 2 参数或串口出错,\n"
+        "                       3 脚本出错, 124 超时, 130/143 被信号中止\n"
+        "  --quiet              收到的数据不写到标准输出\n"
+        "  --junit 文件         写出 JUnit XML 测试报告\n"
+        "  --timeout 秒         脚本运行的最长时间\n"
+        "  --script-memory MB   脚本可用的内存 (默认 64)\n"
+        "  --line-ending 行尾   port.sendline 的行尾 (无窗口时默认 cr)\n"
+        "  --encoding 编码      收发文本的编码 (无窗口时默认 gb)\n"
         "  -h, --help           显示本帮助\n"
         "  -v, --version        显示版本\n");
 }

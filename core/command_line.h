@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/line_settings.h"
+#include "core/text_encoding.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,9 @@ struct CommandLineError {
         BadSettings,       // subject: the settings text given
         BadLanguage,       // subject: the language given
         EmptyLogFolder,    // subject: none
+        BadNumber,         // subject: the option and its value ("--timeout x")
+        BadChoice,         // subject: the option and its value ("--encoding big5")
+        NeedsScript,       // subject: the option that only a script run takes ("--junit")
     };
 
     Kind kind = Kind::None;
@@ -48,12 +52,26 @@ struct CommandLine {
     // the refusal can be printed in the language asked for.
     QString language;
     CommandLineError error; // set when the arguments are refused
+
+    // A script to run once the port is open (--script), and how.
+    QString scriptPath;
+    bool headless = false;  // no window: the run ends with the script
+    bool quiet = false;     // received bytes are not copied to standard output
+    QString junitPath;      // where the test report goes; empty for none
+    int timeoutSeconds = 0; // 0: no limit
+    int scriptMemoryMb = 64;
+    QString lineEnding; // "none", "cr", "lf" or "crlf"; empty when not given
+    std::optional<TextEncoding> encoding;
+    QStringList scriptArguments; // those after "--"
 };
 
 // Reads the program's arguments (the first is the program itself): --help, --version,
 // --port DEVICE (a path, a name under /dev such as ttyUSB0, or COM1 to COM16),
-// --settings BAUD,PARITY,DATA,STOP, --language zh|en and --log-dir FOLDER. Never exits: a bad
-// argument gives Action::Refuse with the error.
+// --settings BAUD,PARITY,DATA,STOP, --language zh|en and --log-dir FOLDER; for a script, --script
+// FILE,
+// --headless, --quiet, --junit FILE, --timeout SECONDS, --script-memory MB,
+// --line-ending none|cr|lf|crlf, --encoding gb|utf-8|latin-1 and the script's own arguments
+// after "--". Never exits: a bad argument gives Action::Refuse with the error.
 [[nodiscard]] CommandLine parseCommandLine(const QStringList& arguments);
 
 // The texts below are translated when they are made (QCoreApplication::translate), in the

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Each layer includes only itself and the layers below it: core uses Qt Core alone, serial
-adds Qt SerialPort and Qt Network, session uses both, ui adds the widgets. Prints every include that breaks this and fails.
+adds Qt SerialPort and Qt Network, session uses both, script (the
+Lua host) uses core and session alone, ui adds the widgets. Prints every include that breaks this and fails.
 
 Linking cannot hold this: Qt's include root lets <QtWidgets/QWidget> compile anywhere, and the
 project's root lets any layer name another's headers."""
@@ -20,6 +21,7 @@ LAYERS = {
     "core": ({"core"}, {"QtCore"}),
     "serial": ({"core", "serial"}, {"QtCore", "QtNetwork", "QtSerialPort"}),
     "session": ({"core", "serial", "session"}, {"QtCore", "QtSerialPort"}),
+    "script": ({"core", "session", "script"}, {"QtCore"}),
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 

@@ -17,6 +17,8 @@ packages=(
     libqcustomplot-dev libqcustomplot2.1-qt6      # the plot
     libboost-dev                                  # checksums (Boost.CRC)
     libvterm-dev vttest                           # the console's terminal engine, and its test screens
+    liblua5.4-dev pkg-config                      # scripts (Lua 5.4, embedded)
+    picocom tio expect                            # the script benchmark's peers
     desktop-file-utils appstream dpkg-dev         # the desktop entry's and metainfo's validators, the .deb
     lintian man-db                                # the .deb's check, the manual page
 )

@@ -443,8 +443,24 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
         <translation>--log-dir needs a folder</translation>
     </message>
     <message>
+        <source>不是允许范围内的整数: %1</source>
+        <translation>not a whole number in the range allowed: %1</translation>
+    </message>
+    <message>
+        <source>不是可选的值: %1</source>
+        <translation>not one of the values allowed: %1</translation>
+    </message>
+    <message>
+        <source>%1 只能和 --script 一起使用</source>
+        <translation>%1 is only for a run with --script</translation>
+    </message>
+    <message>
         <source>用法: velmora [--port 设备] [--settings 115200,N,8,1] [--language zh|en]
               [--log-dir 文件夹]
+       velmora --script 文件 [--port 设备] [--settings 参数] [--headless] [--quiet]
+               [--junit 文件] [--timeout 秒] [--script-memory MB]
+               [--line-ending none|cr|lf|crlf] [--encoding gb|utf-8|latin-1]
+               [-- 参数...]
 串口终端: 启动时打开所给的串口。
 
   -p, --port 设备      设备路径 (/dev/ttyUSB0)、/dev 下的名称 (ttyUSB0),
@@ -457,11 +473,25 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
                        (默认: 在窗口里选过的语言, 否则 zh)
       --log-dir 文件夹 本次运行每次打开串口都记录到此文件夹里的新文件
                        (文件名和其余选择照接收区菜单的 自动记录…)
+  --script 文件        串口打开后运行这个 Lua 脚本 (参数放在 -- 之后)
+  --headless           不开窗口: 打开串口, 运行脚本, 然后结束;
+                       退出码 0 通过, 1 检查失败, 2 参数或串口出错,
+                       3 脚本出错, 124 超时, 130/143 被信号中止
+  --quiet              收到的数据不写到标准输出
+  --junit 文件         写出 JUnit XML 测试报告
+  --timeout 秒         脚本运行的最长时间
+  --script-memory MB   脚本可用的内存 (默认 64)
+  --line-ending 行尾   port.sendline 的行尾 (无窗口时默认 cr)
+  --encoding 编码      收发文本的编码 (无窗口时默认 gb)
   -h, --help           显示本帮助
   -v, --version        显示版本
 </source>
         <translation>Usage: velmora [--port DEVICE] [--settings 115200,N,8,1] [--language zh|en]
               [--log-dir FOLDER]
+       velmora --script FILE [--port DEVICE] [--settings SETTINGS] [--headless] [--quiet]
+               [--junit FILE] [--timeout SECONDS] [--script-memory MB]
+               [--line-ending none|cr|lf|crlf] [--encoding gb|utf-8|latin-1]
+               [-- ARG...]
 Serial terminal: opens the given port at start.
 
   -p, --port DEVICE        a device path (/dev/ttyUSB0), a name under /dev (ttyUSB0)
@@ -474,8 +504,20 @@ Serial terminal: opens the given port at start.
   -l, --language LANGUAGE  the language of the window and of this help: zh or en
                            (default: the language chosen in the window, else zh)
       --log-dir FOLDER     for this run, log every open of the port to a new file
-                           in FOLDER (names and the rest as in the receive area&apos;s
+                           in FOLDER (names and the rest as in the receive area's
                            menu, Automatic log…)
+  --script FILE            run this Lua script once the port is open (its own
+                           arguments after --)
+  --headless               no window: open the port, run the script, and end;
+                           exit code 0 passed, 1 a check failed, 2 a bad argument
+                           or the port, 3 a script error, 124 the timeout,
+                           130/143 ended by a signal
+  --quiet                  do not copy received bytes to standard output
+  --junit FILE             write a JUnit XML test report
+  --timeout SECONDS        the longest the script may run
+  --script-memory MB       the memory the script may use (default 64)
+  --line-ending ENDING     what port.sendline puts after its text (headless: cr)
+  --encoding ENCODING      the encoding text is sent and read in (headless: gb)
   -h, --help               show this help
   -v, --version            show the version
 </translation>
@@ -1937,6 +1979,68 @@ Capture stopped; receiving goes on.</translation>
     </message>
 </context>
 <context>
+    <name>ScriptHost</name>
+    <message>
+        <source>Lua 脚本(*.lua)|*.lua</source>
+        <translation>Lua script(*.lua)|*.lua</translation>
+    </message>
+    <message>
+        <source>✔ %1</source>
+        <translation>✔ %1</translation>
+    </message>
+    <message>
+        <source>✘ %1</source>
+        <translation>✘ %1</translation>
+    </message>
+    <message>
+        <source>无法读取脚本 %1: %2</source>
+        <translation>Cannot read the script %1: %2</translation>
+    </message>
+    <message>
+        <source>运行脚本</source>
+        <translation>Run script</translation>
+    </message>
+    <message>
+        <source>已停止</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>脚本出错</source>
+        <translation>Script error</translation>
+    </message>
+    <message>
+        <source>检查失败</source>
+        <translation>Check failed</translation>
+    </message>
+    <message>
+        <source>通过</source>
+        <translation>Passed</translation>
+    </message>
+    <message>
+        <source>%1: %2 个测试, %3 个失败, %4 个出错</source>
+        <translation>%1: %2 tests, %3 failed, %4 errors</translation>
+    </message>
+</context>
+<context>
+    <name>ScriptLogWindow</name>
+    <message>
+        <source>脚本</source>
+        <translation>Script</translation>
+    </message>
+    <message>
+        <source>脚本 - %1</source>
+        <translation>Script - %1</translation>
+    </message>
+    <message>
+        <source>停止脚本</source>
+        <translation>Stop script</translation>
+    </message>
+    <message>
+        <source>运行脚本…</source>
+        <translation>Run script…</translation>
+    </message>
+</context>
+<context>
     <name>SearchBar</name>
     <message>
         <source>查找</source>
@@ -2054,6 +2158,14 @@ Capture stopped; receiving goes on.</translation>
     <message>
         <source>逐行发送…</source>
         <translation>Send line by line…</translation>
+    </message>
+    <message>
+        <source>停止脚本</source>
+        <translation>Stop script</translation>
+    </message>
+    <message>
+        <source>运行脚本…</source>
+        <translation>Run script…</translation>
     </message>
 </context>
 <context>

@@ -21,6 +21,8 @@ class TestCommandLine : public QObject {
     void logFolderIsTakenAsAnAbsolutePath_data();
     void logFolderIsTakenAsAnAbsolutePath();
     void helpListsEveryOption();
+    void readsScriptOptions_data();
+    void readsScriptOptions();
 };
 
 void TestCommandLine::acceptsArguments_data() {
@@ -170,6 +172,96 @@ void TestCommandLine::refusesArguments_data() {
     QTest::newRow("log folder given twice")
         << QStringList{"--log-dir", "a", "--log-dir", "b"} << K::RepeatedOption << "--log-dir"
         << "--log-dir 只能给出一次";
+    QTest::newRow("script without a file")
+        << QStringList{"--script"} << K::MissingValue << "--script"
+        << "--script";
+    QTest::newRow("timeout not a number")
+        << QStringList{"--script", "a.lua", "--timeout", "1m"} << K::BadNumber << "--timeout 1m"
+        << "不是允许范围内的整数";
+    QTest::newRow("timeout of none")
+        << QStringList{"--script", "a.lua", "--timeout", "0"} << K::BadNumber << "--timeout 0"
+        << "不是允许范围内的整数";
+    QTest::newRow("script memory of none")
+        << QStringList{"--script", "a.lua", "--script-memory", "0"} << K::BadNumber
+        << "--script-memory 0"
+        << "不是允许范围内的整数";
+    QTest::newRow("unknown encoding") << QStringList{"--script", "a.lua", "--encoding", "big5"}
+                                      << K::BadChoice << "--encoding big5"
+                                      << "不是可选的值";
+    QTest::newRow("unknown line ending")
+        << QStringList{"--script", "a.lua", "--line-ending", "lfcr"} << K::BadChoice
+        << "--line-ending lfcr"
+        << "不是可选的值";
+    QTest::newRow("a report without a script")
+        << QStringList{"--junit", "r.xml"} << K::NeedsScript << "--junit"
+        << "只能和 --script 一起使用";
+    QTest::newRow("headless without a script")
+        << QStringList{"--headless"} << K::NeedsScript << "--headless"
+        << "只能和 --script 一起使用";
+    QTest::newRow("arguments without a script")
+        << QStringList{"--", "x"} << K::NeedsScript << "-- x"
+        << "只能和 --script 一起使用";
+    QTest::newRow("a value after --quiet")
+        << QStringList{"--script", "a.lua", "--quiet=1"} << K::UnexpectedValue << "--quiet"
+        << "--quiet";
+}
+
+// A script run's options, and what is read from them.
+void TestCommandLine::readsScriptOptions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("the script alone")
+        << QStringList{"--script", "t.lua"}
+        << QStringList{"t.lua", "window", "copied", "", "0", "64", "", "default", ""};
+    QTest::newRow("everything") << QStringList{"--script=t.lua",
+                                               "--headless",
+                                               "--quiet",
+                                               "--junit",
+                                               "r.xml",
+                                               "--timeout",
+                                               "30",
+                                               "--script-memory",
+                                               "8",
+                                               "--line-ending",
+                                               "CRLF",
+                                               "--encoding",
+                                               "UTF-8",
+                                               "--port",
+                                               "COM2"}
+                                << QStringList{"t.lua", "headless", "quiet", "r.xml", "30",
+                                               "8",     "crlf",     "utf-8", ""};
+    QTest::newRow("the script's own arguments, options among them")
+        << QStringList{"--script", "t.lua", "--headless", "--", "--port", "--", "中文"}
+        << QStringList{"t.lua", "headless", "copied",        "", "0", "64",
+                       "",      "default",  "--port|--|中文"};
+    QTest::newRow("latin-1 and none")
+        << QStringList{"--script", "t.lua", "--encoding", "latin-1", "--line-ending", "none"}
+        << QStringList{"t.lua", "window", "copied", "", "0", "64", "none", "latin-1", ""};
+}
+
+void TestCommandLine::readsScriptOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expected);
+    const CommandLine result = parseCommandLine(QStringList{"velmora"} + arguments);
+    QCOMPARE(result.action, CommandLine::Action::Run);
+    const auto encodingName = [](std::optional<TextEncoding> encoding) {
+        if (!encoding)
+            return QStringLiteral("default");
+        return *encoding == TextEncoding::Gb     ? QStringLiteral("gb")
+               : *encoding == TextEncoding::Utf8 ? QStringLiteral("utf-8")
+                                                 : QStringLiteral("latin-1");
+    };
+    const QStringList read{result.scriptPath,
+                           result.headless ? QStringLiteral("headless") : QStringLiteral("window"),
+                           result.quiet ? QStringLiteral("quiet") : QStringLiteral("copied"),
+                           result.junitPath,
+                           QString::number(result.timeoutSeconds),
+                           QString::number(result.scriptMemoryMb),
+                           result.lineEnding,
+                           encodingName(result.encoding),
+                           result.scriptArguments.join(u'|')};
+    QCOMPARE(read, expected);
 }
 
 // Each refusal names its fault, and its text (Chinese, with no translation installed) is one
@@ -244,8 +336,10 @@ void TestCommandLine::logFolderIsTakenAsAnAbsolutePath() {
 void TestCommandLine::helpListsEveryOption() {
     const QString help = commandLineHelp();
     QVERIFY2(help.startsWith("用法: velmora "), qPrintable(help));
-    for (const char* option : {"-p, --port", "-s, --settings", "-l, --language", "--log-dir",
-                               "-h, --help", "-v, --version"})
+    for (const char* option :
+         {"-p, --port", "-s, --settings", "-l, --language", "--log-dir", "-h, --help",
+          "-v, --version", "--script", "--headless", "--quiet", "--junit", "--timeout",
+          "--script-memory", "--line-ending", "--encoding"})
         QVERIFY2(help.contains(QLatin1StringView(option)), option);
 }
 

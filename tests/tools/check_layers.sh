@@ -14,9 +14,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Latin-1, and a folder named like a header.
 fresh_tree() {
     rm -rf "$work/tree"
-    mkdir -p "$work/tree/core/receive" "$work/tree/serial" "$work/tree/core/stray.h"
+    mkdir -p "$work/tree/core/receive" "$work/tree/serial" "$work/tree/core/stray.h" \
+        "$work/tree/script"
     printf '#pragma once\n#include <QString>\n// \xe9t\xe9\n' >"$work/tree/core/receive/model.h"
     printf '#include "serial/port.h"\n// \xd6\xd0\n#include <vector>\n' >"$work/tree/serial/port.cpp"
+    printf '#include "session/session.h"\n#include <lua.hpp>\n' >"$work/tree/script/run.cpp"
 }
 
 # file|line added at its end|what the report must name ("" when the include is allowed)
@@ -33,6 +35,12 @@ cases=(
     'serial/port.cpp|#include "core/cp936.h"|'
     'serial/port.cpp|#include <QSerialPort>|'
     'serial/port.cpp|#include <sys/ioctl.h>|'
+    'script/run.cpp|#include "ui/window/main_window.h"|"ui/window/main_window.h"'
+    'script/run.cpp|#include "serial/qt_serial_port.h"|"serial/qt_serial_port.h"'
+    'script/run.cpp|#include <QWidget>|<QWidget> (QtWidgets)'
+    'script/run.cpp|#include <QSerialPort>|<QSerialPort> (QtSerialPort)'
+    'script/run.cpp|#include "core/script/test_report.h"|'
+    'script/run.cpp|#include "script/script_engine.h"|'
 )
 for entry in "${cases[@]}"; do
     IFS='|' read -r file line expected <<<"$entry"

@@ -103,6 +103,9 @@ void SendMenu::fill(QMenu& menu, bool fileSending) {
     addHistoryMenu(menu);
     connect(menu.addAction(tr("快捷发送...")), &QAction::triggered, this,
             &SendMenu::quickSendRequested);
+    QAction* script = menu.addAction(m_scriptRunning ? tr("停止脚本") : tr("运行脚本…"));
+    script->setObjectName(QStringLiteral("runScript"));
+    connect(script, &QAction::triggered, this, &SendMenu::scriptRequested);
 }
 
 void SendMenu::addHistoryMenu(QMenu& menu) {

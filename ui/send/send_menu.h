@@ -12,7 +12,8 @@ class QActionGroup;
 class QMenu;
 
 // The right-click menu of the send area and the send button: the line ending a send puts out,
-// hex send, the checksum appended to each send, and the texts last sent by hand. Its choices
+// hex send, the checksum appended to each send, the texts last sent by hand, the ready commands
+// and scripts. Its choices
 // are remembered between runs.
 class SendMenu : public QObject {
     Q_OBJECT
@@ -34,6 +35,8 @@ class SendMenu : public QObject {
     // hex send and the checksum stay as they are; with hex send, the text holds its line breaks
     // itself.
     void fill(QMenu& menu, bool fileSending);
+    // Whether a script runs: its entry then stops it.
+    void setScriptRunning(bool running) { m_scriptRunning = running; }
 
   signals:
     // An entry of the history was chosen.
@@ -42,6 +45,8 @@ class SendMenu : public QObject {
     void quickSendRequested();
     // "逐行发送…" was chosen.
     void lineByLineRequested();
+    // "运行脚本…" or, while a script runs, "停止脚本" was chosen.
+    void scriptRequested();
     // "更多…" of the checksum entries was chosen.
     void moreChecksumsRequested();
     // Another checksum was chosen.
@@ -56,4 +61,5 @@ class SendMenu : public QObject {
     QActionGroup* m_endings = nullptr;
     QAction* m_hex = nullptr;
     bool m_lineByLine = false;
+    bool m_scriptRunning = false;
 };

@@ -169,6 +169,7 @@ void SendPanel::connectEvents() {
                 showMenu(new QMenu(m_sendButton), m_sendButton->mapToGlobal(pos));
             });
     connect(m_menu, &SendMenu::quickSendRequested, this, &SendPanel::quickSendRequested);
+    connect(m_menu, &SendMenu::scriptRequested, this, &SendPanel::scriptRequested);
     connect(m_menu, &SendMenu::checksumChanged, this, &SendPanel::checksumChanged);
     connect(m_menu, &SendMenu::sendFormChanged, this, &SendPanel::showSendMark);
     connect(
@@ -506,6 +507,14 @@ void SendPanel::showFileProgress(bool now) {
         return;
     m_progressShownMs = nowMs;
     emit fileProgressChanged(m_sender.progress());
+}
+
+void SendPanel::setScriptRunning(bool running) {
+    m_menu->setScriptRunning(running);
+}
+
+const LineEnding& SendPanel::lineEnding() const {
+    return m_menu->lineEnding();
 }
 
 void SendPanel::showMenu(QMenu* menu, const QPoint& globalPos) {

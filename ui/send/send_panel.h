@@ -4,6 +4,7 @@
 #include "core/checksum/checksum.h"
 #include "core/send/file_sender.h"
 #include "core/send/history_recall.h"
+#include "core/send/line_ending.h"
 #include "core/steady_clock.h"
 #include "core/tick_failure_filter.h"
 #include "ui/controls/timer.h"
@@ -50,11 +51,16 @@ class SendPanel : public QWidget {
     // "发送文件" / "终止发送": starts or stops the file send.
     void startOrStopFileSend();
 
+    // Whether a script runs: the menu's script entry then stops it.
+    void setScriptRunning(bool running);
+
   public:
     // Line-by-line sending, its choices and its run.
     [[nodiscard]] SendLineByLine& lineByLine() { return *m_lineByLine; }
     // The checksum chosen in the menu.
     [[nodiscard]] const ChecksumSetting& checksum() const;
+    // The line ending chosen in the menu.
+    [[nodiscard]] const LineEnding& lineEnding() const;
     // The bytes of a send with the checksum chosen in the menu: after the bytes, before the
     // line ending that ends them (empty for a send without one). Every send of a text or of
     // hex bytes goes through here.
@@ -68,6 +74,8 @@ class SendPanel : public QWidget {
     void fileStateChanged(FileSender::State state);
     // The window of ready commands was asked for in the menu of the area or the send button.
     void quickSendRequested();
+    // The menu's script entry was chosen: run a script, or stop the one that runs.
+    void scriptRequested();
     // Another checksum was chosen in the menu; ready commands that follow it send it too.
     void checksumChanged(const ChecksumSetting& setting);
     // The choices that change what a send puts out, as a short mark and in words; both empty

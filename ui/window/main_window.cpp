@@ -13,6 +13,7 @@
 #include "ui/receive/receive_auto_log.h"
 #include "ui/receive/receive_panel.h"
 #include "ui/receive/receive_view.h"
+#include "ui/script/script_host.h"
 #include "ui/send/send_panel.h"
 #include "ui/status/status_strip.h"
 #include "ui/window/colors.h"
@@ -84,6 +85,15 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
     connect(m_sendPanel, &SendPanel::checksumChanged, m_quickSend, &QuickSend::setSendAreaChecksum);
     m_quickSend->setSendAreaChecksum(m_sendPanel->checksum());
     connect(m_quickSend, &QuickSend::bytesSent, m_statusStrip, &StatusStrip::countSent);
+    // Scripts: the send menus' entry, the status strip's last line, the transmit counter.
+    m_scriptHost = new ScriptHost(
+        session, platform, *this, [this] { return m_sendPanel->lineEnding().bytes.toByteArray(); },
+        this);
+    connect(m_sendPanel, &SendPanel::scriptRequested, m_scriptHost, &ScriptHost::runOrStop);
+    connect(m_scriptHost, &ScriptHost::runningChanged, m_sendPanel, &SendPanel::setScriptRunning);
+    connect(m_scriptHost, &ScriptHost::lastLineChanged, m_statusStrip,
+            [this](const QString& line) { m_statusStrip->showNote(line.left(60), line); });
+    connect(m_scriptHost, &ScriptHost::bytesSent, m_statusStrip, &StatusStrip::countSent);
     connectGuarded(m_platform, m_receivePanel, &ReceivePanel::plotRequested, this,
                    &MainWindow::openPlot);
     connectGuarded(m_platform, m_receivePanel, &ReceivePanel::consoleRequested, this,

@@ -13,6 +13,7 @@ class Platform;
 class PlotWindow;
 class PortPanel;
 class QuickSend;
+class ScriptHost;
 class ReceivePanel;
 class SendPanel;
 class Session;
@@ -42,6 +43,8 @@ class MainWindow : public QWidget {
     [[nodiscard]] ConsoleWindow* consoleWindow() const;
     // The ready commands and their window.
     [[nodiscard]] QuickSend& quickSend() const { return *m_quickSend; }
+    // Scripts run on the window's port, and their window.
+    [[nodiscard]] ScriptHost& scriptHost() const { return *m_scriptHost; }
 
   protected:
     // When maximized, the left column keeps its width and the bottom band its height.
@@ -71,4 +74,5 @@ class MainWindow : public QWidget {
     QPointer<ConsoleWindow> m_console;
     bool m_onTop = false;
     QuickSend* m_quickSend;
+    ScriptHost* m_scriptHost;
 };
