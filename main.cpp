@@ -114,6 +114,8 @@ int main(int argc, char* argv[]) {
             window.setStartPort(startPort != 0 ? startPort : kFirstComPort,
                                 commandLine.settings.value_or(LineSettings{}));
         runGuarded(platform, [&] { window.start(); });
+        if (commandLine.share)
+            runGuarded(platform, [&] { window.share(*commandLine.share); });
         ContactWindow contact;
         window.setContactWindow(&contact);
         const QRect screen = window.screen()->availableGeometry();

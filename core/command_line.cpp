@@ -85,7 +85,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
                                       QStringLiteral("settings"));
     const QCommandLineOption language({QStringLiteral("l"), QStringLiteral("language")}, QString(),
                                       QStringLiteral("language"));
-    parser.addOptions({help, version, port, settings, language});
+    const QCommandLineOption share(QStringLiteral("share"), QString(), QStringLiteral("address"));
+    parser.addOptions({help, version, port, settings, share, language});
     const bool parsed = parser.parse(arguments);
 
     CommandLine result;
@@ -104,7 +105,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         return refuse(parseFailure(parser, arguments.mid(1), help.names() + version.names()));
     if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty())
         return refuse({Kind::ExtraArgument, extra.first()});
-    for (const QCommandLineOption& option : {port, settings, language})
+    for (const QCommandLineOption& option : {port, settings, share, language})
         if (parser.values(option).size() > 1)
             return refuse({Kind::RepeatedOption, QStringLiteral("--") + option.names().last()});
 
@@ -125,6 +126,12 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         if (!lineSettings.accepted())
             return refuse({Kind::BadSettings, parser.value(settings)});
         result.settings = lineSettings.settings;
+    }
+    if (parser.isSet(share)) {
+        const RemoteAddressResult address = parseRemoteAddress(parser.value(share));
+        if (!address.accepted())
+            return refuse({Kind::BadShareAddress, parser.value(share)});
+        result.share = address.address;
     }
     if (parser.isSet(language) && result.language.isEmpty())
         return refuse({Kind::BadLanguage, parser.value(language)});
@@ -154,6 +161,9 @@ QString commandLineErrorText(const CommandLineError& error) {
         // The reason comes from the address's own check, made now in the same language.
         return QCoreApplication::translate("CommandLine", "--port 不正确: %1")
             .arg(parseRemoteAddress(error.subject).error);
+    case Kind::BadShareAddress:
+        return QCoreApplication::translate("CommandLine", "--share 不正确: %1")
+            .arg(parseRemoteAddress(error.subject).error);
     case Kind::BadSettings:
         // The reason comes from the settings' own check, made now in the same language.
         return QCoreApplication::translate("CommandLine", "--settings 不正确: %1")
@@ -168,7 +178,8 @@ QString commandLineErrorText(const CommandLineError& error) {
 QString commandLineHelp() {
     return QCoreApplication::translate(
         "CommandLine",
-        "用法: velmora [--port 设备] [--settings 115200,N,8,1] [--language zh|en]\n"
+        "用法: velmora [--port 设备] [--settings 115200,N,8,1] [--share 地址]\n"
+        "              [--language zh|en]\n"
         "串口终端: 启动时打开所给的串口。\n"
         "\n"
         "  -p, --port 设备      设备路径 (/dev/ttyUSB0)、/dev 下的名称 (ttyUSB0),\n"
@@ -177,6 +188,9 @@ QString commandLineHelp() {
         "  -s, --settings 参数  波特率,校验位,数据位,停止位 (默认 9600,N,8,1);\n"
         "                       波特率 50 至 4000000, 校验位 N O E S M,\n"
         "                       数据位 5 至 8, 停止位 1 或 2\n"
+        "      --share 地址     在网络上共享打开的串口, 一次一个客户端:\n"
+        "                       rfc2217://127.0.0.1:2217 (或 tcp://、telnet://);\n"
+        "                       客户端的设置只在窗口里允许后才生效\n"
         "  -l, --language 语言  界面和本帮助的语言: zh 或 en\n"
         "                       (默认: 在窗口里选过的语言, 否则 zh)\n"
         "  -h, --help           显示本帮助\n"

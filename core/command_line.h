@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/line_settings.h"
+#include "core/remote_address.h"
 
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,7 @@ struct CommandLineError {
         EmptyPort,         // subject: none
         ComPortOutOfRange, // subject: the COM name given ("COM17")
         BadAddress,        // subject: the address given to --port
+        BadShareAddress,   // subject: the address given to --share
         BadSettings,       // subject: the settings text given
         BadLanguage,       // subject: the language given
     };
@@ -40,6 +42,7 @@ struct CommandLine {
     int comPort = 0;
     QString devicePath;
     std::optional<LineSettings> settings; // instead of 9600,N,8,1
+    std::optional<RemoteAddress> share;   // where to share the port on the network
     // "zh", "en", or empty when not given. Set also when other arguments are refused, so that
     // the refusal can be printed in the language asked for.
     QString language;
@@ -48,7 +51,8 @@ struct CommandLine {
 
 // Reads the program's arguments (the first is the program itself): --help, --version,
 // --port DEVICE (a path, a name under /dev such as ttyUSB0, or COM1 to COM16),
-// --settings BAUD,PARITY,DATA,STOP and --language zh|en. Never exits: a bad argument gives
+// --settings BAUD,PARITY,DATA,STOP, --share rfc2217://|telnet://|tcp://ADDRESS:PORT and
+// --language zh|en. Never exits: a bad argument gives
 // Action::Refuse with the error.
 [[nodiscard]] CommandLine parseCommandLine(const QStringList& arguments);
 

@@ -21,21 +21,32 @@ QString peerOf(const QTcpSocket& socket) {
                : QStringLiteral("%1:%2").arg(host).arg(socket.peerPort());
 }
 
+// The address to listen at: an IP address as given, or localhost's; null for any other name.
+QHostAddress listenAddressOf(const RemoteAddress& address) {
+    if (address.host.compare(u"localhost", Qt::CaseInsensitive) == 0)
+        return QHostAddress(QHostAddress::LocalHost);
+    return QHostAddress(address.host);
+}
+
 } // namespace
+
+bool ShareServer::reachedFromThisHostOnly(const RemoteAddress& address) {
+    return listenAddressOf(address).isLoopback();
+}
 
 ShareServer::ShareServer(QObject* parent) : QObject(parent), m_server(new QTcpServer(this)) {
     connect(m_server, &QTcpServer::newConnection, this, &ShareServer::onNewConnection);
 }
 
+// Those who hear the signals may be half destroyed by now: the client goes without a word.
 ShareServer::~ShareServer() {
+    blockSignals(true);
     stop();
 }
 
 void ShareServer::listen(const RemoteAddress& address) {
     stop();
-    QHostAddress host(address.host);
-    if (host.isNull() && address.host.compare(u"localhost", Qt::CaseInsensitive) == 0)
-        host = QHostAddress::LocalHost;
+    const QHostAddress host = listenAddressOf(address);
     if (host.isNull())
         throw SerialError(SerialErrorCode::Other, address.text(),
                           QStringLiteral("a shared port listens at an IP address, not a name"));

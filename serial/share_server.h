@@ -32,6 +32,9 @@ class ShareServer : public QObject {
     explicit ShareServer(QObject* parent = nullptr);
     ~ShareServer() override;
 
+    // Whether only this machine can reach the address: a loopback address or localhost.
+    [[nodiscard]] static bool reachedFromThisHostOnly(const RemoteAddress& address);
+
     // Starts listening at the address's host (an IP address, or localhost) and port; throws a
     // SerialError naming the address and the reason when it cannot. Listening elsewhere
     // before ends that first, with its client.

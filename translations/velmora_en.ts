@@ -353,7 +353,12 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
         <translation>bad --port: %1</translation>
     </message>
     <message>
-        <source>用法: velmora [--port 设备] [--settings 115200,N,8,1] [--language zh|en]
+        <source>--share 不正确: %1</source>
+        <translation>bad --share: %1</translation>
+    </message>
+    <message>
+        <source>用法: velmora [--port 设备] [--settings 115200,N,8,1] [--share 地址]
+              [--language zh|en]
 串口终端: 启动时打开所给的串口。
 
   -p, --port 设备      设备路径 (/dev/ttyUSB0)、/dev 下的名称 (ttyUSB0),
@@ -362,12 +367,16 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
   -s, --settings 参数  波特率,校验位,数据位,停止位 (默认 9600,N,8,1);
                        波特率 50 至 4000000, 校验位 N O E S M,
                        数据位 5 至 8, 停止位 1 或 2
+      --share 地址     在网络上共享打开的串口, 一次一个客户端:
+                       rfc2217://127.0.0.1:2217 (或 tcp://、telnet://);
+                       客户端的设置只在窗口里允许后才生效
   -l, --language 语言  界面和本帮助的语言: zh 或 en
                        (默认: 在窗口里选过的语言, 否则 zh)
   -h, --help           显示本帮助
   -v, --version        显示版本
 </source>
-        <translation>Usage: velmora [--port DEVICE] [--settings 115200,N,8,1] [--language zh|en]
+        <translation>Usage: velmora [--port DEVICE] [--settings 115200,N,8,1] [--share ADDRESS]
+               [--language zh|en]
 Serial terminal: opens the given port at start.
 
   -p, --port DEVICE        a device path (/dev/ttyUSB0), a name under /dev (ttyUSB0)
@@ -377,6 +386,9 @@ Serial terminal: opens the given port at start.
   -s, --settings SETTINGS  baud rate,parity,data bits,stop bits (default 9600,N,8,1);
                            baud rate 50 to 4000000, parity N O E S M,
                            data bits 5 to 8, stop bits 1 or 2
+      --share ADDRESS      share the open port on the network, one client at a time:
+                           rfc2217://127.0.0.1:2217 (or tcp://, telnet://);
+                           the client&apos;s settings apply only once allowed in the window
   -l, --language LANGUAGE  the language of the window and of this help: zh or en
                            (default: the language chosen in the window, else zh)
   -h, --help               show this help
@@ -917,6 +929,18 @@ then log out and log in again.</translation>
         <source>远程端口…</source>
         <translation>Remote port…</translation>
     </message>
+    <message>
+        <source>共享端口…</source>
+        <translation>Share port…</translation>
+    </message>
+    <message>
+        <source>停止共享 %1</source>
+        <translation>Stop sharing %1</translation>
+    </message>
+    <message>
+        <source>允许共享的客户端更改串口设置</source>
+        <translation>Let the shared port&apos;s client change its settings</translation>
+    </message>
 </context>
 <context>
     <name>PortPanel</name>
@@ -1055,8 +1079,8 @@ then log out and log in again.</translation>
         <translation>COM number to stand for it (1 to 16):</translation>
     </message>
     <message>
-        <source>右键单击: DTR、RTS、流控、中断信号、自动重连、远程端口</source>
-        <translation>Right-click: DTR, RTS, flow control, break, reconnect, remote port</translation>
+        <source>右键单击: DTR、RTS、流控、中断信号、自动重连、远程端口、共享端口</source>
+        <translation>Right-click: DTR, RTS, flow control, break, reconnect, remote port, share port</translation>
     </message>
 </context>
 <context>
@@ -1698,6 +1722,45 @@ Right-click menu: line ending, hex send, checksum, history, quick send</translat
     <message>
         <source>设备不接受这项操作 (%1)</source>
         <translation>%1</translation>
+    </message>
+</context>
+<context>
+    <name>ShareControl</name>
+    <message>
+        <source>%1 已离开共享端口</source>
+        <translation>%1 left the shared port</translation>
+    </message>
+    <message>
+        <source>已拒绝 %1: 共享端口一次只接受一个客户端</source>
+        <translation>Turned %1 away: the shared port takes one client at a time</translation>
+    </message>
+    <message>
+        <source>共享端口</source>
+        <translation>Share port</translation>
+    </message>
+    <message>
+        <source>在哪个地址上共享 (rfc2217://、telnet:// 或 tcp:// 地址:端口):</source>
+        <translation>Address to share at (rfc2217://, telnet:// or tcp:// ADDRESS:PORT):</translation>
+    </message>
+    <message>
+        <source>地址不正确。</source>
+        <translation>The address is not valid.</translation>
+    </message>
+    <message>
+        <source>%1 不只是本机可以连接。RFC 2217 没有密码: 能连到这个地址的任何人都能使用这个串口和它连着的设备。</source>
+        <translation>%1 can be reached from other machines. RFC 2217 has no password: anyone who reaches this address can use the port and the device on it.</translation>
+    </message>
+    <message>
+        <source>无法在这个地址上共享端口。</source>
+        <translation>The port cannot be shared at this address.</translation>
+    </message>
+    <message>
+        <source>共享于 %1</source>
+        <translation>Shared at %1</translation>
+    </message>
+    <message>
+        <source>%1 已连接到共享端口 %2</source>
+        <translation>%1 is connected to the shared port %2</translation>
     </message>
 </context>
 <context>

@@ -416,7 +416,9 @@ void TestLanguage::commandLineTextsAreWhollyInTheLanguage_data() {
 
     QTest::newRow("help") << QStringList{"--help"}
                           << "Usage: velmora [--port DEVICE] [--settings 115200,N,8,1] "
-                             "[--language zh|en]";
+                             "[--share ADDRESS]\n               [--language zh|en]";
+    QTest::newRow("bad share address")
+        << QStringList{"--share", "tcp://lab"} << "bad --share: tcp://lab: ";
     QTest::newRow("unknown option") << QStringList{"--baud"} << "unknown option: --baud";
     QTest::newRow("missing value") << QStringList{"-s"} << "-s needs a value after it";
     QTest::newRow("unexpected value") << QStringList{"-v=1"} << "-v takes no value";

@@ -59,6 +59,7 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
     connect(&session, &Session::bufferDrained, m_statusStrip,
             [this] { m_statusStrip->showBufferFull(0); });
     connect(m_sendPanel, &SendPanel::bytesSent, m_statusStrip, &StatusStrip::countSent);
+    connect(m_portPanel, &PortPanel::bytesSent, m_statusStrip, &StatusStrip::countSent);
     connect(m_sendPanel, &SendPanel::fileStateChanged, m_statusStrip, &StatusStrip::showFileState);
     connect(m_sendPanel, &SendPanel::fileProgressChanged, m_statusStrip,
             &StatusStrip::showFileProgress);
@@ -102,6 +103,10 @@ void MainWindow::start() {
     m_receivePanel->start();
     m_statusStrip->start();
     m_sendPanel->start();
+}
+
+void MainWindow::share(const RemoteAddress& address) {
+    m_portPanel->share(address);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
