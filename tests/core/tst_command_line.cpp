@@ -186,10 +186,9 @@ void TestCommandLine::refusesArguments_data() {
         << QStringList{"--share", "rfc2217://127.0.0.1"} << K::BadShareAddress
         << "rfc2217://127.0.0.1"
         << "--share 不正确: rfc2217://127.0.0.1: 主机后面要有端口";
-    QTest::newRow("share at a port beyond 65535")
-        << QStringList{"--share", "tcp://127.0.0.1:70000"} << K::BadShareAddress
-        << "tcp://127.0.0.1:70000"
-        << "端口必须是 1 至 65535 的数字";
+    QTest::newRow("share at a port beyond 65535") << QStringList{"--share", "tcp://127.0.0.1:70000"}
+                                                  << K::BadShareAddress << "tcp://127.0.0.1:70000"
+                                                  << "端口必须是 1 至 65535 的数字";
     QTest::newRow("share given twice")
         << QStringList{"--share", "tcp://127.0.0.1:1", "--share", "tcp://127.0.0.1:2"}
         << K::RepeatedOption << "--share"
