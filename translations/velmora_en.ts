@@ -1762,6 +1762,22 @@ Right-click menu: line ending, hex send, checksum, history, quick send</translat
         <source>%1 已连接到共享端口 %2</source>
         <translation>%1 is connected to the shared port %2</translation>
     </message>
+    <message>
+        <source>共享: 客户端已离开</source>
+        <translation>Shared: client left</translation>
+    </message>
+    <message>
+        <source>共享: 已拒绝客户端</source>
+        <translation>Shared: client turned away</translation>
+    </message>
+    <message>
+        <source>共享中</source>
+        <translation>Shared</translation>
+    </message>
+    <message>
+        <source>共享: 客户端已连接</source>
+        <translation>Shared: client connected</translation>
+    </message>
 </context>
 <context>
     <name>StatusStrip</name>

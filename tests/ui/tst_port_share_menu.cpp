@@ -49,9 +49,10 @@ struct ShareWindow : WindowFixture {
         platform.textAnswers.push_back(address);
         choose(QStringLiteral("共享端口…"));
     }
+    // The status strip's note and its tooltip, "note|words"; empty when none shows.
     [[nodiscard]] QString note() const {
         const auto* label = find<QLabel>("StatusNote");
-        return label->isVisible() ? label->text() : QString();
+        return label->isVisible() ? label->text() + u'|' + label->toolTip() : QString();
     }
 };
 
@@ -74,22 +75,24 @@ class TestPortShareMenu : public QObject {
 };
 
 // Shared at an address of this machine: no warning; the note names the address, then the
-// client, whose bytes reach the port and count in TX, then that it left; stopping ends it.
+// client, whose bytes reach the port and count in TX, then a second client turned away, then
+// that the first left; stopping ends it.
 void TestPortShareMenu::statusStripFollowsTheClient() {
     ShareWindow f;
     const quint16 port = PortServer::freePort();
     const QString address = localAddress(QStringLiteral("tcp"), port);
     f.share(address);
     QCOMPARE(f.platform.messages, QStringList());
-    QCOMPARE(f.note(), QStringLiteral("共享于 %1").arg(address));
+    QCOMPARE(f.note(), QStringLiteral("共享中|共享于 %1").arg(address));
     QCOMPARE(PortChoices::load().shareAddress, address);
 
     auto client = std::make_unique<QTcpSocket>();
     client->connectToHost(QHostAddress::LocalHost, port);
     QVERIFY(client->waitForConnected(kWaitMs));
     const QString peer = QStringLiteral("127.0.0.1:%1").arg(client->localPort());
-    QTRY_COMPARE_WITH_TIMEOUT(f.note(), QStringLiteral("%1 已连接到共享端口 %2").arg(peer, address),
-                              kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        f.note(), QStringLiteral("共享: 客户端已连接|%1 已连接到共享端口 %2").arg(peer, address),
+        kWaitMs);
     client->write("abc");
     QTRY_COMPARE_WITH_TIMEOUT(f.port.output, QByteArray("abc"), kWaitMs);
     QCOMPARE(f.find<Panel>("TXCount")->caption(), QStringLiteral("TX:3"));
@@ -97,8 +100,19 @@ void TestPortShareMenu::statusStripFollowsTheClient() {
     QTRY_COMPARE_WITH_TIMEOUT(client->bytesAvailable(), qint64(7), kWaitMs);
     QCOMPARE(client->readAll(), QByteArray("board\r\n"));
 
+    QTcpSocket second;
+    second.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(second.waitForConnected(kWaitMs));
+    const QString turnedAway = QStringLiteral("127.0.0.1:%1").arg(second.localPort());
+    QTRY_COMPARE_WITH_TIMEOUT(
+        f.note(),
+        QStringLiteral("共享: 已拒绝客户端|已拒绝 %1: 共享端口一次只接受一个客户端")
+            .arg(turnedAway),
+        kWaitMs);
+
     client.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(f.note(), QStringLiteral("%1 已离开共享端口").arg(peer), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        f.note(), QStringLiteral("共享: 客户端已离开|%1 已离开共享端口").arg(peer), kWaitMs);
 
     f.choose(QStringLiteral("停止共享 %1").arg(address));
     QCOMPARE(f.note(), QString());
@@ -117,12 +131,12 @@ void TestPortShareMenu::addressOtherMachinesReachIsWarnedOfOnce() {
     QVERIFY2(f.platform.messages[0].startsWith(
                  QStringLiteral("共享端口|%1 不只是本机可以连接").arg(everywhere)),
              qPrintable(f.platform.messages[0]));
-    QCOMPARE(f.note(), QStringLiteral("共享于 %1").arg(everywhere));
+    QCOMPARE(f.note(), QStringLiteral("共享中|共享于 %1").arg(everywhere));
 
     f.choose(QStringLiteral("停止共享"));
     f.share(everywhere);
     QCOMPARE(f.platform.messages.size(), 1);
-    QCOMPARE(f.note(), QStringLiteral("共享于 %1").arg(everywhere));
+    QCOMPARE(f.note(), QStringLiteral("共享中|共享于 %1").arg(everywhere));
 }
 
 void TestPortShareMenu::clientSettingsReachTheBoxesOnlyOnceAllowed_data() {

@@ -43,8 +43,9 @@ class PortPanel : public QWidget {
     // Shares the port on the network at the address (see ui/port/share_control.h).
     void share(const RemoteAddress& address);
   signals:
-    // A note for the status strip about reconnecting or sharing; empty when there is none.
-    void noteChanged(const QString& note);
+    // A note for the status strip about reconnecting or sharing, with its words for the
+    // tooltip; an empty note when there is none.
+    void noteChanged(const QString& note, const QString& words = QString());
     // Bytes a client of the shared port handed to the port, for the transmit counter.
     void bytesSent(qint64 count);
 

@@ -29,10 +29,11 @@ ShareControl::ShareControl(Session& session, Platform& platform, QObject* parent
         &m_share, &PortShare::clientLeft, this,
         [this](const QString& peer) {
             m_client.clear();
-            showPassingNote(tr("%1 已离开共享端口").arg(peer));
+            showPassingNote(tr("共享: 客户端已离开"), tr("%1 已离开共享端口").arg(peer));
         });
     connect(&m_share, &PortShare::clientRefused, this, [this](const QString& peer) {
-        showPassingNote(tr("已拒绝 %1: 共享端口一次只接受一个客户端").arg(peer));
+        showPassingNote(tr("共享: 已拒绝客户端"),
+                        tr("已拒绝 %1: 共享端口一次只接受一个客户端").arg(peer));
     });
 }
 
@@ -71,7 +72,7 @@ void ShareControl::start(const RemoteAddress& address) {
     } catch (const SerialError& error) {
         m_platform.messageBox(tr("无法在这个地址上共享端口。"), tr("共享端口"),
                               serialFailureText(error));
-        emit noteChanged(QString());
+        emit noteChanged(QString(), QString());
         return;
     }
     m_client.clear();
@@ -89,7 +90,7 @@ void ShareControl::stop() {
     m_share.stop();
     m_noteEnd.stop();
     m_client.clear();
-    emit noteChanged(QString());
+    emit noteChanged(QString(), QString());
 }
 
 void ShareControl::setSettingsAllowed(bool allowed) {
@@ -98,14 +99,17 @@ void ShareControl::setSettingsAllowed(bool allowed) {
     saveChoice(m_choices, &PortChoices::shareSettingsAllowed);
 }
 
-void ShareControl::showPassingNote(const QString& note) {
-    emit noteChanged(note);
+void ShareControl::showPassingNote(const QString& note, const QString& words) {
+    emit noteChanged(note, words);
     m_noteEnd.start();
 }
 
 void ShareControl::showLastingNote() {
     if (!m_share.isSharing())
         return;
-    emit noteChanged(m_client.isEmpty() ? tr("共享于 %1").arg(sharedAt())
-                                        : tr("%1 已连接到共享端口 %2").arg(m_client, sharedAt()));
+    if (m_client.isEmpty())
+        emit noteChanged(tr("共享中"), tr("共享于 %1").arg(sharedAt()));
+    else
+        emit noteChanged(tr("共享: 客户端已连接"),
+                         tr("%1 已连接到共享端口 %2").arg(m_client, sharedAt()));
 }

@@ -31,15 +31,16 @@ class ShareControl : public QObject {
     [[nodiscard]] bool settingsAllowed() const { return m_share.settingsAllowed(); }
 
   signals:
-    // A note for the status strip; empty when there is none.
-    void noteChanged(const QString& note);
+    // A short note for the status strip and its words for the tooltip; empty when there is
+    // none.
+    void noteChanged(const QString& note, const QString& words);
     // The client's bytes handed to the port, for the transmit counter.
     void bytesSent(qint64 count);
 
   private:
     void stop();
     // A passing note, for a few seconds, before the lasting one comes back.
-    void showPassingNote(const QString& note);
+    void showPassingNote(const QString& note, const QString& words);
     // While shared: who is connected, or where the port waits for one.
     void showLastingNote();
 

@@ -74,8 +74,7 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
             m_contact->followTitle(line);
     });
     connect(m_statusStrip, &StatusStrip::closeRequested, this, &QWidget::close);
-    connect(m_portPanel, &PortPanel::noteChanged, m_statusStrip,
-            [this](const QString& note) { m_statusStrip->showNote(note); });
+    connect(m_portPanel, &PortPanel::noteChanged, m_statusStrip, &StatusStrip::showNote);
     connect(m_receivePanel, &ReceivePanel::noteChanged, m_statusStrip, &StatusStrip::showNote);
     // Ready commands go out by the send area's rules.
     connect(m_sendPanel, &SendPanel::quickSendRequested, m_quickSend, &QuickSend::showWindow);
