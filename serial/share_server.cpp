@@ -105,7 +105,7 @@ void ShareServer::onReadable() {
     }
     TelnetDecoder::Output out;
     m_decoder.feed(bytes, out);
-    // In order: a request that follows data applies after the data reached the device.
+    // The data of a read goes to the device before the read's requests are answered.
     if (!out.data.isEmpty())
         emit received(out.data);
     onEvents(out.events);

@@ -17,6 +17,7 @@
 #include <memory>
 #include <numeric>
 #include <sys/prctl.h>
+#include <thread>
 
 #include <csignal>
 
@@ -92,6 +93,7 @@ class TestPortShare : public QObject {
     void microcomTalksToTheDevice();
     void secondClientIsRefusedWhileOneIsConnected();
     void clientLeavingIsReportedAndTheNextIsTaken();
+    void clientThatStopsReadingIsDroppedAndTheWindowGetsEverything();
     void addressThatCannotBeListenedAtIsRefused_data();
     void addressThatCannotBeListenedAtIsRefused();
 
@@ -329,6 +331,28 @@ void TestPortShare::clientLeavingIsReportedAndTheNextIsTaken() {
     next.write("next");
     QCOMPARE(m_pty->readAtMaster(4, kLongMs), QByteArray("next"));
     QCOMPARE(left.size(), 1);
+}
+
+// A client that reads nothing while the device floods is disconnected once it falls too far
+// behind; the window meanwhile takes every byte.
+void TestPortShare::clientThatStopsReadingIsDroppedAndTheWindowGetsEverything() {
+    const quint16 port = share(QStringLiteral("tcp"));
+    QSignalSpy left(m_share.get(), &PortShare::clientLeft);
+    QTcpSocket idle;
+    idle.setReadBufferSize(1); // takes one byte from the kernel, then leaves the rest there
+    idle.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(idle.waitForConnected(kLongMs));
+    QTRY_VERIFY_WITH_TIMEOUT(m_share->hasClient(), kLongMs);
+    ChunkCollector window(*m_session);
+
+    const QByteArray flood = randomBytesRichInFF(3 * ShareServer::kMaxBacklog);
+    std::thread writer([&] { m_pty->writeAllAtMaster(flood); });
+    QTRY_COMPARE_WITH_TIMEOUT(window.bytes.size(), flood.size(), 120000);
+    writer.join();
+    QVERIFY(window.bytes == flood);
+    QTRY_COMPARE_WITH_TIMEOUT(left.size(), 1, kLongMs);
+    QCOMPARE(left.at(0).at(1).toString(), QStringLiteral("the client fell too far behind"));
+    QVERIFY(!m_share->hasClient());
 }
 
 void TestPortShare::addressThatCannotBeListenedAtIsRefused_data() {
