@@ -151,6 +151,8 @@ int main(int argc, char* argv[]) {
         if (!commandLine.logFolder.isEmpty())
             window.setLogFolder(commandLine.logFolder);
         runGuarded(platform, [&] { window.start(); });
+        if (commandLine.share)
+            runGuarded(platform, [&] { window.share(*commandLine.share); });
         ContactWindow contact;
         window.setContactWindow(&contact);
         const QRect screen = window.screen()->availableGeometry();

@@ -165,7 +165,8 @@ CommandLine parseCommandLine(const QStringList& allArguments) {
         {{QStringLiteral("script-memory")}, QString(), QStringLiteral("mb")},
         {{QStringLiteral("line-ending")}, QString(), QStringLiteral("ending")},
         {{QStringLiteral("encoding")}, QString(), QStringLiteral("encoding")}};
-    parser.addOptions({help, version, port, settings, language, logFolder});
+    const QCommandLineOption share(QStringLiteral("share"), QString(), QStringLiteral("address"));
+    parser.addOptions({help, version, port, settings, share, language, logFolder});
     parser.addOptions(scriptOptions);
     const bool parsed = parser.parse(arguments);
 
@@ -189,7 +190,7 @@ CommandLine parseCommandLine(const QStringList& allArguments) {
                                        scriptOptions.at(2).names()));
     if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty())
         return refuse({Kind::ExtraArgument, extra.first()});
-    QList<QCommandLineOption> valued{port, settings, language, logFolder};
+    QList<QCommandLineOption> valued{port, settings, share, language, logFolder};
     for (const qsizetype i : {0, 3, 4, 5, 6, 7})
         valued.append(scriptOptions.at(i));
     for (const QCommandLineOption& option : valued)
@@ -213,6 +214,12 @@ CommandLine parseCommandLine(const QStringList& allArguments) {
         if (!lineSettings.accepted())
             return refuse({Kind::BadSettings, parser.value(settings)});
         result.settings = lineSettings.settings;
+    }
+    if (parser.isSet(share)) {
+        const RemoteAddressResult address = parseRemoteAddress(parser.value(share));
+        if (!address.accepted())
+            return refuse({Kind::BadShareAddress, parser.value(share)});
+        result.share = address.address;
     }
     if (parser.isSet(language) && result.language.isEmpty())
         return refuse({Kind::BadLanguage, parser.value(language)});
@@ -252,6 +259,9 @@ QString commandLineErrorText(const CommandLineError& error) {
         // The reason comes from the address's own check, made now in the same language.
         return QCoreApplication::translate("CommandLine", "--port 不正确: %1")
             .arg(parseRemoteAddress(error.subject).error);
+    case Kind::BadShareAddress:
+        return QCoreApplication::translate("CommandLine", "--share 不正确: %1")
+            .arg(parseRemoteAddress(error.subject).error);
     case Kind::BadSettings:
         // The reason comes from the settings' own check, made now in the same language.
         return QCoreApplication::translate("CommandLine", "--settings 不正确: %1")
@@ -276,8 +286,8 @@ QString commandLineErrorText(const CommandLineError& error) {
 QString commandLineHelp() {
     return QCoreApplication::translate(
         "CommandLine",
-        "用法: velmora [--port 设备] [--settings 115200,N,8,1] [--language zh|en]\n"
-        "              [--log-dir 文件夹]\n"
+        "用法: velmora [--port 设备] [--settings 115200,N,8,1] [--share 地址]\n"
+        "              [--language zh|en] [--log-dir 文件夹]\n"
         "       velmora --script 文件 [--port 设备] [--settings 参数] [--headless] [--quiet]\n"
         "               [--junit 文件] [--timeout 秒] [--script-memory MB]\n"
         "               [--line-ending none|cr|lf|crlf] [--encoding gb|utf-8|latin-1]\n"
@@ -290,20 +300,25 @@ QString commandLineHelp() {
         "  -s, --settings 参数  波特率,校验位,数据位,停止位 (默认 9600,N,8,1);\n"
         "                       波特率 50 至 4000000, 校验位 N O E S M,\n"
         "                       数据位 5 至 8, 停止位 1 或 2\n"
+        "      --share 地址     在网络上共享打开的串口, 一次一个客户端:\n"
+        "                       rfc2217://127.0.0.1:2217 (或 tcp://、telnet://);\n"
+        "                       客户端的设置只在窗口里允许后才生效\n"
         "  -l, --language 语言  界面和本帮助的语言: zh 或 en\n"
         "                       (默认: 在窗口里选过的语言, 否则 zh)\n"
         "      --log-dir 文件夹 本次运行每次打开串口都记录到此文件夹里的新文件\n"
         "                       (文件名和其余选择照接收区菜单的 自动记录…)\n"
-        "  --script 文件        串口打开后运行这个 Lua 脚本 (参数放在 -- 之后)\n"
-        "  --headless           不开窗口: 打开串口, 运行脚本, 然后结束;\n"
+        "      --script 文件    串口打开后运行这个 Lua 脚本 (参数放在 -- 之后)\n"
+        "      --headless       不开窗口: 打开串口, 运行脚本, 然后结束;\n"
         "                       退出码 0 通过, 1 检查失败, 2 参数或串口出错,\n"
         "                       3 脚本出错, 124 超时, 130/143 被信号中止\n"
-        "  --quiet              收到的数据不写到标准输出\n"
-        "  --junit 文件         写出 JUnit XML 测试报告\n"
-        "  --timeout 秒         脚本运行的最长时间\n"
-        "  --script-memory MB   脚本可用的内存 (默认 64)\n"
-        "  --line-ending 行尾   port.sendline 的行尾 (无窗口时默认 cr)\n"
-        "  --encoding 编码      收发文本的编码 (无窗口时默认 gb)\n"
+        "      --quiet          收到的数据不写到标准输出\n"
+        "      --junit 文件     写出 JUnit XML 测试报告\n"
+        "      --timeout 秒     脚本运行的最长时间\n"
+        "      --script-memory MB\n"
+        "                       脚本可用的内存 (默认 64)\n"
+        "      --line-ending 行尾\n"
+        "                       port.sendline 的行尾 (无窗口时默认 cr)\n"
+        "      --encoding 编码  收发文本的编码 (无窗口时默认 gb)\n"
         "  -h, --help           显示本帮助\n"
         "  -v, --version        显示版本\n");
 }

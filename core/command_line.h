@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/line_settings.h"
+#include "core/remote_address.h"
 #include "core/text_encoding.h"
 
 #include <QString>
@@ -21,6 +22,7 @@ struct CommandLineError {
         EmptyPort,         // subject: none
         ComPortOutOfRange, // subject: the COM name given ("COM17")
         BadAddress,        // subject: the address given to --port
+        BadShareAddress,   // subject: the address given to --share
         BadSettings,       // subject: the settings text given
         BadLanguage,       // subject: the language given
         EmptyLogFolder,    // subject: none
@@ -48,6 +50,7 @@ struct CommandLine {
     // The folder every open of the port is logged into for this run, as an absolute path;
     // empty when --log-dir is not given.
     QString logFolder;
+    std::optional<RemoteAddress> share; // where to share the port on the network
     // "zh", "en", or empty when not given. Set also when other arguments are refused, so that
     // the refusal can be printed in the language asked for.
     QString language;
@@ -67,8 +70,8 @@ struct CommandLine {
 
 // Reads the program's arguments (the first is the program itself): --help, --version,
 // --port DEVICE (a path, a name under /dev such as ttyUSB0, or COM1 to COM16),
-// --settings BAUD,PARITY,DATA,STOP, --language zh|en and --log-dir FOLDER; for a script, --script
-// FILE,
+// --settings BAUD,PARITY,DATA,STOP, --language zh|en, --share
+// rfc2217://|telnet://|tcp://ADDRESS:PORT and --log-dir FOLDER; for a script, --script FILE,
 // --headless, --quiet, --junit FILE, --timeout SECONDS, --script-memory MB,
 // --line-ending none|cr|lf|crlf, --encoding gb|utf-8|latin-1 and the script's own arguments
 // after "--". Never exits: a bad argument gives Action::Refuse with the error.

@@ -11,6 +11,7 @@ packages=(
     xvfb xauth xdotool imagemagick x11-utils      # whole-program checks and screenshots
     socat python3 bc                              # pseudo-terminal devices, the simulated board, benchmarks
     ser2net python3-serial                        # remote ports' other ends: ser2net, pyserial's RFC 2217 server
+    microcom                                      # a client of the shared port (its telnet mode)
     clang libclang-rt-14-dev                      # the fuzz run (libFuzzer's header and runtime)
     qt6-l10n-tools                                # lupdate and lrelease: the English translation
     qt6-translations-l10n                         # Qt's own texts in Chinese (qtbase_zh_CN.qm)

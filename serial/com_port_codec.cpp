@@ -99,20 +99,43 @@ std::optional<FlowControl> flowControlOf(quint8 value) {
     return std::nullopt;
 }
 
-std::optional<Reply> parseReply(QByteArrayView payload) {
+namespace {
+// The value's size on the wire: four bytes for the baud rate, one for the rest.
+qsizetype valueSize(Command command) {
+    return command == Command::SetBaudRate ? 4 : 1;
+}
+
+// A payload whose first byte is a command plus offset, then its value.
+std::optional<Message> parseMessage(QByteArrayView payload, quint8 offset) {
     if (payload.isEmpty())
         return std::nullopt;
     const auto code = quint8(payload[0]);
-    if (code <= kReplyOffset || code > kReplyOffset + quint8(Command::PurgeData))
+    if (code <= offset || code > offset + quint8(Command::PurgeData))
         return std::nullopt;
-    const auto command = Command(code - kReplyOffset);
-    const qsizetype size = command == Command::SetBaudRate ? 4 : 1;
+    const auto command = Command(code - offset);
+    const qsizetype size = valueSize(command);
     if (payload.size() < 1 + size)
         return std::nullopt;
     quint32 value = 0;
     for (qsizetype i = 1; i <= size; ++i)
         value = (value << 8) | quint8(payload[i]);
-    return Reply{command, value};
+    return Message{command, value};
+}
+} // namespace
+
+std::optional<Reply> parseReply(QByteArrayView payload) {
+    return parseMessage(payload, kReplyOffset);
+}
+
+std::optional<Request> parseRequest(QByteArrayView payload) {
+    return parseMessage(payload, 0);
+}
+
+QByteArray reply(const Reply& reply) {
+    QByteArray payload(1, char(quint8(reply.command) + kReplyOffset));
+    for (qsizetype shift = 8 * (valueSize(reply.command) - 1); shift >= 0; shift -= 8)
+        payload.append(char(reply.value >> shift));
+    return Telnet::subnegotiation(Telnet::kComPortOption, payload);
 }
 
 ModemLines modemLinesOf(quint8 state) {

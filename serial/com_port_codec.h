@@ -82,17 +82,24 @@ inline constexpr quint8 kOverrunError = 0x02;
 [[nodiscard]] Control flowControlValue(FlowControl flow);
 [[nodiscard]] std::optional<FlowControl> flowControlOf(quint8 value);
 
-// A reply or notification of the server: the command it answers and its value (four bytes
-// for the baud rate, one for the rest).
-struct Reply {
+// A request of the client, or a reply or notification of the server: the command and its value
+// (four bytes for the baud rate, one for the rest).
+struct Message {
     Command command = Command::SetBaudRate;
     quint32 value = 0;
 
-    friend bool operator==(const Reply&, const Reply&) = default;
+    friend bool operator==(const Message&, const Message&) = default;
 };
+using Reply = Message;
+using Request = Message;
 // The server's subnegotiation payload (after the option byte) read as a reply; nothing when it
 // is no reply of the server or is cut short.
 [[nodiscard]] std::optional<Reply> parseReply(QByteArrayView payload);
+// The client's subnegotiation payload read as a request, for the server; nothing when it is no
+// request of a client or is cut short.
+[[nodiscard]] std::optional<Request> parseRequest(QByteArrayView payload);
+// The server's reply or notification as it travels: the command plus 100, then the value.
+[[nodiscard]] QByteArray reply(const Reply& reply);
 
 [[nodiscard]] ModemLines modemLinesOf(quint8 state);
 

@@ -4,12 +4,15 @@
 using namespace Telnet;
 
 bool TelnetOptions::weSupport(quint8 option) const {
-    return option == kBinary || option == kSuppressGoAhead ||
+    const bool server = m_role == Role::Server;
+    return option == kBinary || option == kSuppressGoAhead || (option == kEcho && server) ||
            (option == kComPortOption && m_comPortControl);
 }
 
-bool TelnetOptions::theyMay(quint8 option) {
-    return option == kBinary || option == kSuppressGoAhead || option == kEcho;
+bool TelnetOptions::theyMay(quint8 option) const {
+    const bool server = m_role == Role::Server;
+    return option == kBinary || option == kSuppressGoAhead || (option == kEcho && !server) ||
+           (option == kComPortOption && m_comPortControl && server);
 }
 
 QByteArray TelnetOptions::offer() {
@@ -19,7 +22,10 @@ QByteArray TelnetOptions::offer() {
         m_theirs[option] = State::Asked;
         out += negotiation(kWill, option) + negotiation(kDo, option);
     }
-    if (m_comPortControl) {
+    if (m_role == Role::Server) {
+        m_ours[kEcho] = State::Asked;
+        out += negotiation(kWill, kEcho);
+    } else if (m_comPortControl) {
         m_ours[kComPortOption] = State::Asked;
         out += negotiation(kWill, kComPortOption);
     }

@@ -455,8 +455,12 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
         <translation>%1 is only for a run with --script</translation>
     </message>
     <message>
-        <source>用法: velmora [--port 设备] [--settings 115200,N,8,1] [--language zh|en]
-              [--log-dir 文件夹]
+        <source>--share 不正确: %1</source>
+        <translation>bad --share: %1</translation>
+    </message>
+    <message>
+        <source>用法: velmora [--port 设备] [--settings 115200,N,8,1] [--share 地址]
+              [--language zh|en] [--log-dir 文件夹]
        velmora --script 文件 [--port 设备] [--settings 参数] [--headless] [--quiet]
                [--junit 文件] [--timeout 秒] [--script-memory MB]
                [--line-ending none|cr|lf|crlf] [--encoding gb|utf-8|latin-1]
@@ -469,25 +473,30 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
   -s, --settings 参数  波特率,校验位,数据位,停止位 (默认 9600,N,8,1);
                        波特率 50 至 4000000, 校验位 N O E S M,
                        数据位 5 至 8, 停止位 1 或 2
+      --share 地址     在网络上共享打开的串口, 一次一个客户端:
+                       rfc2217://127.0.0.1:2217 (或 tcp://、telnet://);
+                       客户端的设置只在窗口里允许后才生效
   -l, --language 语言  界面和本帮助的语言: zh 或 en
                        (默认: 在窗口里选过的语言, 否则 zh)
       --log-dir 文件夹 本次运行每次打开串口都记录到此文件夹里的新文件
                        (文件名和其余选择照接收区菜单的 自动记录…)
-  --script 文件        串口打开后运行这个 Lua 脚本 (参数放在 -- 之后)
-  --headless           不开窗口: 打开串口, 运行脚本, 然后结束;
+      --script 文件    串口打开后运行这个 Lua 脚本 (参数放在 -- 之后)
+      --headless       不开窗口: 打开串口, 运行脚本, 然后结束;
                        退出码 0 通过, 1 检查失败, 2 参数或串口出错,
                        3 脚本出错, 124 超时, 130/143 被信号中止
-  --quiet              收到的数据不写到标准输出
-  --junit 文件         写出 JUnit XML 测试报告
-  --timeout 秒         脚本运行的最长时间
-  --script-memory MB   脚本可用的内存 (默认 64)
-  --line-ending 行尾   port.sendline 的行尾 (无窗口时默认 cr)
-  --encoding 编码      收发文本的编码 (无窗口时默认 gb)
+      --quiet          收到的数据不写到标准输出
+      --junit 文件     写出 JUnit XML 测试报告
+      --timeout 秒     脚本运行的最长时间
+      --script-memory MB
+                       脚本可用的内存 (默认 64)
+      --line-ending 行尾
+                       port.sendline 的行尾 (无窗口时默认 cr)
+      --encoding 编码  收发文本的编码 (无窗口时默认 gb)
   -h, --help           显示本帮助
   -v, --version        显示版本
 </source>
-        <translation>Usage: velmora [--port DEVICE] [--settings 115200,N,8,1] [--language zh|en]
-              [--log-dir FOLDER]
+        <translation>Usage: velmora [--port DEVICE] [--settings 115200,N,8,1] [--share ADDRESS]
+               [--language zh|en] [--log-dir FOLDER]
        velmora --script FILE [--port DEVICE] [--settings SETTINGS] [--headless] [--quiet]
                [--junit FILE] [--timeout SECONDS] [--script-memory MB]
                [--line-ending none|cr|lf|crlf] [--encoding gb|utf-8|latin-1]
@@ -501,23 +510,26 @@ Serial terminal: opens the given port at start.
   -s, --settings SETTINGS  baud rate,parity,data bits,stop bits (default 9600,N,8,1);
                            baud rate 50 to 4000000, parity N O E S M,
                            data bits 5 to 8, stop bits 1 or 2
+      --share ADDRESS      share the open port on the network, one client at a time:
+                           rfc2217://127.0.0.1:2217 (or tcp://, telnet://);
+                           the client's settings apply only once allowed in the window
   -l, --language LANGUAGE  the language of the window and of this help: zh or en
                            (default: the language chosen in the window, else zh)
       --log-dir FOLDER     for this run, log every open of the port to a new file
                            in FOLDER (names and the rest as in the receive area's
                            menu, Automatic log…)
-  --script FILE            run this Lua script once the port is open (its own
+      --script FILE        run this Lua script once the port is open (its own
                            arguments after --)
-  --headless               no window: open the port, run the script, and end;
+      --headless           no window: open the port, run the script, and end;
                            exit code 0 passed, 1 a check failed, 2 a bad argument
                            or the port, 3 a script error, 124 the timeout,
                            130/143 ended by a signal
-  --quiet                  do not copy received bytes to standard output
-  --junit FILE             write a JUnit XML test report
-  --timeout SECONDS        the longest the script may run
-  --script-memory MB       the memory the script may use (default 64)
-  --line-ending ENDING     what port.sendline puts after its text (headless: cr)
-  --encoding ENCODING      the encoding text is sent and read in (headless: gb)
+      --quiet              do not copy received bytes to standard output
+      --junit FILE         write a JUnit XML test report
+      --timeout SECONDS    the longest the script may run
+      --script-memory MB   the memory the script may use (default 64)
+      --line-ending ENDING what port.sendline puts after its text (headless: cr)
+      --encoding ENCODING  the encoding text is sent and read in (headless: gb)
   -h, --help               show this help
   -v, --version            show the version
 </translation>
@@ -1372,6 +1384,18 @@ then log out and log in again.</translation>
         <source>远程端口…</source>
         <translation>Remote port…</translation>
     </message>
+    <message>
+        <source>共享端口…</source>
+        <translation>Share port…</translation>
+    </message>
+    <message>
+        <source>停止共享 %1</source>
+        <translation>Stop sharing %1</translation>
+    </message>
+    <message>
+        <source>允许共享的客户端更改串口设置</source>
+        <translation>Let the shared port's client change its settings</translation>
+    </message>
 </context>
 <context>
     <name>PortPanel</name>
@@ -1510,8 +1534,8 @@ then log out and log in again.</translation>
         <translation>COM number to stand for it (1 to 16):</translation>
     </message>
     <message>
-        <source>右键单击: DTR、RTS、流控、中断信号、自动重连、远程端口</source>
-        <translation>Right-click: DTR, RTS, flow control, break, reconnect, remote port</translation>
+        <source>右键单击: DTR、RTS、流控、中断信号、自动重连、远程端口、共享端口</source>
+        <translation>Right-click: DTR, RTS, flow control, break, reconnect, remote port, share port</translation>
     </message>
 </context>
 <context>
@@ -2283,6 +2307,61 @@ Right-click menu: line ending, hex send, checksum, history, quick send</translat
     <message>
         <source>设备不接受这项操作 (%1)</source>
         <translation>%1</translation>
+    </message>
+</context>
+<context>
+    <name>ShareControl</name>
+    <message>
+        <source>共享: 客户端已离开</source>
+        <translation>Shared: client left</translation>
+    </message>
+    <message>
+        <source>%1 已离开共享端口</source>
+        <translation>%1 left the shared port</translation>
+    </message>
+    <message>
+        <source>共享: 已拒绝客户端</source>
+        <translation>Shared: client turned away</translation>
+    </message>
+    <message>
+        <source>已拒绝 %1: 共享端口一次只接受一个客户端</source>
+        <translation>Turned %1 away: the shared port takes one client at a time</translation>
+    </message>
+    <message>
+        <source>共享端口</source>
+        <translation>Share port</translation>
+    </message>
+    <message>
+        <source>在哪个地址上共享 (rfc2217://、telnet:// 或 tcp:// 地址:端口):</source>
+        <translation>Address to share at (rfc2217://, telnet:// or tcp:// ADDRESS:PORT):</translation>
+    </message>
+    <message>
+        <source>地址不正确。</source>
+        <translation>The address is not valid.</translation>
+    </message>
+    <message>
+        <source>无法在这个地址上共享端口。</source>
+        <translation>The port cannot be shared at this address.</translation>
+    </message>
+    <message>
+        <source>%1 不只是本机可以连接。RFC 2217 没有密码: 能连到这个地址的任何人都能使用这个串口和它连着的设备。</source>
+        <translation>%1 can be reached from other machines. RFC 2217 has no password: anyone who reaches this address can use the port and the device on it.</translation>
+    </message>
+    <message>
+        <source>共享中</source>
+        <translation>Shared</translation>
+    </message>
+    <message>
+        <source>共享于 %1</source>
+        <translation>Shared at %1</translation>
+    </message>
+    <message>
+        <source>共享: 客户端已连接</source>
+        <translation>Shared: client connected</translation>
+    </message>
+    <message>
+        <source>%1 已连接到共享端口 %2</source>
+        <translation>%1 is connected to the shared port %2</translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,8 @@ class TestCommandLine : public QObject {
   private slots:
     void acceptsArguments_data();
     void acceptsArguments();
+    void readsTheShareAddress_data();
+    void readsTheShareAddress();
     void refusesArguments_data();
     void refusesArguments();
     void keepsTheLanguageOfARefusal_data();
@@ -107,6 +109,30 @@ void TestCommandLine::acceptsArguments() {
     QCOMPARE(result.language, language);
 }
 
+void TestCommandLine::readsTheShareAddress_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("share"); // empty: not shared
+
+    QTest::newRow("not given") << QStringList{"--port", "COM2"} << "";
+    QTest::newRow("RFC 2217 on this host")
+        << QStringList{"--share", "rfc2217://127.0.0.1:2217"} << "rfc2217://127.0.0.1:2217";
+    QTest::newRow("raw TCP on every address, with a port")
+        << QStringList{"-p", "/dev/ttyUSB0", "--share=TCP://0.0.0.0:3000"} << "tcp://0.0.0.0:3000";
+    QTest::newRow("IPv6 loopback")
+        << QStringList{"--share", "rfc2217://[::1]:2217"} << "rfc2217://[::1]:2217";
+}
+
+void TestCommandLine::readsTheShareAddress() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, share);
+
+    const CommandLine result = parseCommandLine(QStringList{"velmora"} + arguments);
+    QCOMPARE(result.action, CommandLine::Action::Run);
+    QCOMPARE(result.share.has_value(), !share.isEmpty());
+    if (result.share)
+        QCOMPARE(result.share->text(), share);
+}
+
 void TestCommandLine::refusesArguments_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<CommandLineError::Kind>("kind");
@@ -161,6 +187,17 @@ void TestCommandLine::refusesArguments_data() {
     QTest::newRow("remote port without a port number")
         << QStringList{"--port", "tcp://lab"} << K::BadAddress << "tcp://lab"
         << "--port 不正确: tcp://lab: 主机后面要有端口";
+    QTest::newRow("share address without a port number")
+        << QStringList{"--share", "rfc2217://127.0.0.1"} << K::BadShareAddress
+        << "rfc2217://127.0.0.1"
+        << "--share 不正确: rfc2217://127.0.0.1: 主机后面要有端口";
+    QTest::newRow("share at a port beyond 65535") << QStringList{"--share", "tcp://127.0.0.1:70000"}
+                                                  << K::BadShareAddress << "tcp://127.0.0.1:70000"
+                                                  << "端口必须是 1 至 65535 的数字";
+    QTest::newRow("share given twice")
+        << QStringList{"--share", "tcp://127.0.0.1:1", "--share", "tcp://127.0.0.1:2"}
+        << K::RepeatedOption << "--share"
+        << "--share 只能给出一次";
     QTest::newRow("a bare device")
         << QStringList{"/dev/ttyUSB0"} << K::ExtraArgument << "/dev/ttyUSB0"
         << "多余的参数: /dev/ttyUSB0";
@@ -337,7 +374,7 @@ void TestCommandLine::helpListsEveryOption() {
     const QString help = commandLineHelp();
     QVERIFY2(help.startsWith("用法: velmora "), qPrintable(help));
     for (const char* option :
-         {"-p, --port", "-s, --settings", "-l, --language", "--log-dir", "-h, --help",
+         {"-p, --port", "-s, --settings", "--share", "-l, --language", "--log-dir", "-h, --help",
           "-v, --version", "--script", "--headless", "--quiet", "--junit", "--timeout",
           "--script-memory", "--line-ending", "--encoding"})
         QVERIFY2(help.contains(QLatin1StringView(option)), option);

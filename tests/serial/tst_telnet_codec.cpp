@@ -10,6 +10,7 @@ using namespace Telnet;
 
 Q_DECLARE_METATYPE(QList<TelnetEvent>)
 Q_DECLARE_METATYPE(std::optional<ComPort::Reply>)
+Q_DECLARE_METATYPE(ComPort::Reply)
 
 namespace {
 
@@ -33,6 +34,10 @@ class TestTelnetCodec : public QObject {
     void encodesComPortRequests();
     void readsServerReplies_data();
     void readsServerReplies();
+    void readsClientRequests_data();
+    void readsClientRequests();
+    void encodesServerReplies_data();
+    void encodesServerReplies();
     void readsModemState();
     void judgesRepliesAndSilence();
 };
@@ -104,6 +109,7 @@ void TestTelnetCodec::decodesDataAndCommandsAcrossReads() {
 }
 
 void TestTelnetCodec::negotiatesOptions_data() {
+    QTest::addColumn<TelnetOptions::Role>("role");
     QTest::addColumn<bool>("comPortControl");
     QTest::addColumn<QByteArray>("offer");
     QTest::addColumn<QList<QByteArray>>("server"); // verb and option, one command each
@@ -111,31 +117,53 @@ void TestTelnetCodec::negotiatesOptions_data() {
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<bool>("refused");
 
+    constexpr auto Client = TelnetOptions::Role::Client;
+    constexpr auto Server = TelnetOptions::Role::Server;
     const QByteArray offer = hex("fffb00fffd00fffb03fffd03");
     QTest::newRow("server takes the COM-port option")
-        << true << offer + hex("fffb2c") << QList<QByteArray>{hex("fd2c"), hex("fd00"), hex("fb00")}
-        << QList<QByteArray>{{}, {}, {}} << true << false;
+        << Client << true << offer + hex("fffb2c")
+        << QList<QByteArray>{hex("fd2c"), hex("fd00"), hex("fb00")} << QList<QByteArray>{{}, {}, {}}
+        << true << false;
     QTest::newRow("server declines the COM-port option")
-        << true << offer + hex("fffb2c") << QList<QByteArray>{hex("fe2c")} << QList<QByteArray>{{}}
-        << false << true;
+        << Client << true << offer + hex("fffb2c") << QList<QByteArray>{hex("fe2c")}
+        << QList<QByteArray>{{}} << false << true;
     QTest::newRow("server lets its echo on, asks for an unknown option")
-        << false << offer << QList<QByteArray>{hex("fb01"), hex("fd18"), hex("fb05")}
+        << Client << false << offer << QList<QByteArray>{hex("fb01"), hex("fd18"), hex("fb05")}
         << QList<QByteArray>{hex("fffd01"), hex("fffc18"), hex("fffe05")} << false << false;
     QTest::newRow("plain telnet refuses the COM-port option asked for")
-        << false << offer << QList<QByteArray>{hex("fd2c")} << QList<QByteArray>{hex("fffc2c")}
-        << false << false;
+        << Client << false << offer << QList<QByteArray>{hex("fd2c")}
+        << QList<QByteArray>{hex("fffc2c")} << false << false;
     QTest::newRow("repeated offers get no second answer")
-        << false << offer << QList<QByteArray>{hex("fb01"), hex("fb01")}
+        << Client << false << offer << QList<QByteArray>{hex("fb01"), hex("fb01")}
         << QList<QByteArray>{hex("fffd01"), {}} << false << false;
     QTest::newRow("binary switched off after it was on")
-        << false << offer << QList<QByteArray>{hex("fd00"), hex("fe00"), hex("fe00")}
+        << Client << false << offer << QList<QByteArray>{hex("fd00"), hex("fe00"), hex("fe00")}
         << QList<QByteArray>{{}, hex("fffc00"), {}} << false << false;
     QTest::newRow("COM-port option taken, then withdrawn")
-        << true << offer + hex("fffb2c") << QList<QByteArray>{hex("fd2c"), hex("fe2c")}
+        << Client << true << offer + hex("fffb2c") << QList<QByteArray>{hex("fd2c"), hex("fe2c")}
         << QList<QByteArray>{{}, hex("fffc2c")} << false << false;
+
+    // The server's side: it offers to echo, and takes the COM-port option either way.
+    const QByteArray serverOffer = offer + hex("fffb01");
+    QTest::newRow("server takes the client's offer of the COM-port option")
+        << Server << true << serverOffer << QList<QByteArray>{hex("fb2c"), hex("fb2c")}
+        << QList<QByteArray>{hex("fffd2c"), {}} << true << false;
+    QTest::newRow("server performs the COM-port option the client asks for")
+        << Server << true << serverOffer << QList<QByteArray>{hex("fd2c")}
+        << QList<QByteArray>{hex("fffb2c")} << true << false;
+    QTest::newRow("plain telnet server refuses the COM-port option")
+        << Server << false << serverOffer << QList<QByteArray>{hex("fb2c"), hex("fd2c")}
+        << QList<QByteArray>{hex("fffe2c"), hex("fffc2c")} << false << false;
+    QTest::newRow("server echoes until the client says not to")
+        << Server << true << serverOffer << QList<QByteArray>{hex("fd01"), hex("fe01")}
+        << QList<QByteArray>{{}, hex("fffc01")} << false << false;
+    QTest::newRow("server refuses a client that would echo")
+        << Server << true << serverOffer << QList<QByteArray>{hex("fb01")}
+        << QList<QByteArray>{hex("fffe01")} << false << false;
 }
 
 void TestTelnetCodec::negotiatesOptions() {
+    QFETCH(TelnetOptions::Role, role);
     QFETCH(bool, comPortControl);
     QFETCH(QByteArray, offer);
     QFETCH(QList<QByteArray>, server);
@@ -143,7 +171,7 @@ void TestTelnetCodec::negotiatesOptions() {
     QFETCH(bool, accepted);
     QFETCH(bool, refused);
 
-    TelnetOptions options(comPortControl);
+    TelnetOptions options(comPortControl, role);
     QCOMPARE(options.offer(), offer);
     for (qsizetype i = 0; i < server.size(); ++i)
         QCOMPARE(options.answer(quint8(server[i][0]), quint8(server[i][1])), answers[i]);
@@ -225,6 +253,61 @@ void TestTelnetCodec::readsServerReplies() {
     QFETCH(QByteArray, payload);
     QFETCH(std::optional<ComPort::Reply>, reply);
     QCOMPARE(ComPort::parseReply(payload), reply);
+}
+
+void TestTelnetCodec::readsClientRequests_data() {
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<std::optional<ComPort::Request>>("request");
+
+    using ComPort::Command;
+    using ComPort::Request;
+    QTest::newRow("baud rate") << hex("010001c200")
+                               << std::optional(Request{Command::SetBaudRate, 115200});
+    QTest::newRow("the baud rate in force asked")
+        << hex("0100000000") << std::optional(Request{Command::SetBaudRate, 0});
+    QTest::newRow("data size") << hex("0207") << std::optional(Request{Command::SetDataSize, 7});
+    QTest::newRow("DTR off") << hex("0509") << std::optional(Request{Command::SetControl, 9});
+    QTest::newRow("flow suspend") << hex("08") << std::optional<Request>();
+    QTest::newRow("purge both") << hex("0c03") << std::optional(Request{Command::PurgeData, 3});
+    QTest::newRow("a server's reply") << hex("650001c200") << std::optional<Request>();
+    QTest::newRow("baud rate cut short") << hex("0100") << std::optional<Request>();
+    QTest::newRow("unknown command") << hex("0d01") << std::optional<Request>();
+    QTest::newRow("empty") << QByteArray() << std::optional<Request>();
+}
+
+void TestTelnetCodec::readsClientRequests() {
+    QFETCH(QByteArray, payload);
+    QFETCH(std::optional<ComPort::Request>, request);
+    QCOMPARE(ComPort::parseRequest(payload), request);
+}
+
+void TestTelnetCodec::encodesServerReplies_data() {
+    QTest::addColumn<ComPort::Reply>("reply");
+    QTest::addColumn<QByteArray>("bytes");
+
+    using ComPort::Command;
+    QTest::newRow("baud rate") << ComPort::Reply{Command::SetBaudRate, 115200}
+                               << hex("fffa2c650001c200fff0");
+    QTest::newRow("baud rate with 0xFF doubled")
+        << ComPort::Reply{Command::SetBaudRate, 0xFF00} << hex("fffa2c650000ffff00fff0");
+    QTest::newRow("stop size") << ComPort::Reply{Command::SetStopSize, 2} << hex("fffa2c6802fff0");
+    QTest::newRow("RTS on") << ComPort::Reply{Command::SetControl, 11} << hex("fffa2c690bfff0");
+    QTest::newRow("line state mask 0xFF") << ComPort::Reply{Command::SetLineStateMask, 0xFF}
+                                          << hex("fffa2c6effff"
+                                                 "fff0");
+}
+
+// What the server sends is what the client side reads back.
+void TestTelnetCodec::encodesServerReplies() {
+    QFETCH(ComPort::Reply, reply);
+    QFETCH(QByteArray, bytes);
+    const QByteArray sent = ComPort::reply(reply);
+    QCOMPARE(sent.toHex(), bytes.toHex());
+    TelnetDecoder decoder;
+    TelnetDecoder::Output out;
+    decoder.feed(sent, out);
+    QCOMPARE(out.events.size(), 1);
+    QCOMPARE(ComPort::parseReply(out.events.first().payload), std::optional(reply));
 }
 
 void TestTelnetCodec::readsModemState() {

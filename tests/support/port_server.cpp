@@ -71,24 +71,31 @@ PortServer::Ser2netPorts PortServer::freeSer2netPorts() {
     return {raw.serverPort(), telnet.serverPort(), control.serverPort()};
 }
 
-bool PortServer::startSer2net(const QString& device, const Ser2netPorts& ports) {
+bool PortServer::startSer2net(const QString& device, const Ser2netPorts& ports,
+                              const QStringList& options) {
     const QString config = m_dir.filePath(QStringLiteral("ser2net.yaml"));
     QFile file(config);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    QString optionLines;
+    for (const QString& option : options)
+        optionLines += QStringLiteral("    %1\n").arg(option);
+    if (!optionLines.isEmpty())
+        optionLines.prepend(QStringLiteral("  options:\n"));
     file.write(QStringLiteral("connection: &raw\n"
                               "  accepter: tcp,127.0.0.1,%2\n"
-                              "  connector: serialdev,%1,9600n81,local\n"
+                              "  connector: serialdev,%1,9600n81,local\n%5"
                               "connection: &telnet\n"
                               "  accepter: telnet,tcp,127.0.0.1,%3\n"
-                              "  connector: serialdev,%1,9600n81,local\n"
+                              "  connector: serialdev,%1,9600n81,local\n%5"
                               "connection: &control\n"
                               "  accepter: telnet(rfc2217),tcp,127.0.0.1,%4\n"
-                              "  connector: serialdev,%1,9600n81,local\n")
+                              "  connector: serialdev,%1,9600n81,local\n%5")
                    .arg(device)
                    .arg(ports.raw)
                    .arg(ports.telnet)
                    .arg(ports.control)
+                   .arg(optionLines)
                    .toUtf8());
     file.close();
     m_process.start(ser2netProgram(),

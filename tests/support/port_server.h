@@ -32,8 +32,10 @@ class PortServer {
     // Three free ports, different from each other.
     [[nodiscard]] static Ser2netPorts freeSer2netPorts();
     // ser2net serving device on those ports (the device at 9600,8N1). Waits until all listen;
-    // false when it did not start.
-    bool startSer2net(const QString& device, const Ser2netPorts& ports);
+    // false when it did not start. options are lines of each connection's options
+    // ("chardelay: false").
+    bool startSer2net(const QString& device, const Ser2netPorts& ports,
+                      const QStringList& options = {});
     // pyserial's RFC 2217 server on loop:// at port; waits until it listens.
     bool startLoopServer(quint16 port);
     // Ends the server at once (SIGKILL), as a host that goes down.

@@ -414,9 +414,12 @@ void TestLanguage::commandLineTextsAreWhollyInTheLanguage_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("english");
 
-    QTest::newRow("help") << QStringList{"--help"}
-                          << "Usage: velmora [--port DEVICE] [--settings 115200,N,8,1] "
-                             "[--language zh|en]";
+    QTest::newRow("help")
+        << QStringList{"--help"}
+        << "Usage: velmora [--port DEVICE] [--settings 115200,N,8,1] "
+           "[--share ADDRESS]\n               [--language zh|en] [--log-dir FOLDER]\n";
+    QTest::newRow("bad share address")
+        << QStringList{"--share", "tcp://lab"} << "bad --share: tcp://lab: ";
     QTest::newRow("unknown option") << QStringList{"--baud"} << "unknown option: --baud";
     QTest::newRow("missing value") << QStringList{"-s"} << "-s needs a value after it";
     QTest::newRow("unexpected value") << QStringList{"-v=1"} << "-v takes no value";

@@ -36,6 +36,10 @@ inline constexpr QLatin1StringView RequestToSend{"port/requestToSend"};
 inline constexpr QLatin1StringView FlowControl{"port/flowControl"}; // none, rtscts, xonxoff
 inline constexpr QLatin1StringView Reconnect{"port/reconnect"};
 inline constexpr QLatin1StringView RemotePorts{"port/remotePorts"}; // "3=rfc2217://host:2000"
+// Where the port was last shared ("rfc2217://127.0.0.1:2217"), and whether its client may change
+// the port's settings.
+inline constexpr QLatin1StringView ShareAddress{"port/shareAddress"};
+inline constexpr QLatin1StringView ShareSettingsAllowed{"port/shareSettingsAllowed"};
 } // namespace SettingsKeys::Port
 
 // The receive area's menu: the text display's encoding, ANSI colours, timestamps, frames by

@@ -34,6 +34,8 @@ PortChoices PortChoices::load() {
         if (equals > 0 && number && port >= kFirstComPort && port <= kLastComPort)
             choices.remotePorts.insert(port, entry.mid(equals + 1));
     }
+    choices.shareAddress = settings.value(Keys::ShareAddress).toString();
+    choices.shareSettingsAllowed = settings.value(Keys::ShareSettingsAllowed, false).toBool();
     return choices;
 }
 
@@ -48,4 +50,6 @@ void PortChoices::save() const {
     for (auto port = remotePorts.cbegin(); port != remotePorts.cend(); ++port)
         remote << QStringLiteral("%1=%2").arg(port.key()).arg(port.value());
     settings.setValue(Keys::RemotePorts, remote);
+    settings.setValue(Keys::ShareAddress, shareAddress);
+    settings.setValue(Keys::ShareSettingsAllowed, shareSettingsAllowed);
 }

@@ -11,6 +11,9 @@ struct PortChoices {
     bool reconnect = false;
     // The remote ports chosen in the menu: COM number and address.
     QMap<int, QString> remotePorts;
+    // The address the port was last shared at, and whether the client may change settings.
+    QString shareAddress;
+    bool shareSettingsAllowed = false;
 
     // A flow control stored under a name no longer known reads as none.
     [[nodiscard]] static PortChoices load();

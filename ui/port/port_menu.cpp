@@ -27,6 +27,10 @@ PortMenu::PortMenu(QWidget* parent) : QMenu(parent) {
     m_reconnect = addAction(QString());
     m_reconnect->setCheckable(true);
     m_remotePort = addAction(QString());
+    addSeparator();
+    m_share = addAction(QString());
+    m_shareSettings = addAction(QString());
+    m_shareSettings->setCheckable(true);
     retranslate();
 
     connect(m_dataTerminalReady, &QAction::triggered, this, [this](bool on) {
@@ -51,6 +55,8 @@ PortMenu::PortMenu(QWidget* parent) : QMenu(parent) {
     connect(m_break, &QAction::triggered, this, &PortMenu::breakChosen);
     connect(m_reconnect, &QAction::triggered, this, &PortMenu::reconnectChosen);
     connect(m_remotePort, &QAction::triggered, this, &PortMenu::remotePortChosen);
+    connect(m_share, &QAction::triggered, this, &PortMenu::shareChosen);
+    connect(m_shareSettings, &QAction::triggered, this, &PortMenu::shareSettingsChosen);
 }
 
 void PortMenu::changeEvent(QEvent* event) {
@@ -69,6 +75,14 @@ void PortMenu::retranslate() {
     m_break->setText(tr("发送中断信号 (Break)"));
     m_reconnect->setText(tr("设备断开后自动重连"));
     m_remotePort->setText(tr("远程端口…"));
+    m_share->setText(m_sharedAt.isEmpty() ? tr("共享端口…") : tr("停止共享 %1").arg(m_sharedAt));
+    m_shareSettings->setText(tr("允许共享的客户端更改串口设置"));
+}
+
+void PortMenu::showShare(const QString& sharedAt, bool settingsAllowed) {
+    m_sharedAt = sharedAt;
+    m_shareSettings->setChecked(settingsAllowed);
+    retranslate();
 }
 
 void PortMenu::showChoices(const LineControls& controls, bool reconnect, bool portOpen,

@@ -9,9 +9,9 @@ class QAction;
 class QActionGroup;
 
 // The port column's right-click menu: DTR and RTS, the flow control, a break, the input lines
-// as the device reports them, reconnecting after the device went away, and a port on another
-// host. It shows the
-// choices it is given and reports the user's; it holds none of them.
+// as the device reports them, reconnecting after the device went away, a port on another
+// host, and sharing the port on the network. It shows the choices it is given and reports the
+// user's; it holds none of them.
 class PortMenu : public QMenu {
     Q_OBJECT
   public:
@@ -20,12 +20,18 @@ class PortMenu : public QMenu {
     // The choices in force, whether the port is open, and the input lines' text.
     void showChoices(const LineControls& controls, bool reconnect, bool portOpen,
                      const QString& inputLines);
+    // Where the port is shared (empty while it is not), and whether the client may change
+    // settings.
+    void showShare(const QString& sharedAt, bool settingsAllowed);
 
   signals:
     void controlsChosen(const LineControls& controls);
     void breakChosen();
     void reconnectChosen(bool on);
     void remotePortChosen();
+    // Share the port, or stop sharing it while it is shared.
+    void shareChosen();
+    void shareSettingsChosen(bool allowed);
 
   protected:
     // The captions follow a switch of the program's language.
@@ -42,5 +48,8 @@ class PortMenu : public QMenu {
     QAction* m_inputLines;
     QAction* m_reconnect;
     QAction* m_remotePort;
+    QAction* m_share;
+    QAction* m_shareSettings;
     LineControls m_controls;
+    QString m_sharedAt;
 };

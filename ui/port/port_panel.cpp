@@ -11,6 +11,7 @@
 #include "ui/platform/guard.h"
 #include "ui/platform/serial_failure_text.h"
 #include "ui/port/port_menu.h"
+#include "ui/port/share_control.h"
 #include "ui/window/colors.h"
 
 #include <QContextMenuEvent>
@@ -65,6 +66,7 @@ PortPanel::PortPanel(Session& session, Platform& platform, QWidget* parent)
     retranslate();
 
     m_menu = new PortMenu(this);
+    m_share = new ShareControl(session, platform, this);
     m_session.setLineControls(m_choices.controls);
     m_session.setReconnect(m_choices.reconnect);
     m_noteEnd.setSingleShot(true);
@@ -78,6 +80,10 @@ PortPanel::PortPanel(Session& session, Platform& platform, QWidget* parent)
     connect(m_menu, &PortMenu::reconnectChosen, this, &PortPanel::onReconnectChosen);
     connectGuarded(platform, m_menu, &PortMenu::remotePortChosen, this,
                    &PortPanel::onRemotePortChosen);
+    connectGuarded(platform, m_menu, &PortMenu::shareChosen, m_share, &ShareControl::chooseShare);
+    connect(m_menu, &PortMenu::shareSettingsChosen, m_share, &ShareControl::setSettingsAllowed);
+    connect(m_share, &ShareControl::noteChanged, this, &PortPanel::noteChanged);
+    connect(m_share, &ShareControl::bytesSent, this, &PortPanel::bytesSent);
     // A remote port chosen in an earlier run, unless the environment points the port elsewhere.
     for (auto remote = m_choices.remotePorts.cbegin(); remote != m_choices.remotePorts.cend();
          ++remote)
@@ -99,11 +105,16 @@ PortPanel::PortPanel(Session& session, Platform& platform, QWidget* parent)
     connect(&session, &Session::settingNotTaken, this, &PortPanel::onSettingNotTaken);
     connect(&session, &Session::deviceWaitChanged, this, &PortPanel::onDeviceWaitChanged);
     connect(&session, &Session::reconnected, this, &PortPanel::onReconnected);
+    connect(&session, &Session::lineSettingsChanged, this, &PortPanel::showLineSettings);
 }
 
 void PortPanel::setStartPort(int port, const LineSettings& settings) {
     m_session.setPortNumber(port);
     m_portBox->setCurrentIndex(port - kFirstComPort);
+    showLineSettings(settings);
+}
+
+void PortPanel::showLineSettings(const LineSettings& settings) {
     const QStringList texts = settingsBoxTexts(settings);
     m_baudRate = texts[0];
     m_parity = texts[1];
@@ -122,6 +133,10 @@ void PortPanel::setStartPort(int port, const LineSettings& settings) {
 
 void PortPanel::start() {
     applySettings();
+}
+
+void PortPanel::share(const RemoteAddress& address) {
+    m_share->start(address);
 }
 
 void PortPanel::applySettings() {
@@ -255,6 +270,7 @@ void PortPanel::contextMenuEvent(QContextMenuEvent* event) {
 void PortPanel::showMenu(const QPoint& globalPos) {
     m_menu->showChoices(m_session.lineControls(), m_session.reconnects(), m_session.isOpen(),
                         inputLinesText());
+    m_menu->showShare(m_share->sharedAt(), m_share->settingsAllowed());
     m_menu->popup(globalPos);
 }
 
@@ -355,7 +371,7 @@ bool PortPanel::event(QEvent* event) {
         retranslate();
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        QString tip = tr("右键单击: DTR、RTS、流控、中断信号、自动重连、远程端口");
+        QString tip = tr("右键单击: DTR、RTS、流控、中断信号、自动重连、远程端口、共享端口");
         if (childAt(help->pos()) == m_lamp)
             tip = inputLinesText() + u'\n' + tip;
         QToolTip::showText(help->globalPos(), tip, this);

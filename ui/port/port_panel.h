@@ -18,6 +18,8 @@ class QPoint;
 class QPushButton;
 class Session;
 class Shape;
+class ShareControl;
+struct RemoteAddress;
 
 // The port column's settings: the port list and the four line-settings boxes, the status lamp
 // and the open/close button. Every change of a setting closes the port, applies the settings
@@ -27,7 +29,8 @@ class Shape;
 //
 // A right-click on the column opens its menu: DTR, RTS, the flow control and a break, the
 // input lines (also in the lamp's tooltip), and reconnecting once a device that went away is
-// back. Those choices are remembered between runs.
+// back, a port on another host, and sharing the port. Those choices are remembered between
+// runs.
 class PortPanel : public QWidget {
     Q_OBJECT
   public:
@@ -37,9 +40,14 @@ class PortPanel : public QWidget {
     void setStartPort(int port, const LineSettings& settings);
     // Applies the start-up settings: opens COM1 at 9600,N,8,1, or says that it cannot.
     void start();
+    // Shares the port on the network at the address (see ui/port/share_control.h).
+    void share(const RemoteAddress& address);
   signals:
-    // A note for the status strip about reconnecting; empty when there is none.
-    void noteChanged(const QString& note);
+    // A note for the status strip about reconnecting or sharing, with its words for the
+    // tooltip; an empty note when there is none.
+    void noteChanged(const QString& note, const QString& words = QString());
+    // Bytes a client of the shared port handed to the port, for the transmit counter.
+    void bytesSent(qint64 count);
 
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -61,6 +69,8 @@ class PortPanel : public QWidget {
     void onParityChanged();
     void onDataBitsChanged();
     void onStopBitsChanged();
+    // The boxes show the settings in use, also those a client of the shared port chose.
+    void showLineSettings(const LineSettings& settings);
     // The lamp and the open/close button show whether the port is wanted open.
     void showWanted(bool wanted);
     void showOpenButtonCaption(bool wanted);
@@ -80,6 +90,7 @@ class PortPanel : public QWidget {
     Platform& m_platform;
     PortChoices m_choices;
     PortMenu* m_menu;
+    ShareControl* m_share;
     ComboBox* m_portBox;
     ComboBox* m_baudRateBox;
     ComboBox* m_parityBox;

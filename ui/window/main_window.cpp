@@ -62,6 +62,7 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
     connect(&session, &Session::bufferDrained, m_statusStrip,
             [this] { m_statusStrip->showBufferFull(0); });
     connect(m_sendPanel, &SendPanel::bytesSent, m_statusStrip, &StatusStrip::countSent);
+    connect(m_portPanel, &PortPanel::bytesSent, m_statusStrip, &StatusStrip::countSent);
     connect(m_sendPanel, &SendPanel::fileStateChanged, m_statusStrip, &StatusStrip::showFileState);
     connect(m_sendPanel, &SendPanel::fileProgressChanged, m_statusStrip,
             &StatusStrip::showFileProgress);
@@ -76,8 +77,7 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
             m_contact->followTitle(line);
     });
     connect(m_statusStrip, &StatusStrip::closeRequested, this, &QWidget::close);
-    connect(m_portPanel, &PortPanel::noteChanged, m_statusStrip,
-            [this](const QString& note) { m_statusStrip->showNote(note); });
+    connect(m_portPanel, &PortPanel::noteChanged, m_statusStrip, &StatusStrip::showNote);
     connect(m_receivePanel, &ReceivePanel::noteChanged, m_statusStrip, &StatusStrip::showNote);
     // Ready commands go out by the send area's rules.
     connect(m_sendPanel, &SendPanel::quickSendRequested, m_quickSend, &QuickSend::showWindow);
@@ -120,6 +120,10 @@ void MainWindow::start() {
     m_receivePanel->start();
     m_statusStrip->start();
     m_sendPanel->start();
+}
+
+void MainWindow::share(const RemoteAddress& address) {
+    m_portPanel->share(address);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

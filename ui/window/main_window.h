@@ -5,6 +5,7 @@
 #include <QWidget>
 
 struct LineSettings;
+struct RemoteAddress;
 
 class ConsoleWindow;
 class ContactWindow;
@@ -35,6 +36,8 @@ class MainWindow : public QWidget {
     void setLogFolder(const QString& folder);
     // Opens the port and sets the controls' start-up states, before the window is first shown.
     void start();
+    // Shares the port on the network at the address, after start().
+    void share(const RemoteAddress& address);
     // The contact window that the contact link opens and keep-on-top holds with this one.
     void setContactWindow(ContactWindow* contact) { m_contact = contact; }
     // The plot window while it is open.
