@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 void plotColumns(const PlotSamples& samples, int channel, PlotKeys keys, double from, double to,
                  int columns, std::vector<PlotPoint>& points) {
@@ -36,55 +35,30 @@ void plotColumns(const PlotSamples& samples, int channel, PlotKeys keys, double 
         return qint64(
             std::clamp(std::floor((keyOf(raw) - from) * columnsPerKey), -kFarColumn, kFarColumn));
     };
-    // A raw key up to which every raw key from `raw` on lies in the column of `raw`: the
-    // start of the next column where it is found in a step or two, else the next raw key.
-    auto columnEnd = [&](qint64 raw, qint64 column) {
-        if (!(columnsPerKey > 0) || column >= qint64(kFarColumn))
-            return std::numeric_limits<qint64>::max();
-        const double estimate = std::ceil((from + double(column + 1) / columnsPerKey) * rawPerKey);
-        if (!(estimate > double(raw) && estimate < 9e18))
-            return raw + 1;
-        auto end = qint64(estimate);
-        for (int step = 0; columnOf(end - 1) != column; ++step, --end) {
-            if (step == 2 || end - 1 <= raw)
-                return raw + 1;
-        }
-        return end;
+    auto rawAt = [&](qsizetype index) {
+        return byLine ? samples.line(channel, index) : samples.timeMs(channel, index);
     };
-    // The column being gathered: its number, where it ends, the key of its first sample, its
-    // extremes. The sample before the range lies in a column below 0, the one after it
-    // beyond the last.
-    bool gathering = false;
-    qint64 column = 0;
-    qint64 end = 0;
-    double key = 0;
-    double least = 0;
-    double greatest = 0;
-    auto flush = [&] {
+    // Columns follow the keys, which only grow: a column's samples are those after its first
+    // up to the first in a later column, found by halving. Their extremes come from the
+    // samples' own summary, so a column costs the same however many samples it holds.
+    for (qsizetype begin = first; begin < last;) {
+        const qint64 raw = rawAt(begin);
+        const qint64 column = columnOf(raw);
+        qsizetype end = begin + 1;
+        for (qsizetype beyond = last; end < beyond;) {
+            const qsizetype middle = end + (beyond - end) / 2;
+            if (columnOf(rawAt(middle)) == column)
+                end = middle + 1;
+            else
+                beyond = middle;
+        }
+        const auto [least, greatest] = samples.extremes(channel, begin, end);
+        const double key = keyOf(raw);
         const bool leastFirst = points.empty() || std::abs(least - points.back().value) <=
                                                       std::abs(greatest - points.back().value);
         points.push_back({key, leastFirst ? least : greatest});
         if (greatest != least)
             points.push_back({key, leastFirst ? greatest : least});
-    };
-    samples.visit(channel, first, last, [&](qint64 line, qint64 timeMs, double value) {
-        const qint64 raw = byLine ? line : timeMs;
-        if (!gathering || raw >= end) {
-            const qint64 at = columnOf(raw);
-            end = columnEnd(raw, at);
-            if (!gathering || at != column) {
-                if (gathering)
-                    flush();
-                gathering = true;
-                column = at;
-                key = keyOf(raw);
-                least = greatest = value;
-                return;
-            }
-        }
-        least = std::min(least, value);
-        greatest = std::max(greatest, value);
-    });
-    if (gathering)
-        flush();
+        begin = end;
+    }
 }
