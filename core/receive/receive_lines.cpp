@@ -108,35 +108,53 @@ void ReceiveLines::appendItem(QByteArrayView item) {
 }
 
 qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
-    // The bytes of a sequence under way go one at a time through its parser.
-    if (m_lines.empty() || m_colours.inSequence())
+    if (m_lines.empty())
         return 0;
-    DisplayLine& line = m_lines.back();
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const qsizetype size = text.size();
     // Bytes from this value on are no unit of their own in the encoding.
     const int longUnits = m_encoding == TextEncoding::Gb     ? 129
                           : m_encoding == TextEncoding::Utf8 ? 0x80
                                                              : 256;
-    int width = line.width;
     qsizetype taken = 0;
-    for (; taken < size; ++taken) {
-        const uint8_t byte = bytes[taken];
-        if (byte == 0 || byte >= longUnits || (m_colours.on() && byte == kEscape))
+    while (taken < size) {
+        if (m_colours.on() && (m_colours.inSequence() || bytes[taken] == uint8_t(kEscape))) {
+            // A sequence's bytes one at a time through its parser, each a unit of one byte in
+            // every encoding; one above 127 breaks the sequence and goes the long way.
+            const uint8_t byte = bytes[taken];
+            if (byte == 0 || byte >= 0x80 || returnPastWidth(m_lines.back(), m_wrapWidth))
+                break;
+            const QByteArrayView unit = text.sliced(taken, 1);
+            const AnsiColours::Step step = m_colours.read(unit);
+            ++taken;
+            placeStep(step, unit, false);
+            // Text, or a broken sequence shown again, may have started a line: it ends the run.
+            if (!step.hidden || step.revealed > 0)
+                break;
+            continue;
+        }
+        DisplayLine& line = m_lines.back();
+        int width = line.width;
+        qsizetype end = taken;
+        for (; end < size; ++end) {
+            const uint8_t byte = bytes[end];
+            if (byte == 0 || byte >= longUnits || (m_colours.on() && byte == kEscape))
+                break;
+            const int unitWidth = m_widths.singleWidth(byte);
+            // The first unit of a line fits whatever its width.
+            if (width + unitWidth > m_wrapWidth && line.units + (end - taken) > 0)
+                break;
+            width += unitWidth;
+        }
+        if (end == taken)
             break;
-        const int unitWidth = m_widths.singleWidth(byte);
-        // The first unit of a line fits whatever its width.
-        if (width + unitWidth > m_wrapWidth && line.units + taken > 0)
-            break;
-        width += unitWidth;
-    }
-    if (taken > 0) {
         stampLast();
         applyStyle(line, int(line.bytes.size()), currentStyle());
-        line.bytes.append(text.data(), size_t(taken));
+        line.bytes.append(text.data() + taken, size_t(end - taken));
         line.width = width;
-        line.units += int(taken);
+        line.units += int(end - taken);
         markChanged(count() - 1);
+        taken = end;
     }
     return taken;
 }
@@ -194,7 +212,10 @@ void ReceiveLines::place(QByteArrayView unit, bool lone) {
 }
 
 void ReceiveLines::placeParsed(QByteArrayView unit, bool lone) {
-    const AnsiColours::Step step = m_colours.read(unit);
+    placeStep(m_colours.read(unit), unit, lone);
+}
+
+void ReceiveLines::placeStep(const AnsiColours::Step& step, QByteArrayView unit, bool lone) {
     if (step.revealed > 0)
         revealSequence(step.revealed);
     markChanged(step.hidden ? placeHidden(m_lines, unit[0])
