@@ -54,6 +54,28 @@ std::optional<Number> readHex(QStringView line, qsizetype digits, bool negative)
     return Number{negative ? -magnitude : magnitude, i};
 }
 
+// Digits with an optional fraction and no exponent, read without a conversion of text where
+// the result is sure to be the same: up to 15 digits make an integer that a double holds
+// exactly, and a power of ten up to 10^22 is exact too, so their one quotient is the double
+// nearest to the decimal, as std::from_chars gives it. Anything else gives nothing.
+std::optional<double> exactDecimal(QStringView digits) {
+    static constexpr std::array<double, 23> kPowers{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    quint64 value = 0;
+    int count = 0;
+    qsizetype point = -1;
+    for (qsizetype i = 0; i < digits.size(); ++i)
+        if (digits[i] == u'.')
+            point = i;
+        else if (isDigit(digits[i]) && ++count <= 15)
+            value = value * 10 + quint64(digits[i].unicode() - u'0');
+        else
+            return std::nullopt;
+    const qsizetype decimals = point < 0 ? 0 : digits.size() - point - 1;
+    return double(value) / kPowers[size_t(decimals)];
+}
+
 // A number starting at start: a sign, then 0x hexadecimal or a decimal with an optional
 // fraction and exponent. Decimals are converted by std::from_chars, which rounds correctly, so
 // the value is the double nearest to the text received.
@@ -95,6 +117,8 @@ std::optional<Number> readNumber(QStringView line, qsizetype start) {
     }
     if (i - mantissa > kMaxNumberChars)
         return std::nullopt;
+    if (const std::optional<double> exact = exactDecimal(line.sliced(mantissa, i - mantissa)))
+        return Number{negative ? -*exact : *exact, i};
 
     std::array<char, kMaxNumberChars + 1> text{};
     qsizetype length = 0;
