@@ -5,6 +5,7 @@
 #include "core/receive/format_received_byte.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -120,16 +121,30 @@ qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
     while (taken < size) {
         if (m_colours.on() && (m_colours.inSequence() || bytes[taken] == uint8_t(kEscape))) {
             // A sequence's bytes one at a time through its parser, each a unit of one byte in
-            // every encoding; one above 127 breaks the sequence and goes the long way.
-            const uint8_t byte = bytes[taken];
-            if (byte == 0 || byte >= 0x80 || returnPastWidth(m_lines.back(), m_wrapWidth))
+            // every encoding; one above 127 breaks the sequence and goes the long way. Those
+            // that stay hidden go on the line at once.
+            if (returnPastWidth(m_lines.back(), m_wrapWidth))
                 break;
-            const QByteArrayView unit = text.sliced(taken, 1);
-            const AnsiColours::Step step = m_colours.read(unit);
-            ++taken;
-            placeStep(step, unit, false);
+            qsizetype end = taken;
+            std::optional<AnsiColours::Step> other;
+            while (end < size && !other && bytes[end] != 0 && bytes[end] < 0x80 &&
+                   (m_colours.inSequence() || bytes[end] == uint8_t(kEscape))) {
+                const AnsiColours::Step step = m_colours.read(text.sliced(end, 1));
+                if (!step.hidden || step.revealed > 0)
+                    other = step;
+                else
+                    ++end;
+            }
+            if (end > taken) {
+                placeHiddenRun(text.sliced(taken, end - taken));
+                taken = end;
+            }
             // Text, or a broken sequence shown again, may have started a line: it ends the run.
-            if (!step.hidden || step.revealed > 0)
+            if (other) {
+                placeStep(*other, text.sliced(taken, 1), false);
+                return taken + 1;
+            }
+            if (taken < size && m_colours.inSequence())
                 break;
             continue;
         }
@@ -220,6 +235,19 @@ void ReceiveLines::placeStep(const AnsiColours::Step& step, QByteArrayView unit,
         revealSequence(step.revealed);
     markChanged(step.hidden ? placeHidden(m_lines, unit[0])
                             : placeUnit(m_lines, unit, lone, m_colours.style()));
+    stampLast();
+}
+
+void ReceiveLines::placeHiddenRun(QByteArrayView run) {
+    DisplayLine& line = m_lines.back();
+    const int offset = int(line.bytes.size());
+    if (!line.hidden.empty() && line.hidden.back().end == offset)
+        line.hidden.back().end += int(run.size());
+    else
+        line.hidden.push_back({offset, offset + int(run.size())});
+    line.bytes.append(run.data(), size_t(run.size()));
+    line.units += int(run.size());
+    markChanged(count() - 1);
     stampLast();
 }
 

@@ -187,6 +187,9 @@ class ReceiveLines {
     // Puts a byte of an escape sequence at the end of the last line. Returns the first line
     // changed.
     int placeHidden(std::vector<DisplayLine>& lines, char byte);
+    // Puts bytes of escape sequences at the end of the last line at once, as placeHidden puts
+    // each where the line holds no carriage return kept past the width.
+    void placeHiddenRun(QByteArrayView run);
     // Reads a unit for escape sequences and places it, hidden or as text in its look.
     void placeParsed(QByteArrayView unit, bool lone);
     // Places a unit the colours have read, as the step they gave says.
