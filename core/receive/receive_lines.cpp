@@ -87,6 +87,8 @@ void ReceiveLines::append(QByteArrayView text) {
 }
 
 void ReceiveLines::appendItem(QByteArrayView item) {
+    if (placeSingleByteItem(item))
+        return;
     int width = 0;
     int size = 0;
     forEachAppendedUnit(m_encoding, item, [&](QByteArrayView unit, bool) {
@@ -106,6 +108,34 @@ void ReceiveLines::appendItem(QByteArrayView item) {
         stampLast();
     });
     markChanged(changed);
+}
+
+// The units of such an item all go on the line its start makes room on, as placeUnit() would
+// put each there: no unit of several bytes, no lone lead, no carriage return to keep at the
+// end of a line, none past the width.
+bool ReceiveLines::placeSingleByteItem(QByteArrayView item) {
+    int width = 0;
+    for (const char c : item) {
+        const auto byte = uint8_t(c);
+        if (byte == 0 || byte >= 0x80 || byte == '\r')
+            return false;
+        width += m_widths.singleWidth(byte);
+    }
+    if (item.isEmpty() || width > m_wrapWidth)
+        return false;
+    if (m_lines.empty())
+        newLine(m_lines);
+    const int changed = startItem(m_lines, width);
+    DisplayLine& line = m_lines.back();
+    const int start = int(line.bytes.size());
+    line.items.push_back({start, start + int(item.size()), width});
+    applyStyle(line, start, TextStyle());
+    line.bytes.append(item.data(), size_t(item.size()));
+    line.width += width;
+    line.units += int(item.size());
+    stampLast();
+    markChanged(changed);
+    return true;
 }
 
 qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
@@ -180,24 +210,22 @@ qsizetype ReceiveLines::appendItemsWhileFitting(DisplayFormat format, QByteArray
     DisplayLine& line = m_lines.back();
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     int width = line.width;
+    const int size = itemSize(format);
+    const int start = int(line.bytes.size());
     qsizetype taken = 0;
     for (; taken < bytes.size(); ++taken) {
         const int item = itemWidth(format, data[taken]);
         if (width + item > m_wrapWidth)
             break;
         width += item;
+        const int itemStart = start + int(taken) * size;
+        line.items.push_back({itemStart, itemStart + size, item});
     }
     if (taken == 0)
         return 0;
     stampLast();
-    const int size = itemSize(format);
-    const int start = int(line.bytes.size());
     line.bytes.resize(line.bytes.size() + size_t(taken * size));
     renderItems(format, bytes.first(taken), line.bytes.data() + start);
-    for (qsizetype i = 0; i < taken; ++i) {
-        const int itemStart = start + int(i) * size;
-        line.items.push_back({itemStart, itemStart + size, itemWidth(format, data[i])});
-    }
     line.width = width;
     line.units += int(taken) * size;
     markChanged(count() - 1);

@@ -172,6 +172,9 @@ class ReceiveLines {
     }
     int measureItem(DisplayFormat format, uint8_t byte);
     void place(QByteArrayView unit, bool lone);
+    // Places an item of one-byte units (bytes 1 to 127 but CR) no wider than a line, as
+    // appendItem() places any; gives false, placing nothing, for every other item.
+    bool placeSingleByteItem(QByteArrayView item);
     // Gives the last line the time of the bytes arriving unless it has one.
     void stampLast() {
         if (DisplayLine& last = m_lines.back(); last.time < 0) {
