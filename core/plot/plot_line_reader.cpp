@@ -52,21 +52,6 @@ bool isNoText(QChar c) {
     return u == QChar::ReplacementCharacter || c.category() == QChar::Other_PrivateUse;
 }
 
-// Where a control sequence of digits and separators only (colours: ESC [ 0 ; 3 2 m) starting
-// at an ESC ends, if it ends within the parser's length limit: the parser takes all of it as
-// one sequence. Gives start for any other.
-qsizetype plainCsiEnd(QByteArrayView line, qsizetype start) {
-    qsizetype i = start + 1;
-    if (i >= line.size() || line[i] != '[')
-        return start;
-    ++i;
-    while (i < line.size() &&
-           ((line[i] >= '0' && line[i] <= '9') || line[i] == ';' || line[i] == ':'))
-        ++i;
-    const bool ends = i < line.size() && line[i] >= 0x40 && line[i] <= 0x7e;
-    return ends && i - start + 1 <= AnsiParser::kMaxSequenceBytes ? i + 1 : start;
-}
-
 // The line without its terminal escape sequences (the colours of boards' logs), into text: the
 // text they colour is what is plotted. A sequence left unfinished or broken stays, as the text
 // it is. Outside a sequence every byte but ESC is text: runs up to the next ESC go at once.
@@ -83,9 +68,10 @@ void withoutEscapes(QByteArrayView line, std::string& text) {
             i = end;
             if (i == line.size())
                 break;
-            const qsizetype csiEnd = plainCsiEnd(line, i);
-            if (csiEnd > i) {
-                i = csiEnd - 1;
+            // Colours come whole, most of the time: such a sequence goes at once.
+            if (const int whole = parser.feedPlainSequence(
+                    reinterpret_cast<const uchar*>(line.data() + i), size_t(line.size() - i))) {
+                i += whole - 1;
                 continue;
             }
         }

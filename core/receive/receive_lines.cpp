@@ -159,6 +159,10 @@ qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
             std::optional<AnsiColours::Step> other;
             while (end < size && !other && bytes[end] != 0 && bytes[end] < 0x80 &&
                    (m_colours.inSequence() || bytes[end] == uint8_t(kEscape))) {
+                if (const qsizetype whole = m_colours.readPlainSequence(text.sliced(end))) {
+                    end += whole;
+                    continue;
+                }
                 const AnsiColours::Step step = m_colours.read(text.sliced(end, 1));
                 if (!step.hidden || step.revealed > 0)
                     other = step;

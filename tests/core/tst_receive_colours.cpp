@@ -279,6 +279,11 @@ void TestReceiveColours::runsPlaceAsUnitsDo_data() {
         << QByteArray("ab\x1b[3\r1mcd\x1b[\t4\x1b[0m\x1b]0;t\x07"
                       "ef\x1b\x1b[1m")
         << 2 << TextEncoding::Utf8 << false;
+    QTest::newRow("colour sequences of the longest length, too long, and of many parameters")
+        << QByteArray("a\x1b[" + QByteArray(61, '1') + "mb\x1b[" + QByteArray(62, '2') +
+                      "mc\x1b[38:5:196;48;2;1;2;3md\x1b[" + QByteArray("1;").repeated(33) +
+                      "me\x1b[;m\x1b[m")
+        << 6 << TextEncoding::Gb << false;
     QTest::newRow("a new sequence breaks one under way")
         << QByteArray("x\x1b[31\x1b[32my\x1b\x1bz\x1b"
                       "c\x1b[0")
