@@ -68,8 +68,9 @@ void withoutEscapes(QByteArrayView line, std::string& text) {
             i = end;
             if (i == line.size())
                 break;
-            // Colours come whole, most of the time: such a sequence goes at once.
-            if (const int whole = parser.feedPlainSequence(
+            // Colours come whole, most of the time: such a sequence goes at once, its look
+            // no matter here.
+            if (const int whole = AnsiParser::plainSequenceLength(
                     reinterpret_cast<const uchar*>(line.data() + i), size_t(line.size() - i))) {
                 i += whole - 1;
                 continue;
