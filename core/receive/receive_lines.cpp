@@ -184,14 +184,17 @@ qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
         }
         DisplayLine& line = m_lines.back();
         int width = line.width;
+        // Held apart from the members, which a first measurement of a width may change.
+        const int wrapWidth = m_wrapWidth;
+        const int stop = m_colours.on() ? uint8_t(kEscape) : -1;
         qsizetype end = taken;
         for (; end < size; ++end) {
             const uint8_t byte = bytes[end];
-            if (byte == 0 || byte >= longUnits || (m_colours.on() && byte == kEscape))
+            if (byte == 0 || byte >= longUnits || byte == stop)
                 break;
             const int unitWidth = m_widths.singleWidth(byte);
             // The first unit of a line fits whatever its width.
-            if (width + unitWidth > m_wrapWidth && line.units + (end - taken) > 0)
+            if (width + unitWidth > wrapWidth && line.units + (end - taken) > 0)
                 break;
             width += unitWidth;
         }
