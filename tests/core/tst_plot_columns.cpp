@@ -157,6 +157,8 @@ std::vector<PlotPoint> walkedColumns(const PlotSamples& samples, PlotKeys keys, 
 void TestPlotColumns::crowdedColumnsAgreeWithAWalk_data() {
     QTest::addColumn<qsizetype>("limit");
     QTest::addColumn<bool>("cleared"); // 20,000 lines, a clear, then 12,000 more
+    // 20,000 lines, 50 days of silence (the samples' base moves on), then 12,000 more
+    QTest::addColumn<bool>("silence");
     QTest::addColumn<PlotKeys>("keys");
     QTest::addColumn<double>("from");
     QTest::addColumn<double>("to");
@@ -165,26 +167,29 @@ void TestPlotColumns::crowdedColumnsAgreeWithAWalk_data() {
     const qsizetype all = PlotSamples::kDefaultLimit;
     const qsizetype least = PlotSamples::kMinLimit;
     QTest::newRow("every sample kept, the whole span")
-        << all << false << PlotKeys::Seconds << 0.0 << 45.0 << 500;
+        << all << false << false << PlotKeys::Seconds << 0.0 << 45.0 << 500;
     QTest::newRow("a narrow span within the samples")
-        << all << false << PlotKeys::Seconds << 20.0123 << 25.5 << 37;
+        << all << false << false << PlotKeys::Seconds << 20.0123 << 25.5 << 37;
     QTest::newRow("the oldest samples gone, the span reaching before them")
-        << least << false << PlotKeys::Seconds << 0.0 << 45.0 << 120;
+        << least << false << false << PlotKeys::Seconds << 0.0 << 45.0 << 120;
     QTest::newRow("the oldest gone, a span ending in the middle of what is left")
-        << qsizetype(5'000) << false << PlotKeys::Seconds << 25.0 << 28.3 << 333;
+        << qsizetype(5'000) << false << false << PlotKeys::Seconds << 25.0 << 28.3 << 333;
     QTest::newRow("lines, the oldest gone")
-        << qsizetype(5'000) << false << PlotKeys::Lines << 10'000.0 << 30'000.0 << 300;
+        << qsizetype(5'000) << false << false << PlotKeys::Lines << 10'000.0 << 30'000.0 << 300;
     QTest::newRow("lines, a span wider than the samples")
-        << all << false << PlotKeys::Lines << 0.0 << 1e6 << 800;
+        << all << false << false << PlotKeys::Lines << 0.0 << 1e6 << 800;
     QTest::newRow("after a clear, the whole span")
-        << all << true << PlotKeys::Seconds << 0.0 << 30.0 << 400;
+        << all << true << false << PlotKeys::Seconds << 0.0 << 30.0 << 400;
     QTest::newRow("after a clear, lines, the oldest gone")
-        << least << true << PlotKeys::Lines << 0.0 << 12'000.0 << 90;
+        << least << true << false << PlotKeys::Lines << 0.0 << 12'000.0 << 90;
+    QTest::newRow("after the base moved on, the samples before the silence gone")
+        << all << false << true << PlotKeys::Seconds << 4'319'990.0 << 4'320'030.0 << 250;
 }
 
 void TestPlotColumns::crowdedColumnsAgreeWithAWalk() {
     QFETCH(qsizetype, limit);
     QFETCH(bool, cleared);
+    QFETCH(bool, silence);
     QFETCH(PlotKeys, keys);
     QFETCH(double, from);
     QFETCH(double, to);
@@ -206,6 +211,11 @@ void TestPlotColumns::crowdedColumnsAgreeWithAWalk() {
         kept.clear();
         ms = 0;
         addLines(12'000);
+    }
+    if (silence) {
+        ms = qint64(50) * 24 * 3600 * 1000;
+        addLines(12'000);
+        QCOMPARE(kept.sampleCount(0), qsizetype(12'000));
     }
     const bool byLine = keys == PlotKeys::Lines;
     auto firstFrom = [&](double key) {
