@@ -6,6 +6,44 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Up to this many samples a column on average, a walk over them all costs less than a search
+// for each column's ends.
+constexpr qsizetype kWalkedPerColumn = 64;
+
+// Gathers the samples from first up to last into their columns, one by one, and hands each
+// column's key and extremes to add. The sample before the range lies in a column below 0, the
+// one after it beyond the last.
+template <typename KeyOf, typename ColumnOf, typename Add>
+void walkColumns(const PlotSamples& samples, int channel, bool byLine, qsizetype first,
+                 qsizetype last, const KeyOf& keyOf, const ColumnOf& columnOf, const Add& add) {
+    bool gathering = false;
+    qint64 column = 0;
+    double key = 0;
+    double least = 0;
+    double greatest = 0;
+    samples.visit(channel, first, last, [&](qint64 line, qint64 timeMs, double value) {
+        const qint64 raw = byLine ? line : timeMs;
+        const qint64 at = columnOf(raw);
+        if (!gathering || at != column) {
+            if (gathering)
+                add(key, least, greatest);
+            gathering = true;
+            column = at;
+            key = keyOf(raw);
+            least = greatest = value;
+            return;
+        }
+        least = std::min(least, value);
+        greatest = std::max(greatest, value);
+    });
+    if (gathering)
+        add(key, least, greatest);
+}
+
+} // namespace
+
 void plotColumns(const PlotSamples& samples, int channel, PlotKeys keys, double from, double to,
                  int columns, std::vector<PlotPoint>& points) {
     points.clear();
@@ -35,17 +73,36 @@ void plotColumns(const PlotSamples& samples, int channel, PlotKeys keys, double 
         return qint64(
             std::clamp(std::floor((keyOf(raw) - from) * columnsPerKey), -kFarColumn, kFarColumn));
     };
+    // A column's points: its least and greatest value at the key of its first sample, begun
+    // with the one nearer the point before.
+    auto addColumn = [&points](double key, double least, double greatest) {
+        const bool leastFirst = points.empty() || std::abs(least - points.back().value) <=
+                                                      std::abs(greatest - points.back().value);
+        points.push_back({key, leastFirst ? least : greatest});
+        if (greatest != least)
+            points.push_back({key, leastFirst ? greatest : least});
+    };
+    if (last - first <= qsizetype(columns) * kWalkedPerColumn) {
+        walkColumns(samples, channel, byLine, first, last, keyOf, columnOf, addColumn);
+        return;
+    }
     auto rawAt = [&](qsizetype index) {
         return byLine ? samples.line(channel, index) : samples.timeMs(channel, index);
     };
     // Columns follow the keys, which only grow: a column's samples are those after its first
-    // up to the first in a later column, found by halving. Their extremes come from the
-    // samples' own summary, so a column costs the same however many samples it holds.
+    // up to the first in a later column, found in steps that double, then by halving. Their
+    // extremes come from the samples' own summary, so a column costs about the logarithm of
+    // the samples it holds.
     for (qsizetype begin = first; begin < last;) {
         const qint64 raw = rawAt(begin);
         const qint64 column = columnOf(raw);
         qsizetype end = begin + 1;
-        for (qsizetype beyond = last; end < beyond;) {
+        qsizetype beyond = end;
+        for (qsizetype step = 1; beyond < last && columnOf(rawAt(beyond)) == column; step *= 2) {
+            end = beyond + 1;
+            beyond = std::min(last, begin + 2 * step);
+        }
+        for (; end < beyond;) {
             const qsizetype middle = end + (beyond - end) / 2;
             if (columnOf(rawAt(middle)) == column)
                 end = middle + 1;
@@ -53,12 +110,7 @@ void plotColumns(const PlotSamples& samples, int channel, PlotKeys keys, double 
                 beyond = middle;
         }
         const auto [least, greatest] = samples.extremes(channel, begin, end);
-        const double key = keyOf(raw);
-        const bool leastFirst = points.empty() || std::abs(least - points.back().value) <=
-                                                      std::abs(greatest - points.back().value);
-        points.push_back({key, leastFirst ? least : greatest});
-        if (greatest != least)
-            points.push_back({key, leastFirst ? greatest : least});
+        addColumn(keyOf(raw), least, greatest);
         begin = end;
     }
 }

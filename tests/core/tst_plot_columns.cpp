@@ -224,18 +224,22 @@ void TestPlotColumns::crowdedColumnsAgreeWithAWalk() {
     };
     QVERIFY2(firstFrom(to) - firstFrom(from) > 2 * columns,
              "too few samples in the range for crowded columns");
-    const std::vector<PlotPoint> walked = walkedColumns(kept, keys, from, to, columns);
-    std::vector<PlotPoint> drawn;
-    plotColumns(kept, 0, keys, from, to, columns, drawn);
-    QCOMPARE(drawn.size(), walked.size());
-    for (size_t i = 0; i < drawn.size(); ++i) {
-        if (!(drawn[i] == walked[i]))
-            QFAIL(qPrintable(QStringLiteral("point %1: %2:%3, a walk gives %4:%5")
-                                 .arg(i)
-                                 .arg(drawn[i].key)
-                                 .arg(drawn[i].value)
-                                 .arg(walked[i].key)
-                                 .arg(walked[i].value)));
+    // The columns asked for, and fewer, each then holding hundreds of samples.
+    for (const int count : {columns, std::max(1, columns / 50)}) {
+        const std::vector<PlotPoint> walked = walkedColumns(kept, keys, from, to, count);
+        std::vector<PlotPoint> drawn;
+        plotColumns(kept, 0, keys, from, to, count, drawn);
+        QCOMPARE(drawn.size(), walked.size());
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            if (!(drawn[i] == walked[i]))
+                QFAIL(qPrintable(QStringLiteral("%1 columns, point %2: %3:%4, a walk gives %5:%6")
+                                     .arg(count)
+                                     .arg(i)
+                                     .arg(drawn[i].key)
+                                     .arg(drawn[i].value)
+                                     .arg(walked[i].key)
+                                     .arg(walked[i].value)));
+        }
     }
 }
 
