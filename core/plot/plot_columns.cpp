@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -13,27 +14,32 @@ namespace {
 constexpr qsizetype kWalkedPerColumn = 64;
 
 // Gathers the samples from first up to last into their columns, one by one, and hands each
-// column's key and extremes to add. The sample before the range lies in a column below 0, the
-// one after it beyond the last.
-template <typename KeyOf, typename ColumnOf, typename Add>
+// column's key and extremes to add. columnEnd(raw, column) gives a raw key up to which every
+// raw key from raw on lies in that column, so that most samples need no column worked out.
+template <typename KeyOf, typename ColumnOf, typename ColumnEnd, typename Add>
 void walkColumns(const PlotSamples& samples, int channel, bool byLine, qsizetype first,
-                 qsizetype last, const KeyOf& keyOf, const ColumnOf& columnOf, const Add& add) {
+                 qsizetype last, const KeyOf& keyOf, const ColumnOf& columnOf,
+                 const ColumnEnd& columnEnd, const Add& add) {
     bool gathering = false;
     qint64 column = 0;
+    qint64 end = 0;
     double key = 0;
     double least = 0;
     double greatest = 0;
     samples.visit(channel, first, last, [&](qint64 line, qint64 timeMs, double value) {
         const qint64 raw = byLine ? line : timeMs;
-        const qint64 at = columnOf(raw);
-        if (!gathering || at != column) {
-            if (gathering)
-                add(key, least, greatest);
-            gathering = true;
-            column = at;
-            key = keyOf(raw);
-            least = greatest = value;
-            return;
+        if (!gathering || raw >= end) {
+            const qint64 at = columnOf(raw);
+            end = columnEnd(raw, at);
+            if (!gathering || at != column) {
+                if (gathering)
+                    add(key, least, greatest);
+                gathering = true;
+                column = at;
+                key = keyOf(raw);
+                least = greatest = value;
+                return;
+            }
         }
         least = std::min(least, value);
         greatest = std::max(greatest, value);
@@ -83,7 +89,21 @@ void plotColumns(const PlotSamples& samples, int channel, PlotKeys keys, double 
             points.push_back({key, leastFirst ? greatest : least});
     };
     if (last - first <= qsizetype(columns) * kWalkedPerColumn) {
-        walkColumns(samples, channel, byLine, first, last, keyOf, columnOf, addColumn);
+        // The start of the next column where it is found in a step or two, else the next key.
+        auto columnEnd = [&](qint64 raw, qint64 column) {
+            if (!(columnsPerKey > 0) || column >= qint64(kFarColumn))
+                return std::numeric_limits<qint64>::max();
+            const double estimate =
+                std::ceil((from + double(column + 1) / columnsPerKey) * rawPerKey);
+            if (!(estimate > double(raw) && estimate < 9e18))
+                return raw + 1;
+            auto end = qint64(estimate);
+            for (int step = 0; columnOf(end - 1) != column; ++step, --end)
+                if (step == 2 || end - 1 <= raw)
+                    return raw + 1;
+            return end;
+        };
+        walkColumns(samples, channel, byLine, first, last, keyOf, columnOf, columnEnd, addColumn);
         return;
     }
     auto rawAt = [&](qsizetype index) {
