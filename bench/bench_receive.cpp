@@ -17,7 +17,8 @@
 // coloured text lines of four numbers with timestamps, the capture, a search marking a word on
 // every line and the plot open; hex Modbus RTU frames read and checked, with timestamps and
 // the capture; decimal with timestamps and the capture. Each capture is checked to hold every
-// byte of its runs in order. Before them, a text row writes the automatic log meanwhile, as text
+// byte of its runs in order. The text and the decimal ones take 20 MB a run and give the rate
+// they kept up over it. Before them, a text row writes the automatic log meanwhile, as text
 // with a timestamp on each line, held to half the bare reader's rate; its files are checked to
 // hold every line of the runs.
 #include "answer_probe.h"
@@ -101,6 +102,10 @@ constexpr int kBusyMs = 1000;      // the window's thread is held this long
 constexpr int kBusyEveryMs = 2000; // every this often
 constexpr qsizetype kTextBytes = 10'000'000;
 constexpr qsizetype kHexBytes = 5'000'000; // random bytes for the hex and the decimal display
+// The text and the decimal rows with everything on: each run this long, sustained at least so
+// fast on this machine's pty.
+constexpr qsizetype kAllOnBytes = 20'000'000;
+constexpr double kTargetAllOnMBps = 40.0;
 constexpr int kRuns = 3;
 // Checked frames: their size, the silence that ends one, and the device's silence after each,
 // long enough that a reader late by a few milliseconds on a busy machine still sees it.
@@ -444,7 +449,8 @@ double medianOf(const std::vector<FloodResult>& runs, Field FloodResult::*field)
 // and the medians side by side.
 // Prints the figures of the floods and gives Velmora's ratio to the bare reader.
 double compare(const char* name, Window& window, BareReader& bare, const QByteArray& data,
-               DisplayFormat format, double targetRatio, const Pace& pace = {}) {
+               DisplayFormat format, double targetRatio, const Pace& pace = {},
+               double* velmoraRate = nullptr) {
     std::vector<FloodResult> ours;
     std::vector<FloodResult> bares;
     for (int run = 0; run < kRuns; ++run) {
@@ -466,6 +472,8 @@ double compare(const char* name, Window& window, BareReader& bare, const QByteAr
     }
     const double velmora = medianOf(ours, &FloodResult::bytesPerSecond);
     const double bareRate = medianOf(bares, &FloodResult::bytesPerSecond);
+    if (velmoraRate)
+        *velmoraRate = velmora;
     const double worst = medianOf(ours, &FloodResult::worstResponseMs);
     const double areaGap = medianOf(ours, &FloodResult::areaGapMs);
     const double counterGap = medianOf(ours, &FloodResult::counterGapMs);
@@ -680,6 +688,14 @@ QList<HighlightRule> highlightRules() {
     return rules;
 }
 
+// The rate a row with everything on kept up over all of its bytes, beside its ratio.
+void reportSustained(double rate, double ratio) {
+    std::printf("%-30s sustained %.1f MB/s over %lld MB (target at least %.0f MB/s), ratio %.2f "
+                "of the bare reader (target %.2f)\n",
+                "", rate / 1e6, static_cast<long long>(kAllOnBytes / 1'000'000), kTargetAllOnMBps,
+                ratio, kTargetAllOnRatio);
+}
+
 void reportCapture(const char* name, bool whole) {
     std::printf("%-30s capture file: %s\n", name,
                 whole ? "every byte, in order" : "BYTES MISSING OR OUT OF ORDER");
@@ -687,13 +703,16 @@ void reportCapture(const char* name, bool whole) {
 
 // Everything a text user turns on at once, each flood beside the bare reader.
 void textAllOn(Window& window, BareReader& bare, const QTemporaryDir& dir) {
-    const char* name = "text, all on, 10 MB";
-    const QByteArray data = readingLines(kTextBytes);
+    const char* name = "text, all on, 20 MB";
+    const QByteArray data = readingLines(kAllOnBytes);
     StampsAndCapture extras(window, dir.filePath("text-all-on.bin"));
     triggerAreaMenuEntry(window, "ansiColours");
     triggerAreaMenuEntry(window, "plot");
     SearchBar& search = searchFor(window, QString::fromLatin1(kSearchWord));
-    compare(name, window, bare, data, DisplayFormat::Text, kTargetAllOnRatio);
+    double rate = 0;
+    const double ratio =
+        compare(name, window, bare, data, DisplayFormat::Text, kTargetAllOnRatio, {}, &rate);
+    reportSustained(rate, ratio);
     std::printf(
         "%-30s search: %lld marks on the lines in sight; plot window %s\n", "",
         static_cast<long long>(window.find<ReceiveView>("DISPLAY")->extraSelections().size()),
@@ -722,6 +741,7 @@ void modbusAllOn(Window& window, BareReader& bare, const QTemporaryDir& dir) {
                 "of %lld sent\n",
                 "", gapMs, checker.good() + checker.bad(), checker.good(),
                 static_cast<long long>(kModbusBytes / kModbusDataBytes));
+    std::printf("%-30s paced by the device's silences, not by the reader: no sustained rate\n", "");
     action(window, "modbusRtu")->trigger();
     panel->frameCheck().setChecksum({});
     panel->recording().setFrameGapMs(0);
@@ -729,10 +749,12 @@ void modbusAllOn(Window& window, BareReader& bare, const QTemporaryDir& dir) {
 }
 
 void decimalAllOn(Window& window, BareReader& bare, const QTemporaryDir& dir) {
-    const QByteArray data = randomBytes(kHexBytes);
+    const QByteArray data = randomBytes(kAllOnBytes);
     StampsAndCapture extras(window, dir.filePath("decimal-all-on.bin"));
-    compare("decimal, all on, 5 MB random", window, bare, data, DisplayFormat::Decimal,
-            kTargetAllOnRatio);
+    double rate = 0;
+    const double ratio = compare("decimal, all on, 20 MB random", window, bare, data,
+                                 DisplayFormat::Decimal, kTargetAllOnRatio, {}, &rate);
+    reportSustained(rate, ratio);
     reportCapture("", extras.endWith(data));
 }
 

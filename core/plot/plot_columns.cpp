@@ -7,6 +7,49 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+// Up to this many samples a column on average, a walk over them all costs less than a search
+// for each column's ends.
+constexpr qsizetype kWalkedPerColumn = 64;
+
+// Gathers the samples from first up to last into their columns, one by one, and hands each
+// column's key and extremes to add. columnEnd(raw, column) gives a raw key up to which every
+// raw key from raw on lies in that column, so that most samples need no column worked out.
+template <typename KeyOf, typename ColumnOf, typename ColumnEnd, typename Add>
+void walkColumns(const PlotSamples& samples, int channel, bool byLine, qsizetype first,
+                 qsizetype last, const KeyOf& keyOf, const ColumnOf& columnOf,
+                 const ColumnEnd& columnEnd, const Add& add) {
+    bool gathering = false;
+    qint64 column = 0;
+    qint64 end = 0;
+    double key = 0;
+    double least = 0;
+    double greatest = 0;
+    samples.visit(channel, first, last, [&](qint64 line, qint64 timeMs, double value) {
+        const qint64 raw = byLine ? line : timeMs;
+        if (!gathering || raw >= end) {
+            const qint64 at = columnOf(raw);
+            end = columnEnd(raw, at);
+            if (!gathering || at != column) {
+                if (gathering)
+                    add(key, least, greatest);
+                gathering = true;
+                column = at;
+                key = keyOf(raw);
+                least = greatest = value;
+                return;
+            }
+        }
+        least = std::min(least, value);
+        greatest = std::max(greatest, value);
+    });
+    if (gathering)
+        add(key, least, greatest);
+}
+
+} // namespace
+
 void plotColumns(const PlotSamples& samples, int channel, PlotKeys keys, double from, double to,
                  int columns, std::vector<PlotPoint>& points) {
     points.clear();
@@ -36,55 +79,58 @@ void plotColumns(const PlotSamples& samples, int channel, PlotKeys keys, double 
         return qint64(
             std::clamp(std::floor((keyOf(raw) - from) * columnsPerKey), -kFarColumn, kFarColumn));
     };
-    // A raw key up to which every raw key from `raw` on lies in the column of `raw`: the
-    // start of the next column where it is found in a step or two, else the next raw key.
-    auto columnEnd = [&](qint64 raw, qint64 column) {
-        if (!(columnsPerKey > 0) || column >= qint64(kFarColumn))
-            return std::numeric_limits<qint64>::max();
-        const double estimate = std::ceil((from + double(column + 1) / columnsPerKey) * rawPerKey);
-        if (!(estimate > double(raw) && estimate < 9e18))
-            return raw + 1;
-        auto end = qint64(estimate);
-        for (int step = 0; columnOf(end - 1) != column; ++step, --end) {
-            if (step == 2 || end - 1 <= raw)
-                return raw + 1;
-        }
-        return end;
-    };
-    // The column being gathered: its number, where it ends, the key of its first sample, its
-    // extremes. The sample before the range lies in a column below 0, the one after it
-    // beyond the last.
-    bool gathering = false;
-    qint64 column = 0;
-    qint64 end = 0;
-    double key = 0;
-    double least = 0;
-    double greatest = 0;
-    auto flush = [&] {
+    // A column's points: its least and greatest value at the key of its first sample, begun
+    // with the one nearer the point before.
+    auto addColumn = [&points](double key, double least, double greatest) {
         const bool leastFirst = points.empty() || std::abs(least - points.back().value) <=
                                                       std::abs(greatest - points.back().value);
         points.push_back({key, leastFirst ? least : greatest});
         if (greatest != least)
             points.push_back({key, leastFirst ? greatest : least});
     };
-    samples.visit(channel, first, last, [&](qint64 line, qint64 timeMs, double value) {
-        const qint64 raw = byLine ? line : timeMs;
-        if (!gathering || raw >= end) {
-            const qint64 at = columnOf(raw);
-            end = columnEnd(raw, at);
-            if (!gathering || at != column) {
-                if (gathering)
-                    flush();
-                gathering = true;
-                column = at;
-                key = keyOf(raw);
-                least = greatest = value;
-                return;
-            }
+    if (last - first <= qsizetype(columns) * kWalkedPerColumn) {
+        // The start of the next column where it is found in a step or two, else the next key.
+        auto columnEnd = [&](qint64 raw, qint64 column) {
+            if (!(columnsPerKey > 0) || column >= qint64(kFarColumn))
+                return std::numeric_limits<qint64>::max();
+            const double estimate =
+                std::ceil((from + double(column + 1) / columnsPerKey) * rawPerKey);
+            if (!(estimate > double(raw) && estimate < 9e18))
+                return raw + 1;
+            auto end = qint64(estimate);
+            for (int step = 0; columnOf(end - 1) != column; ++step, --end)
+                if (step == 2 || end - 1 <= raw)
+                    return raw + 1;
+            return end;
+        };
+        walkColumns(samples, channel, byLine, first, last, keyOf, columnOf, columnEnd, addColumn);
+        return;
+    }
+    auto rawAt = [&](qsizetype index) {
+        return byLine ? samples.line(channel, index) : samples.timeMs(channel, index);
+    };
+    // Columns follow the keys, which only grow: a column's samples are those after its first
+    // up to the first in a later column, found in steps that double, then by halving. Their
+    // extremes come from the samples' own summary, so a column costs about the logarithm of
+    // the samples it holds.
+    for (qsizetype begin = first; begin < last;) {
+        const qint64 raw = rawAt(begin);
+        const qint64 column = columnOf(raw);
+        qsizetype end = begin + 1;
+        qsizetype beyond = end;
+        for (qsizetype step = 1; beyond < last && columnOf(rawAt(beyond)) == column; step *= 2) {
+            end = beyond + 1;
+            beyond = std::min(last, begin + 2 * step);
         }
-        least = std::min(least, value);
-        greatest = std::max(greatest, value);
-    });
-    if (gathering)
-        flush();
+        for (; end < beyond;) {
+            const qsizetype middle = end + (beyond - end) / 2;
+            if (columnOf(rawAt(middle)) == column)
+                end = middle + 1;
+            else
+                beyond = middle;
+        }
+        const auto [least, greatest] = samples.extremes(channel, begin, end);
+        addColumn(keyOf(raw), least, greatest);
+        begin = end;
+    }
 }

@@ -30,6 +30,11 @@ bool isPairMark(QChar c) {
     return c == u':' || c == u'=';
 }
 
+// Decimals of up to this many digits are read without a conversion of text.
+constexpr qsizetype kExactDigits = 15;
+constexpr std::array<double, kExactDigits + 1> kExactPowers{
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 struct Number {
     double value = 0;
     qsizetype end = 0; // just past the number's last character
@@ -68,21 +73,28 @@ std::optional<Number> readNumber(QStringView line, qsizetype start) {
         hexDigitValue(line[i + 2]) >= 0)
         return readHex(line, i + 2, negative);
 
+    // The digits are gathered into an integer on the way, for the exact quotient below.
     const qsizetype mantissa = i;
     qsizetype digits = 0;
-    while (i < line.size() && isDigit(line[i])) {
+    quint64 gathered = 0;
+    auto gather = [&] {
+        if (++digits <= kExactDigits)
+            gathered = gathered * 10 + quint64(line[i].unicode() - u'0');
         ++i;
-        ++digits;
-    }
+    };
+    while (i < line.size() && isDigit(line[i]))
+        gather();
+    qsizetype decimals = 0;
     if (i < line.size() && line[i] == u'.') {
         ++i;
-        while (i < line.size() && isDigit(line[i])) {
-            ++i;
-            ++digits;
-        }
+        const qsizetype fraction = i;
+        while (i < line.size() && isDigit(line[i]))
+            gather();
+        decimals = i - fraction;
     }
     if (digits == 0)
         return std::nullopt;
+    bool exponent = false;
     if (i < line.size() && (line[i] == u'e' || line[i] == u'E')) {
         qsizetype e = i + 1;
         if (e < line.size() && (line[e] == u'+' || line[e] == u'-'))
@@ -91,10 +103,18 @@ std::optional<Number> readNumber(QStringView line, qsizetype start) {
             while (e < line.size() && isDigit(line[e]))
                 ++e;
             i = e;
+            exponent = true;
         }
     }
     if (i - mantissa > kMaxNumberChars)
         return std::nullopt;
+    // Up to 15 digits make an integer that a double holds exactly, and so is a power of ten up
+    // to 10^15: their one quotient is the double nearest to the decimal, the one
+    // std::from_chars gives.
+    if (!exponent && digits <= kExactDigits) {
+        const double magnitude = double(gathered) / kExactPowers[size_t(decimals)];
+        return Number{negative ? -magnitude : magnitude, i};
+    }
 
     std::array<char, kMaxNumberChars + 1> text{};
     qsizetype length = 0;

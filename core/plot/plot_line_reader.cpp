@@ -7,6 +7,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -51,14 +52,30 @@ bool isNoText(QChar c) {
     return u == QChar::ReplacementCharacter || c.category() == QChar::Other_PrivateUse;
 }
 
-// The line without its terminal escape sequences (the colours of boards' logs): the text they
-// colour is what is plotted. A sequence left unfinished or broken stays, as the text it is.
-QByteArray withoutEscapes(QByteArrayView line) {
-    QByteArray text;
-    text.reserve(line.size());
+// The line without its terminal escape sequences (the colours of boards' logs), into text: the
+// text they colour is what is plotted. A sequence left unfinished or broken stays, as the text
+// it is. Outside a sequence every byte but ESC is text: runs up to the next ESC go at once.
+void withoutEscapes(QByteArrayView line, std::string& text) {
+    text.clear();
     AnsiParser parser;
     qsizetype sequenceStart = 0;
     for (qsizetype i = 0; i < line.size(); ++i) {
+        if (!parser.inSequence()) {
+            const auto* escape = static_cast<const char*>(
+                std::memchr(line.data() + i, '\x1b', size_t(line.size() - i)));
+            const qsizetype end = escape ? escape - line.data() : line.size();
+            text.append(line.data() + i, size_t(end - i));
+            i = end;
+            if (i == line.size())
+                break;
+            // Colours come whole, most of the time: such a sequence goes at once, its look
+            // no matter here.
+            if (const int whole = AnsiParser::plainSequenceLength(
+                    reinterpret_cast<const uchar*>(line.data() + i), size_t(line.size() - i))) {
+                i += whole - 1;
+                continue;
+            }
+        }
         const bool wasInSequence = parser.inSequence();
         switch (parser.feed(uchar(line[i]))) {
         case AnsiParser::Step::Text:
@@ -69,14 +86,21 @@ QByteArray withoutEscapes(QByteArrayView line) {
                 sequenceStart = i;
             break;
         case AnsiParser::Step::Broken:
-            text += line.sliced(sequenceStart, i - sequenceStart);
+            text.append(line.data() + sequenceStart, size_t(i - sequenceStart));
             --i;
             break;
         }
     }
     if (parser.inSequence())
-        text += line.sliced(sequenceStart);
-    return text;
+        text.append(line.data() + sequenceStart, size_t(line.size() - sequenceStart));
+}
+
+// ASCII as text, into a string whose storage stays for the next line.
+void widenAscii(QByteArrayView line, QString& text) {
+    text.resize(line.size());
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype i = 0; i < line.size(); ++i)
+        out[i] = uchar(line[i]);
 }
 
 } // namespace
@@ -119,27 +143,25 @@ void PlotLineReader::dropLine() {
 }
 
 void PlotLineReader::takeLine(QByteArrayView line, qint64 arrivalMs) {
-    QByteArray coloured;
     if (line.contains('\x1b')) {
-        coloured = withoutEscapes(line);
-        line = coloured;
+        withoutEscapes(line, m_uncoloured);
+        line = QByteArrayView(m_uncoloured.data(), qsizetype(m_uncoloured.size()));
     }
     if (line.isEmpty())
         return;
     // Every encoding offered reads ASCII alike, and most lines of numbers are ASCII.
-    QString text;
     if (isPrintableAscii(line)) {
-        text = QString::fromLatin1(line);
+        widenAscii(line, m_text);
     } else if (std::any_of(line.begin(), line.end(), isControlByte)) {
         return;
     } else if (std::all_of(line.begin(), line.end(), isAscii)) {
-        text = QString::fromLatin1(line);
+        widenAscii(line, m_text);
     } else {
-        text = decodeText(m_encoding, line.toByteArray());
-        if (std::any_of(text.begin(), text.end(), isNoText))
+        m_text = decodeText(m_encoding, line.toByteArray());
+        if (std::any_of(m_text.cbegin(), m_text.cend(), isNoText))
             return;
     }
-    parsePlotLine(text, m_fields, m_channels);
+    parsePlotLine(m_text, m_fields, m_channels);
     if (!m_fields.empty())
         m_samples.addLine(arrivalMs - m_startMs, m_fields);
 }

@@ -5,6 +5,8 @@
 #include "core/text_encoding.h"
 
 #include <QByteArray>
+#include <QString>
+#include <string>
 #include <vector>
 
 class PlotSamples;
@@ -42,4 +44,8 @@ class PlotLineReader {
     bool m_overlong = false;
     qint64 m_dropped = 0;
     std::vector<PlotField> m_fields;
+    // A line's text without its escape sequences, and as characters: kept from line to line
+    // for their storage.
+    std::string m_uncoloured;
+    QString m_text;
 };

@@ -27,8 +27,10 @@ void PlotSamples::followLimits() {
     m_channelLimit = std::min(m_limit, qsizetype(share));
     for (Channel& channel : m_channels) {
         auto& samples = channel.samples;
-        if (qsizetype(samples.size()) > m_channelLimit)
+        if (qsizetype(samples.size()) > m_channelLimit) {
             samples.erase(samples.begin(), samples.end() - m_channelLimit);
+            channel.followDrops();
+        }
     }
 }
 
@@ -39,7 +41,7 @@ int PlotSamples::channelOf(const PlotField& field) {
         int& known = m_positions[field.position];
         if (known < 0 && channelCount() < kMaxChannels) {
             known = channelCount();
-            m_channels.push_back({QString::number(field.position), {}, 0, 0});
+            m_channels.push_back({QString::number(field.position), {}, 0, 0, {}});
             followLimits();
         }
         return known;
@@ -49,7 +51,7 @@ int PlotSamples::channelOf(const PlotField& field) {
             return channel;
     if (channelCount() == kMaxChannels)
         return -1;
-    m_channels.push_back({field.name.toString(), {}, 0, 0});
+    m_channels.push_back({field.name.toString(), {}, 0, 0, {}});
     followLimits();
     return channelCount() - 1;
 }
@@ -83,6 +85,7 @@ void PlotSamples::append(Channel& channel, qint64 line, qint64 timeMs, double va
         while (!samples.empty() && (line - (channel.lineBase + samples.front().line) >= half ||
                                     timeMs - (channel.timeBase + samples.front().timeMs) >= half))
             samples.pop_front();
+        channel.followDrops();
         const qint64 lineBase = samples.empty() ? line : channel.lineBase + samples.front().line;
         const qint64 timeBase =
             samples.empty() ? timeMs : channel.timeBase + samples.front().timeMs;
@@ -95,8 +98,11 @@ void PlotSamples::append(Channel& channel, qint64 line, qint64 timeMs, double va
     }
     samples.push_back(
         {value, quint32(line - channel.lineBase), quint32(timeMs - channel.timeBase)});
-    if (qsizetype(samples.size()) > m_channelLimit)
+    channel.extremes.push(value);
+    if (qsizetype(samples.size()) > m_channelLimit) {
         samples.pop_front();
+        channel.followDrops();
+    }
 }
 
 void PlotSamples::clear() {
@@ -106,6 +112,14 @@ void PlotSamples::clear() {
     m_lines = 0;
     m_lastTimeMs = 0;
     ++m_revision;
+}
+
+PlotExtremes::Extent PlotSamples::extremes(int channel, qsizetype first, qsizetype last) const {
+    const Channel& c = m_channels[channel];
+    const qint64 dropped = c.extremes.count() - qint64(c.samples.size());
+    return c.extremes.extent(dropped + first, dropped + last, [&c, dropped](qint64 number) {
+        return c.samples[size_t(number - dropped)].value;
+    });
 }
 
 qint64 PlotSamples::line(int channel, qsizetype index) const {

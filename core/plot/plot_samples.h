@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/plot/plot_extremes.h"
 #include "core/plot/plot_line_parser.h"
 
 #include <QString>
@@ -17,7 +18,8 @@
 // A sample takes 16 bytes: its value, and its line and time as 32-bit offsets from a base of
 // its channel's. When an offset would overflow (after about 49 days, or 4 billion lines), the
 // channel's samples more than half that span older than the new one go (about 24 days, or 2
-// billion lines back), and the base moves up to the oldest left.
+// billion lines back), and the base moves up to the oldest left. The extremes of its values,
+// kept for drawing, add about one byte a sample, beyond the memory limit.
 class PlotSamples {
   public:
     static constexpr int kMaxChannels = 64;
@@ -56,6 +58,10 @@ class PlotSamples {
     [[nodiscard]] double value(int channel, qsizetype index) const {
         return m_channels[channel].samples[index].value;
     }
+    // The least and greatest value of a channel's samples from index first up to last
+    // (exclusive, first < last), the first of equal values taken, in time that does not grow
+    // with the number of samples.
+    [[nodiscard]] PlotExtremes::Extent extremes(int channel, qsizetype first, qsizetype last) const;
     // The number of the line a sample came from, 0 for the first line kept since the start.
     [[nodiscard]] qint64 line(int channel, qsizetype index) const;
     // Milliseconds from the plot's start to the sample's arrival.
@@ -90,6 +96,9 @@ class PlotSamples {
         std::deque<Sample> samples;
         qint64 lineBase = 0;
         qint64 timeBase = 0;
+        PlotExtremes extremes; // of the values, numbered from the channel's first sample
+        // Tells the extremes that the samples before the kept ones are gone.
+        void followDrops() { extremes.dropBefore(extremes.count() - qint64(samples.size())); }
     };
 
     // The largest offset a sample may have from its channel's base.

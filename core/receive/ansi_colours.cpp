@@ -34,6 +34,16 @@ AnsiColours::Step AnsiColours::read(QByteArrayView unit) {
     }
 }
 
+qsizetype AnsiColours::readPlainSequence(QByteArrayView bytes) {
+    if (!m_on)
+        return 0;
+    const int length = m_parser.feedPlainSequence(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                  size_t(bytes.size()));
+    if (length > 0)
+        m_hidden = 0;
+    return length;
+}
+
 void AnsiColours::abandonSequence() {
     m_parser.abandonSequence();
     m_hidden = 0;

@@ -28,6 +28,10 @@ class AnsiColours {
     [[nodiscard]] bool inSequence() const { return m_on && m_parser.inSequence(); }
     // Reads the next unit; only while on.
     Step read(QByteArrayView unit);
+    // Reads a whole control sequence of digits and separators at the start of bytes, while on
+    // and no sequence is under way, as read() reads its bytes (each hidden, none shown again),
+    // and gives its length; reads nothing and gives 0 for anything else.
+    qsizetype readPlainSequence(QByteArrayView bytes);
     // The lines that held the sequence under way are gone: what follows it is text.
     void abandonSequence();
 

@@ -130,6 +130,41 @@ AnsiParser::Step AnsiParser::feed(std::uint8_t byte) {
     return Step::Text;
 }
 
+int AnsiParser::plainSequenceLength(const std::uint8_t* bytes, std::size_t size) {
+    if (size < 3 || bytes[0] != kEscape || bytes[1] != '[')
+        return 0;
+    std::size_t end = 2;
+    while (end < size && (inRange(bytes[end], '0', '9') || bytes[end] == ';' || bytes[end] == ':'))
+        ++end;
+    if (end == size || !inRange(bytes[end], 0x40, 0x7E) || end + 1 > std::size_t(kMaxSequenceBytes))
+        return 0;
+    return int(end + 1);
+}
+
+int AnsiParser::feedPlainSequence(const std::uint8_t* bytes, std::size_t size) {
+    const int length = m_state == State::Ground ? plainSequenceLength(bytes, size) : 0;
+    if (length == 0)
+        return 0;
+    const auto end = std::size_t(length - 1);
+    m_private = false;
+    m_intermediate = false;
+    m_count = 0;
+    m_parameters[0] = 0;
+    m_sub[0] = false;
+    m_overflow = false;
+    for (std::size_t i = 2; i < end; ++i)
+        if (inRange(bytes[i], '0', '9'))
+            collectDigit(bytes[i]);
+        else
+            nextParameter(bytes[i] == ':');
+    m_final = bytes[end];
+    if (m_final == 'm')
+        applyRendition();
+    m_state = State::Ground;
+    m_length = 0;
+    return length;
+}
+
 AnsiParser::Step AnsiParser::take(State next) {
     ++m_length;
     if (m_length > kMaxSequenceBytes)

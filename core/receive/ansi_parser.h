@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // How received text looks where terminal escape sequences have set colours and attributes.
@@ -52,6 +53,13 @@ class AnsiParser {
     };
 
     Step feed(std::uint8_t byte);
+    // Takes a whole control sequence of digits and separators only (ESC [ 0 ; 3 2 m, the form
+    // colours come in) from the start of bytes while no sequence is under way, as feed() takes
+    // it byte by byte, and gives its length; takes nothing and gives 0 for anything else.
+    int feedPlainSequence(const std::uint8_t* bytes, std::size_t size);
+    // The length of such a sequence at the start of bytes, one the parser would take whole;
+    // 0 if none is there.
+    static int plainSequenceLength(const std::uint8_t* bytes, std::size_t size);
 
     [[nodiscard]] const TextStyle& style() const { return m_style; }
     // Whether a sequence has begun and not ended.

@@ -68,7 +68,8 @@ bool CaptureWriter::flush() {
     const QString failure = writeFailure();
     if (failure.isEmpty()) {
         if (!m_waiting.isEmpty()) {
-            m_waiting.clear();
+            // Emptied, its storage kept for the next bytes: no new pages at every flush.
+            m_waiting.resize(0);
             emit progressed(m_written);
         }
         return true;

@@ -50,6 +50,8 @@ void ReceiveDecoder::feedText(ReceiveLines& lines, QByteArrayView chunk, qsizety
             }
             const qsizetype taken = lines.appendWhileFitting(chunk.sliced(next, runEnd - next));
             if (taken > 0) {
+                // Its last byte may have started a line.
+                applyLimits(lines);
                 next += taken;
                 continue;
             }

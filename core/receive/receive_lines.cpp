@@ -5,6 +5,7 @@
 #include "core/receive/format_received_byte.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -86,6 +87,8 @@ void ReceiveLines::append(QByteArrayView text) {
 }
 
 void ReceiveLines::appendItem(QByteArrayView item) {
+    if (placeSingleByteItem(item))
+        return;
     int width = 0;
     int size = 0;
     forEachAppendedUnit(m_encoding, item, [&](QByteArrayView unit, bool) {
@@ -107,36 +110,103 @@ void ReceiveLines::appendItem(QByteArrayView item) {
     markChanged(changed);
 }
 
-qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
-    // The bytes of a sequence under way go one at a time through its parser.
-    if (m_lines.empty() || m_colours.inSequence())
-        return 0;
+// The units of such an item all go on the line its start makes room on, as placeUnit() would
+// put each there: no unit of several bytes, no lone lead, no carriage return to keep at the
+// end of a line, none past the width.
+bool ReceiveLines::placeSingleByteItem(QByteArrayView item) {
+    int width = 0;
+    for (const char c : item) {
+        const auto byte = uint8_t(c);
+        if (byte == 0 || byte >= 0x80 || byte == '\r')
+            return false;
+        width += m_widths.singleWidth(byte);
+    }
+    if (item.isEmpty() || width > m_wrapWidth)
+        return false;
+    if (m_lines.empty())
+        newLine(m_lines);
+    const int changed = startItem(m_lines, width);
     DisplayLine& line = m_lines.back();
+    const int start = int(line.bytes.size());
+    line.items.push_back({start, start + int(item.size()), width});
+    applyStyle(line, start, TextStyle());
+    line.bytes.append(item.data(), size_t(item.size()));
+    line.width += width;
+    line.units += int(item.size());
+    stampLast();
+    markChanged(changed);
+    return true;
+}
+
+qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
+    if (m_lines.empty())
+        return 0;
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
     const qsizetype size = text.size();
     // Bytes from this value on are no unit of their own in the encoding.
     const int longUnits = m_encoding == TextEncoding::Gb     ? 129
                           : m_encoding == TextEncoding::Utf8 ? 0x80
                                                              : 256;
-    int width = line.width;
     qsizetype taken = 0;
-    for (; taken < size; ++taken) {
-        const uint8_t byte = bytes[taken];
-        if (byte == 0 || byte >= longUnits || (m_colours.on() && byte == kEscape))
+    while (taken < size) {
+        if (m_colours.on() && (m_colours.inSequence() || bytes[taken] == uint8_t(kEscape))) {
+            // A sequence's bytes one at a time through its parser, each a unit of one byte in
+            // every encoding; one above 127 breaks the sequence and goes the long way. Those
+            // that stay hidden go on the line at once.
+            if (returnPastWidth(m_lines.back(), m_wrapWidth))
+                break;
+            qsizetype end = taken;
+            std::optional<AnsiColours::Step> other;
+            while (end < size && !other && bytes[end] != 0 && bytes[end] < 0x80 &&
+                   (m_colours.inSequence() || bytes[end] == uint8_t(kEscape))) {
+                if (const qsizetype whole = m_colours.readPlainSequence(text.sliced(end))) {
+                    end += whole;
+                    continue;
+                }
+                const AnsiColours::Step step = m_colours.read(text.sliced(end, 1));
+                if (!step.hidden || step.revealed > 0)
+                    other = step;
+                else
+                    ++end;
+            }
+            if (end > taken) {
+                placeHiddenRun(text.sliced(taken, end - taken));
+                taken = end;
+            }
+            // Text, or a broken sequence shown again, may have started a line: it ends the run.
+            if (other) {
+                placeStep(*other, text.sliced(taken, 1), false);
+                return taken + 1;
+            }
+            if (taken < size && m_colours.inSequence())
+                break;
+            continue;
+        }
+        DisplayLine& line = m_lines.back();
+        int width = line.width;
+        // Held apart from the members, which a first measurement of a width may change.
+        const int wrapWidth = m_wrapWidth;
+        const int stop = m_colours.on() ? uint8_t(kEscape) : -1;
+        qsizetype end = taken;
+        for (; end < size; ++end) {
+            const uint8_t byte = bytes[end];
+            if (byte == 0 || byte >= longUnits || byte == stop)
+                break;
+            const int unitWidth = m_widths.singleWidth(byte);
+            // The first unit of a line fits whatever its width.
+            if (width + unitWidth > wrapWidth && line.units + (end - taken) > 0)
+                break;
+            width += unitWidth;
+        }
+        if (end == taken)
             break;
-        const int unitWidth = m_widths.singleWidth(byte);
-        // The first unit of a line fits whatever its width.
-        if (width + unitWidth > m_wrapWidth && line.units + taken > 0)
-            break;
-        width += unitWidth;
-    }
-    if (taken > 0) {
         stampLast();
         applyStyle(line, int(line.bytes.size()), currentStyle());
-        line.bytes.append(text.data(), size_t(taken));
+        line.bytes.append(text.data() + taken, size_t(end - taken));
         line.width = width;
-        line.units += int(taken);
+        line.units += int(end - taken);
         markChanged(count() - 1);
+        taken = end;
     }
     return taken;
 }
@@ -147,24 +217,22 @@ qsizetype ReceiveLines::appendItemsWhileFitting(DisplayFormat format, QByteArray
     DisplayLine& line = m_lines.back();
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     int width = line.width;
+    const int size = itemSize(format);
+    const int start = int(line.bytes.size());
     qsizetype taken = 0;
     for (; taken < bytes.size(); ++taken) {
         const int item = itemWidth(format, data[taken]);
         if (width + item > m_wrapWidth)
             break;
         width += item;
+        const int itemStart = start + int(taken) * size;
+        line.items.push_back({itemStart, itemStart + size, item});
     }
     if (taken == 0)
         return 0;
     stampLast();
-    const int size = itemSize(format);
-    const int start = int(line.bytes.size());
     line.bytes.resize(line.bytes.size() + size_t(taken * size));
     renderItems(format, bytes.first(taken), line.bytes.data() + start);
-    for (qsizetype i = 0; i < taken; ++i) {
-        const int itemStart = start + int(i) * size;
-        line.items.push_back({itemStart, itemStart + size, itemWidth(format, data[i])});
-    }
     line.width = width;
     line.units += int(taken) * size;
     markChanged(count() - 1);
@@ -194,11 +262,27 @@ void ReceiveLines::place(QByteArrayView unit, bool lone) {
 }
 
 void ReceiveLines::placeParsed(QByteArrayView unit, bool lone) {
-    const AnsiColours::Step step = m_colours.read(unit);
+    placeStep(m_colours.read(unit), unit, lone);
+}
+
+void ReceiveLines::placeStep(const AnsiColours::Step& step, QByteArrayView unit, bool lone) {
     if (step.revealed > 0)
         revealSequence(step.revealed);
     markChanged(step.hidden ? placeHidden(m_lines, unit[0])
                             : placeUnit(m_lines, unit, lone, m_colours.style()));
+    stampLast();
+}
+
+void ReceiveLines::placeHiddenRun(QByteArrayView run) {
+    DisplayLine& line = m_lines.back();
+    const int offset = int(line.bytes.size());
+    if (!line.hidden.empty() && line.hidden.back().end == offset)
+        line.hidden.back().end += int(run.size());
+    else
+        line.hidden.push_back({offset, offset + int(run.size())});
+    line.bytes.append(run.data(), size_t(run.size()));
+    line.units += int(run.size());
+    markChanged(count() - 1);
     stampLast();
 }
 

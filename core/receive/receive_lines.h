@@ -71,7 +71,9 @@ class ReceiveLines {
     // Appends the text's leading one-byte units (bytes 1 to 128) as long as each fits on the
     // last line, and gives how many bytes it took. It takes nothing on an empty area and stops
     // at the first byte that would start a displayed line, pair with the byte after it or be
-    // dropped, so the count of lines stays as it was. Costs next to nothing per byte.
+    // dropped, so the count of lines stays as it was. Costs next to nothing per byte. With ANSI
+    // colours on, it reads escape sequences on the way; a byte of one that turns out to be text
+    // or to break it is placed and ends the run, and may have changed the count of lines.
     qsizetype appendWhileFitting(QByteArrayView text);
     // Appends the bytes' items in the hexadecimal or decimal display, each as appendItem()
     // appends it, as long as each fits on the last line, and gives how many bytes it took. It
@@ -179,6 +181,9 @@ class ReceiveLines {
     }
     int measureItem(DisplayFormat format, uint8_t byte);
     void place(QByteArrayView unit, bool lone);
+    // Places an item of one-byte units (bytes 1 to 127 but CR) no wider than a line, as
+    // appendItem() places any; gives false, placing nothing, for every other item.
+    bool placeSingleByteItem(QByteArrayView item);
     // Gives the last line the time of the bytes arriving unless it has one.
     void stampLast() {
         if (DisplayLine& last = m_lines.back(); last.time < 0) {
@@ -194,8 +199,13 @@ class ReceiveLines {
     // Puts a byte of an escape sequence at the end of the last line. Returns the first line
     // changed.
     int placeHidden(std::vector<DisplayLine>& lines, char byte);
+    // Puts bytes of escape sequences at the end of the last line at once, as placeHidden puts
+    // each where the line holds no carriage return kept past the width.
+    void placeHiddenRun(QByteArrayView run);
     // Reads a unit for escape sequences and places it, hidden or as text in its look.
     void placeParsed(QByteArrayView unit, bool lone);
+    // Places a unit the colours have read, as the step they gave says.
+    void placeStep(const AnsiColours::Step& step, QByteArrayView unit, bool lone);
     // The last hidden bytes of the lines, as many as given, show, and the lines they are on
     // wrap again.
     void revealSequence(int bytes);

@@ -65,6 +65,8 @@ class TestAnsiParser : public QObject {
     void hiddenAndBroken();
     void styleFollowsEachCharacter();
     void sequenceLengthIsBounded();
+    void plainSequencesTakenWhole_data();
+    void plainSequencesTakenWhole();
 };
 
 void TestAnsiParser::renditions_data() {
@@ -116,6 +118,53 @@ void TestAnsiParser::renditions() {
     show(parser, input);
     QVERIFY(!parser.inSequence());
     QCOMPARE(parser.style(), style);
+
+    // Each sequence taken whole where it can be leaves the same look.
+    AnsiParser whole;
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(input.constData());
+    for (qsizetype i = 0; i < input.size();)
+        if (const int taken = whole.feedPlainSequence(bytes + i, size_t(input.size() - i)))
+            i += taken;
+        else if (whole.feed(bytes[i]) != AnsiParser::Step::Broken)
+            ++i;
+    QVERIFY(!whole.inSequence());
+    QCOMPARE(whole.style(), style);
+}
+
+void TestAnsiParser::plainSequencesTakenWhole_data() {
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("length");
+    QTest::newRow("a colour, text after it") << QByteArray("\x1b[0;32mX") << 7;
+    QTest::newRow("an empty list") << QByteArray("\x1b[m") << 3;
+    QTest::newRow("another final") << QByteArray("\x1b[2K") << 4;
+    QTest::newRow("the longest") << QByteArray("\x1b[" + QByteArray(61, '1') + "m") << 64;
+    QTest::newRow("too long") << QByteArray("\x1b[" + QByteArray(62, '1') + "m") << 0;
+    QTest::newRow("a private marker") << QByteArray("\x1b[?25h") << 0;
+    QTest::newRow("an intermediate") << QByteArray("\x1b[1 q") << 0;
+    QTest::newRow("unfinished") << QByteArray("\x1b[12") << 0;
+    QTest::newRow("a string") << QByteArray("\x1b]0;t\x07") << 0;
+    QTest::newRow("DEL within") << QByteArray("\x1b[1\x7fm") << 0;
+    QTest::newRow("text first") << QByteArray("x\x1b[1m") << 0;
+}
+
+// A whole sequence of digits and separators goes in one call; anything else is left, the
+// parser untouched, to be fed byte by byte.
+void TestAnsiParser::plainSequencesTakenWhole() {
+    QFETCH(QByteArray, input);
+    QFETCH(int, length);
+    AnsiParser parser;
+    parser.feed(0x1b);
+    QCOMPARE(parser.feedPlainSequence(reinterpret_cast<const std::uint8_t*>(input.constData()),
+                                      size_t(input.size())),
+             0);
+    parser.abandonSequence();
+    QCOMPARE(parser.feedPlainSequence(reinterpret_cast<const std::uint8_t*>(input.constData()),
+                                      size_t(input.size())),
+             length);
+    QVERIFY(!parser.inSequence());
+    AnsiParser bytewise;
+    show(bytewise, input.first(length));
+    QCOMPARE(parser.style(), bytewise.style());
 }
 
 void TestAnsiParser::hiddenAndBroken_data() {

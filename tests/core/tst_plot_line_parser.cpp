@@ -2,7 +2,10 @@
 #include "core/plot/plot_csv.h"
 #include "core/plot/plot_line_parser.h"
 
+#include <QRandomGenerator>
 #include <QTest>
+#include <bit>
+#include <charconv>
 
 namespace {
 
@@ -35,6 +38,7 @@ class TestPlotLineParser : public QObject {
     void namesOnly();
     void positionsStopAtTheChannelLimit();
     void fieldsOfTheLastLineAreCleared();
+    void decimalsAreTheNearestDouble();
 };
 
 void TestPlotLineParser::line_data() {
@@ -183,6 +187,37 @@ void TestPlotLineParser::fieldsOfTheLastLineAreCleared() {
     parsePlotLine(u"1 2 3", fields);
     parsePlotLine(u"no numbers", fields);
     QVERIFY(fields.empty());
+}
+
+// Decimals of every length around the 15 digits a double holds exactly, with and without a
+// fraction, a sign and an exponent: each value is bit for bit the double std::from_chars reads
+// from the same text, the nearest to it.
+void TestPlotLineParser::decimalsAreTheNearestDouble() {
+    QRandomGenerator random(17);
+    std::vector<PlotField> fields;
+    for (int round = 0; round < 20'000; ++round) {
+        QByteArray digits;
+        const int count = random.bounded(1, 20);
+        for (int i = 0; i < count; ++i)
+            digits += char('0' + random.bounded(10));
+        if (random.bounded(3) > 0)
+            digits.insert(random.bounded(count + 1), '.');
+        if (random.bounded(8) == 0)
+            digits += 'e' + QByteArray::number(random.bounded(-30, 30));
+        const QByteArray text = (random.bounded(2) ? "-" : "") + digits;
+        double expected = 0;
+        const auto [end, error] =
+            std::from_chars(text.constData(), text.constData() + text.size(), expected);
+        if (error != std::errc() || end != text.constData() + text.size())
+            continue;
+        parsePlotLine(QString::fromLatin1(text), fields);
+        QVERIFY2(fields.size() == 1, text.constData());
+        QVERIFY2(std::bit_cast<quint64>(fields[0].value) == std::bit_cast<quint64>(expected),
+                 qPrintable(QStringLiteral("%1 read as %2, std::from_chars gives %3")
+                                .arg(QString::fromLatin1(text))
+                                .arg(fields[0].value, 0, 'g', 17)
+                                .arg(expected, 0, 'g', 17)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPlotLineParser)

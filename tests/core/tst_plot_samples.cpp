@@ -298,6 +298,15 @@ void TestPlotSamples::noiseLinesAreSkipped_data() {
     QTest::newRow("colours are no part of the line")
         << QByteArray("\x1b[0;32mtemp=25\x1b[0m \x1b[1;31mload=7\x1b[0m\n") << int(TextEncoding::Gb)
         << QStringList({"temp", "load"}) << 1;
+    QTest::newRow("a short line after a long coloured one")
+        << QByteArray("\x1b[0;32mtemperature=21.5 humidity=40\x1b[0m\nb=2\n")
+        << int(TextEncoding::Gb) << QStringList({"temperature", "humidity", "b"}) << 2;
+    QTest::newRow("colour sequence of the longest length")
+        << QByteArray("\x1b[" + QByteArray(61, '0') + "mv=1\n") << int(TextEncoding::Gb)
+        << QStringList({"v"}) << 1;
+    QTest::newRow("colour sequence too long to be one")
+        << QByteArray("\x1b[" + QByteArray(62, '0') + "mv=1\n") << int(TextEncoding::Gb)
+        << QStringList() << 0;
     QTest::newRow("escape left unfinished")
         << QByteArray("a=1 \x1b[12\n") << int(TextEncoding::Gb) << QStringList() << 0;
     QTest::newRow("escape broken by a control byte") << QByteArray("a=1 \x1b[1\x18"

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/receive/appended_units.h"
 #include "core/receive/line_limits.h"
 #include "core/receive/receive_decoder.h"
 #include "core/receive/receive_lines.h"
 
 #include <QTest>
+
+Q_DECLARE_METATYPE(TextEncoding)
 
 namespace {
 
@@ -95,6 +98,8 @@ class TestReceiveColours : public QObject {
     void bytesStayAsReceived();
     void turnedOffShowsSequencesAsBefore();
     void editKeepsTheLookAfterIt();
+    void runsPlaceAsUnitsDo_data();
+    void runsPlaceAsUnitsDo();
 };
 
 void TestReceiveColours::drawnLines_data() {
@@ -254,6 +259,76 @@ void TestReceiveColours::editKeepsTheLookAfterIt() {
     feed(lines, "\x1b[31mred\x1b[32mgreen");
     lines.replace({0, 8}, {0, 8}, {"typed"});
     QCOMPARE(drawn(lines), QStringList{"[f1]red[]typed[f2]green"});
+}
+
+void TestReceiveColours::runsPlaceAsUnitsDo_data() {
+    QTest::addColumn<QByteArray>("stream");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<TextEncoding>("encoding");
+    QTest::addColumn<bool>("autoClear");
+    QTest::newRow("boot log, wide") << kBootLog << 80 << TextEncoding::Gb << false;
+    QTest::newRow("boot log, narrow") << kBootLog << 7 << TextEncoding::Gb << false;
+    QTest::newRow("boot log, a column, UTF-8") << kBootLog << 1 << TextEncoding::Utf8 << false;
+    QTest::newRow("boot log, Latin-1") << kBootLog << 11 << TextEncoding::Latin1 << false;
+    QTest::newRow("broken, cancelled and overlong sequences")
+        << QByteArray("a\x1b[3\x18\x1b[" + QByteArray(63, '2') + "m\x1b[32m\xb7\xa2\x1b[1\xb7\xa2z")
+        << 9 << TextEncoding::Gb << false;
+    QTest::newRow("a carriage return kept past the width, then a sequence")
+        << QByteArray("abc\r\x1b[31mdef\r\x1b[0m\r\n") << 3 << TextEncoding::Gb << false;
+    QTest::newRow("control bytes within a sequence, at the end of full lines")
+        << QByteArray("ab\x1b[3\r1mcd\x1b[\t4\x1b[0m\x1b]0;t\x07"
+                      "ef\x1b\x1b[1m")
+        << 2 << TextEncoding::Utf8 << false;
+    QTest::newRow("colour sequences of the longest length, too long, and of many parameters")
+        << QByteArray("a\x1b[" + QByteArray(61, '1') + "mb\x1b[" + QByteArray(62, '2') +
+                      "mc\x1b[38:5:196;48;2;1;2;3md\x1b[" + QByteArray("1;").repeated(33) +
+                      "me\x1b[;m\x1b[m")
+        << 6 << TextEncoding::Gb << false;
+    QTest::newRow("a new sequence breaks one under way")
+        << QByteArray("x\x1b[31\x1b[32my\x1b\x1bz\x1b"
+                      "c\x1b[0")
+        << 4 << TextEncoding::Latin1 << false;
+    // The line that a sequence's byte starts takes the area past the auto clear's limit: the
+    // area is emptied before the bytes after it come.
+    const QByteArray almostFull = QByteArray("x\n").repeated(kAutoClearLines - 1);
+    QTest::newRow("a carriage return moved on by a sequence, at the limit")
+        << QByteArray(almostFull + "abc\r\x1b[31mdef") << 3 << TextEncoding::Gb << true;
+    QTest::newRow("a tab within a sequence starts a line, at the limit")
+        << QByteArray(almostFull + "ab\x1b[3\t1mcd") << 2 << TextEncoding::Gb << true;
+}
+
+// Read by the decoder in runs, the stream gives exactly the lines that the model gives when
+// its text comes one unit at a time, the limits checked after each, as they are after each
+// byte received.
+void TestReceiveColours::runsPlaceAsUnitsDo() {
+    QFETCH(QByteArray, stream);
+    QFETCH(int, columns);
+    QFETCH(TextEncoding, encoding);
+    QFETCH(bool, autoClear);
+    ReceiveLines runs = columnLines(columns);
+    runs.setEncoding(encoding);
+    feed(runs, stream, 0, autoClear);
+    ReceiveLines units = columnLines(columns);
+    units.setEncoding(encoding);
+    const auto limit = [&] {
+        if (passesLineLimit(units.count(), autoClear))
+            applyLineLimits(units, autoClear);
+    };
+    const QList<QByteArray> pieces = stream.split('\n');
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            units.addLine();
+            limit();
+        }
+        forEachAppendedUnit(encoding, pieces[i], [&](QByteArrayView unit, bool) {
+            units.append(unit);
+            limit();
+        });
+    }
+    QCOMPARE(drawn(runs), drawn(units));
+    QCOMPARE(runs.count(), units.count());
+    for (int i = 0; i < units.count(); ++i)
+        QVERIFY2(runs.line(i) == units.line(i), qPrintable(QString::number(i)));
 }
 
 QTEST_GUILESS_MAIN(TestReceiveColours)

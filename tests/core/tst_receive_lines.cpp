@@ -92,6 +92,7 @@ class TestReceiveLines : public QObject {
     void itemRunsTakeWhatStaysOnTheLastLine_data();
     void itemRunsTakeWhatStaysOnTheLastLine();
     void clearedLinesStartAfresh();
+    void itemsTakeTheDefaultLookAndMarkTheirChanges();
 };
 
 void TestReceiveLines::lineFeedsAndAppends() {
@@ -570,6 +571,30 @@ void TestReceiveLines::clearedLinesStartAfresh() {
     for (int i = 0; i < before; ++i)
         QVERIFY(lines.line(i) == x);
     QVERIFY(lines.line(before) == DisplayLine());
+}
+
+// An item is drawn in the default look whatever the text before it on its line had, and the
+// lines it changes start at the one a carriage return moved on from.
+void TestReceiveLines::itemsTakeTheDefaultLookAndMarkTheirChanges() {
+    ReceiveLines coloured(columns(), 20);
+    coloured.setAnsiColours(true);
+    coloured.append("\x1b[31mred");
+    coloured.appendItem("1B  ");
+    const std::vector<StyleRun>& styles = coloured.line(0).styles;
+    QCOMPARE(styles.size(), size_t(2));
+    QCOMPARE(styles.back().start, 8);
+    QVERIFY(styles.back().style == TextStyle());
+
+    ReceiveLines lines(columns(), 5);
+    lines.append("ABCDE\r");
+    lines.takeChanges();
+    lines.appendItem("1B  ");
+    QCOMPARE(lines.count(), 3);
+    QCOMPARE(lines.changedFrom(), 0);
+    lines.takeChanges();
+    lines.appendItem("1C  ");
+    QCOMPARE(lines.count(), 4);
+    QCOMPARE(lines.changedFrom(), 2);
 }
 
 QTEST_APPLESS_MAIN(TestReceiveLines)
