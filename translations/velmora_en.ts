@@ -304,6 +304,30 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
         <source>校验:</source>
         <translation>Checksum:</translation>
     </message>
+    <message>
+        <source>类型</source>
+        <translation>Kind</translation>
+    </message>
+    <message>
+        <source>发送步骤</source>
+        <translation>Steps to send</translation>
+    </message>
+    <message>
+        <source>Lua 脚本</source>
+        <translation>Lua script</translation>
+    </message>
+    <message>
+        <source>脚本</source>
+        <translation>Script</translation>
+    </message>
+    <message>
+        <source>脚本 (Lua, 如 &quot;运行脚本…&quot; 一样在本窗口的端口上运行, 日志在脚本窗口中):</source>
+        <translation>Script (Lua, run on this window's port as &quot;Run script…&quot; runs one; its log in the script window):</translation>
+    </message>
+    <message>
+        <source>类型:</source>
+        <translation>Kind:</translation>
+    </message>
 </context>
 <context>
     <name>CommandFile</name>
@@ -564,6 +588,10 @@ Serial terminal: opens the given port at start.
     <message>
         <source>每 %1 毫秒</source>
         <translation>Every %1 ms</translation>
+    </message>
+    <message>
+        <source>脚本运行中</source>
+        <translation>Script running</translation>
     </message>
 </context>
 <context>
@@ -1616,6 +1644,18 @@ then log out and log in again.</translation>
         <source>校验: %1</source>
         <translation>Checksum: %1</translation>
     </message>
+    <message>
+        <source>脚本为空</source>
+        <translation>The script is empty</translation>
+    </message>
+    <message>
+        <source>脚本超过 %1 个字符</source>
+        <translation>The script is longer than %1 characters</translation>
+    </message>
+    <message>
+        <source>Lua 脚本: %1</source>
+        <translation>Lua script: %1</translation>
+    </message>
 </context>
 <context>
     <name>QuickSend</name>
@@ -1664,6 +1704,10 @@ then log out and log in again.</translation>
     <message>
         <source>导出失败</source>
         <translation>Export failed</translation>
+    </message>
+    <message>
+        <source>已有脚本在运行, 先停止它再运行 &quot;%1&quot;。</source>
+        <translation>A script is running already; stop it before running &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>

@@ -10,12 +10,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
 namespace {
 
 constexpr QLatin1StringView kFormat{"velmora-commands"};
+// The first version with script commands.
+constexpr int kScriptVersion = 2;
 
 // A refusal found inside one entry: what is wrong with it.
 struct EntryError {
@@ -94,7 +97,20 @@ CommandStep stepFrom(const QJsonValue& value, qsizetype index) {
     }
 }
 
-QuickCommand commandFrom(const QJsonObject& object) {
+QuickCommand scriptCommandFrom(const QJsonObject& object) {
+    refuseUnknownKeys(object, {QLatin1StringView("name"), QLatin1StringView("script")});
+    QuickCommand command;
+    command.kind = QuickCommand::Kind::Script;
+    command.name = text(object, QStringLiteral("name"));
+    command.script = text(object, QStringLiteral("script"));
+    if (const QString problem = commandProblem(command); !problem.isEmpty())
+        throw EntryError{problem};
+    return command;
+}
+
+QuickCommand commandFrom(const QJsonObject& object, int version) {
+    if (version >= kScriptVersion && object.contains(QLatin1StringView("script")))
+        return scriptCommandFrom(object);
     refuseUnknownKeys(object,
                       {QLatin1StringView("name"), QLatin1StringView("text"),
                        QLatin1StringView("steps"), QLatin1StringView("lineEnding"),
@@ -154,6 +170,8 @@ QJsonObject stepJson(const CommandStep& step) {
 }
 
 QJsonObject commandJson(const QuickCommand& command) {
+    if (command.isScript())
+        return {{QStringLiteral("name"), command.name}, {QStringLiteral("script"), command.script}};
     QJsonObject object{{QStringLiteral("name"), command.name},
                        {QStringLiteral("lineEnding"), command.lineEnding}};
     if (command.isSequence()) {
@@ -183,12 +201,19 @@ CommandFile::Reading refused(const QString& error) {
 
 namespace CommandFile {
 
+int versionFor(const QList<QuickCommand>& commands) {
+    const bool anyScript =
+        std::any_of(commands.begin(), commands.end(),
+                    [](const QuickCommand& command) { return command.isScript(); });
+    return anyScript ? kScriptVersion : 1;
+}
+
 QByteArray toJson(const QList<QuickCommand>& commands) {
     QJsonArray array;
     for (const QuickCommand& command : commands)
         array.append(commandJson(command));
     const QJsonObject root{{QStringLiteral("format"), kFormat},
-                           {QStringLiteral("version"), kVersion},
+                           {QStringLiteral("version"), versionFor(commands)},
                            {QStringLiteral("commands"), array}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -229,7 +254,7 @@ Reading fromJson(const QByteArray& json) {
         if (!entry.isObject())
             return refused(where + QCoreApplication::translate("CommandFile", ": 不是一个对象。"));
         try {
-            reading.commands.append(commandFrom(entry.toObject()));
+            reading.commands.append(commandFrom(entry.toObject(), int(version.toDouble())));
         } catch (const EntryError& error) {
             return refused(where + QStringLiteral(": ") + error.what);
         }

@@ -15,10 +15,15 @@
 //       {"waitFor": "\\+CSQ: \\d+", "regex": true, "timeoutMs": 1000}]},
 //     {"name": "Read", "hex": true, "text": "01 03 00 00 00 0A C5 CD", "repeatMs": 500}]}
 // A plain command has "text", a sequence "steps"; "lineEnding" (none, cr, lf, crlf), "hex" and
-// "repeatMs" may be left out.
+// "repeatMs" may be left out. Version 2 adds script commands, a name and the Lua source:
+//     {"name": "Login", "script": "port.sendline('root')\ncheck(port.expect('# '), 'shell')"}
+// A list without scripts is still written as version 1, so that a reader of version 1 reads it;
+// one with a script is written as version 2, which such a reader refuses as too new.
 namespace CommandFile {
 
-inline constexpr int kVersion = 1;
+inline constexpr int kVersion = 2;
+// The version a list is written as: the lowest that holds its commands.
+[[nodiscard]] int versionFor(const QList<QuickCommand>& commands);
 // Larger than any list of kCapacity commands a person writes; a larger file is refused unread.
 inline constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 

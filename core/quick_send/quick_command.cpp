@@ -72,6 +72,14 @@ QString commandProblem(const QuickCommand& command) {
     if (command.name.size() > QuickCommand::kMaxNameLength)
         return QCoreApplication::translate("QuickCommand", "名称超过 %1 个字符")
             .arg(QuickCommand::kMaxNameLength);
+    if (command.isScript()) {
+        if (command.script.trimmed().isEmpty())
+            return QCoreApplication::translate("QuickCommand", "脚本为空");
+        if (command.script.size() > QuickCommand::kMaxScriptLength)
+            return QCoreApplication::translate("QuickCommand", "脚本超过 %1 个字符")
+                .arg(QuickCommand::kMaxScriptLength);
+        return {};
+    }
     if (command.steps.isEmpty())
         return QCoreApplication::translate("QuickCommand", "没有步骤");
     if (command.steps.size() > QuickCommand::kMaxSteps)
@@ -116,6 +124,17 @@ QByteArray sendStepBytes(const QuickCommand& command, const CommandStep& step,
     const QByteArrayView ending = lineEndingByKey(command.lineEnding).bytes;
     return withChecksum(withLineEnding(sendAreaBytes(step.text, encoding), ending), ending,
                         checksum.checksum, checksum.turnedRound);
+}
+
+QString describeCommand(const QuickCommand& command) {
+    if (command.isScript()) {
+        const QString firstLine = command.script.trimmed().section(u'\n', 0, 0).trimmed();
+        return QCoreApplication::translate("QuickCommand", "Lua 脚本: %1").arg(firstLine);
+    }
+    QStringList steps;
+    for (const CommandStep& step : command.steps)
+        steps << describeStep(step);
+    return steps.join(QStringLiteral(" → "));
 }
 
 QString describeStep(const CommandStep& step) {

@@ -22,14 +22,20 @@ struct CommandStep {
 };
 
 // A ready command: its name, its steps, and the rules its texts go out by. A plain command is
-// one send step; a sequence has more.
+// one send step; a sequence has more. A script command is a Lua script instead, run on the
+// window's port as a script file is; its steps and send rules are left at their defaults.
 struct QuickCommand {
+    enum class Kind { Steps, Script };
+
     static constexpr int kMinMs = 1;
     static constexpr int kMaxRepeatMs = 65535; // as the auto-send period
     static constexpr int kMaxWaitMs = 3600000; // an hour: a board that reboots slowly
     static constexpr qsizetype kMaxSteps = 100;
     static constexpr qsizetype kMaxNameLength = 100;
     static constexpr qsizetype kMaxTextLength = 65536;
+    static constexpr qsizetype kMaxScriptLength = 256 * 1024;
+
+    Kind kind = Kind::Steps;
 
     QString name;
     QList<CommandStep> steps{CommandStep{}};
@@ -40,9 +46,11 @@ struct QuickCommand {
     // otherwise a key or name that parseChecksum reads ("none" for no checksum).
     QString checksum;
     bool checksumTurnedRound = false; // with its own checksum: its bytes the other way round
+    QString script;                   // Script: the Lua source
 
+    [[nodiscard]] bool isScript() const { return kind == Kind::Script; }
     [[nodiscard]] bool isSequence() const {
-        return steps.size() != 1 || steps.front().kind != CommandStep::Kind::Send;
+        return !isScript() && (steps.size() != 1 || steps.front().kind != CommandStep::Kind::Send);
     }
 
     friend bool operator==(const QuickCommand&, const QuickCommand&) = default;
@@ -62,6 +70,9 @@ struct QuickCommand {
 [[nodiscard]] ChecksumSetting commandChecksum(const QuickCommand& command,
                                               const ChecksumSetting& sendAreaChecksum);
 
+// What the command does in one line, for the list: its steps joined by arrows, or the first
+// line of its script.
+[[nodiscard]] QString describeCommand(const QuickCommand& command);
 // A step in one line, for the list and for messages: "发送 AT", "等待 100 毫秒", ...
 [[nodiscard]] QString describeStep(const CommandStep& step);
 // The text on one line, each line break shown as ↵.

@@ -39,8 +39,20 @@ QList<QuickCommand> everyKind() {
     return {plain("AT", "AT", "cr"), sequence, modbus, plain("&x", "a\tb", "lf"), checked, own};
 }
 
+QuickCommand script(const QString& name, const QString& source) {
+    QuickCommand command;
+    command.kind = QuickCommand::Kind::Script;
+    command.name = name;
+    command.script = source;
+    return command;
+}
+
 QByteArray withCommands(const QByteArray& commands) {
     return R"({"format": "velmora-commands", "version": 1, "commands": )" + commands + "}";
+}
+
+QByteArray withCommandsV2(const QByteArray& commands) {
+    return R"({"format": "velmora-commands", "version": 2, "commands": )" + commands + "}";
 }
 
 QString names(const QuickCommandList& list) {
@@ -63,6 +75,8 @@ class TestQuickCommands : public QObject {
     void sendBytesFollowTheSendRules_data();
     void sendBytesFollowTheSendRules();
     void roundTrip();
+    void scriptCommandsRoundTrip();
+    void listWithoutScriptsWrittenAsBefore();
     void badFilesRefused_data();
     void badFilesRefused();
     void fileWrittenWholeAndReadBack();
@@ -161,6 +175,17 @@ void TestQuickCommands::commandProblems_data() {
     QTest::newRow("unknown checksum") << command << QString::fromUtf8("校验: “CRC-99”不是已知的");
     command.checksum = "width=16 poly=0";
     QTest::newRow("checksum parameters") << command << QString::fromUtf8("校验: init：缺少");
+    // A script's steps and send rules are not its own: only its name and source count.
+    command = script("login", "port.sendline('root')");
+    command.steps = {};
+    command.lineEnding = "crcr";
+    QTest::newRow("script") << command << "";
+    QTest::newRow("blank script") << script("login", " \n\t") << QString::fromUtf8("脚本为空");
+    QTest::newRow("script too long")
+        << script("login", QString(QuickCommand::kMaxScriptLength + 1, u'-'))
+        << QString::fromUtf8("脚本超过 262144 个字符");
+    QTest::newRow("script without a name")
+        << script(" ", "log(1)") << QString::fromUtf8("名称为空");
 }
 
 void TestQuickCommands::commandProblems() {
@@ -238,6 +263,66 @@ void TestQuickCommands::roundTrip() {
     QCOMPARE(CommandFile::fromJson(CommandFile::toJson({})).commands, QList<QuickCommand>());
 }
 
+// Scripts keep every character, and share a list with the other kinds; such a list is written
+// as the version that holds scripts.
+void TestQuickCommands::scriptCommandsRoundTrip() {
+    QList<QuickCommand> commands = everyKind();
+    commands.insert(1,
+                    script(QString::fromUtf8("登录"),
+                           QString::fromUtf8("-- 登录 \"板子\"\r\nport.sendline('root')\n"
+                                             "check(port.expect({plain = 'a\\tb'}), '中文')\n")));
+    commands.append(script("nul", QString::fromUtf8("a\0b", 3)));
+    for (const QuickCommand& command : commands)
+        QCOMPARE(commandProblem(command), QString());
+    const QByteArray json = CommandFile::toJson(commands);
+    QVERIFY(json.contains(R"("version": 2)"));
+    const CommandFile::Reading reading = CommandFile::fromJson(json);
+    QCOMPARE(reading.error, QString());
+    QCOMPARE(reading.commands, commands);
+    QVERIFY(reading.commands[1].isScript());
+    QVERIFY(!reading.commands[1].isSequence());
+    QCOMPARE(describeCommand(reading.commands[1]), QString::fromUtf8("Lua 脚本: -- 登录 \"板子\""));
+    QCOMPARE(describeCommand(reading.commands[2]),
+             QString::fromUtf8("发送 AT → 等待 \"OK\" (超时 1000 毫秒) → 等待 50 毫秒 → 等待匹配 "
+                               "/\\+CSQ: (\\d+),\\d+/ (超时 2500 毫秒) → 发送 第二行↵\"引号\""));
+}
+
+// A list with no script is written byte for byte as before scripts existed, so that an older
+// reader still takes it.
+void TestQuickCommands::listWithoutScriptsWrittenAsBefore() {
+    const QByteArray before = R"({
+    "commands": [
+        {
+            "lineEnding": "cr",
+            "name": "AT",
+            "text": "AT"
+        },
+        {
+            "lineEnding": "none",
+            "name": "S",
+            "steps": [
+                {
+                    "send": "a"
+                },
+                {
+                    "timeoutMs": 5,
+                    "waitFor": "OK"
+                }
+            ]
+        }
+    ],
+    "format": "velmora-commands",
+    "version": 1
+}
+)";
+    const CommandFile::Reading reading = CommandFile::fromJson(before);
+    QCOMPARE(reading.error, QString());
+    QCOMPARE(reading.commands.size(), 2);
+    QCOMPARE(CommandFile::versionFor(reading.commands), 1);
+    QCOMPARE(CommandFile::toJson(reading.commands), before);
+    QCOMPARE(CommandFile::versionFor({reading.commands[0], script("s", "log(1)")}), 2);
+}
+
 void TestQuickCommands::badFilesRefused_data() {
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("message"); // a part of it
@@ -255,8 +340,21 @@ void TestQuickCommands::badFilesRefused_data() {
         << QByteArray(R"({"format": "velmora-commands", "version": "1", "commands": []})")
         << QString::fromUtf8("版本号有误");
     QTest::newRow("newer") << QByteArray(
-                                  R"({"format": "velmora-commands", "version": 2, "commands": []})")
-                           << QString::fromUtf8("版本 2 比本程序能读的版本 1 新");
+                                  R"({"format": "velmora-commands", "version": 3, "commands": []})")
+                           << QString::fromUtf8("版本 3 比本程序能读的版本 2 新");
+    // Scripts came with version 2: a version 1 file that has one is not ours.
+    QTest::newRow("script in a version 1 file")
+        << withCommands(R"x([{"name": "L", "script": "log(1)"}])x")
+        << QString::fromUtf8("第 1 条命令 \"L\": 未知的项 \"script\"");
+    QTest::newRow("script with a text")
+        << withCommandsV2(R"x([{"name": "L", "script": "log(1)", "text": "AT"}])x")
+        << QString::fromUtf8("未知的项 \"text\"");
+    QTest::newRow("script not text") << withCommandsV2(R"([{"name": "L", "script": 1}])")
+                                     << QString::fromUtf8("\"script\" 应是文字");
+    QTest::newRow("blank script") << withCommandsV2(R"([{"name": "L", "script": "  "}])")
+                                  << QString::fromUtf8("第 1 条命令 \"L\": 脚本为空");
+    QTest::newRow("script without a name")
+        << withCommandsV2(R"x([{"script": "log(1)"}])x") << QString::fromUtf8("\"name\" 应是文字");
     QTest::newRow("no commands") << QByteArray(R"({"format": "velmora-commands", "version": 1})")
                                  << "\"commands\"";
     QTest::newRow("entry not an object") << withCommands(R"([{"name": "AT", "text": "AT"}, 7])")

@@ -8,13 +8,16 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -29,6 +32,10 @@ constexpr CommandStep::Kind kKinds[] = {CommandStep::Kind::Send, CommandStep::Ki
 // A new wait, and a new pattern wait's timeout.
 constexpr int kDefaultWaitMs = 1000;
 
+// The kinds of command in the order of the kind box and of the pages.
+constexpr QuickCommand::Kind kCommandKinds[] = {QuickCommand::Kind::Steps,
+                                                QuickCommand::Kind::Script};
+
 } // namespace
 
 CommandEditor::CommandEditor(const QuickCommand& command, Platform& platform, QWidget* parent)
@@ -41,6 +48,16 @@ CommandEditor::CommandEditor(const QuickCommand& command, Platform& platform, QW
     m_name->setObjectName("commandName");
     m_name->setAccessibleName(tr("名称"));
     m_name->setMaxLength(QuickCommand::kMaxNameLength);
+
+    m_kind = new QComboBox(this);
+    m_kind->setObjectName("commandKind");
+    m_kind->setAccessibleName(tr("类型"));
+    m_kind->addItems({tr("发送步骤"), tr("Lua 脚本")});
+    m_script = new QPlainTextEdit(command.script, this);
+    m_script->setObjectName("commandScript");
+    m_script->setAccessibleName(tr("脚本"));
+    m_script->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_script->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
     m_steps = new QTableWidget(0, ColumnCount, this);
     m_steps->setObjectName("commandSteps");
@@ -109,7 +126,6 @@ CommandEditor::CommandEditor(const QuickCommand& command, Platform& platform, QW
     stepButtons->addWidget(removeStep);
     stepButtons->addStretch();
     auto* form = new QFormLayout;
-    form->addRow(tr("名称:"), m_name);
     form->addRow(tr("行尾:"), m_lineEnding);
     form->addRow(QString(), m_hex);
     form->addRow(tr("校验:"), m_checksum);
@@ -122,15 +138,38 @@ CommandEditor::CommandEditor(const QuickCommand& command, Platform& platform, QW
     connect(buttons, &QDialogButtonBox::accepted, this, &CommandEditor::onOkClicked);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(
+    // The steps with their send rules on one page, the script on the other.
+    auto* stepsPage = new QWidget(this);
+    auto* stepsLayout = new QVBoxLayout(stepsPage);
+    stepsLayout->setContentsMargins(0, 0, 0, 0);
+    stepsLayout->addLayout(form);
+    stepsLayout->addWidget(
         new QLabel(tr("步骤 (依次执行; 等待回应: 收到的文字含有内容, 或匹配正则表达式):"), this));
     // The steps take the room the box gets.
-    layout->addWidget(m_steps, 1);
-    layout->addLayout(stepButtons);
+    stepsLayout->addWidget(m_steps, 1);
+    stepsLayout->addLayout(stepButtons);
+    auto* scriptPage = new QWidget(this);
+    auto* scriptLayout = new QVBoxLayout(scriptPage);
+    scriptLayout->setContentsMargins(0, 0, 0, 0);
+    scriptLayout->addWidget(new QLabel(
+        tr("脚本 (Lua, 如 \"运行脚本…\" 一样在本窗口的端口上运行, 日志在脚本窗口中):"), this));
+    scriptLayout->addWidget(m_script, 1);
+    m_pages = new QStackedWidget(this);
+    m_pages->addWidget(stepsPage);
+    m_pages->addWidget(scriptPage);
+    connect(m_kind, &QComboBox::currentIndexChanged, m_pages, &QStackedWidget::setCurrentIndex);
+    m_kind->setCurrentIndex(
+        int(std::find(std::begin(kCommandKinds), std::end(kCommandKinds), command.kind) -
+            std::begin(kCommandKinds)));
+
+    auto* top = new QFormLayout;
+    top->addRow(tr("名称:"), m_name);
+    top->addRow(tr("类型:"), m_kind);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_pages, 1);
     layout->addWidget(buttons);
-    resize(640, 560);
+    resize(640, 600);
 }
 
 void CommandEditor::addStepRow(const CommandStep& step) {
@@ -181,6 +220,12 @@ void CommandEditor::removeCurrentStep() {
 QuickCommand CommandEditor::command() const {
     QuickCommand command;
     command.name = m_name->text();
+    // A script keeps nothing of the steps page: its steps and send rules stay the defaults.
+    if (kCommandKinds[m_kind->currentIndex()] == QuickCommand::Kind::Script) {
+        command.kind = QuickCommand::Kind::Script;
+        command.script = m_script->toPlainText();
+        return command;
+    }
     command.steps.clear();
     for (int row = 0; row < m_steps->rowCount(); ++row) {
         CommandStep step;

@@ -9,12 +9,15 @@ class Platform;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class QStackedWidget;
 class QTableWidget;
 
-// The box in which a ready command is written: its name, its steps (send a text, wait, wait
-// for received text), its line ending, hex and repeat period. It does not block: it reports
+// The box in which a ready command is written: its name and kind; for steps, its steps (send
+// a text, wait, wait for received text), its line ending, hex and repeat period; for a Lua
+// script, the script's text. It does not block: it reports
 // the command with accepted(command) once the command is one that can be kept; a command that
 // cannot is named in a message and the box stays open.
 class CommandEditor : public QDialog {
@@ -39,6 +42,9 @@ class CommandEditor : public QDialog {
 
     Platform& m_platform;
     QLineEdit* m_name = nullptr;
+    QComboBox* m_kind = nullptr;
+    QStackedWidget* m_pages = nullptr;
+    QPlainTextEdit* m_script = nullptr;
     QTableWidget* m_steps = nullptr;
     QComboBox* m_lineEnding = nullptr;
     QCheckBox* m_hex = nullptr;

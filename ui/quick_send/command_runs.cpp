@@ -2,8 +2,17 @@
 #include "ui/quick_send/command_runs.h"
 
 #include "session/command_run.h"
+#include "ui/script/script_host.h"
 
-CommandRuns::CommandRuns(Session& session, QObject* parent) : QObject(parent), m_session(session) {}
+CommandRuns::CommandRuns(Session& session, ScriptHost& scripts, QObject* parent)
+    : QObject(parent), m_session(session), m_scripts(scripts) {
+    connect(&m_scripts, &ScriptHost::runningChanged, this, &CommandRuns::onScriptRunningChanged);
+    connect(&m_scripts, &ScriptHost::finished, this, [this](const QString& verdict) {
+        m_scriptVerdict = verdict;
+        if (m_scriptRow)
+            emit changed(rowOf(m_scriptRow));
+    });
+}
 
 CommandRuns::~CommandRuns() = default;
 
@@ -48,31 +57,66 @@ void CommandRuns::move(int from, int to) {
     m_runs.insert(m_runs.begin() + to, std::move(run));
 }
 
-// The run ends with its row: its timers and its demand go with it.
+// The run ends with its row: its timers and its demand go with it, and its script.
 void CommandRuns::remove(int row) {
+    if (m_runs.at(row).get() == m_scriptRow) {
+        stop(row);
+        m_scriptRow = nullptr;
+    }
     m_runs.erase(m_runs.begin() + row);
 }
 
-bool CommandRuns::isRunning(int row) const {
-    return m_runs.at(row)->isRunning();
+// Another script started (from the send menus, or by another row): the row that ran the last
+// one no longer shows how it ended.
+void CommandRuns::onScriptRunningChanged(bool running) {
+    if (!running || !m_scriptRow)
+        return;
+    const int row = rowOf(std::exchange(m_scriptRow, nullptr));
+    emit changed(row);
 }
 
+bool CommandRuns::isRunning(int row) const {
+    const CommandRun* run = m_runs.at(row).get();
+    return run->isRunning() || (run == m_scriptRow && m_scripts.isRunning());
+}
+
+bool CommandRuns::isScriptRunning() const {
+    return m_scripts.isRunning();
+}
+
+// A script command starts only while no script runs: the caller says why it does not.
 void CommandRuns::start(int row, const QuickCommand& command,
                         const ChecksumSetting& sendAreaChecksum) {
-    m_runs.at(row)->start(command, sendAreaChecksum);
+    if (!command.isScript()) {
+        m_runs.at(row)->start(command, sendAreaChecksum);
+        return;
+    }
+    if (m_scripts.isRunning())
+        return;
+    m_scripts.runSource(command.script.toUtf8(), command.name);
+    m_scriptRow = m_runs.at(row).get();
+    m_scriptVerdict.clear();
+    emit changed(row);
 }
 
 void CommandRuns::stop(int row) {
     m_runs.at(row)->stop();
+    if (m_runs.at(row).get() == m_scriptRow && m_scripts.isRunning())
+        m_scripts.stop();
 }
 
 void CommandRuns::stopAll() {
-    for (const auto& run : m_runs)
-        run->stop();
+    for (int row = 0; row < int(m_runs.size()); ++row)
+        stop(row);
 }
 
 QString CommandRuns::status(int row, const QuickCommand& command) const {
     const CommandRun& run = *m_runs.at(row);
+    if (command.isScript()) {
+        if (&run != m_scriptRow)
+            return {};
+        return m_scripts.isRunning() ? tr("脚本运行中") : m_scriptVerdict;
+    }
     const SequenceRunner& runner = run.runner();
     const int period = command.repeatMs;
     if (runner.isRunning() && command.isSequence())

@@ -20,8 +20,9 @@ constexpr int kKeyedCommands = 9;
 
 } // namespace
 
-QuickSend::QuickSend(Session& session, Platform& platform, QWidget& keyWindow, QObject* parent)
-    : QObject(parent), m_platform(platform), m_keyWindow(keyWindow), m_runs(session) {
+QuickSend::QuickSend(Session& session, Platform& platform, QWidget& keyWindow, ScriptHost& scripts,
+                     QObject* parent)
+    : QObject(parent), m_platform(platform), m_keyWindow(keyWindow), m_runs(session, scripts) {
     connect(&m_runs, &CommandRuns::changed, this, &QuickSend::showRun);
     connect(&m_runs, &CommandRuns::timedOut, this, &QuickSend::showTimeout);
     connect(&m_runs, &CommandRuns::failed, this, &QuickSend::showFailure);
@@ -142,6 +143,12 @@ void QuickSend::sendOrStop(int row) {
 void QuickSend::start(int row) {
     if (!sendingAllowed())
         return;
+    const QuickCommand& command = m_list.at(row);
+    if (command.isScript() && m_runs.isScriptRunning()) {
+        m_platform.messageBox(tr("已有脚本在运行, 先停止它再运行 \"%1\"。").arg(command.name),
+                              tr("快捷发送"));
+        return;
+    }
     m_failures.forget();
     m_runs.start(row, m_list.at(row), m_sendAreaChecksum);
 }

@@ -13,6 +13,7 @@
 #include <QPointer>
 
 class QuickSendWindow;
+class ScriptHost;
 class Session;
 class QWidget;
 
@@ -21,12 +22,15 @@ class QWidget;
 // Ctrl+9, which send the first nine commands from any window of the program. Each command's
 // run is an exchange of the session (CommandRun) that this follows through its signals.
 // Commands go out by the send button's rules: nothing while the port is not wanted open,
-// nothing while a file is loaded.
+// nothing while a file is loaded. A script command runs on the window's script host, one
+// script at a time.
 class QuickSend : public QObject {
     Q_OBJECT
   public:
-    // keyWindow: the window whose shortcuts send the first nine commands from every window.
-    QuickSend(Session& session, Platform& platform, QWidget& keyWindow, QObject* parent = nullptr);
+    // keyWindow: the window whose shortcuts send the first nine commands from every window;
+    // scripts: where script commands run.
+    QuickSend(Session& session, Platform& platform, QWidget& keyWindow, ScriptHost& scripts,
+              QObject* parent = nullptr);
     ~QuickSend() override;
 
     [[nodiscard]] const QuickCommandList& commands() const { return m_list; }

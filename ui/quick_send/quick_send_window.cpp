@@ -16,13 +16,6 @@ enum Column { SendColumn, KeyColumn, StepsColumn, StatusColumn, ColumnCount };
 // How many commands have a key of their own: Ctrl+1 to Ctrl+9.
 constexpr int kKeyedCommands = 9;
 
-QString stepsSummary(const QuickCommand& command) {
-    QStringList steps;
-    for (const CommandStep& step : command.steps)
-        steps << describeStep(step);
-    return steps.join(QStringLiteral(" → "));
-}
-
 QPushButton* makeButton(QWidget* parent, const char* name) {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
@@ -137,7 +130,7 @@ void QuickSendWindow::showCommands(const QList<QuickCommand>& commands) {
                                                        .toString(QKeySequence::NativeText)
                                                  : QString();
         m_table->setItem(row, KeyColumn, new QTableWidgetItem(key));
-        const QString summary = stepsSummary(commands[row]);
+        const QString summary = describeCommand(commands[row]);
         auto* steps = new QTableWidgetItem(summary);
         steps->setToolTip(summary);
         m_table->setItem(row, StepsColumn, steps);

@@ -42,12 +42,16 @@ bool ScriptHost::isRunning() const {
 
 void ScriptHost::runOrStop() {
     if (m_run->isRunning()) {
-        m_run->stop();
+        stop();
         return;
     }
     m_dialog.filter = tr("Lua 脚本(*.lua)|*.lua");
     if (m_platform.executeOpenDialog(m_dialog))
         runFile(m_dialog.fileName);
+}
+
+void ScriptHost::stop() {
+    m_run->stop();
 }
 
 void ScriptHost::runFile(const QString& path, const QStringList& arguments) {
@@ -59,9 +63,16 @@ void ScriptHost::runFile(const QString& path, const QStringList& arguments) {
                               tr("运行脚本"));
         return;
     }
+    runSource(file.readAll(), QFileInfo(path).fileName(), arguments);
+}
+
+void ScriptHost::runSource(const QByteArray& source, const QString& name,
+                           const QStringList& arguments) {
+    if (m_run->isRunning())
+        return;
     ScriptOptions options;
-    options.source = file.readAll();
-    options.fileName = QFileInfo(path).fileName();
+    options.source = source;
+    options.fileName = name;
     options.arguments = arguments;
     options.encoding = m_session.textEncoding();
     // A send area that sends no line break: Enter's CR, as a terminal sends it.
@@ -122,4 +133,5 @@ void ScriptHost::onFinished() {
     }
     emit lastLineChanged(verdict);
     emit runningChanged(false);
+    emit finished(verdict);
 }

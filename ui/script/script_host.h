@@ -35,9 +35,17 @@ class ScriptHost : public QObject {
     // Runs the script of the file with these arguments (arg[1]...); one that cannot be read is
     // said in a box.
     void runFile(const QString& path, const QStringList& arguments = {});
+    // Runs a script held elsewhere (a ready command's), named in its window and messages as
+    // name; nothing when one runs already.
+    void runSource(const QByteArray& source, const QString& name,
+                   const QStringList& arguments = {});
+    // Stops the script that runs; finished() follows once it has ended.
+    void stop();
 
   signals:
     void runningChanged(bool running);
+    // The verdict of a run that ended, as its window shows it.
+    void finished(const QString& verdict);
     // The script's last line (a log line, a check or the verdict), for the status strip.
     void lastLineChanged(const QString& line);
     void bytesSent(qint64 count);

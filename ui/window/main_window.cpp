@@ -52,7 +52,11 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
     // The column stacks its areas as it is resized; this puts them in place before the window
     // is first shown.
     m_column->layout()->activate();
-    m_quickSend = new QuickSend(session, platform, *this, this);
+    // Scripts first: ready commands that are scripts run on the same host.
+    m_scriptHost = new ScriptHost(
+        session, platform, *this, [this] { return m_sendPanel->lineEnding().bytes.toByteArray(); },
+        this);
+    m_quickSend = new QuickSend(session, platform, *this, *m_scriptHost, this);
 
     connect(&session, &Session::announced, m_statusStrip, &StatusStrip::countReceiveEvent);
     // While the reader waits for room, the device is held back or drops what it sends.
@@ -86,9 +90,6 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
     m_quickSend->setSendAreaChecksum(m_sendPanel->checksum());
     connect(m_quickSend, &QuickSend::bytesSent, m_statusStrip, &StatusStrip::countSent);
     // Scripts: the send menus' entry, the status strip's last line, the transmit counter.
-    m_scriptHost = new ScriptHost(
-        session, platform, *this, [this] { return m_sendPanel->lineEnding().bytes.toByteArray(); },
-        this);
     connect(m_sendPanel, &SendPanel::scriptRequested, m_scriptHost, &ScriptHost::runOrStop);
     connect(m_scriptHost, &ScriptHost::runningChanged, m_sendPanel, &SendPanel::setScriptRunning);
     connect(m_scriptHost, &ScriptHost::lastLineChanged, m_statusStrip,
