@@ -107,7 +107,9 @@ void ModemSender::onByte(char byte, qint64 nowMs) {
                 m_output += m_last;
                 m_phase = Phase::AwaitAck;
                 m_tries = 0;
-                arm(nowMs);
+                // Some receivers (lrzsz's rb) end without acknowledging the empty block;
+                // every file was acknowledged already, so a short silence ends the batch.
+                m_deadline = nowMs + std::min(kEndOfBatchMs, m_options.timeoutMs);
             }
         }
         break;
@@ -223,6 +225,13 @@ void ModemSender::tick(qint64 nowMs) {
         arm(nowMs);
         break;
     case Phase::AwaitAck:
+        if (m_endOfBatch) {
+            m_events << tr("接收方没有确认批次的结束");
+            m_state = TransferState::Done;
+            m_deadline.reset();
+            return;
+        }
+        [[fallthrough]];
     case Phase::AwaitEotAck:
         m_events << tr("第 %1 块等待确认超时, 重发").arg(m_progress.block);
         resend(nowMs);

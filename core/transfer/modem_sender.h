@@ -26,6 +26,9 @@ struct ModemFile {
 // hands it what arrives and the time, calls tick() at deadline(), and writes takeOutput().
 class ModemSender {
   public:
+    // How long the empty block that ends a batch waits for its acknowledgement at most.
+    static constexpr int kEndOfBatchMs = 1000;
+
     void start(QList<ModemFile> files, const TransferOptions& options, qint64 nowMs);
     void receive(QByteArrayView bytes, qint64 nowMs);
     // The clock has reached deadline().

@@ -3,6 +3,7 @@
 #include "core/transfer/modem_receiver.h"
 #include "core/transfer/modem_sender.h"
 #include "core/transfer/ymodem_header.h"
+#include "support/modem_padding.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -76,13 +77,6 @@ QByteArray padded(const QByteArray& data) {
     if (result.size() % 128)
         result += QByteArray(128 - result.size() % 128, ModemByte::Pad);
     return result;
-}
-
-// Whether the bytes kept are the data sent and then only the padding of its last block.
-bool keptWithPadding(const QByteArray& kept, const QByteArray& data, int largestBlock) {
-    const qsizetype padding = kept.size() - data.size();
-    return kept.startsWith(data) && kept.size() % 128 == 0 && padding < largestBlock &&
-           kept.sliced(data.size()) == QByteArray(padding, ModemByte::Pad);
 }
 
 // Plays the receiver's part by hand against a sender: feeds it bytes, collects what it wrote.
