@@ -221,7 +221,7 @@ void TestFileTransfer::sendToPeer() {
     TransferOptions options;
     options.protocol = protocol;
     QVERIFY(transfer.send({sent}, options));
-    QVERIFY(finished.wait(kTransferMs) || !finished.isEmpty());
+    QVERIFY(!finished.isEmpty() || finished.wait(kTransferMs));
     QVERIFY2(finished.first().at(0).toBool(), qPrintable(finished.first().at(1).toString()));
     QVERIFY2(peer.succeeded(), qPrintable(peer.log()));
     QVERIFY(sameAsSent(protocol, contentsOf(theirs.filePath("image.bin")), data));
@@ -251,7 +251,7 @@ void TestFileTransfer::receiveFromPeer() {
     QVERIFY(transfer.receive(ours.path(), options));
     Peer peer;
     peer.start(s.pty.masterFd(), program, withFile(arguments, sent), theirs.path());
-    QVERIFY(finished.wait(kTransferMs) || !finished.isEmpty());
+    QVERIFY(!finished.isEmpty() || finished.wait(kTransferMs));
     QVERIFY2(finished.first().at(0).toBool(), qPrintable(finished.first().at(1).toString()));
     QVERIFY2(peer.succeeded(), qPrintable(peer.log()));
     QCOMPARE(transfer.savedFiles().size(), 1);
@@ -284,7 +284,7 @@ void TestFileTransfer::ymodemBatchOfSeveralFiles() {
     TransferOptions options;
     options.protocol = TransferProtocol::Ymodem;
     QVERIFY(transfer.send(paths, options));
-    QVERIFY(finished.wait(kTransferMs) || !finished.isEmpty());
+    QVERIFY(!finished.isEmpty() || finished.wait(kTransferMs));
     QVERIFY2(finished.first().at(0).toBool(), qPrintable(finished.first().at(1).toString()));
     QVERIFY2(peer.succeeded(), qPrintable(peer.log()));
     for (const auto& [name, data] : files)
@@ -317,7 +317,7 @@ void TestFileTransfer::boardTextAroundTheTransferReachesTheDisplay() {
     QVERIFY(transfer.receive(ours.path(), options));
     Peer peer;
     peer.start(s.pty.masterFd(), "sb", {"-b", theirs.filePath("f.bin")}, theirs.path());
-    QVERIFY(finished.wait(kTransferMs) || !finished.isEmpty());
+    QVERIFY(!finished.isEmpty() || finished.wait(kTransferMs));
     QVERIFY2(finished.first().at(0).toBool(), qPrintable(finished.first().at(1).toString()));
     QVERIFY(peer.succeeded());
     ::fcntl(s.pty.masterFd(), F_SETFL, ::fcntl(s.pty.masterFd(), F_GETFL) | O_NONBLOCK);
@@ -346,7 +346,7 @@ void TestFileTransfer::existingFileIsNotReplaced() {
         QVERIFY(transfer.receive(ours.path(), options));
         Peer peer;
         peer.start(s.pty.masterFd(), "sb", {"-b", theirs.filePath("f.bin")}, theirs.path());
-        QVERIFY(finished.wait(kTransferMs) || !finished.isEmpty());
+        QVERIFY(!finished.isEmpty() || finished.wait(kTransferMs));
         QCOMPARE(finished.first().at(0).toBool(), replace);
         if (!replace)
             QVERIFY2(finished.first().at(1).toString().contains("已存在"),
@@ -379,7 +379,7 @@ void TestFileTransfer::failedReceiveLeavesNoFile() {
     peer.start(s.pty.masterFd(), "sb", {"-b", theirs.filePath("big.bin")}, theirs.path());
     QTRY_VERIFY_WITH_TIMEOUT(transfer.progress().fileBytes > 10000, kTransferMs);
     peer.process.kill();
-    QVERIFY(finished.wait(kTransferMs) || !finished.isEmpty());
+    QVERIFY(!finished.isEmpty() || finished.wait(kTransferMs));
     QCOMPARE(finished.first().at(0).toBool(), false);
     const QString message = finished.first().at(1).toString();
     QVERIFY2(message.contains("发送方没有应答") && message.contains("字节"), qPrintable(message));
@@ -461,7 +461,7 @@ void TestFileTransfer::rawSendIsExact() {
     options.paceBytes = paceBytes;
     QVERIFY(transfer.send({ours.filePath("raw.bin")}, options));
     QCOMPARE(s.pty.readAtMaster(data.size(), kTransferMs), data);
-    QVERIFY(finished.wait(kTransferMs) || !finished.isEmpty());
+    QVERIFY(!finished.isEmpty() || finished.wait(kTransferMs));
     QVERIFY2(finished.first().at(0).toBool(), qPrintable(finished.first().at(1).toString()));
     QCOMPARE(transfer.progress().totalBytes, data.size());
 }
