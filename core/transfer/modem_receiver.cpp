@@ -8,10 +8,6 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("ModemReceiver", text);
-}
-
 // Start requests for CRC before an automatic choice falls back to the sum.
 constexpr int kCrcAsks = 3;
 
@@ -64,7 +60,8 @@ void ModemReceiver::onByte(char byte, qint64 nowMs) {
     case Phase::Starting:
     case Phase::AwaitBlock:
         if (m_cans >= 2) {
-            fail(tr("发送方取消了传输 (%1)").arg(where()), TransferState::Cancelled);
+            fail(QCoreApplication::translate("ModemReceiver", "发送方取消了传输 (%1)").arg(where()),
+                 TransferState::Cancelled);
         } else if (byte == ModemByte::Soh || byte == ModemByte::Stx) {
             m_block = QByteArray(1, byte);
             m_phase = Phase::InBlock;
@@ -83,14 +80,15 @@ void ModemReceiver::onByte(char byte, qint64 nowMs) {
 void ModemReceiver::onBlock(qint64 nowMs) {
     const std::optional<ModemBlock> block = checkModemBlock(m_block, m_crc);
     if (!block) {
-        refuse(nowMs, tr("第 %1 块已损坏"));
+        refuse(nowMs, QCoreApplication::translate("ModemReceiver", "第 %1 块已损坏"));
         return;
     }
     m_started = true;
     m_eotSeen = false;
     if (block->number == quint8(m_expect - 1) && (m_inFile || !batch())) {
         // The sender missed the acknowledgement and sent the block again.
-        m_events << tr("第 %1 块重复, 已忽略").arg(block->number);
+        m_events << QCoreApplication::translate("ModemReceiver", "第 %1 块重复, 已忽略")
+                        .arg(block->number);
         m_output += ModemByte::Ack;
         if (batch() && block->number == 0 && m_file.data.isEmpty())
             m_output += ModemByte::AskCrc;
@@ -100,7 +98,7 @@ void ModemReceiver::onBlock(qint64 nowMs) {
     }
     if (block->number != m_expect) {
         m_output += modemCancelBytes();
-        fail(tr("块序号错误: 等待第 %1 块, 收到 %2 (%3)")
+        fail(QCoreApplication::translate("ModemReceiver", "块序号错误: 等待第 %1 块, 收到 %2 (%3)")
                  .arg(m_expect)
                  .arg(block->number)
                  .arg(where()));
@@ -125,7 +123,7 @@ void ModemReceiver::onBlock(qint64 nowMs) {
         m_progress.fileSize = header.size;
         m_progress.fileBytes = 0;
         m_progress.block = 0;
-        m_events << tr("开始接收 %1").arg(header.name);
+        m_events << QCoreApplication::translate("ModemReceiver", "开始接收 %1").arg(header.name);
         m_output += ModemByte::AskCrc;
     } else {
         m_file.data += block->data;
@@ -170,7 +168,9 @@ void ModemReceiver::finishFile() {
             m_file.data.chop(1);
     if (!batch())
         m_progress.fileCount = 1;
-    m_events << tr("文件 %1 接收完毕 (%2 字节)").arg(m_file.name).arg(m_file.data.size());
+    m_events << QCoreApplication::translate("ModemReceiver", "文件 %1 接收完毕 (%2 字节)")
+                    .arg(m_file.name)
+                    .arg(m_file.data.size());
     m_done << std::exchange(m_file, {});
     m_size.reset();
 }
@@ -190,7 +190,9 @@ void ModemReceiver::refuse(qint64 nowMs, const QString& why) {
     m_block.clear();
     if (++m_tries > m_options.retries) {
         m_output += modemCancelBytes();
-        fail(tr("重试 %1 次仍未成功, 放弃 (%2)").arg(m_options.retries).arg(where()));
+        fail(QCoreApplication::translate("ModemReceiver", "重试 %1 次仍未成功, 放弃 (%2)")
+                 .arg(m_options.retries)
+                 .arg(where()));
         return;
     }
     m_phase = Phase::Purging;
@@ -202,7 +204,8 @@ void ModemReceiver::tick(qint64 nowMs) {
         return;
     // CANs that filled a block or a purge, then silence: the sender gave up.
     if (m_cans >= 2 && m_phase != Phase::Starting) {
-        fail(tr("发送方取消了传输 (%1)").arg(where()), TransferState::Cancelled);
+        fail(QCoreApplication::translate("ModemReceiver", "发送方取消了传输 (%1)").arg(where()),
+             TransferState::Cancelled);
         return;
     }
     switch (m_phase) {
@@ -210,7 +213,7 @@ void ModemReceiver::tick(qint64 nowMs) {
         ++m_progress.retries;
         if (++m_startAsks > m_options.retries) {
             m_output += modemCancelBytes();
-            fail(tr("发送方没有开始发送"));
+            fail(QCoreApplication::translate("ModemReceiver", "发送方没有开始发送"));
             return;
         }
         if (m_options.check == ModemCheck::Auto && !batch() && m_startAsks >= kCrcAsks)
@@ -221,15 +224,16 @@ void ModemReceiver::tick(qint64 nowMs) {
         ++m_progress.retries;
         if (++m_tries > m_options.retries) {
             m_output += modemCancelBytes();
-            fail(tr("发送方没有应答 (%1)").arg(where()));
+            fail(QCoreApplication::translate("ModemReceiver", "发送方没有应答 (%1)").arg(where()));
             return;
         }
-        m_events << tr("等待第 %1 块超时").arg(m_progress.block + 1);
+        m_events << QCoreApplication::translate("ModemReceiver", "等待第 %1 块超时")
+                        .arg(m_progress.block + 1);
         m_output += batch() && !m_inFile ? ModemByte::AskCrc : ModemByte::Nak;
         m_deadline = nowMs + askAgainMs();
         break;
     case Phase::InBlock:
-        refuse(nowMs, tr("第 %1 块不完整"));
+        refuse(nowMs, QCoreApplication::translate("ModemReceiver", "第 %1 块不完整"));
         break;
     case Phase::Purging:
         m_output += ModemByte::Nak;
@@ -242,7 +246,8 @@ void ModemReceiver::cancel() {
     if (m_state != TransferState::Running)
         return;
     m_output += modemCancelBytes();
-    fail(tr("传输已取消 (%1)").arg(where()), TransferState::Cancelled);
+    fail(QCoreApplication::translate("ModemReceiver", "传输已取消 (%1)").arg(where()),
+         TransferState::Cancelled);
 }
 
 QByteArray ModemReceiver::takeOutput() {
@@ -268,5 +273,7 @@ void ModemReceiver::fail(const QString& message, TransferState state) {
 }
 
 QString ModemReceiver::where() const {
-    return tr("第 %1 块, 已收到 %2 字节").arg(m_progress.block).arg(m_progress.fileBytes);
+    return QCoreApplication::translate("ModemReceiver", "第 %1 块, 已收到 %2 字节")
+        .arg(m_progress.block)
+        .arg(m_progress.fileBytes);
 }

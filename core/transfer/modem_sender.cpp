@@ -6,14 +6,6 @@
 
 #include <QCoreApplication>
 
-namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("ModemSender", text);
-}
-
-} // namespace
-
 void ModemSender::start(QList<ModemFile> files, const TransferOptions& options, qint64 nowMs) {
     m_files = std::move(files);
     m_options = options;
@@ -48,7 +40,8 @@ void ModemSender::receive(QByteArrayView bytes, qint64 nowMs) {
 void ModemSender::onByte(char byte, qint64 nowMs) {
     if (byte == ModemByte::Can) {
         if (++m_cans >= 2)
-            fail(tr("接收方取消了传输 (%1)").arg(where()), TransferState::Cancelled);
+            fail(QCoreApplication::translate("ModemSender", "接收方取消了传输 (%1)").arg(where()),
+                 TransferState::Cancelled);
         return;
     }
     m_cans = 0;
@@ -60,7 +53,8 @@ void ModemSender::onByte(char byte, qint64 nowMs) {
         if (byte == ModemByte::Ack)
             onAck(nowMs);
         else if (byte == ModemByte::Nak)
-            onRefusal(nowMs, tr("第 %1 块被拒收 (NAK), 重发"));
+            onRefusal(nowMs,
+                      QCoreApplication::translate("ModemSender", "第 %1 块被拒收 (NAK), 重发"));
         break;
     case Phase::AwaitDataStart:
         if (byte == ModemByte::AskCrc || byte == ModemByte::Nak) {
@@ -72,7 +66,8 @@ void ModemSender::onByte(char byte, qint64 nowMs) {
         break;
     case Phase::AwaitEotAck:
         if (byte == ModemByte::Ack) {
-            m_events << tr("文件 %1 发送完毕").arg(m_progress.fileName);
+            m_events << QCoreApplication::translate("ModemSender", "文件 %1 发送完毕")
+                            .arg(m_progress.fileName);
             if (!batch()) {
                 m_state = TransferState::Done;
                 m_deadline.reset();
@@ -123,7 +118,8 @@ void ModemSender::onStart(char byte, qint64 nowMs) {
         m_crc = false;
     else
         return;
-    m_events << (m_crc ? tr("接收方要求 CRC 校验") : tr("接收方要求累加和校验"));
+    m_events << (m_crc ? QCoreApplication::translate("ModemSender", "接收方要求 CRC 校验")
+                       : QCoreApplication::translate("ModemSender", "接收方要求累加和校验"));
     if (batch())
         sendHeader(nowMs);
     else if (m_files.isEmpty() || file().data.isEmpty())
@@ -202,7 +198,9 @@ void ModemSender::resend(qint64 nowMs) {
     ++m_progress.retries;
     if (++m_tries > m_options.retries) {
         m_output += modemCancelBytes();
-        fail(tr("重试 %1 次仍未成功, 放弃 (%2)").arg(m_options.retries).arg(where()));
+        fail(QCoreApplication::translate("ModemSender", "重试 %1 次仍未成功, 放弃 (%2)")
+                 .arg(m_options.retries)
+                 .arg(where()));
         return;
     }
     m_output += m_last;
@@ -219,21 +217,22 @@ void ModemSender::tick(qint64 nowMs) {
         ++m_progress.retries;
         if (++m_tries > m_options.retries) {
             m_output += modemCancelBytes();
-            fail(tr("接收方没有应答 (%1)").arg(where()));
+            fail(QCoreApplication::translate("ModemSender", "接收方没有应答 (%1)").arg(where()));
             return;
         }
         arm(nowMs);
         break;
     case Phase::AwaitAck:
         if (m_endOfBatch) {
-            m_events << tr("接收方没有确认批次的结束");
+            m_events << QCoreApplication::translate("ModemSender", "接收方没有确认批次的结束");
             m_state = TransferState::Done;
             m_deadline.reset();
             return;
         }
         [[fallthrough]];
     case Phase::AwaitEotAck:
-        m_events << tr("第 %1 块等待确认超时, 重发").arg(m_progress.block);
+        m_events << QCoreApplication::translate("ModemSender", "第 %1 块等待确认超时, 重发")
+                        .arg(m_progress.block);
         resend(nowMs);
         break;
     }
@@ -243,7 +242,8 @@ void ModemSender::cancel() {
     if (m_state != TransferState::Running)
         return;
     m_output += modemCancelBytes();
-    fail(tr("传输已取消 (%1)").arg(where()), TransferState::Cancelled);
+    fail(QCoreApplication::translate("ModemSender", "传输已取消 (%1)").arg(where()),
+         TransferState::Cancelled);
 }
 
 QByteArray ModemSender::takeOutput() {
@@ -265,5 +265,7 @@ void ModemSender::fail(const QString& message, TransferState state) {
 }
 
 QString ModemSender::where() const {
-    return tr("第 %1 块, 已完成 %2 字节").arg(m_progress.block).arg(m_progress.fileBytes);
+    return QCoreApplication::translate("ModemSender", "第 %1 块, 已完成 %2 字节")
+        .arg(m_progress.block)
+        .arg(m_progress.fileBytes);
 }

@@ -9,27 +9,25 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("TransferFiles", text);
-}
-
-} // namespace
-
 FileToSend readFileToSend(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
-        return {{}, {}, tr("文件 %1 不存在").arg(path)};
+        return {{}, {}, QCoreApplication::translate("TransferFiles", "文件 %1 不存在").arg(path)};
     if (!info.isFile())
-        return {{}, {}, tr("%1 不是普通文件").arg(path)};
+        return {{}, {}, QCoreApplication::translate("TransferFiles", "%1 不是普通文件").arg(path)};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, {}, tr("无法打开文件 %1: %2").arg(path, file.errorString())};
+        return {{},
+                {},
+                QCoreApplication::translate("TransferFiles", "无法打开文件 %1: %2")
+                    .arg(path, file.errorString())};
     FileToSend result;
     result.data = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return {{}, {}, tr("无法读取文件 %1: %2").arg(path, file.errorString())};
+        return {{},
+                {},
+                QCoreApplication::translate("TransferFiles", "无法读取文件 %1: %2")
+                    .arg(path, file.errorString())};
     result.mtime = info.lastModified().toSecsSinceEpoch();
     return result;
 }
@@ -50,23 +48,26 @@ std::optional<QString> saveReceivedFile(const QString& path, const QByteArray& d
                                         std::optional<qint64> mtime) {
     const QFileInfo target(path);
     if (target.exists() && !replace)
-        return tr("文件 %1 已存在, 没有替换").arg(path);
+        return QCoreApplication::translate("TransferFiles", "文件 %1 已存在, 没有替换").arg(path);
     if (target.exists() && !target.isFile())
-        return tr("%1 不是普通文件, 没有替换").arg(path);
+        return QCoreApplication::translate("TransferFiles", "%1 不是普通文件, 没有替换").arg(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return tr("无法创建文件 %1: %2").arg(path, file.errorString());
+        return QCoreApplication::translate("TransferFiles", "无法创建文件 %1: %2")
+            .arg(path, file.errorString());
     if (file.write(data) != data.size() || !file.flush())
-        return tr("无法写入文件 %1: %2").arg(path, file.errorString());
+        return QCoreApplication::translate("TransferFiles", "无法写入文件 %1: %2")
+            .arg(path, file.errorString());
     if (mtime)
         file.setFileTime(QDateTime::fromSecsSinceEpoch(*mtime), QFileDevice::FileModificationTime);
     // Checked again just before the rename: a file that appeared meanwhile is not replaced.
     if (!replace && QFileInfo::exists(path)) {
         file.cancelWriting();
         file.commit();
-        return tr("文件 %1 已存在, 没有替换").arg(path);
+        return QCoreApplication::translate("TransferFiles", "文件 %1 已存在, 没有替换").arg(path);
     }
     if (!file.commit())
-        return tr("无法写入文件 %1: %2").arg(path, file.errorString());
+        return QCoreApplication::translate("TransferFiles", "无法写入文件 %1: %2")
+            .arg(path, file.errorString());
     return std::nullopt;
 }

@@ -2,6 +2,7 @@
 #include "ui/receive/receive_panel.h"
 
 #include "core/receive/received_text_file.h"
+#include "core/text_encoding.h"
 #include "session/session.h"
 #include "ui/choices/save_choice.h"
 #include "ui/controls/check_box.h"
@@ -15,6 +16,7 @@
 #include "ui/window/colors.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QEvent>
 #include <QLabel>
 #include <QMenu>
@@ -265,6 +267,14 @@ bool ReceivePanel::chooseFile() {
 
 void ReceivePanel::writeFile() {
     writeReceivedText(m_saveDialog.fileName, m_model.lines().text());
+}
+
+void ReceivePanel::showNotice(const QString& line) {
+    ReceivedChunk chunk;
+    chunk.bytes = "\r\n" + encodeText(m_session.textEncoding(), "[" + line + "]") + "\r\n";
+    chunk.arrival.time = QDateTime::currentMSecsSinceEpoch();
+    m_model.take(chunk);
+    showHeld();
 }
 
 void ReceivePanel::onReceived(const ReceivedChunk& chunk) {

@@ -96,6 +96,8 @@ void SendMenu::fill(QMenu& menu, bool fileSending) {
     addHistoryMenu(menu);
     connect(menu.addAction(tr("快捷发送...")), &QAction::triggered, this,
             &SendMenu::quickSendRequested);
+    connect(menu.addAction(tr("传输文件…")), &QAction::triggered, this,
+            &SendMenu::transferRequested);
 }
 
 void SendMenu::addHistoryMenu(QMenu& menu) {

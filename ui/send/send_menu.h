@@ -38,6 +38,8 @@ class SendMenu : public QObject {
     void historyChosen(const QString& text);
     // The window of ready commands was asked for.
     void quickSendRequested();
+    // The file transfer's window was asked for.
+    void transferRequested();
     // "更多…" of the checksum entries was chosen.
     void moreChecksumsRequested();
     // Another checksum was chosen.

@@ -48,6 +48,9 @@ class SendPanel : public QWidget {
     void openFile();
     // "发送文件" / "终止发送": starts or stops the file send.
     void startOrStopFileSend();
+    // A file transfer holds the port: 发送 and 自动发送 wait, greyed, until it ends (an
+    // auto-send that runs sends nothing meanwhile).
+    void setTransferRunning(bool running);
 
   public:
     // The checksum chosen in the menu.
@@ -65,6 +68,8 @@ class SendPanel : public QWidget {
     void fileStateChanged(FileSender::State state);
     // The window of ready commands was asked for in the menu of the area or the send button.
     void quickSendRequested();
+    // The file transfer's window was asked for in the same menu.
+    void transferRequested();
     // Another checksum was chosen in the menu; ready commands that follow it send it too.
     void checksumChanged(const ChecksumSetting& setting);
     // The choices that change what a send puts out, as a short mark and in words; both empty
@@ -142,6 +147,7 @@ class SendPanel : public QWidget {
     HistoryRecall m_recall;
     // The area's text is being replaced by a recalled one: no edit of the user's.
     bool m_recalling = false;
+    bool m_transferRunning = false;
     FileDialogState m_openDialog;
     // Shows a serial failure that repeats on every tick of Timer2 only once.
     TickFailureFilter m_tickFailures;

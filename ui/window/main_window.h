@@ -17,6 +17,7 @@ class SendPanel;
 class Session;
 class SideColumn;
 class StatusStrip;
+class TransferWindow;
 
 // The main window: the left column and the bottom band, the areas' widgets placed in them and
 // beside the column, each area a view of the port's session, and the connections between them. It
@@ -37,6 +38,7 @@ class MainWindow : public QWidget {
     [[nodiscard]] PlotWindow* plotWindow() const;
     // The ready commands and their window.
     [[nodiscard]] QuickSend& quickSend() const { return *m_quickSend; }
+    [[nodiscard]] TransferWindow& transferWindow() const { return *m_transfer; }
 
   protected:
     // When maximized, the left column keeps its width and the bottom band its height.
@@ -63,4 +65,5 @@ class MainWindow : public QWidget {
     QPointer<PlotWindow> m_plot;
     bool m_onTop = false;
     QuickSend* m_quickSend;
+    TransferWindow* m_transfer;
 };
