@@ -88,6 +88,7 @@ void TransferWindow::build() {
     m_start = named(new QPushButton, "transferStart");
     m_cancel = named(new QPushButton, "transferCancel");
     m_close = named(new QPushButton, "transferClose");
+    m_start->setDefault(true);
     m_presetLabel = new QLabel;
     m_protocolLabel = new QLabel;
     m_checkLabel = new QLabel;
@@ -295,7 +296,7 @@ void TransferWindow::onProgress(const TransferProgress& progress) {
     const qint64 size = progress.fileSize.value_or(0);
     m_bytes->setText(progress.fileSize ? tr("%1 / %2 字节").arg(progress.fileBytes).arg(size)
                                        : tr("%1 字节").arg(progress.fileBytes));
-    m_bar->setRange(0, size > 0 ? 1000 : 0);
+    m_bar->setRange(0, 1000);
     m_bar->setValue(size > 0 ? int(progress.fileBytes * 1000 / size) : 0);
     const qint64 elapsed = m_transfer->isRunning() ? m_transfer->elapsedMs() : 0;
     const double rate = elapsed > 0 ? progress.totalBytes * 1000.0 / elapsed : 0.0;
