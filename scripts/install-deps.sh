@@ -18,6 +18,7 @@ packages=(
     libboost-dev                                  # checksums (Boost.CRC)
     desktop-file-utils appstream dpkg-dev         # the desktop entry's and metainfo's validators, the .deb
     lintian man-db                                # the .deb's check, the manual page
+    lrzsz gkermit python3-xmodem                  # file transfers: ZMODEM, Kermit, the tests' XMODEM peer
 )
 
 missing=()
