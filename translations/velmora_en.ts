@@ -442,7 +442,7 @@ Serial terminal: opens the given port at start.
     </message>
     <message>
         <source>串口的输入正被另一项操作占用</source>
-        <translation>The port's input is held by another exchange</translation>
+        <translation>The port&apos;s input is held by another exchange</translation>
     </message>
     <message>
         <source>没有选择要发送的文件</source>
@@ -2196,10 +2196,6 @@ Right-click menu: line ending, hex send, checksum, history, quick send</translat
     <message>
         <source>重试: %1</source>
         <translation>Retries: %1</translation>
-    </message>
-    <message>
-        <source>传输失败: %1</source>
-        <translation>Transfer failed: %1</translation>
     </message>
 </context>
 <context>

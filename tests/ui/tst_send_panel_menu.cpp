@@ -15,6 +15,7 @@ const QString kEndings = QString::fromUtf8("行尾");
 const QString kHex = QString::fromUtf8("十六进制发送");
 const QString kHistory = QString::fromUtf8("历史记录");
 const QString kQuickSend = QString::fromUtf8("快捷发送...");
+const QString kTransfer = QString::fromUtf8("传输文件…");
 const QString kChecksum = QString::fromUtf8("校验");
 const QString kTurnRound = QString::fromUtf8("高低字节互换");
 const QString kMore = QString::fromUtf8("更多…");
@@ -143,10 +144,10 @@ void TestSendPanelMenu::menuOnAreaAndButton() {
         QMenu* menu = openMenu(*widget);
         QVERIFY(menu);
         const QStringList texts = entryTexts(*menu);
-        QCOMPARE(texts.mid(texts.size() - 5),
-                 QStringList({kEndings, kHex, kChecksum, kHistory, kQuickSend}));
+        QCOMPARE(texts.mid(texts.size() - 6),
+                 QStringList({kEndings, kHex, kChecksum, kHistory, kQuickSend, kTransfer}));
         // The area keeps its edit entries before the send entries.
-        QCOMPARE(texts.size() > 5, widget == &f.sendBox);
+        QCOMPARE(texts.size() > 6, widget == &f.sendBox);
 
         const QMenu* endings = entry(*menu, kEndings)->menu();
         QCOMPARE(entryTexts(*endings),

@@ -307,10 +307,10 @@ void TransferWindow::onProgress(const TransferProgress& progress) {
     m_retriesDone->setText(tr("重试: %1").arg(progress.retries));
 }
 
-void TransferWindow::onFinished(bool ok, const QString& message) {
+void TransferWindow::onFinished(bool, const QString& message) {
     m_log->appendPlainText(message);
     showRunning(false);
-    emit finishedLine(ok ? message : tr("传输失败: %1").arg(message));
+    emit finishedLine(message);
 }
 
 void TransferWindow::showRunning(bool running) {
