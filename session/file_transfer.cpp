@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <exception>
+#include <unistd.h>
 
 namespace {
 
@@ -186,6 +187,10 @@ bool FileTransfer::startChild(const QStringList& paths, const QString& target) {
     else
         arguments << "-i";
     m_child = std::make_unique<QProcess>();
+    // A session of its own: the child has no controlling terminal, so that it can never
+    // reach the device through /dev/tty (the port may be this program's controlling
+    // terminal) and only ever talks through its pipes.
+    m_child->setChildProcessModifier([] { ::setsid(); });
     if (m_sending) {
         if (!zmodem)
             arguments << "-s";

@@ -8,9 +8,9 @@
 #include "session/file_transfer.h"
 #include "session/session.h"
 #include "support/modem_padding.h"
+#include "support/peer_process.h"
 #include "support/pty_pair.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -20,7 +20,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <fcntl.h>
-#include <unistd.h>
 
 Q_DECLARE_METATYPE(TransferProtocol)
 
@@ -39,30 +38,6 @@ struct PtySession {
         session.open();
     }
     ~PtySession() { qunsetenv("VELMORA_COM1"); }
-};
-
-// The other end: a program whose standard input and output are the pty's master.
-struct Peer {
-    QProcess process;
-
-    void start(int masterFd, const QString& program, const QStringList& arguments,
-               const QString& folder) {
-        process.setWorkingDirectory(folder);
-        process.setChildProcessModifier([masterFd] {
-            ::fcntl(masterFd, F_SETFL, ::fcntl(masterFd, F_GETFL) & ~O_NONBLOCK);
-            ::dup2(masterFd, 0);
-            ::dup2(masterFd, 1);
-        });
-        process.start(program, arguments);
-    }
-    // Waits for its end, the event loop running; whether it ended well.
-    bool succeeded() {
-        QDeadlineTimer deadline(kTransferMs);
-        while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
-            QTest::qWait(10);
-        return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    }
-    QString log() { return QString::fromLocal8Bit(process.readAllStandardError()); }
 };
 
 QByteArray randomBytes(qsizetype size, quint32 seed) {
@@ -215,7 +190,7 @@ void TestFileTransfer::sendToPeer() {
     PtySession s;
     FileTransfer transfer(s.session);
     QSignalSpy finished(&transfer, &FileTransfer::finished);
-    Peer peer;
+    PeerProcess peer;
     // A relative name in the peer's folder: lrzsz refuses absolute ones when receiving.
     peer.start(s.pty.masterFd(), program, withFile(arguments, "image.bin"), theirs.path());
     TransferOptions options;
@@ -223,7 +198,7 @@ void TestFileTransfer::sendToPeer() {
     QVERIFY(transfer.send({sent}, options));
     QVERIFY(!finished.isEmpty() || finished.wait(kTransferMs));
     QVERIFY2(finished.first().at(0).toBool(), qPrintable(finished.first().at(1).toString()));
-    QVERIFY2(peer.succeeded(), qPrintable(peer.log()));
+    QVERIFY2(peer.succeeded(kTransferMs), qPrintable(peer.log()));
     QVERIFY(sameAsSent(protocol, contentsOf(theirs.filePath("image.bin")), data));
     QVERIFY(!transfer.isRunning());
 }
@@ -249,11 +224,11 @@ void TestFileTransfer::receiveFromPeer() {
     TransferOptions options;
     options.protocol = protocol;
     QVERIFY(transfer.receive(ours.path(), options));
-    Peer peer;
+    PeerProcess peer;
     peer.start(s.pty.masterFd(), program, withFile(arguments, sent), theirs.path());
     QVERIFY(!finished.isEmpty() || finished.wait(kTransferMs));
     QVERIFY2(finished.first().at(0).toBool(), qPrintable(finished.first().at(1).toString()));
-    QVERIFY2(peer.succeeded(), qPrintable(peer.log()));
+    QVERIFY2(peer.succeeded(kTransferMs), qPrintable(peer.log()));
     QCOMPARE(transfer.savedFiles().size(), 1);
     const QString kept = transfer.savedFiles().first();
     if (isModemProtocol(protocol) && protocol != TransferProtocol::Ymodem)
@@ -279,14 +254,14 @@ void TestFileTransfer::ymodemBatchOfSeveralFiles() {
     PtySession s;
     FileTransfer transfer(s.session);
     QSignalSpy finished(&transfer, &FileTransfer::finished);
-    Peer peer;
+    PeerProcess peer;
     peer.start(s.pty.masterFd(), "rb", {"-b"}, theirs.path());
     TransferOptions options;
     options.protocol = TransferProtocol::Ymodem;
     QVERIFY(transfer.send(paths, options));
     QVERIFY(!finished.isEmpty() || finished.wait(kTransferMs));
     QVERIFY2(finished.first().at(0).toBool(), qPrintable(finished.first().at(1).toString()));
-    QVERIFY2(peer.succeeded(), qPrintable(peer.log()));
+    QVERIFY2(peer.succeeded(kTransferMs), qPrintable(peer.log()));
     for (const auto& [name, data] : files)
         QCOMPARE(contentsOf(theirs.filePath(name)), data);
     QCOMPARE(transfer.progress().fileCount, 3);
@@ -315,11 +290,11 @@ void TestFileTransfer::boardTextAroundTheTransferReachesTheDisplay() {
     TransferOptions options;
     options.protocol = TransferProtocol::Ymodem;
     QVERIFY(transfer.receive(ours.path(), options));
-    Peer peer;
+    PeerProcess peer;
     peer.start(s.pty.masterFd(), "sb", {"-b", theirs.filePath("f.bin")}, theirs.path());
     QVERIFY(!finished.isEmpty() || finished.wait(kTransferMs));
     QVERIFY2(finished.first().at(0).toBool(), qPrintable(finished.first().at(1).toString()));
-    QVERIFY(peer.succeeded());
+    QVERIFY(peer.succeeded(kTransferMs));
     ::fcntl(s.pty.masterFd(), F_SETFL, ::fcntl(s.pty.masterFd(), F_GETFL) | O_NONBLOCK);
     QVERIFY(s.pty.writeAtMaster("## Total Size = 0x00000bb8 = 3000 Bytes\r\n") > 0);
     QTRY_VERIFY(display.endsWith("Bytes\r\n"));
@@ -344,7 +319,7 @@ void TestFileTransfer::existingFileIsNotReplaced() {
         options.protocol = TransferProtocol::Ymodem;
         options.replace = replace;
         QVERIFY(transfer.receive(ours.path(), options));
-        Peer peer;
+        PeerProcess peer;
         peer.start(s.pty.masterFd(), "sb", {"-b", theirs.filePath("f.bin")}, theirs.path());
         QVERIFY(!finished.isEmpty() || finished.wait(kTransferMs));
         QCOMPARE(finished.first().at(0).toBool(), replace);
@@ -375,7 +350,7 @@ void TestFileTransfer::failedReceiveLeavesNoFile() {
     options.timeoutMs = 2000;
     options.retries = 2;
     QVERIFY(transfer.receive(ours.path(), options));
-    Peer peer;
+    PeerProcess peer;
     peer.start(s.pty.masterFd(), "sb", {"-b", theirs.filePath("big.bin")}, theirs.path());
     QTRY_VERIFY_WITH_TIMEOUT(transfer.progress().fileBytes > 10000, kTransferMs);
     peer.process.kill();
@@ -400,7 +375,7 @@ void TestFileTransfer::cancelReachesThePeer() {
         QSignalSpy finished(&transfer, &FileTransfer::finished);
         TransferOptions options;
         options.protocol = TransferProtocol::Ymodem;
-        Peer peer;
+        PeerProcess peer;
         if (sending) {
             peer.start(s.pty.masterFd(), "rb", {"-b"}, theirs.path());
             QVERIFY(transfer.send({file}, options));
@@ -415,7 +390,7 @@ void TestFileTransfer::cancelReachesThePeer() {
         QVERIFY2(finished.first().at(1).toString().contains("取消"),
                  qPrintable(finished.first().at(1).toString()));
         // The peer hears the CANs and ends unsuccessfully, on its own.
-        QVERIFY(!peer.succeeded());
+        QVERIFY(!peer.succeeded(kTransferMs));
         QVERIFY(!QFileInfo::exists(ours.filePath("big.bin")) || sending);
     }
 }
