@@ -9,11 +9,10 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-release -j"$(nproc)" --target velmora bench_plot bench_receive bench_send \
-    bench_checksum bench_transfer
+    bench_checksum
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 build-release/bench/bench_receive
 build-release/bench/bench_send
 build-release/bench/bench_checksum
-build-release/bench/bench_transfer
 QT_QPA_PLATFORM=xcb bench/startup.sh build-release
 bench/plot.sh build-release
