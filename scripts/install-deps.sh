@@ -22,6 +22,7 @@ packages=(
     picocom tio expect                            # the script benchmark's peers
     desktop-file-utils appstream dpkg-dev         # the desktop entry's and metainfo's validators, the .deb
     lintian man-db                                # the .deb's check, the manual page
+    lrzsz gkermit python3-xmodem                  # file transfers: ZMODEM, Kermit, the tests' XMODEM peer
 )
 
 missing=()

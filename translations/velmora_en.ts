@@ -322,7 +322,7 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
     </message>
     <message>
         <source>脚本 (Lua, 如 &quot;运行脚本…&quot; 一样在本窗口的端口上运行, 日志在脚本窗口中):</source>
-        <translation>Script (Lua, run on this window's port as &quot;Run script…&quot; runs one; its log in the script window):</translation>
+        <translation>Script (Lua, run on this window&apos;s port as &quot;Run script…&quot; runs one; its log in the script window):</translation>
     </message>
     <message>
         <source>类型:</source>
@@ -536,11 +536,11 @@ Serial terminal: opens the given port at start.
                            data bits 5 to 8, stop bits 1 or 2
       --share ADDRESS      share the open port on the network, one client at a time:
                            rfc2217://127.0.0.1:2217 (or tcp://, telnet://);
-                           the client's settings apply only once allowed in the window
+                           the client&apos;s settings apply only once allowed in the window
   -l, --language LANGUAGE  the language of the window and of this help: zh or en
                            (default: the language chosen in the window, else zh)
       --log-dir FOLDER     for this run, log every open of the port to a new file
-                           in FOLDER (names and the rest as in the receive area's
+                           in FOLDER (names and the rest as in the receive area&apos;s
                            menu, Automatic log…)
       --script FILE        run this Lua script once the port is open (its own
                            arguments after --)
@@ -662,6 +662,113 @@ Serial terminal: opens the given port at start.
     <message>
         <source>Halvorn制作    </source>
         <translation>By Halvorn    </translation>
+    </message>
+</context>
+<context>
+    <name>FileTransfer</name>
+    <message>
+        <source>原样</source>
+        <translation>Raw</translation>
+    </message>
+    <message>
+        <source>已有一项传输正在进行</source>
+        <translation>A transfer is already running</translation>
+    </message>
+    <message>
+        <source>串口没有打开</source>
+        <translation>The port is not open</translation>
+    </message>
+    <message>
+        <source>串口的输入正被另一项操作占用</source>
+        <translation>The port's input is held by another exchange</translation>
+    </message>
+    <message>
+        <source>没有选择要发送的文件</source>
+        <translation>No file chosen to send</translation>
+    </message>
+    <message>
+        <source>%1 一次只能发送一个文件</source>
+        <translation>%1 sends one file at a time</translation>
+    </message>
+    <message>
+        <source>原样传输只能发送</source>
+        <translation>A raw transfer can only send</translation>
+    </message>
+    <message>
+        <source>请选择接收文件的文件夹</source>
+        <translation>Choose a folder to receive into</translation>
+    </message>
+    <message>
+        <source>文件夹 %1 不存在</source>
+        <translation>The folder %1 does not exist</translation>
+    </message>
+    <message>
+        <source>文件 %1 已存在, 没有替换</source>
+        <translation>The file %1 exists and was not replaced</translation>
+    </message>
+    <message>
+        <source>发送失败: %1</source>
+        <translation>Send failed: %1</translation>
+    </message>
+    <message>
+        <source>发送失败 (已发送 %1 字节): %2</source>
+        <translation>Send failed (%1 bytes sent): %2</translation>
+    </message>
+    <message>
+        <source>找不到程序 %1 (请安装 %2)</source>
+        <translation>Program %1 not found (install %2)</translation>
+    </message>
+    <message>
+        <source>无法在 %1 中创建临时文件夹</source>
+        <translation>Cannot create a temporary folder in %1</translation>
+    </message>
+    <message>
+        <source>写入串口失败: %1</source>
+        <translation>Writing to the port failed: %1</translation>
+    </message>
+    <message>
+        <source>无法启动 %1</source>
+        <translation>Cannot start %1</translation>
+    </message>
+    <message>
+        <source>%1 发送失败: %2</source>
+        <translation>%1 send failed: %2</translation>
+    </message>
+    <message>
+        <source>%1 接收失败: %2</source>
+        <translation>%1 receive failed: %2</translation>
+    </message>
+    <message>
+        <source>收到的文件名 &quot;%1&quot; 不可用</source>
+        <translation>The file name received, "%1", cannot be used</translation>
+    </message>
+    <message>
+        <source>已保存 %1</source>
+        <translation>Saved %1</translation>
+    </message>
+    <message>
+        <source>%1 传输已取消</source>
+        <translation>%1 transfer cancelled</translation>
+    </message>
+    <message>
+        <source>%1 传输失败 (退出码 %2) %3</source>
+        <translation>%1 transfer failed (exit code %2) %3</translation>
+    </message>
+    <message>
+        <source>原样发送已取消 (已发送 %1 字节)</source>
+        <translation>Raw send cancelled (%1 bytes sent)</translation>
+    </message>
+    <message>
+        <source>设备断开了, 传输中止 (第 %1 块, 已完成 %2 字节)</source>
+        <translation>The device went away, transfer stopped (block %1, %2 bytes done)</translation>
+    </message>
+    <message>
+        <source>已用 %1 发送 %2 个文件, %3 字节</source>
+        <translation>Sent %2 file(s), %3 bytes, by %1</translation>
+    </message>
+    <message>
+        <source>已用 %1 接收 %2</source>
+        <translation>Received %2 by %1</translation>
     </message>
 </context>
 <context>
@@ -1149,6 +1256,108 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
     </message>
 </context>
 <context>
+    <name>ModemReceiver</name>
+    <message>
+        <source>发送方取消了传输 (%1)</source>
+        <translation>The sender cancelled the transfer (%1)</translation>
+    </message>
+    <message>
+        <source>第 %1 块已损坏</source>
+        <translation>Block %1 damaged</translation>
+    </message>
+    <message>
+        <source>第 %1 块重复, 已忽略</source>
+        <translation>Block %1 repeated, ignored</translation>
+    </message>
+    <message>
+        <source>块序号错误: 等待第 %1 块, 收到 %2 (%3)</source>
+        <translation>Block out of order: awaiting block %1, got %2 (%3)</translation>
+    </message>
+    <message>
+        <source>开始接收 %1</source>
+        <translation>Receiving %1</translation>
+    </message>
+    <message>
+        <source>文件 %1 接收完毕 (%2 字节)</source>
+        <translation>File %1 received (%2 bytes)</translation>
+    </message>
+    <message>
+        <source>重试 %1 次仍未成功, 放弃 (%2)</source>
+        <translation>Still failing after %1 retries, gave up (%2)</translation>
+    </message>
+    <message>
+        <source>发送方没有开始发送</source>
+        <translation>The sender never started</translation>
+    </message>
+    <message>
+        <source>发送方没有应答 (%1)</source>
+        <translation>The sender stopped answering (%1)</translation>
+    </message>
+    <message>
+        <source>等待第 %1 块超时</source>
+        <translation>Timed out waiting for block %1</translation>
+    </message>
+    <message>
+        <source>第 %1 块不完整</source>
+        <translation>Block %1 incomplete</translation>
+    </message>
+    <message>
+        <source>传输已取消 (%1)</source>
+        <translation>Transfer cancelled (%1)</translation>
+    </message>
+    <message>
+        <source>第 %1 块, 已收到 %2 字节</source>
+        <translation>block %1, %2 bytes received</translation>
+    </message>
+</context>
+<context>
+    <name>ModemSender</name>
+    <message>
+        <source>接收方取消了传输 (%1)</source>
+        <translation>The receiver cancelled the transfer (%1)</translation>
+    </message>
+    <message>
+        <source>第 %1 块被拒收 (NAK), 重发</source>
+        <translation>Block %1 refused (NAK), sent again</translation>
+    </message>
+    <message>
+        <source>文件 %1 发送完毕</source>
+        <translation>File %1 sent</translation>
+    </message>
+    <message>
+        <source>接收方要求 CRC 校验</source>
+        <translation>The receiver asks for CRC</translation>
+    </message>
+    <message>
+        <source>接收方要求累加和校验</source>
+        <translation>The receiver asks for the checksum</translation>
+    </message>
+    <message>
+        <source>重试 %1 次仍未成功, 放弃 (%2)</source>
+        <translation>Still failing after %1 retries, gave up (%2)</translation>
+    </message>
+    <message>
+        <source>接收方没有应答 (%1)</source>
+        <translation>The receiver does not answer (%1)</translation>
+    </message>
+    <message>
+        <source>接收方没有确认批次的结束</source>
+        <translation>The receiver did not acknowledge the end of the batch</translation>
+    </message>
+    <message>
+        <source>第 %1 块等待确认超时, 重发</source>
+        <translation>No answer to block %1, sent again</translation>
+    </message>
+    <message>
+        <source>传输已取消 (%1)</source>
+        <translation>Transfer cancelled (%1)</translation>
+    </message>
+    <message>
+        <source>第 %1 块, 已完成 %2 字节</source>
+        <translation>block %1, %2 bytes done</translation>
+    </message>
+</context>
+<context>
     <name>NetworkPort</name>
     <message>
         <source>找不到主机 %1。请检查地址。</source>
@@ -1422,7 +1631,7 @@ then log out and log in again.</translation>
     </message>
     <message>
         <source>允许共享的客户端更改串口设置</source>
-        <translation>Let the shared port's client change its settings</translation>
+        <translation>Let the shared port&apos;s client change its settings</translation>
     </message>
 </context>
 <context>
@@ -2235,6 +2444,10 @@ Capture stopped; receiving goes on.</translation>
         <source>运行脚本…</source>
         <translation>Run script…</translation>
     </message>
+    <message>
+        <source>传输文件…</source>
+        <translation>Transfer file…</translation>
+    </message>
 </context>
 <context>
     <name>SendPanel</name>
@@ -2498,6 +2711,199 @@ Right-click menu: line ending, hex send, checksum, history, quick send</translat
     <message>
         <source>GB (国标码)</source>
         <translation>GB (GBK)</translation>
+    </message>
+</context>
+<context>
+    <name>TransferFiles</name>
+    <message>
+        <source>文件 %1 不存在</source>
+        <translation>The file %1 does not exist</translation>
+    </message>
+    <message>
+        <source>%1 不是普通文件</source>
+        <translation>%1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>无法打开文件 %1: %2</source>
+        <translation>Cannot open file %1: %2</translation>
+    </message>
+    <message>
+        <source>无法读取文件 %1: %2</source>
+        <translation>Cannot read file %1: %2</translation>
+    </message>
+    <message>
+        <source>文件 %1 已存在, 没有替换</source>
+        <translation>The file %1 exists and was not replaced</translation>
+    </message>
+    <message>
+        <source>%1 不是普通文件, 没有替换</source>
+        <translation>%1 is not a regular file and was not replaced</translation>
+    </message>
+    <message>
+        <source>无法创建文件 %1: %2</source>
+        <translation>Cannot create file %1: %2</translation>
+    </message>
+    <message>
+        <source>无法写入文件 %1: %2</source>
+        <translation>Cannot write file %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TransferPresets</name>
+    <message>
+        <source>U-Boot loady (YMODEM)</source>
+        <translation>U-Boot loady (YMODEM)</translation>
+    </message>
+    <message>
+        <source>U-Boot loadx (XMODEM-CRC, 128)</source>
+        <translation>U-Boot loadx (XMODEM-CRC, 128)</translation>
+    </message>
+    <message>
+        <source>U-Boot loadb (Kermit)</source>
+        <translation>U-Boot loadb (Kermit)</translation>
+    </message>
+    <message>
+        <source>引导 ROM (XMODEM, 128, 累加和或 CRC)</source>
+        <translation>Boot ROM (XMODEM, 128, checksum or CRC)</translation>
+    </message>
+    <message>
+        <source>XMODEM-1K</source>
+        <translation>XMODEM-1K</translation>
+    </message>
+    <message>
+        <source>ZMODEM</source>
+        <translation>ZMODEM</translation>
+    </message>
+</context>
+<context>
+    <name>TransferWindow</name>
+    <message>
+        <source>传输文件</source>
+        <translation>Transfer file</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>接收</source>
+        <translation>Receive</translation>
+    </message>
+    <message>
+        <source>预设</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>协议</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>校验</source>
+        <translation>Check</translation>
+    </message>
+    <message>
+        <source>重试次数</source>
+        <translation>Retries</translation>
+    </message>
+    <message>
+        <source>超时 (毫秒)</source>
+        <translation>Time-out (ms)</translation>
+    </message>
+    <message>
+        <source>原样发送间隔 (毫秒)</source>
+        <translation>Raw send delay (ms)</translation>
+    </message>
+    <message>
+        <source>每次发送字节数</source>
+        <translation>Bytes per delay</translation>
+    </message>
+    <message>
+        <source>去掉 XMODEM 文件末尾的 0x1A 填充</source>
+        <translation>Trim the 0x1A padding at the end of an XMODEM file</translation>
+    </message>
+    <message>
+        <source>替换同名文件</source>
+        <translation>Replace a file of the same name</translation>
+    </message>
+    <message>
+        <source>文件</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>保存到文件夹</source>
+        <translation>Save into folder</translation>
+    </message>
+    <message>
+        <source>浏览…</source>
+        <translation>Browse…</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>(无)</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>原样 (文件的每个字节)</source>
+        <translation>Raw (every byte of the file)</translation>
+    </message>
+    <message>
+        <source>自动 (由接收方选择)</source>
+        <translation>Auto (the receiver chooses)</translation>
+    </message>
+    <message>
+        <source>CRC</source>
+        <translation>CRC</translation>
+    </message>
+    <message>
+        <source>累加和</source>
+        <translation>Checksum</translation>
+    </message>
+    <message>
+        <source>所有文件(*.*)|*.*</source>
+        <translation>All files(*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>文件: %1 (%2/%3)</source>
+        <translation>File: %1 (%2/%3)</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+    <message>
+        <source>%1 / %2 字节</source>
+        <translation>%1 / %2 bytes</translation>
+    </message>
+    <message>
+        <source>%1 字节</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>速率: %1 字节/秒</source>
+        <translation>Rate: %1 bytes/s</translation>
+    </message>
+    <message>
+        <source>剩余: %1 秒</source>
+        <translation>Left: %1 s</translation>
+    </message>
+    <message>
+        <source>剩余: -</source>
+        <translation>Left: -</translation>
+    </message>
+    <message>
+        <source>重试: %1</source>
+        <translation>Retries: %1</translation>
     </message>
 </context>
 <context>

@@ -16,6 +16,7 @@ const QString kHex = QString::fromUtf8("十六进制发送");
 const QString kHistory = QString::fromUtf8("历史记录");
 const QString kQuickSend = QString::fromUtf8("快捷发送...");
 const QString kRunScript = QString::fromUtf8("运行脚本…");
+const QString kTransfer = QString::fromUtf8("传输文件…");
 const QString kChecksum = QString::fromUtf8("校验");
 const QString kTurnRound = QString::fromUtf8("高低字节互换");
 const QString kMore = QString::fromUtf8("更多…");
@@ -144,11 +145,11 @@ void TestSendPanelMenu::menuOnAreaAndButton() {
         QMenu* menu = openMenu(*widget);
         QVERIFY(menu);
         const QStringList texts = entryTexts(*menu);
-        QCOMPARE(texts.mid(texts.size() - 7),
+        QCOMPARE(texts.mid(texts.size() - 8),
                  QStringList({kEndings, QString::fromUtf8("逐行发送…"), kHex, kChecksum, kHistory,
-                              kQuickSend, kRunScript}));
+                              kQuickSend, kRunScript, kTransfer}));
         // The area keeps its edit entries before the send entries.
-        QCOMPARE(texts.size() > 7, widget == &f.sendBox);
+        QCOMPARE(texts.size() > 8, widget == &f.sendBox);
 
         const QMenu* endings = entry(*menu, kEndings)->menu();
         QCOMPARE(entryTexts(*endings),

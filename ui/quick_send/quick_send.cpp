@@ -125,7 +125,7 @@ bool QuickSend::isRunning(int row) const {
 }
 
 bool QuickSend::sendingAllowed() const {
-    return !m_fileLoaded;
+    return !m_fileLoaded && !m_transferRunning;
 }
 
 void QuickSend::sendOrStop(int row) {
@@ -177,6 +177,15 @@ void QuickSend::showFailure(const QString& message) {
 void QuickSend::setFileState(FileSender::State state) {
     m_fileLoaded = state != FileSender::State::Idle;
     if (m_fileLoaded)
+        m_runs.stopAll();
+    if (m_window)
+        m_window->setSendingAllowed(sendingAllowed());
+}
+
+// A file transfer holds the port: the commands wait, greyed, until it ends.
+void QuickSend::setTransferRunning(bool running) {
+    m_transferRunning = running;
+    if (running)
         m_runs.stopAll();
     if (m_window)
         m_window->setSendingAllowed(sendingAllowed());

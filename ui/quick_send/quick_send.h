@@ -48,6 +48,7 @@ class QuickSend : public QObject {
     // Sends the command of the row, or stops it when it runs.
     void sendOrStop(int row);
     void setFileState(FileSender::State state);
+    void setTransferRunning(bool running);
     // The checksum chosen in the send area's menu, which commands that follow it send.
     void setSendAreaChecksum(const ChecksumSetting& setting);
     // Keeps the window above all others with the main window, or releases it.
@@ -86,6 +87,7 @@ class QuickSend : public QObject {
     CommandRuns m_runs;
     ChecksumSetting m_sendAreaChecksum;
     bool m_fileLoaded = false;
+    bool m_transferRunning = false;
     bool m_onTop = false;
     QString m_loadError; // the stored list was refused: shown when the window opens
     FileDialogState m_importDialog;

@@ -2,6 +2,7 @@
 #include "ui/receive/receive_panel.h"
 
 #include "core/receive/received_text_file.h"
+#include "core/text_encoding.h"
 #include "session/session.h"
 #include "ui/choices/save_choice.h"
 #include "ui/controls/check_box.h"
@@ -19,6 +20,7 @@
 #include "ui/window/colors.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -341,6 +343,14 @@ void ReceivePanel::writeFile() {
     writeReceivedText(
         m_saveDialog.fileName,
         m_model.lines().text(false, nullptr, TimestampForm::Clock, m_choices.echoSaved));
+}
+
+void ReceivePanel::showNotice(const QString& line) {
+    ReceivedChunk chunk;
+    chunk.bytes = "\r\n" + encodeText(m_session.textEncoding(), "[" + line + "]") + "\r\n";
+    chunk.arrival.time = QDateTime::currentMSecsSinceEpoch();
+    m_model.take(chunk);
+    showHeld();
 }
 
 void ReceivePanel::onReceived(const ReceivedChunk& chunk) {

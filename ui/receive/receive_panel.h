@@ -66,6 +66,10 @@ class ReceivePanel : public QObject {
     // The automatic log.
     [[nodiscard]] ReceiveAutoLog& autoLog() { return *m_autoLog; }
 
+    // A line of the program's own, on a line of its own after what was received (a file
+    // transfer's outcome); the capture does not hear it.
+    void showNotice(const QString& line);
+
   signals:
     // "绘图…" was chosen in the area's right-click menu.
     void plotRequested();

@@ -106,6 +106,9 @@ void SendMenu::fill(QMenu& menu, bool fileSending) {
     QAction* script = menu.addAction(m_scriptRunning ? tr("停止脚本") : tr("运行脚本…"));
     script->setObjectName(QStringLiteral("runScript"));
     connect(script, &QAction::triggered, this, &SendMenu::scriptRequested);
+    QAction* transfer = menu.addAction(tr("传输文件…"));
+    transfer->setObjectName(QStringLiteral("transferFile"));
+    connect(transfer, &QAction::triggered, this, &SendMenu::transferRequested);
 }
 
 void SendMenu::addHistoryMenu(QMenu& menu) {

@@ -47,6 +47,8 @@ class SendMenu : public QObject {
     void lineByLineRequested();
     // "运行脚本…" or, while a script runs, "停止脚本" was chosen.
     void scriptRequested();
+    // The file transfer's window was asked for.
+    void transferRequested();
     // "更多…" of the checksum entries was chosen.
     void moreChecksumsRequested();
     // Another checksum was chosen.

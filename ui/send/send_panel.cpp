@@ -170,6 +170,7 @@ void SendPanel::connectEvents() {
             });
     connect(m_menu, &SendMenu::quickSendRequested, this, &SendPanel::quickSendRequested);
     connect(m_menu, &SendMenu::scriptRequested, this, &SendPanel::scriptRequested);
+    connect(m_menu, &SendMenu::transferRequested, this, &SendPanel::transferRequested);
     connect(m_menu, &SendMenu::checksumChanged, this, &SendPanel::checksumChanged);
     connect(m_menu, &SendMenu::sendFormChanged, this, &SendPanel::showSendMark);
     connect(
@@ -251,8 +252,15 @@ void SendPanel::startOrStopFileSend() {
         m_platform, [this] { toggleFileSend(); });
 }
 
+void SendPanel::setTransferRunning(bool running) {
+    m_transferRunning = running;
+    const bool fileMode = m_sender.state() != FileSender::State::Idle;
+    m_sendButton->setEnabled(!running && !fileMode);
+    m_autoSend->setEnabled(!running && !fileMode);
+}
+
 qsizetype SendPanel::sendWholeArea() {
-    if (!m_session.wanted())
+    if (!m_session.wanted() || m_transferRunning)
         return 0;
     // Hex send writes its line breaks itself: no line ending follows the checksum.
     const QByteArrayView ending = m_menu->hexSend() ? QByteArrayView() : m_menu->lineEnding().bytes;

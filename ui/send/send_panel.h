@@ -50,6 +50,9 @@ class SendPanel : public QWidget {
     void openFile();
     // "发送文件" / "终止发送": starts or stops the file send.
     void startOrStopFileSend();
+    // A file transfer holds the port: 发送 and 自动发送 wait, greyed, until it ends (an
+    // auto-send that runs sends nothing meanwhile).
+    void setTransferRunning(bool running);
 
     // Whether a script runs: the menu's script entry then stops it.
     void setScriptRunning(bool running);
@@ -76,6 +79,8 @@ class SendPanel : public QWidget {
     void quickSendRequested();
     // The menu's script entry was chosen: run a script, or stop the one that runs.
     void scriptRequested();
+    // The file transfer's window was asked for in the same menu.
+    void transferRequested();
     // Another checksum was chosen in the menu; ready commands that follow it send it too.
     void checksumChanged(const ChecksumSetting& setting);
     // The choices that change what a send puts out, as a short mark and in words; both empty
@@ -160,6 +165,7 @@ class SendPanel : public QWidget {
     HistoryRecall m_recall;
     // The area's text is being replaced by a recalled one: no edit of the user's.
     bool m_recalling = false;
+    bool m_transferRunning = false;
     FileDialogState m_openDialog;
     // Shows a serial failure that repeats on every tick of Timer2 only once.
     TickFailureFilter m_tickFailures;

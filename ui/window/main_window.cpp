@@ -16,6 +16,7 @@
 #include "ui/script/script_host.h"
 #include "ui/send/send_panel.h"
 #include "ui/status/status_strip.h"
+#include "ui/transfer/transfer_window.h"
 #include "ui/window/colors.h"
 #include "ui/window/contact_window.h"
 #include "ui/window/side_column.h"
@@ -95,6 +96,15 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
     connect(m_scriptHost, &ScriptHost::lastLineChanged, m_statusStrip,
             [this](const QString& line) { m_statusStrip->showNote(line.left(60), line); });
     connect(m_scriptHost, &ScriptHost::bytesSent, m_statusStrip, &StatusStrip::countSent);
+    // A file transfer holds the port while it runs; the receive area shows how it ended.
+    m_transfer = new TransferWindow(session, platform, this);
+    connect(m_sendPanel, &SendPanel::transferRequested, m_transfer, &TransferWindow::showWindow);
+    connect(m_transfer, &TransferWindow::runningChanged, m_sendPanel,
+            &SendPanel::setTransferRunning);
+    connect(m_transfer, &TransferWindow::runningChanged, m_quickSend,
+            &QuickSend::setTransferRunning);
+    connect(m_transfer, &TransferWindow::finishedLine, m_receivePanel, &ReceivePanel::showNotice);
+    connect(m_transfer, &TransferWindow::bytesSent, m_statusStrip, &StatusStrip::countSent);
     connectGuarded(m_platform, m_receivePanel, &ReceivePanel::plotRequested, this,
                    &MainWindow::openPlot);
     connectGuarded(m_platform, m_receivePanel, &ReceivePanel::consoleRequested, this,

@@ -20,6 +20,7 @@ class SendPanel;
 class Session;
 class SideColumn;
 class StatusStrip;
+class TransferWindow;
 
 // The main window: the left column and the bottom band, the areas' widgets placed in them and
 // beside the column, each area a view of the port's session, and the connections between them. It
@@ -48,6 +49,7 @@ class MainWindow : public QWidget {
     [[nodiscard]] QuickSend& quickSend() const { return *m_quickSend; }
     // Scripts run on the window's port, and their window.
     [[nodiscard]] ScriptHost& scriptHost() const { return *m_scriptHost; }
+    [[nodiscard]] TransferWindow& transferWindow() const { return *m_transfer; }
 
   protected:
     // When maximized, the left column keeps its width and the bottom band its height.
@@ -78,4 +80,5 @@ class MainWindow : public QWidget {
     bool m_onTop = false;
     QuickSend* m_quickSend;
     ScriptHost* m_scriptHost;
+    TransferWindow* m_transfer;
 };

@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The file transfer's window in the main window, on the scripted port: reached from the send
+// area's menu, the send controls and the ready commands waiting while it runs, and the line
+// the receive area shows when it ends.
+#include "core/text_encoding.h"
+#include "session/file_transfer.h"
+#include "support/window_fixture.h"
+#include "ui/receive/receive_view.h"
+#include "ui/send/send_menu.h"
+#include "ui/send/send_panel.h"
+#include "ui/transfer/transfer_window.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestTransferWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void menuOffersTheTransfer();
+    void sendControlsWaitWhileItRuns_data();
+    void sendControlsWaitWhileItRuns();
+    void presetsChooseTheProtocol_data();
+    void presetsChooseTheProtocol();
+};
+
+void TestTransferWindow::menuOffersTheTransfer() {
+    WindowFixture f;
+    SendMenu menu;
+    QMenu shown;
+    menu.fill(shown, false);
+    QAction* entry = nullptr;
+    for (QAction* action : shown.actions())
+        if (action->text() == QString::fromUtf8("传输文件…"))
+            entry = action;
+    QVERIFY(entry);
+    QSignalSpy asked(&menu, &SendMenu::transferRequested);
+    entry->trigger();
+    QCOMPARE(asked.size(), 1);
+    // The send panel's request opens the window.
+    emit f.find<SendPanel>("SendArea")->transferRequested();
+    QVERIFY(f.window->transferWindow().isVisible());
+}
+
+void TestTransferWindow::sendControlsWaitWhileItRuns_data() {
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("cancelled") << true;
+    QTest::newRow("refused by the sender") << false;
+}
+
+void TestTransferWindow::sendControlsWaitWhileItRuns() {
+    QFETCH(bool, cancel);
+    QTemporaryDir folder;
+    WindowFixture f;
+    QVERIFY(f.session.isOpen());
+    TransferWindow& window = f.window->transferWindow();
+    window.show();
+    window.findChild<QRadioButton*>("transferReceive")->setChecked(true);
+    window.findChild<QLineEdit*>("transferPath")->setText(folder.path());
+    QPushButton* send = f.find<QPushButton>("Send_Button");
+    QWidget* autoSend = f.find<QWidget>("Auto_Send");
+    QVERIFY(send->isEnabled() && autoSend->isEnabled());
+
+    f.port.output.clear();
+    window.findChild<QPushButton*>("transferStart")->click();
+    QVERIFY(window.transfer().isRunning());
+    // The receiver asks for the sender's start at once (XMODEM, CRC).
+    QCOMPARE(f.port.output, QByteArray("C"));
+    QVERIFY(!send->isEnabled());
+    QVERIFY(!autoSend->isEnabled());
+    QVERIFY(window.findChild<QPushButton*>("transferCancel")->isEnabled());
+    QVERIFY(!window.findChild<QPushButton*>("transferStart")->isEnabled());
+
+    if (cancel)
+        window.findChild<QPushButton*>("transferCancel")->click();
+    else
+        f.port.receive(QByteArray(2, 0x18));
+    QTRY_VERIFY(!window.transfer().isRunning());
+    QVERIFY(send->isEnabled() && autoSend->isEnabled());
+    const QString line = QString::fromUtf8(cancel ? "传输已取消" : "发送方取消了传输");
+    // The line is in the area as the area keeps text: in the session's encoding.
+    const QByteArray shown = encodeText(f.session.textEncoding(), line);
+    QTRY_VERIFY2(f.find<ReceiveView>("DISPLAY")->lines().text().contains(shown),
+                 f.find<ReceiveView>("DISPLAY")->lines().text().toHex().constData());
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+             QStringList());
+}
+
+void TestTransferWindow::presetsChooseTheProtocol_data() {
+    QTest::addColumn<int>("preset");
+    QTest::addColumn<QString>("protocol");
+    QTest::addColumn<QString>("check");
+    QTest::newRow("loady") << 1 << "YMODEM"
+                           << "CRC";
+    QTest::newRow("loadx") << 2 << "XMODEM"
+                           << "CRC";
+    QTest::newRow("loadb") << 3 << "KERMIT" << QString::fromUtf8("自动 (由接收方选择)");
+    QTest::newRow("boot ROM") << 4 << "XMODEM" << QString::fromUtf8("自动 (由接收方选择)");
+    QTest::newRow("1K") << 5 << "XMODEM-1K" << QString::fromUtf8("自动 (由接收方选择)");
+    QTest::newRow("ZMODEM") << 6 << "ZMODEM" << QString::fromUtf8("自动 (由接收方选择)");
+}
+
+void TestTransferWindow::presetsChooseTheProtocol() {
+    QFETCH(int, preset);
+    QFETCH(QString, protocol);
+    QFETCH(QString, check);
+    WindowFixture f;
+    TransferWindow& window = f.window->transferWindow();
+    auto* presets = window.findChild<QComboBox*>("transferPreset");
+    presets->setCurrentIndex(preset);
+    emit presets->activated(preset);
+    QCOMPARE(window.findChild<QComboBox*>("transferProtocol")->currentText(), protocol);
+    QCOMPARE(window.findChild<QComboBox*>("transferCheck")->currentText(), check);
+}
+
+QTEST_MAIN(TestTransferWindow)
+#include "tst_transfer_window.moc"
