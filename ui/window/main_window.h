@@ -13,6 +13,7 @@ class Panel;
 class Platform;
 class PlotWindow;
 class PortPanel;
+class ProfileControl;
 class QuickSend;
 class ScriptHost;
 class ReceivePanel;
@@ -48,6 +49,8 @@ class MainWindow : public QWidget {
     [[nodiscard]] QuickSend& quickSend() const { return *m_quickSend; }
     // Scripts run on the window's port, and their window.
     [[nodiscard]] ScriptHost& scriptHost() const { return *m_scriptHost; }
+    // The profiles and their window.
+    [[nodiscard]] ProfileControl& profiles() const { return *m_profiles; }
 
   protected:
     // When maximized, the left column keeps its width and the bottom band its height.
@@ -78,4 +81,5 @@ class MainWindow : public QWidget {
     bool m_onTop = false;
     QuickSend* m_quickSend;
     ScriptHost* m_scriptHost;
+    ProfileControl* m_profiles;
 };
