@@ -36,10 +36,6 @@ struct Fault {
     QString what;
 };
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("ProfileFile", text);
-}
-
 // The value as the file writes it, to quote in a refusal.
 QString shown(const QJsonValue& value) {
     if (value.isString())
@@ -52,13 +48,14 @@ QString shown(const QJsonValue& value) {
 }
 
 [[noreturn]] void refuse(const QString& key, const QJsonValue& value, const QString& expected) {
-    throw Fault{tr("\"%1\" 的值 %2 不可用: %3").arg(key, shown(value), expected)};
+    throw Fault{QCoreApplication::translate("ProfileFile", "\"%1\" 的值 %2 不可用: %3")
+                    .arg(key, shown(value), expected)};
 }
 
 void refuseUnknownKeys(const QJsonObject& object, std::initializer_list<QLatin1StringView> known) {
     for (const QString& key : object.keys())
         if (std::find(known.begin(), known.end(), key) == known.end())
-            throw Fault{tr("未知的项 \"%1\"").arg(key)};
+            throw Fault{QCoreApplication::translate("ProfileFile", "未知的项 \"%1\"").arg(key)};
 }
 
 QString text(const QJsonObject& object, const QString& key, const QString& otherwise = {}) {
@@ -66,7 +63,7 @@ QString text(const QJsonObject& object, const QString& key, const QString& other
     if (value.isUndefined())
         return otherwise;
     if (!value.isString())
-        refuse(key, value, tr("应是文字"));
+        refuse(key, value, QCoreApplication::translate("ProfileFile", "应是文字"));
     return value.toString();
 }
 
@@ -75,7 +72,7 @@ bool flag(const QJsonObject& object, const QString& key, bool otherwise) {
     if (value.isUndefined())
         return otherwise;
     if (!value.isBool())
-        refuse(key, value, tr("应是 true 或 false"));
+        refuse(key, value, QCoreApplication::translate("ProfileFile", "应是 true 或 false"));
     return value.toBool();
 }
 
@@ -85,7 +82,10 @@ int wholeNumber(const QJsonObject& object, const QString& key, int minimum, int 
         return 0;
     const double number = value.toDouble(std::nan(""));
     if (!value.isDouble() || std::trunc(number) != number || number < minimum || number > maximum)
-        refuse(key, value, tr("应是 %1~%2 之间的整数").arg(minimum).arg(maximum));
+        refuse(key, value,
+               QCoreApplication::translate("ProfileFile", "应是 %1~%2 之间的整数")
+                   .arg(minimum)
+                   .arg(maximum));
     return int(number);
 }
 
@@ -102,7 +102,9 @@ int choice(const QJsonObject& object, const QString& key,
     QStringList allowed;
     for (QLatin1StringView name : names)
         allowed << name;
-    refuse(key, value, tr("应是 %1 其中之一").arg(allowed.join(QStringLiteral(", "))));
+    refuse(key, value,
+           QCoreApplication::translate("ProfileFile", "应是 %1 其中之一")
+               .arg(allowed.join(QStringLiteral(", "))));
 }
 
 // "#rrggbb", or empty for the default colour.
@@ -113,7 +115,8 @@ std::uint32_t colour(const QJsonObject& object, const QString& key) {
     bool number = false;
     const uint rgb = name.mid(1).toUInt(&number, 16);
     if (name.size() != 7 || !name.startsWith(u'#') || !number)
-        refuse(key, object.value(key), tr("应是 #rrggbb 形式的颜色, 或空"));
+        refuse(key, object.value(key),
+               QCoreApplication::translate("ProfileFile", "应是 #rrggbb 形式的颜色, 或空"));
     return TextStyle::kRgbColour | rgb;
 }
 
@@ -124,9 +127,10 @@ QString colourText(std::uint32_t colour) {
 }
 
 HighlightRule ruleFrom(const QJsonValue& value, qsizetype index) {
-    const QString where = tr("第 %1 条高亮规则: ").arg(index + 1);
+    const QString where =
+        QCoreApplication::translate("ProfileFile", "第 %1 条高亮规则: ").arg(index + 1);
     if (!value.isObject())
-        throw Fault{where + tr("不是一个对象")};
+        throw Fault{where + QCoreApplication::translate("ProfileFile", "不是一个对象")};
     const QJsonObject object = value.toObject();
     try {
         refuseUnknownKeys(object,
@@ -177,7 +181,8 @@ QJsonValue commandsJson(const QList<QuickCommand>& commands) {
 
 ProfilePort portFrom(const QJsonValue& value) {
     if (!value.isObject())
-        refuse(QStringLiteral("port"), value, tr("应是一个对象"));
+        refuse(QStringLiteral("port"), value,
+               QCoreApplication::translate("ProfileFile", "应是一个对象"));
     const QJsonObject object = value.toObject();
     try {
         refuseUnknownKeys(object, {QLatin1StringView("device"), QLatin1StringView("byId"),
@@ -203,7 +208,7 @@ Profile profileFrom(const QJsonObject& object) {
     profile.name = text(object, QStringLiteral("name")).trimmed();
     if (profile.name.isEmpty())
         refuse(QStringLiteral("name"), object.value(QLatin1StringView("name")),
-               tr("应是不空的文字"));
+               QCoreApplication::translate("ProfileFile", "应是不空的文字"));
     if (object.contains(QLatin1StringView("port")))
         profile.port = portFrom(object.value(QLatin1StringView("port")));
     if (object.contains(QLatin1StringView("settings"))) {
@@ -224,7 +229,8 @@ Profile profileFrom(const QJsonObject& object) {
         for (const LineEnding& ending : lineEndings())
             keys << QString::fromLatin1(ending.key);
         refuse(QStringLiteral("lineEnding"), object.value(QLatin1StringView("lineEnding")),
-               tr("应是 %1 其中之一").arg(keys.join(QStringLiteral(", "))));
+               QCoreApplication::translate("ProfileFile", "应是 %1 其中之一")
+                   .arg(keys.join(QStringLiteral(", "))));
     }
     profile.textEncoding = TextEncoding(choice(object, QStringLiteral("textEncoding"), kEncodings));
     profile.view = DisplayFormat(choice(object, QStringLiteral("view"), kViews));
@@ -237,7 +243,8 @@ Profile profileFrom(const QJsonObject& object) {
     if (object.contains(QLatin1StringView("highlightRules"))) {
         const QJsonValue rules = object.value(QLatin1StringView("highlightRules"));
         if (!rules.isArray())
-            refuse(QStringLiteral("highlightRules"), rules, tr("应是一个列表"));
+            refuse(QStringLiteral("highlightRules"), rules,
+                   QCoreApplication::translate("ProfileFile", "应是一个列表"));
         const QJsonArray array = rules.toArray();
         for (qsizetype i = 0; i < array.size(); ++i)
             profile.highlightRules.append(ruleFrom(array.at(i), i));
@@ -302,37 +309,49 @@ Reading fromJson(const QByteArray& json) {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
     if (parseError.error != QJsonParseError::NoError)
-        return refused(tr("这不是可读的 JSON 文件 (第 %1 个字符处: %2)。")
+        return refused(QCoreApplication::translate("ProfileFile",
+                                                   "这不是可读的 JSON 文件 (第 %1 个字符处: %2)。")
                            .arg(parseError.offset + 1)
                            .arg(parseError.errorString()));
     const QJsonObject root = document.object();
     if (!document.isObject() || root.value(QLatin1StringView("format")).toString() != kFormat)
-        return refused(tr("这不是配置文件: \"format\" 应是 \"%1\"。").arg(kFormat));
+        return refused(
+            QCoreApplication::translate("ProfileFile", "这不是配置文件: \"format\" 应是 \"%1\"。")
+                .arg(kFormat));
     const QJsonValue version = root.value(QLatin1StringView("version"));
     if (!version.isDouble() || version.toDouble() < 1 ||
         std::trunc(version.toDouble()) != version.toDouble())
-        return refused(tr("\"version\" 的值 %1 不可用: 应是正整数。").arg(shown(version)));
+        return refused(
+            QCoreApplication::translate("ProfileFile", "\"version\" 的值 %1 不可用: 应是正整数。")
+                .arg(shown(version)));
     if (version.toDouble() > kVersion)
-        return refused(tr("文件的版本 %1 比本程序能读的版本 %2 新, 请更新程序。")
+        return refused(QCoreApplication::translate(
+                           "ProfileFile", "文件的版本 %1 比本程序能读的版本 %2 新, 请更新程序。")
                            .arg(version.toDouble())
                            .arg(kVersion));
     const QJsonValue profiles = root.value(QLatin1StringView("profiles"));
     if (!profiles.isArray())
-        return refused(tr("文件中没有配置列表 \"profiles\"。"));
+        return refused(
+            QCoreApplication::translate("ProfileFile", "文件中没有配置列表 \"profiles\"。"));
     const QJsonArray array = profiles.toArray();
     Reading reading;
     for (qsizetype i = 0; i < array.size(); ++i) {
         const QJsonValue entry = array.at(i);
         const QString name = entry.toObject().value(QLatin1StringView("name")).toString();
-        const QString where = name.isEmpty() ? tr("第 %1 个配置").arg(i + 1)
-                                             : tr("第 %1 个配置 \"%2\"").arg(i + 1).arg(name);
+        const QString where =
+            name.isEmpty() ? QCoreApplication::translate("ProfileFile", "第 %1 个配置").arg(i + 1)
+                           : QCoreApplication::translate("ProfileFile", "第 %1 个配置 \"%2\"")
+                                 .arg(i + 1)
+                                 .arg(name);
         if (!entry.isObject())
-            return refused(where + tr(": 不是一个对象。"));
+            return refused(where + QCoreApplication::translate("ProfileFile", ": 不是一个对象。"));
         try {
             Profile profile = profileFrom(entry.toObject());
             for (const Profile& earlier : std::as_const(reading.profiles))
                 if (earlier.name == profile.name)
-                    throw Fault{tr("名称 \"%1\" 在文件中已出现过").arg(profile.name)};
+                    throw Fault{
+                        QCoreApplication::translate("ProfileFile", "名称 \"%1\" 在文件中已出现过")
+                            .arg(profile.name)};
             reading.profiles.append(std::move(profile));
         } catch (const Fault& fault) {
             return refused(where + QStringLiteral(": ") + fault.what);
@@ -344,22 +363,28 @@ Reading fromJson(const QByteArray& json) {
 Reading read(const QString& path) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile())
-        return refused(tr("无法读取 %1: 不是普通文件。").arg(path));
+        return refused(
+            QCoreApplication::translate("ProfileFile", "无法读取 %1: 不是普通文件。").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return refused(tr("无法读取 %1: %2").arg(path, file.errorString()));
+        return refused(QCoreApplication::translate("ProfileFile", "无法读取 %1: %2")
+                           .arg(path, file.errorString()));
     const QByteArray json = file.read(kMaxFileBytes + 1);
     if (file.error() != QFileDevice::NoError)
-        return refused(tr("无法读取 %1: %2").arg(path, file.errorString()));
+        return refused(QCoreApplication::translate("ProfileFile", "无法读取 %1: %2")
+                           .arg(path, file.errorString()));
     if (json.size() > kMaxFileBytes)
-        return refused(tr("无法读取 %1: 文件大于 %2 字节。").arg(path).arg(kMaxFileBytes));
+        return refused(QCoreApplication::translate("ProfileFile", "无法读取 %1: 文件大于 %2 字节。")
+                           .arg(path)
+                           .arg(kMaxFileBytes));
     return fromJson(json);
 }
 
 QString write(const QString& path, const QList<Profile>& profiles) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return tr("无法写入 %1: %2").arg(path, file.errorString());
+        return QCoreApplication::translate("ProfileFile", "无法写入 %1: %2")
+            .arg(path, file.errorString());
     // The buffered rest is flushed and checked before the commit: commit() alone can report
     // success when the last write came up short, and would then replace the old file with a
     // partial one.
@@ -367,10 +392,11 @@ QString write(const QString& path, const QList<Profile>& profiles) {
     if (file.write(json) != json.size() || !file.flush()) {
         const QString why = file.errorString();
         file.cancelWriting();
-        return tr("无法写入 %1: %2").arg(path, why);
+        return QCoreApplication::translate("ProfileFile", "无法写入 %1: %2").arg(path, why);
     }
     if (!file.commit())
-        return tr("无法写入 %1: %2").arg(path, file.errorString());
+        return QCoreApplication::translate("ProfileFile", "无法写入 %1: %2")
+            .arg(path, file.errorString());
     return {};
 }
 
