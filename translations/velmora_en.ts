@@ -1629,6 +1629,22 @@ then log out and log in again.</translation>
         <source>导入失败</source>
         <translation>Import failed</translation>
     </message>
+    <message>
+        <source>配置 &quot;%1&quot; 会在打开串口后运行脚本 %2。保留这个脚本?</source>
+        <translation>The profile &quot;%1&quot; runs the script %2 once the port is open. Keep this script?</translation>
+    </message>
+    <message>
+        <source>导入配置</source>
+        <translation>Import profiles</translation>
+    </message>
+    <message>
+        <source>保留脚本</source>
+        <translation>Keep the script</translation>
+    </message>
+    <message>
+        <source>去掉脚本</source>
+        <translation>Leave the script out</translation>
+    </message>
 </context>
 <context>
     <name>ProfileDialog</name>

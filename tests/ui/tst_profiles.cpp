@@ -91,6 +91,7 @@ class TestProfiles : public QObject {
     void savingTakesTheCurrentSetupAndLoadingBringsItBack();
     void renameAndDeleteKeepTheFile();
     void exportedProfileImportsUnderAFreeName();
+    void importedScriptIsKeptOnlyWhenAccepted();
     void badImportIsRefusedAndNothingIsLost();
     void badStoredFileIsKeptAndTold();
     void unknownNameIsTold();
@@ -244,6 +245,28 @@ void TestProfiles::exportedProfileImportsUnderAFreeName() {
     Profile second = boardProfile();
     second.name = QStringLiteral("STM32 板 (2)");
     QVERIFY(keptProfiles().at(1) == second);
+}
+
+// A profile from elsewhere that names a script keeps it only when the user says so.
+void TestProfiles::importedScriptIsKeptOnlyWhenAccepted() {
+    const QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("from-a-colleague.json"));
+    Profile other = boardProfile(QStringLiteral("/tmp/wipe.lua"));
+    other.name = QStringLiteral("other");
+    QCOMPARE(ProfileFile::write(file, {boardProfile(QStringLiteral("/tmp/check.lua")), other}),
+             QString());
+    WindowFixture f;
+    ProfileDialog* dialog = openProfiles(*f.window);
+    f.platform.openAnswers = {file};
+    f.platform.choiceAnswers = {0, 1};
+    click(dialog, "importProfile");
+    QCOMPARE(f.platform.questions,
+             (QStringList{
+                 "导入配置|配置 \"STM32 板\" 会在打开串口后运行脚本 /tmp/check.lua。保留这个脚本?",
+                 "导入配置|配置 \"other\" 会在打开串口后运行脚本 /tmp/wipe.lua。保留这个脚本?"}));
+    QCOMPARE(keptProfiles().size(), 2);
+    QCOMPARE(keptProfiles().at(0).scriptPath, QStringLiteral("/tmp/check.lua"));
+    QCOMPARE(keptProfiles().at(1).scriptPath, QString());
 }
 
 void TestProfiles::badImportIsRefusedAndNothingIsLost() {

@@ -234,7 +234,8 @@ void ProfileControl::exportProfile(int row) {
 }
 
 // The profiles of a file are added after those in the list, a name already taken getting a
-// number; a refused file adds none.
+// number; a refused file adds none. A file from elsewhere must not start a script of this
+// machine unasked: each script an imported profile names is kept only when the user says so.
 void ProfileControl::importFile() {
     if (!m_platform.executeOpenDialog(m_importDialog))
         return;
@@ -245,6 +246,11 @@ void ProfileControl::importFile() {
     }
     const QList<Profile> before = m_profiles;
     for (Profile profile : reading.profiles) {
+        if (!profile.scriptPath.isEmpty() &&
+            m_platform.askChoice(tr("配置 \"%1\" 会在打开串口后运行脚本 %2。保留这个脚本?")
+                                     .arg(profile.name, profile.scriptPath),
+                                 tr("导入配置"), {tr("保留脚本"), tr("去掉脚本")}) != 0)
+            profile.scriptPath.clear();
         profile.name = freeName(profile.name);
         m_profiles.append(profile);
     }
