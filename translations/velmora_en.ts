@@ -1549,8 +1549,8 @@ then log out and log in again.</translation>
         <translation>COM number to stand for it (1 to 16):</translation>
     </message>
     <message>
-        <source>右键单击: DTR、RTS、流控、中断信号、自动重连、远程端口、共享端口</source>
-        <translation>Right-click: DTR, RTS, flow control, break, reconnect, remote port, share port</translation>
+        <source>右键单击: DTR、RTS、流控、中断信号、自动重连、远程端口、共享端口、配置</source>
+        <translation>Right-click: DTR, RTS, flow control, break, reconnect, remote port, share port, profiles</translation>
     </message>
 </context>
 <context>

@@ -394,7 +394,7 @@ bool PortPanel::event(QEvent* event) {
         retranslate();
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        QString tip = tr("右键单击: DTR、RTS、流控、中断信号、自动重连、远程端口、共享端口");
+        QString tip = tr("右键单击: DTR、RTS、流控、中断信号、自动重连、远程端口、共享端口、配置");
         if (childAt(help->pos()) == m_lamp)
             tip = inputLinesText() + u'\n' + tip;
         QToolTip::showText(help->globalPos(), tip, this);
