@@ -12,6 +12,7 @@
 #include "ui/language/language.h"
 #include "ui/platform/guard.h"
 #include "ui/platform/qt_platform.h"
+#include "ui/profile/profile_control.h"
 #include "ui/script/script_host.h"
 #include "ui/window/contact_window.h"
 #include "ui/window/main_window.h"
@@ -151,6 +152,8 @@ int main(int argc, char* argv[]) {
         if (!commandLine.logFolder.isEmpty())
             window.setLogFolder(commandLine.logFolder);
         runGuarded(platform, [&] { window.start(); });
+        if (!commandLine.profile.isEmpty())
+            runGuarded(platform, [&] { window.profiles().load(commandLine.profile); });
         if (commandLine.share)
             runGuarded(platform, [&] { window.share(*commandLine.share); });
         ContactWindow contact;

@@ -155,6 +155,7 @@ CommandLine parseCommandLine(const QStringList& allArguments) {
                                       QStringLiteral("language"));
     const QCommandLineOption logFolder(QStringLiteral("log-dir"), QString(),
                                        QStringLiteral("folder"));
+    const QCommandLineOption profile(QStringLiteral("profile"), QString(), QStringLiteral("name"));
     const QString file = QStringLiteral("file");
     const QList<QCommandLineOption> scriptOptions{
         {{QStringLiteral("script")}, QString(), file},
@@ -166,7 +167,7 @@ CommandLine parseCommandLine(const QStringList& allArguments) {
         {{QStringLiteral("line-ending")}, QString(), QStringLiteral("ending")},
         {{QStringLiteral("encoding")}, QString(), QStringLiteral("encoding")}};
     const QCommandLineOption share(QStringLiteral("share"), QString(), QStringLiteral("address"));
-    parser.addOptions({help, version, port, settings, share, language, logFolder});
+    parser.addOptions({help, version, port, settings, share, language, logFolder, profile});
     parser.addOptions(scriptOptions);
     const bool parsed = parser.parse(arguments);
 
@@ -190,7 +191,7 @@ CommandLine parseCommandLine(const QStringList& allArguments) {
                                        scriptOptions.at(2).names()));
     if (const QStringList extra = parser.positionalArguments(); !extra.isEmpty())
         return refuse({Kind::ExtraArgument, extra.first()});
-    QList<QCommandLineOption> valued{port, settings, share, language, logFolder};
+    QList<QCommandLineOption> valued{port, settings, share, language, logFolder, profile};
     for (const qsizetype i : {0, 3, 4, 5, 6, 7})
         valued.append(scriptOptions.at(i));
     for (const QCommandLineOption& option : valued)
@@ -228,9 +229,17 @@ CommandLine parseCommandLine(const QStringList& allArguments) {
             return refuse({Kind::EmptyLogFolder, QString()});
         result.logFolder = QFileInfo(parser.value(logFolder)).absoluteFilePath();
     }
+    if (parser.isSet(profile)) {
+        result.profile = parser.value(profile).trimmed();
+        if (result.profile.isEmpty())
+            return refuse({Kind::EmptyProfile, QString()});
+    }
     if (CommandLineError error = readScriptOptions(parser, scriptOptions, result);
         error.kind != Kind::None)
         return refuse(std::move(error));
+    // Profiles are the window's: a run without one has nothing to load them into.
+    if (result.headless && !result.profile.isEmpty())
+        return refuse({Kind::WindowOnly, QStringLiteral("--profile")});
     if (!result.scriptArguments.isEmpty() && result.scriptPath.isEmpty())
         return refuse({Kind::NeedsScript, QStringLiteral("-- ") + result.scriptArguments.first()});
     return result;
@@ -271,6 +280,11 @@ QString commandLineErrorText(const CommandLineError& error) {
             .arg(error.subject);
     case Kind::EmptyLogFolder:
         return QCoreApplication::translate("CommandLine", "--log-dir 需要一个文件夹");
+    case Kind::EmptyProfile:
+        return QCoreApplication::translate("CommandLine", "--profile 需要一个配置的名称");
+    case Kind::WindowOnly:
+        return QCoreApplication::translate("CommandLine", "%1 只用于窗口, 不能与 --headless 同用")
+            .arg(error.subject);
     case Kind::BadNumber:
         return QCoreApplication::translate("CommandLine", "不是允许范围内的整数: %1")
             .arg(error.subject);
@@ -307,6 +321,7 @@ QString commandLineHelp() {
         "                       (默认: 在窗口里选过的语言, 否则 zh)\n"
         "      --log-dir 文件夹 本次运行每次打开串口都记录到此文件夹里的新文件\n"
         "                       (文件名和其余选择照接收区菜单的 自动记录…)\n"
+        "      --profile 名称   窗口打开串口后加载这个配置 (串口栏菜单的 配置…)\n"
         "      --script 文件    串口打开后运行这个 Lua 脚本 (参数放在 -- 之后)\n"
         "      --headless       不开窗口: 打开串口, 运行脚本, 然后结束;\n"
         "                       退出码 0 通过, 1 检查失败, 2 参数或串口出错,\n"

@@ -29,6 +29,8 @@ struct CommandLineError {
         BadNumber,         // subject: the option and its value ("--timeout x")
         BadChoice,         // subject: the option and its value ("--encoding big5")
         NeedsScript,       // subject: the option that only a script run takes ("--junit")
+        EmptyProfile,      // subject: none
+        WindowOnly,        // subject: the option that only the window takes ("--profile")
     };
 
     Kind kind = Kind::None;
@@ -51,6 +53,8 @@ struct CommandLine {
     // empty when --log-dir is not given.
     QString logFolder;
     std::optional<RemoteAddress> share; // where to share the port on the network
+    // The saved profile to load once the window has started; empty when not given.
+    QString profile;
     // "zh", "en", or empty when not given. Set also when other arguments are refused, so that
     // the refusal can be printed in the language asked for.
     QString language;
@@ -71,7 +75,8 @@ struct CommandLine {
 // Reads the program's arguments (the first is the program itself): --help, --version,
 // --port DEVICE (a path, a name under /dev such as ttyUSB0, or COM1 to COM16),
 // --settings BAUD,PARITY,DATA,STOP, --language zh|en, --share
-// rfc2217://|telnet://|tcp://ADDRESS:PORT and --log-dir FOLDER; for a script, --script FILE,
+// rfc2217://|telnet://|tcp://ADDRESS:PORT, --log-dir FOLDER and --profile NAME; for a script,
+// --script FILE,
 // --headless, --quiet, --junit FILE, --timeout SECONDS, --script-memory MB,
 // --line-ending none|cr|lf|crlf, --encoding gb|utf-8|latin-1 and the script's own arguments
 // after "--". Never exits: a bad argument gives Action::Refuse with the error.

@@ -72,6 +72,13 @@ QList<SerialDevice> presentSerialDevices() {
     return orderedSerialDevices(devices);
 }
 
+QList<PortCandidate> presentPortCandidates() {
+    QList<PortCandidate> candidates;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        candidates.append({info.systemLocation(), info.serialNumber()});
+    return candidates;
+}
+
 namespace {
 QString devicePathFromEnvironment(int port) {
     return qEnvironmentVariable(QStringLiteral("VELMORA_COM%1").arg(port).toLatin1().constData());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/profile/profile_port.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,8 @@ struct SerialDevice {
 
 // The serial devices present now, in that order.
 [[nodiscard]] QList<SerialDevice> presentSerialDevices();
+// The same, each with its USB serial number, for finding a profile's board again.
+[[nodiscard]] QList<PortCandidate> presentPortCandidates();
 
 // The device of COM<port>: the value of VELMORA_COM<port> when it is set and not empty,
 // otherwise the port-th of the present devices; empty when there is none.

@@ -483,6 +483,14 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
         <translation>bad --share: %1</translation>
     </message>
     <message>
+        <source>--profile 需要一个配置的名称</source>
+        <translation>--profile needs the name of a profile</translation>
+    </message>
+    <message>
+        <source>%1 只用于窗口, 不能与 --headless 同用</source>
+        <translation>%1 is only for the window, not with --headless</translation>
+    </message>
+    <message>
         <source>用法: velmora [--port 设备] [--settings 115200,N,8,1] [--share 地址]
               [--language zh|en] [--log-dir 文件夹]
        velmora --script 文件 [--port 设备] [--settings 参数] [--headless] [--quiet]
@@ -504,6 +512,7 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
                        (默认: 在窗口里选过的语言, 否则 zh)
       --log-dir 文件夹 本次运行每次打开串口都记录到此文件夹里的新文件
                        (文件名和其余选择照接收区菜单的 自动记录…)
+      --profile 名称   窗口打开串口后加载这个配置 (串口栏菜单的 配置…)
       --script 文件    串口打开后运行这个 Lua 脚本 (参数放在 -- 之后)
       --headless       不开窗口: 打开串口, 运行脚本, 然后结束;
                        退出码 0 通过, 1 检查失败, 2 参数或串口出错,
@@ -536,12 +545,14 @@ Serial terminal: opens the given port at start.
                            data bits 5 to 8, stop bits 1 or 2
       --share ADDRESS      share the open port on the network, one client at a time:
                            rfc2217://127.0.0.1:2217 (or tcp://, telnet://);
-                           the client&apos;s settings apply only once allowed in the window
+                           the client's settings apply only once allowed in the window
   -l, --language LANGUAGE  the language of the window and of this help: zh or en
                            (default: the language chosen in the window, else zh)
       --log-dir FOLDER     for this run, log every open of the port to a new file
-                           in FOLDER (names and the rest as in the receive area&apos;s
+                           in FOLDER (names and the rest as in the receive area's
                            menu, Automatic log…)
+      --profile NAME       load this profile once the window has opened its port
+                           (the port column's menu, Profiles…)
       --script FILE        run this Lua script once the port is open (its own
                            arguments after --)
       --headless           no window: open the port, run the script, and end;
@@ -680,7 +691,7 @@ Serial terminal: opens the given port at start.
     </message>
     <message>
         <source>串口的输入正被另一项操作占用</source>
-        <translation>The port's input is held by another exchange</translation>
+        <translation>The port&apos;s input is held by another exchange</translation>
     </message>
     <message>
         <source>没有选择要发送的文件</source>
@@ -740,7 +751,7 @@ Serial terminal: opens the given port at start.
     </message>
     <message>
         <source>收到的文件名 &quot;%1&quot; 不可用</source>
-        <translation>The file name received, "%1", cannot be used</translation>
+        <translation>The file name received, &quot;%1&quot;, cannot be used</translation>
     </message>
     <message>
         <source>已保存 %1</source>
@@ -1633,6 +1644,10 @@ then log out and log in again.</translation>
         <source>允许共享的客户端更改串口设置</source>
         <translation>Let the shared port&apos;s client change its settings</translation>
     </message>
+    <message>
+        <source>配置…</source>
+        <translation>Profiles…</translation>
+    </message>
 </context>
 <context>
     <name>PortPanel</name>
@@ -1771,8 +1786,243 @@ then log out and log in again.</translation>
         <translation>COM number to stand for it (1 to 16):</translation>
     </message>
     <message>
-        <source>右键单击: DTR、RTS、流控、中断信号、自动重连、远程端口、共享端口</source>
-        <translation>Right-click: DTR, RTS, flow control, break, reconnect, remote port, share port</translation>
+        <source>右键单击: DTR、RTS、流控、中断信号、自动重连、远程端口、共享端口、配置</source>
+        <translation>Right-click: DTR, RTS, flow control, break, reconnect, remote port, share port, profiles</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileControl</name>
+    <message>
+        <source>配置文件有误, 已改名为 %1 保留。
+%2</source>
+        <translation>The profiles file is wrong; it was kept as %1.
+%2</translation>
+    </message>
+    <message>
+        <source>配置</source>
+        <translation>Profiles</translation>
+    </message>
+    <message>
+        <source>配置的名称:</source>
+        <translation>Name of the profile:</translation>
+    </message>
+    <message>
+        <source>保存当前设置</source>
+        <translation>Save the current setup</translation>
+    </message>
+    <message>
+        <source>配置%1</source>
+        <translation>Profile %1</translation>
+    </message>
+    <message>
+        <source>配置的名称不能为空。</source>
+        <translation>A profile needs a name.</translation>
+    </message>
+    <message>
+        <source>已有名为 &quot;%1&quot; 的配置。替换它?</source>
+        <translation>There is a profile named "%1" already. Replace it?</translation>
+    </message>
+    <message>
+        <source>替换</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>打开串口后运行的脚本 (留空则不运行):</source>
+        <translation>Script to run once the port is open (empty for none):</translation>
+    </message>
+    <message>
+        <source>没有名为 &quot;%1&quot; 的配置。</source>
+        <translation>There is no profile named "%1".</translation>
+    </message>
+    <message>
+        <source>新的名称:</source>
+        <translation>New name:</translation>
+    </message>
+    <message>
+        <source>重命名配置</source>
+        <translation>Rename profile</translation>
+    </message>
+    <message>
+        <source>已有名为 &quot;%1&quot; 的配置。</source>
+        <translation>There is a profile named "%1" already.</translation>
+    </message>
+    <message>
+        <source>删除配置 &quot;%1&quot;?</source>
+        <translation>Delete the profile "%1"?</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Export failed</translation>
+    </message>
+    <message>
+        <source>导入失败</source>
+        <translation>Import failed</translation>
+    </message>
+    <message>
+        <source>配置 &quot;%1&quot; 会在打开串口后运行脚本 %2。保留这个脚本?</source>
+        <translation>The profile "%1" runs the script %2 once the port is open. Keep this script?</translation>
+    </message>
+    <message>
+        <source>导入配置</source>
+        <translation>Import profiles</translation>
+    </message>
+    <message>
+        <source>保留脚本</source>
+        <translation>Keep the script</translation>
+    </message>
+    <message>
+        <source>去掉脚本</source>
+        <translation>Leave the script out</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileDialog</name>
+    <message>
+        <source>配置</source>
+        <translation>Profiles</translation>
+    </message>
+    <message>
+        <source>每个配置保存一块板子的设置: 串口、线路设置和控制线、行尾、文本编码、接收区的显示选择和高亮规则、快捷发送命令, 以及打开后运行的脚本。</source>
+        <translation>Each profile keeps a board's setup: the port, its line settings and line controls, the line ending, the text encoding, the receive area's view choices and highlight rules, the ready commands, and a script to run once the port is open.</translation>
+    </message>
+    <message>
+        <source>保存当前设置…</source>
+        <translation>Save current setup…</translation>
+    </message>
+    <message>
+        <source>加载</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>重命名…</source>
+        <translation>Rename…</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>导出…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>导入…</source>
+        <translation>Import…</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>ProfileFile</name>
+    <message>
+        <source>&quot;%1&quot; 的值 %2 不可用: %3</source>
+        <translation>"%1" cannot be %2: %3</translation>
+    </message>
+    <message>
+        <source>未知的项 &quot;%1&quot;</source>
+        <translation>unknown key "%1"</translation>
+    </message>
+    <message>
+        <source>应是文字</source>
+        <translation>it should be text</translation>
+    </message>
+    <message>
+        <source>应是 true 或 false</source>
+        <translation>it should be true or false</translation>
+    </message>
+    <message>
+        <source>应是 %1~%2 之间的整数</source>
+        <translation>it should be a whole number from %1 to %2</translation>
+    </message>
+    <message>
+        <source>应是 %1 其中之一</source>
+        <translation>it should be one of %1</translation>
+    </message>
+    <message>
+        <source>应是 #rrggbb 形式的颜色, 或空</source>
+        <translation>it should be a colour as #rrggbb, or empty</translation>
+    </message>
+    <message>
+        <source>第 %1 条高亮规则: </source>
+        <translation>highlight rule %1: </translation>
+    </message>
+    <message>
+        <source>不是一个对象</source>
+        <translation>not an object</translation>
+    </message>
+    <message>
+        <source>应是一个对象</source>
+        <translation>it should be an object</translation>
+    </message>
+    <message>
+        <source>应是不空的文字</source>
+        <translation>it should be text that is not empty</translation>
+    </message>
+    <message>
+        <source>应是一个列表</source>
+        <translation>it should be a list</translation>
+    </message>
+    <message>
+        <source>这不是可读的 JSON 文件 (第 %1 个字符处: %2)。</source>
+        <translation>This is no readable JSON file (at character %1: %2).</translation>
+    </message>
+    <message>
+        <source>这不是配置文件: &quot;format&quot; 应是 &quot;%1&quot;。</source>
+        <translation>This is no profiles file: "format" should be "%1".</translation>
+    </message>
+    <message>
+        <source>&quot;version&quot; 的值 %1 不可用: 应是正整数。</source>
+        <translation>"version" cannot be %1: it should be a positive whole number.</translation>
+    </message>
+    <message>
+        <source>文件的版本 %1 比本程序能读的版本 %2 新, 请更新程序。</source>
+        <translation>The file is of version %1, newer than the version %2 this program reads; please update the program.</translation>
+    </message>
+    <message>
+        <source>文件中没有配置列表 &quot;profiles&quot;。</source>
+        <translation>The file has no list of profiles, "profiles".</translation>
+    </message>
+    <message>
+        <source>第 %1 个配置</source>
+        <translation>Profile %1</translation>
+    </message>
+    <message>
+        <source>第 %1 个配置 &quot;%2&quot;</source>
+        <translation>Profile %1 "%2"</translation>
+    </message>
+    <message>
+        <source>: 不是一个对象。</source>
+        <translation>: not an object.</translation>
+    </message>
+    <message>
+        <source>名称 &quot;%1&quot; 在文件中已出现过</source>
+        <translation>the name "%1" is in the file already</translation>
+    </message>
+    <message>
+        <source>无法读取 %1: 不是普通文件。</source>
+        <translation>Cannot read %1: not a regular file.</translation>
+    </message>
+    <message>
+        <source>无法读取 %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>无法读取 %1: 文件大于 %2 字节。</source>
+        <translation>Cannot read %1: the file is larger than %2 bytes.</translation>
+    </message>
+    <message>
+        <source>无法写入 %1: %2</source>
+        <translation>Cannot write %1: %2</translation>
     </message>
 </context>
 <context>

@@ -22,6 +22,8 @@ class TestCommandLine : public QObject {
     void keepsTheLanguageOfARefusal();
     void logFolderIsTakenAsAnAbsolutePath_data();
     void logFolderIsTakenAsAnAbsolutePath();
+    void profileNameIsTaken_data();
+    void profileNameIsTaken();
     void helpListsEveryOption();
     void readsScriptOptions_data();
     void readsScriptOptions();
@@ -209,6 +211,15 @@ void TestCommandLine::refusesArguments_data() {
     QTest::newRow("log folder given twice")
         << QStringList{"--log-dir", "a", "--log-dir", "b"} << K::RepeatedOption << "--log-dir"
         << "--log-dir 只能给出一次";
+    QTest::newRow("empty profile") << QStringList{"--profile", " "} << K::EmptyProfile << ""
+                                   << "--profile 需要一个配置的名称";
+    QTest::newRow("profile given twice")
+        << QStringList{"--profile", "a", "--profile=b"} << K::RepeatedOption << "--profile"
+        << "--profile 只能给出一次";
+    QTest::newRow("profile without a window")
+        << QStringList{"--script", "a.lua", "--headless", "--profile", "esp32"} << K::WindowOnly
+        << "--profile"
+        << "--profile 只用于窗口, 不能与 --headless 同用";
     QTest::newRow("script without a file")
         << QStringList{"--script"} << K::MissingValue << "--script"
         << "--script";
@@ -369,14 +380,31 @@ void TestCommandLine::logFolderIsTakenAsAnAbsolutePath() {
     QCOMPARE(result.logFolder, folder);
 }
 
+void TestCommandLine::profileNameIsTaken_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("profile");
+    QTest::newRow("not given") << QStringList{"--port", "ttyUSB0"} << "";
+    QTest::newRow("a name with spaces") << QStringList{"--profile", " STM32 板 2 "} << "STM32 板 2";
+    QTest::newRow("after an equals sign, beside a port")
+        << QStringList{"--port", "COM2", "--profile=esp32"} << "esp32";
+}
+
+void TestCommandLine::profileNameIsTaken() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, profile);
+    const CommandLine result = parseCommandLine(QStringList{"velmora"} + arguments);
+    QCOMPARE(result.action, CommandLine::Action::Run);
+    QCOMPARE(result.profile, profile);
+}
+
 // The help names every option, in Chinese when no translation is installed.
 void TestCommandLine::helpListsEveryOption() {
     const QString help = commandLineHelp();
     QVERIFY2(help.startsWith("用法: velmora "), qPrintable(help));
     for (const char* option :
-         {"-p, --port", "-s, --settings", "--share", "-l, --language", "--log-dir", "-h, --help",
-          "-v, --version", "--script", "--headless", "--quiet", "--junit", "--timeout",
-          "--script-memory", "--line-ending", "--encoding"})
+         {"-p, --port", "-s, --settings", "--share", "-l, --language", "--log-dir", "--profile",
+          "-h, --help", "-v, --version", "--script", "--headless", "--quiet", "--junit",
+          "--timeout", "--script-memory", "--line-ending", "--encoding"})
         QVERIFY2(help.contains(QLatin1StringView(option)), option);
 }
 

@@ -438,6 +438,8 @@ void TestLanguage::commandLineTextsAreWhollyInTheLanguage_data() {
                                << "--settings is wrong: Baud rate \"1\" is not a whole number "
                                   "from 50 to 4000000";
     QTest::newRow("language") << QStringList{"-l", "de"} << "--language must be zh or en: de";
+    QTest::newRow("empty profile")
+        << QStringList{"--profile="} << "--profile needs the name of a profile";
 }
 
 void TestLanguage::commandLineTextsAreWhollyInTheLanguage() {

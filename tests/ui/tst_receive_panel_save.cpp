@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/receive/received_text_file.h"
+#include "file_size_limit.h"
 #include "receive_panel_fixture.h"
 #include "test_files.h"
 #include "ui/controls/check_box.h"
@@ -28,25 +29,6 @@ void save(Fixture& f) {
 void saveAs(Fixture& f) {
     f.find<QPushButton>("T_SaveAs")->click();
 }
-
-// Caps the size of files this process writes, as a full disk would.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, SIG_DFL);
-    }
-
-  private:
-    rlimit m_saved{};
-};
 
 } // namespace
 

@@ -31,6 +31,9 @@ PortMenu::PortMenu(QWidget* parent) : QMenu(parent) {
     m_share = addAction(QString());
     m_shareSettings = addAction(QString());
     m_shareSettings->setCheckable(true);
+    addSeparator();
+    m_profiles = addAction(QString());
+    m_profiles->setObjectName("profiles");
     retranslate();
 
     connect(m_dataTerminalReady, &QAction::triggered, this, [this](bool on) {
@@ -57,6 +60,7 @@ PortMenu::PortMenu(QWidget* parent) : QMenu(parent) {
     connect(m_remotePort, &QAction::triggered, this, &PortMenu::remotePortChosen);
     connect(m_share, &QAction::triggered, this, &PortMenu::shareChosen);
     connect(m_shareSettings, &QAction::triggered, this, &PortMenu::shareSettingsChosen);
+    connect(m_profiles, &QAction::triggered, this, &PortMenu::profilesChosen);
 }
 
 void PortMenu::changeEvent(QEvent* event) {
@@ -77,6 +81,7 @@ void PortMenu::retranslate() {
     m_remotePort->setText(tr("远程端口…"));
     m_share->setText(m_sharedAt.isEmpty() ? tr("共享端口…") : tr("停止共享 %1").arg(m_sharedAt));
     m_shareSettings->setText(tr("允许共享的客户端更改串口设置"));
+    m_profiles->setText(tr("配置…"));
 }
 
 void PortMenu::showShare(const QString& sharedAt, bool settingsAllowed) {

@@ -32,6 +32,8 @@ class PortMenu : public QMenu {
     // Share the port, or stop sharing it while it is shared.
     void shareChosen();
     void shareSettingsChosen(bool allowed);
+    // "配置…": the window of profiles.
+    void profilesChosen();
 
   protected:
     // The captions follow a switch of the program's language.
@@ -50,6 +52,7 @@ class PortMenu : public QMenu {
     QAction* m_remotePort;
     QAction* m_share;
     QAction* m_shareSettings;
+    QAction* m_profiles;
     LineControls m_controls;
     QString m_sharedAt;
 };

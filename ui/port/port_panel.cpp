@@ -82,6 +82,7 @@ PortPanel::PortPanel(Session& session, Platform& platform, QWidget* parent)
                    &PortPanel::onRemotePortChosen);
     connectGuarded(platform, m_menu, &PortMenu::shareChosen, m_share, &ShareControl::chooseShare);
     connect(m_menu, &PortMenu::shareSettingsChosen, m_share, &ShareControl::setSettingsAllowed);
+    connect(m_menu, &PortMenu::profilesChosen, this, &PortPanel::profilesRequested);
     connect(m_share, &ShareControl::noteChanged, this, &PortPanel::noteChanged);
     connect(m_share, &ShareControl::bytesSent, this, &PortPanel::bytesSent);
     // A remote port chosen in an earlier run, unless the environment points the port elsewhere.
@@ -137,6 +138,28 @@ void PortPanel::start() {
 
 void PortPanel::share(const RemoteAddress& address) {
     m_share->start(address);
+}
+
+void PortPanel::describeInto(Profile& profile, const QList<PortCandidate>& present) const {
+    profile.port = describeProfilePort(devicePathForPort(m_session.portNumber()), present,
+                                       QStringLiteral("/dev/serial/by-id"));
+    profile.lineSettings = m_session.lineSettings();
+    const LineControls controls = m_session.lineControls();
+    profile.dataTerminalReady = controls.dataTerminalReady;
+    profile.requestToSend = controls.requestToSend;
+    profile.flowControl = ProfileFlowControl(int(controls.flowControl));
+}
+
+void PortPanel::applyProfile(const Profile& profile, const QString& device) {
+    onControlsChosen(
+        {profile.dataTerminalReady, profile.requestToSend, FlowControl(int(profile.flowControl))});
+    if (!device.isEmpty()) {
+        const int port = assignComPort(device);
+        m_portBox->setCurrentIndex(port - kFirstComPort);
+        m_session.setPortNumber(port);
+    }
+    showLineSettings(profile.lineSettings);
+    applySettings();
 }
 
 void PortPanel::applySettings() {
@@ -371,7 +394,7 @@ bool PortPanel::event(QEvent* event) {
         retranslate();
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        QString tip = tr("右键单击: DTR、RTS、流控、中断信号、自动重连、远程端口、共享端口");
+        QString tip = tr("右键单击: DTR、RTS、流控、中断信号、自动重连、远程端口、共享端口、配置");
         if (childAt(help->pos()) == m_lamp)
             tip = inputLinesText() + u'\n' + tip;
         QToolTip::showText(help->globalPos(), tip, this);

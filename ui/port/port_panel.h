@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/line_settings.h"
+#include "core/profile/profile_port.h"
 #include "serial/serial_port.h"
 #include "ui/port/port_choices.h"
 
@@ -42,12 +43,21 @@ class PortPanel : public QWidget {
     void start();
     // Shares the port on the network at the address (see ui/port/share_control.h).
     void share(const RemoteAddress& address);
+    // The part of a profile this column keeps: the port in use, described with what the present
+    // devices tell of it, its line settings and line controls.
+    void describeInto(Profile& profile, const QList<PortCandidate>& present) const;
+    // Applies the profile's part as the column's controls do: the line controls as the menu
+    // chooses them, then the device (made to stand for a COM port; empty keeps the port in use)
+    // and the line settings, with the port closed and opened again as a change of settings does.
+    void applyProfile(const Profile& profile, const QString& device);
   signals:
     // A note for the status strip about reconnecting or sharing, with its words for the
     // tooltip; an empty note when there is none.
     void noteChanged(const QString& note, const QString& words = QString());
     // Bytes a client of the shared port handed to the port, for the transmit counter.
     void bytesSent(qint64 count);
+    // "配置…" was chosen in the column's menu.
+    void profilesRequested();
 
   protected:
     void contextMenuEvent(QContextMenuEvent* event) override;

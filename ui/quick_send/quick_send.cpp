@@ -235,6 +235,17 @@ void QuickSend::openEditor(const QuickCommand& command, int row) {
     editor->open();
 }
 
+void QuickSend::replaceCommands(const QList<QuickCommand>& commands) {
+    m_runs.stopAll();
+    for (int row = int(m_list.size()) - 1; row >= 0; --row)
+        m_runs.remove(row);
+    m_list = QuickCommandList(commands);
+    for (int row = 0; row < m_list.size(); ++row)
+        m_runs.insert(row);
+    showList(0);
+    save();
+}
+
 void QuickSend::duplicate(int row) {
     if (!m_list.duplicate(row))
         return;

@@ -34,6 +34,8 @@ class QuickSend : public QObject {
     ~QuickSend() override;
 
     [[nodiscard]] const QuickCommandList& commands() const { return m_list; }
+    // Puts these commands in place of the list, stopping every run, and keeps them.
+    void replaceCommands(const QList<QuickCommand>& commands);
     // The window, once it has been opened.
     [[nodiscard]] QuickSendWindow* window() const;
     // Whether the command of the row runs now (a sequence under way, or repeating).

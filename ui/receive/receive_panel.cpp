@@ -246,6 +246,40 @@ void ReceivePanel::start() {
     m_view->setHighlightRules(HighlightChoices::load().rules);
 }
 
+void ReceivePanel::describeInto(Profile& profile) const {
+    profile.textEncoding = m_session.textEncoding();
+    profile.view = m_model.format();
+    profile.timestamps = m_choices.timestamps;
+    profile.timestampForm = m_choices.timestampForm;
+    profile.frameGapMs = m_recording->frameGapMs();
+    profile.ansiColours = m_view->ansiColours();
+    profile.highlightRules = m_view->highlightRules().rules();
+}
+
+// The text, hex and decimal views go through the controls; Hex+ASCII through its entry.
+void ReceivePanel::applyProfile(const Profile& profile) {
+    m_session.setTextEncoding(profile.textEncoding);
+    m_choices.textEncoding = profile.textEncoding;
+    saveChoice(m_choices, &ReceiveChoices::textEncoding);
+    m_formatted->setChecked(profile.view == DisplayFormat::Hex ||
+                            profile.view == DisplayFormat::Decimal);
+    if (profile.view == DisplayFormat::Hex)
+        m_hex->setChecked(true);
+    if (profile.view == DisplayFormat::Decimal)
+        m_decimal->setChecked(true);
+    // Hex+ASCII on, or off back to what the controls now choose.
+    showHexDump(profile.view == DisplayFormat::HexDump);
+    m_recording->setTimestampForm(profile.timestampForm);
+    m_recording->setTimestampsShown(profile.timestamps);
+    m_recording->setFrameGapMs(profile.frameGapMs);
+    m_view->setAnsiColours(profile.ansiColours);
+    m_choices.ansiColours = profile.ansiColours;
+    saveChoice(m_choices, &ReceiveChoices::ansiColours);
+    const HighlightChoices rules{profile.highlightRules};
+    rules.save();
+    m_view->setHighlightRules(rules.rules);
+}
+
 // The dialog is window-modal and goes once it is closed.
 void ReceivePanel::openHighlightRules() {
     auto* dialog = new HighlightDialog(m_view->highlightRules().rules(), m_view);

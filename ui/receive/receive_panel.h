@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/line_settings.h"
+#include "core/profile/profile.h"
 #include "core/receive/chunk_timing.h"
 #include "core/receive/display_format.h"
 #include "core/receive/receive_model.h"
@@ -65,6 +66,11 @@ class ReceivePanel : public QObject {
     [[nodiscard]] FrameCheck& frameCheck() { return *m_frameCheck; }
     // The automatic log.
     [[nodiscard]] ReceiveAutoLog& autoLog() { return *m_autoLog; }
+    // The part of a profile the area keeps: the text encoding, the view, timestamps, frames,
+    // ANSI colours and the highlight rules.
+    void describeInto(Profile& profile) const;
+    // Applies the profile's part as the controls and the menu's entries do, each remembered.
+    void applyProfile(const Profile& profile);
 
     // A line of the program's own, on a line of its own after what was received (a file
     // transfer's outcome); the capture does not hear it.

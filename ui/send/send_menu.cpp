@@ -54,6 +54,13 @@ SendMenu::SendMenu(QObject* parent)
     });
 }
 
+void SendMenu::chooseLineEnding(QStringView key) {
+    const std::span<const LineEnding> endings = lineEndings();
+    for (size_t i = 0; i < endings.size(); ++i)
+        if (key == QLatin1StringView(endings[i].key))
+            m_endings->actions().at(qsizetype(i))->setChecked(true);
+}
+
 const LineEnding& SendMenu::lineEnding() const {
     return *m_choices.lineEnding;
 }

@@ -21,6 +21,8 @@ class SendMenu : public QObject {
     explicit SendMenu(QObject* parent = nullptr);
 
     [[nodiscard]] const LineEnding& lineEnding() const;
+    // Chooses the line ending of the key as its entry does; an unknown key changes nothing.
+    void chooseLineEnding(QStringView key);
     [[nodiscard]] bool hexSend() const;
     [[nodiscard]] const QStringList& history() const { return m_choices.history.texts(); }
     [[nodiscard]] const ChecksumSetting& checksum() const { return m_choices.checksum; }

@@ -521,6 +521,10 @@ void SendPanel::setScriptRunning(bool running) {
     m_menu->setScriptRunning(running);
 }
 
+void SendPanel::chooseLineEnding(QStringView key) {
+    m_menu->chooseLineEnding(key);
+}
+
 const LineEnding& SendPanel::lineEnding() const {
     return m_menu->lineEnding();
 }

@@ -64,6 +64,8 @@ class SendPanel : public QWidget {
     [[nodiscard]] const ChecksumSetting& checksum() const;
     // The line ending chosen in the menu.
     [[nodiscard]] const LineEnding& lineEnding() const;
+    // Chooses the line ending of the key (a key of lineEndings()) as the menu's entry does.
+    void chooseLineEnding(QStringView key);
     // The bytes of a send with the checksum chosen in the menu: after the bytes, before the
     // line ending that ends them (empty for a send without one). Every send of a text or of
     // hex bytes goes through here.

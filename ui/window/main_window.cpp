@@ -9,6 +9,7 @@
 #include "ui/platform/platform.h"
 #include "ui/plot/plot_window.h"
 #include "ui/port/port_panel.h"
+#include "ui/profile/profile_control.h"
 #include "ui/quick_send/quick_send.h"
 #include "ui/receive/receive_auto_log.h"
 #include "ui/receive/receive_panel.h"
@@ -105,6 +106,11 @@ MainWindow::MainWindow(Session& session, Platform& platform, QWidget* parent)
             &QuickSend::setTransferRunning);
     connect(m_transfer, &TransferWindow::finishedLine, m_receivePanel, &ReceivePanel::showNotice);
     connect(m_transfer, &TransferWindow::bytesSent, m_statusStrip, &StatusStrip::countSent);
+    m_profiles = new ProfileControl(
+        {*m_portPanel, *m_receivePanel, *m_sendPanel, *m_quickSend, *m_scriptHost}, session,
+        platform, *this, this);
+    connectGuarded(platform, m_portPanel, &PortPanel::profilesRequested, m_profiles,
+                   &ProfileControl::showDialog);
     connectGuarded(m_platform, m_receivePanel, &ReceivePanel::plotRequested, this,
                    &MainWindow::openPlot);
     connectGuarded(m_platform, m_receivePanel, &ReceivePanel::consoleRequested, this,

@@ -13,6 +13,7 @@ class Panel;
 class Platform;
 class PlotWindow;
 class PortPanel;
+class ProfileControl;
 class QuickSend;
 class ScriptHost;
 class ReceivePanel;
@@ -50,6 +51,8 @@ class MainWindow : public QWidget {
     // Scripts run on the window's port, and their window.
     [[nodiscard]] ScriptHost& scriptHost() const { return *m_scriptHost; }
     [[nodiscard]] TransferWindow& transferWindow() const { return *m_transfer; }
+    // The profiles and their window.
+    [[nodiscard]] ProfileControl& profiles() const { return *m_profiles; }
 
   protected:
     // When maximized, the left column keeps its width and the bottom band its height.
@@ -81,4 +84,5 @@ class MainWindow : public QWidget {
     QuickSend* m_quickSend;
     ScriptHost* m_scriptHost;
     TransferWindow* m_transfer;
+    ProfileControl* m_profiles;
 };
