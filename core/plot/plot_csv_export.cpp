@@ -42,7 +42,9 @@ void PlotCsvExport::write() {
         return finish(Outcome::Failed, failure);
     if (m_cancelled)
         return finish(Outcome::Cancelled, {});
-    if (!file.commit())
+    // The buffered rest is flushed and checked first: commit() alone can rename a file the
+    // disk cut short into place and report success.
+    if (!file.flush() || !file.commit())
         return finish(Outcome::Failed, file.errorString());
     finish(Outcome::Written, {});
 }

@@ -287,9 +287,11 @@ QString write(const QString& path, const QList<QuickCommand>& commands) {
     if (!file.open(QIODevice::WriteOnly))
         return QCoreApplication::translate("CommandFile", "无法写入 %1: %2")
             .arg(path, file.errorString());
-    // A write the disk cut short is not always reported as an error: count what went out.
+    // A write the disk cut short is not always reported as an error: count what went out, and
+    // flush the buffered rest before the commit, which would otherwise replace the old file
+    // with a partial one and report success.
     const QByteArray json = toJson(commands);
-    if (file.write(json) != json.size()) {
+    if (file.write(json) != json.size() || !file.flush()) {
         const QString why = file.errorString();
         file.cancelWriting();
         return QCoreApplication::translate("CommandFile", "无法写入 %1: %2").arg(path, why);

@@ -98,7 +98,11 @@ QByteArray junitXml(const TestReport& report) {
 
 QString writeJunitFile(const TestReport& report, const QString& path) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(junitXml(report)) < 0 || !file.commit())
+    // The buffered rest is flushed and checked before the commit, which alone would rename a
+    // report the disk cut short into place and report success.
+    const QByteArray xml = junitXml(report);
+    if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.flush() ||
+        !file.commit())
         return file.errorString();
     return QString();
 }

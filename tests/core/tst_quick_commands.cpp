@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/quick_send/command_file.h"
 #include "core/quick_send/quick_command_list.h"
+#include "tests/support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -447,6 +448,18 @@ void TestQuickCommands::unwritableFileKeepsTheOldOne() {
     QCOMPARE(CommandFile::read(path).commands, everyKind());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"commands.json"});
     QCOMPARE(CommandFile::write(dir.filePath("no/such/folder.json"), everyKind()).isEmpty(), false);
+    // A new file small enough to sit in the write buffer, cut short only when it is flushed at
+    // the end: still refused, the old file whole.
+    const qint64 oldSize = QFileInfo(path).size();
+    QList<QuickCommand> longer = everyKind();
+    longer.append(plain("one more", QString(64, u'y')));
+    QString flushed;
+    {
+        const FileSizeLimit limit(rlim_t(oldSize) + 16);
+        flushed = CommandFile::write(path, longer);
+    }
+    QVERIFY2(flushed.contains(path), qPrintable(flushed));
+    QCOMPARE(CommandFile::read(path).commands, everyKind());
 }
 
 void TestQuickCommands::unreadableFilesRefused() {

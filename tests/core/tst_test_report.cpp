@@ -3,6 +3,7 @@
 // at all; and the exit code of each way a run ends.
 #include "core/script/script_verdict.h"
 #include "core/script/test_report.h"
+#include "tests/support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,6 +91,17 @@ void TestTestReport::writtenWholeOrNotAtAll() {
     const QString nowhere = dir.filePath(QStringLiteral("missing/report.xml"));
     QVERIFY(!writeJunitFile(sampleReport(), nowhere).isEmpty());
     QVERIFY(!QFile::exists(nowhere));
+    // The disk fills up as the report is flushed at the end: refused, the old report whole.
+    TestReport longer = sampleReport();
+    longer.cases.append(longer.cases.first());
+    QString failure;
+    {
+        const FileSizeLimit limit(rlim_t(junitXml(sampleReport()).size()) + 16);
+        failure = writeJunitFile(longer, path);
+    }
+    QVERIFY(!failure.isEmpty());
+    QVERIFY(written.seek(0));
+    QCOMPARE(written.readAll(), junitXml(sampleReport()));
     // Nothing but the report is left in the folder.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"report.xml"});
 }
