@@ -12,6 +12,9 @@
 // whole grid.
 class ConsoleGrid {
   public:
+    // A stored cell of width 0 is the right half of the wide character before it.
+    static constexpr quint8 kRightHalf = 0;
+
     ConsoleGrid(int rows, int columns, const ConsoleCell& blank);
 
     [[nodiscard]] int rows() const { return m_rows; }
@@ -31,8 +34,10 @@ class ConsoleGrid {
     void resize(int rows, int columns, const ConsoleCell& blank);
 
   private:
+    // Every character drawn asks for its row: no division here.
     [[nodiscard]] size_t storedRow(int row) const {
-        return size_t(m_slots[size_t((m_top + row) % m_rows)]);
+        const int slot = m_top + row;
+        return size_t(m_slots[size_t(slot < m_rows ? slot : slot - m_rows)]);
     }
 
     int m_rows;

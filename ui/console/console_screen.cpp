@@ -77,9 +77,6 @@ const VTermStateCallbacks kCallbacks = {
     setPenAttribute, setProperty, ringBell,   resize,   nullptr,
 };
 
-// A stored cell of width 0 is the right half of the wide character before it.
-constexpr quint8 kRightHalf = 0;
-
 } // namespace
 
 ConsoleScreen::ConsoleScreen(int rows, int columns, QObject* parent)
@@ -171,11 +168,12 @@ ConsoleCell ConsoleScreen::cell(int row, int column) const {
 
 ConsoleCell ConsoleScreen::shown(const ConsoleCell* row, int column) const {
     ConsoleCell out = row[column];
-    if (out.width == kRightHalf) {
+    if (out.width == ConsoleGrid::kRightHalf) {
         out.ch = 0;
         out.width = 1;
     } else {
-        out.width = column + 1 < m_columns && row[column + 1].width == kRightHalf ? 2 : 1;
+        out.width =
+            column + 1 < m_columns && row[column + 1].width == ConsoleGrid::kRightHalf ? 2 : 1;
     }
     out.flags &= quint8(~ConsoleCell::Protected);
     if (m_reverseScreen)
@@ -272,20 +270,6 @@ QByteArray ConsoleScreen::pasteEnd() {
 
 QByteArray ConsoleScreen::takeOutput() {
     return std::exchange(m_output, QByteArray());
-}
-
-void ConsoleScreen::onPutGlyph(char32_t ch, int width, bool protectedCell, int row, int column) {
-    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
-        return;
-    ConsoleCell* cells = grid().row(row);
-    ConsoleCell& cell = cells[column];
-    cell = m_pen;
-    cell.ch = ch;
-    if (protectedCell)
-        cell.flags |= ConsoleCell::Protected;
-    for (int half = column + 1; half < std::min(column + width, m_columns); ++half)
-        cells[half].width = kRightHalf;
-    m_changed = true;
 }
 
 void ConsoleScreen::onMoveCursor(int row, int column, bool visible) {
@@ -431,7 +415,7 @@ void ConsoleScreen::onResize(int rows, int columns, int* cursorRowDelta) {
         for (; row >= rows; --row) {
             const ConsoleCell* cells = m_primary.row(row);
             const bool empty = std::all_of(cells, cells + m_columns, [](const ConsoleCell& c) {
-                return c.ch == 0 && c.width != kRightHalf;
+                return c.ch == 0 && c.width != ConsoleGrid::kRightHalf;
             });
             if (!empty || cursor.row == row)
                 break;
@@ -456,15 +440,28 @@ void ConsoleScreen::onResize(int rows, int columns, int* cursorRowDelta) {
     m_changed = true;
 }
 
+// The row as shown(), made in one pass over a copy of it; the line keeps no blank end.
 void ConsoleScreen::pushLine(int row) {
     const ConsoleCell* cells = grid().row(row);
-    int end = m_columns;
-    while (end > 0 && shown(cells, end - 1).blank())
+    m_pushed.assign(cells, cells + m_columns);
+    bool rightHalf = false;
+    for (ConsoleCell& cell : m_pushed) {
+        const bool half = cell.width == ConsoleGrid::kRightHalf;
+        if (half) {
+            cell.ch = 0;
+            cell.width = 1;
+            if (!rightHalf && &cell != m_pushed.data())
+                (&cell - 1)->width = 2;
+        }
+        rightHalf = half;
+        cell.flags &= quint8(~ConsoleCell::Protected);
+        if (m_reverseScreen)
+            cell.flags ^= ConsoleCell::Inverse;
+    }
+    auto end = m_pushed.end();
+    while (end != m_pushed.begin() && (end - 1)->blank())
         --end;
-    QVector<ConsoleCell> line(end);
-    for (int column = 0; column < end; ++column)
-        line[column] = shown(cells, column);
-    m_scrollback.push_back(std::move(line));
+    m_scrollback.emplace_back(m_pushed.begin(), end);
     if (m_scrollback.size() > size_t(kScrollbackLines)) {
         m_scrollback.pop_front();
         ++m_dropped;
@@ -486,7 +483,7 @@ bool ConsoleScreen::popLine() {
     }
     for (int column = 0; column + 1 < kept; ++column)
         if (line[column].width == 2)
-            cells[column + 1].width = kRightHalf;
+            cells[column + 1].width = ConsoleGrid::kRightHalf;
     return true;
 }
 

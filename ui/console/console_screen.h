@@ -10,6 +10,7 @@
 #include <QString>
 #include <QVector>
 #include <deque>
+#include <vector>
 
 struct VTerm;
 struct VTermState;
@@ -77,7 +78,19 @@ class ConsoleScreen : public QObject {
     [[nodiscard]] QByteArray pasteEnd();
 
     // For libvterm's callbacks: rectangles are rows [top, bottom) by columns [left, right).
-    void onPutGlyph(char32_t ch, int width, bool protectedCell, int row, int column);
+    // Called for every character drawn, so kept small and inline.
+    void onPutGlyph(char32_t ch, int width, bool protectedCell, int row, int column) {
+        if (unsigned(row) >= unsigned(m_rows) || unsigned(column) >= unsigned(m_columns))
+            return;
+        ConsoleCell* cells = grid().row(row);
+        cells[column] = m_pen;
+        cells[column].ch = ch;
+        if (protectedCell)
+            cells[column].flags |= ConsoleCell::Protected;
+        for (int half = column + 1; half < column + width && half < m_columns; ++half)
+            cells[half].width = ConsoleGrid::kRightHalf;
+        m_changed = true;
+    }
     void onMoveCursor(int row, int column, bool visible);
     void onScrollRect(int top, int bottom, int left, int right, int downward, int rightward);
     void onMoveRect(int top, int bottom, int left, int right, int fromTop, int fromLeft);
@@ -125,6 +138,7 @@ class ConsoleScreen : public QObject {
     bool m_blink = false;
     bool m_reverseScreen = false;
     std::deque<QVector<ConsoleCell>> m_scrollback;
+    std::vector<ConsoleCell> m_pushed;
     qint64 m_dropped = 0;
     QPoint m_cursor;
     bool m_cursorVisible = true;
