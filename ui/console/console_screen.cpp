@@ -461,11 +461,17 @@ void ConsoleScreen::pushLine(int row) {
     auto end = m_pushed.end();
     while (end != m_pushed.begin() && (end - 1)->blank())
         --end;
-    m_scrollback.emplace_back(m_pushed.begin(), end);
-    if (m_scrollback.size() > size_t(kScrollbackLines)) {
+    // Once the scrollback is full, the oldest line's memory takes the new one.
+    QVector<ConsoleCell> line;
+    if (m_scrollback.size() >= size_t(kScrollbackLines)) {
+        line = std::move(m_scrollback.front());
         m_scrollback.pop_front();
         ++m_dropped;
+        line.clear();
     }
+    line.resize(end - m_pushed.begin());
+    std::copy(m_pushed.begin(), end, line.begin());
+    m_scrollback.push_back(std::move(line));
 }
 
 // The newest line of scrollback back on the main screen's top row, the rows below moving down.
