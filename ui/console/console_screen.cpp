@@ -440,26 +440,11 @@ void ConsoleScreen::onResize(int rows, int columns, int* cursorRowDelta) {
     m_changed = true;
 }
 
-// The row as shown(), made in one pass over a copy of it; the line keeps no blank end.
+// The row as shown(), without its blank end, copied once into the line that keeps it.
 void ConsoleScreen::pushLine(int row) {
     const ConsoleCell* cells = grid().row(row);
-    m_pushed.assign(cells, cells + m_columns);
-    bool rightHalf = false;
-    for (ConsoleCell& cell : m_pushed) {
-        const bool half = cell.width == ConsoleGrid::kRightHalf;
-        if (half) {
-            cell.ch = 0;
-            cell.width = 1;
-            if (!rightHalf && &cell != m_pushed.data())
-                (&cell - 1)->width = 2;
-        }
-        rightHalf = half;
-        cell.flags &= quint8(~ConsoleCell::Protected);
-        if (m_reverseScreen)
-            cell.flags ^= ConsoleCell::Inverse;
-    }
-    auto end = m_pushed.end();
-    while (end != m_pushed.begin() && (end - 1)->blank())
+    int end = m_columns;
+    while (end > 0 && shown(cells, end - 1).blank())
         --end;
     // Once the scrollback is full, the oldest line's memory takes the new one.
     QVector<ConsoleCell> line;
@@ -467,10 +452,27 @@ void ConsoleScreen::pushLine(int row) {
         line = std::move(m_scrollback.front());
         m_scrollback.pop_front();
         ++m_dropped;
-        line.clear();
     }
-    line.resize(end - m_pushed.begin());
-    std::copy(m_pushed.begin(), end, line.begin());
+    line.resize(end);
+    std::copy_n(cells, end, line.begin());
+    bool rightHalf = false;
+    for (int column = 0; column < end; ++column) {
+        ConsoleCell& cell = line[column];
+        const bool half = cell.width == ConsoleGrid::kRightHalf;
+        if (half) {
+            cell.ch = 0;
+            cell.width = 1;
+            if (!rightHalf && column > 0)
+                line[column - 1].width = 2;
+        }
+        rightHalf = half;
+        cell.flags &= quint8(~ConsoleCell::Protected);
+        if (m_reverseScreen)
+            cell.flags ^= ConsoleCell::Inverse;
+    }
+    // A wide character cut by the end: its left half still takes two cells.
+    if (end > 0 && end < m_columns && cells[end].width == ConsoleGrid::kRightHalf && !rightHalf)
+        line[end - 1].width = 2;
     m_scrollback.push_back(std::move(line));
 }
 

@@ -138,7 +138,6 @@ class ConsoleScreen : public QObject {
     bool m_blink = false;
     bool m_reverseScreen = false;
     std::deque<QVector<ConsoleCell>> m_scrollback;
-    std::vector<ConsoleCell> m_pushed;
     qint64 m_dropped = 0;
     QPoint m_cursor;
     bool m_cursorVisible = true;
