@@ -34,12 +34,6 @@ int scrollRect(VTermRect rect, int downward, int rightward, void* user) {
     return 1;
 }
 
-int moveRect(VTermRect dest, VTermRect src, void* user) {
-    screenOf(user).onMoveRect(dest.start_row, dest.end_row, dest.start_col, dest.end_col,
-                              src.start_row, src.start_col);
-    return 1;
-}
-
 int erase(VTermRect rect, int selective, void* user) {
     screenOf(user).onErase(rect.start_row, rect.end_row, rect.start_col, rect.end_col,
                            selective != 0);
@@ -72,9 +66,10 @@ void output(const char* bytes, size_t length, void* user) {
     screenOf(user).onOutput(bytes, length);
 }
 
+// Every scroll is handled whole by scrollRect, so the state never asks for a move of cells.
 const VTermStateCallbacks kCallbacks = {
-    putGlyph,        moveCursor,  scrollRect, moveRect, erase,   nullptr,
-    setPenAttribute, setProperty, ringBell,   resize,   nullptr,
+    putGlyph,        moveCursor,  scrollRect, nullptr, erase,   nullptr,
+    setPenAttribute, setProperty, ringBell,   resize,  nullptr,
 };
 
 } // namespace
@@ -301,7 +296,7 @@ void ConsoleScreen::onScrollRect(int top, int bottom, int left, int right, int d
     const int toTop = top + std::max(-downward, 0);
     const int height = bottom - top - std::abs(downward);
     const int width = right - left - std::abs(rightward);
-    onMoveRect(toTop, toTop + height, toLeft, toLeft + width, fromTop, fromLeft);
+    moveCells(toTop, toTop + height, toLeft, toLeft + width, fromTop, fromLeft);
     if (downward > 0)
         onErase(bottom - downward, bottom, left, right, false);
     else if (downward < 0)
@@ -314,8 +309,7 @@ void ConsoleScreen::onScrollRect(int top, int bottom, int left, int right, int d
 
 // Cells copied from the rectangle at (fromTop, fromLeft) to the one given, in an order that
 // reads every cell before it is overwritten.
-void ConsoleScreen::onMoveRect(int top, int bottom, int left, int right, int fromTop,
-                               int fromLeft) {
+void ConsoleScreen::moveCells(int top, int bottom, int left, int right, int fromTop, int fromLeft) {
     ConsoleGrid& cells = grid();
     const int width = right - left;
     const int downward = fromTop - top;

@@ -93,7 +93,6 @@ class ConsoleScreen : public QObject {
     }
     void onMoveCursor(int row, int column, bool visible);
     void onScrollRect(int top, int bottom, int left, int right, int downward, int rightward);
-    void onMoveRect(int top, int bottom, int left, int right, int fromTop, int fromLeft);
     void onErase(int top, int bottom, int left, int right, bool selective);
     void onPenAttribute(int attribute, const void* value);
     void onProperty(int property, bool on);
@@ -119,6 +118,7 @@ class ConsoleScreen : public QObject {
     [[nodiscard]] ConsoleCell shown(const ConsoleCell* row, int column) const;
     // What erasing leaves: nothing, in the pen's colours without its attributes.
     [[nodiscard]] ConsoleCell erased() const;
+    void moveCells(int top, int bottom, int left, int right, int fromTop, int fromLeft);
     void pushLine(int row);
     bool popLine();
 
