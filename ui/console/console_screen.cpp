@@ -2,6 +2,7 @@
 #include "ui/console/console_screen.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vterm.h>
 
 namespace {
@@ -434,11 +435,20 @@ void ConsoleScreen::onResize(int rows, int columns, int* cursorRowDelta) {
     m_changed = true;
 }
 
-// The row as shown(), without its blank end, copied once into the line that keeps it.
+// The row as shown(), without its blank end, copied once into the line that keeps it. Every
+// scrolled line passes here: plain pointers, no call per cell.
 void ConsoleScreen::pushLine(int row) {
     const ConsoleCell* cells = grid().row(row);
+    const quint8 flip = m_reverseScreen ? quint8(ConsoleCell::Inverse) : quint8(0);
+    const auto blankAt = [&](int column) {
+        ConsoleCell cell = cells[column];
+        cell.flags = quint8((cell.flags & ~ConsoleCell::Protected) ^ flip);
+        if (cell.width == ConsoleGrid::kRightHalf)
+            cell.ch = 0;
+        return cell.blank();
+    };
     int end = m_columns;
-    while (end > 0 && shown(cells, end - 1).blank())
+    while (end > 0 && blankAt(end - 1))
         --end;
     // Once the scrollback is full, the oldest line's memory takes the new one.
     QVector<ConsoleCell> line;
@@ -448,25 +458,24 @@ void ConsoleScreen::pushLine(int row) {
         ++m_dropped;
     }
     line.resize(end);
-    std::copy_n(cells, end, line.begin());
+    ConsoleCell* out = line.data();
+    std::memcpy(static_cast<void*>(out), cells, size_t(end) * sizeof(ConsoleCell));
     bool rightHalf = false;
     for (int column = 0; column < end; ++column) {
-        ConsoleCell& cell = line[column];
+        ConsoleCell& cell = out[column];
         const bool half = cell.width == ConsoleGrid::kRightHalf;
         if (half) {
             cell.ch = 0;
             cell.width = 1;
             if (!rightHalf && column > 0)
-                line[column - 1].width = 2;
+                out[column - 1].width = 2;
         }
         rightHalf = half;
-        cell.flags &= quint8(~ConsoleCell::Protected);
-        if (m_reverseScreen)
-            cell.flags ^= ConsoleCell::Inverse;
+        cell.flags = quint8((cell.flags & ~ConsoleCell::Protected) ^ flip);
     }
     // A wide character cut by the end: its left half still takes two cells.
     if (end > 0 && end < m_columns && cells[end].width == ConsoleGrid::kRightHalf && !rightHalf)
-        line[end - 1].width = 2;
+        out[end - 1].width = 2;
     m_scrollback.push_back(std::move(line));
 }
 
