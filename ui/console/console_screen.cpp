@@ -459,7 +459,9 @@ void ConsoleScreen::pushLine(int row) {
     }
     line.resize(end);
     ConsoleCell* out = line.data();
-    std::memcpy(static_cast<void*>(out), cells, size_t(end) * sizeof(ConsoleCell));
+    // An empty line may have no memory at all.
+    if (end > 0)
+        std::memcpy(static_cast<void*>(out), cells, size_t(end) * sizeof(ConsoleCell));
     bool rightHalf = false;
     for (int column = 0; column < end; ++column) {
         ConsoleCell& cell = out[column];
