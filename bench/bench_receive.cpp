@@ -29,6 +29,8 @@
 #include "serial/qt_serial_port.h"
 #include "session/session.h"
 #include "test_platform.h"
+#include "ui/console/console_screen.h"
+#include "ui/console/console_window.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/panel.h"
 #include "ui/plot/plot_window.h"
@@ -55,6 +57,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -89,6 +92,7 @@ constexpr double kTargetAllOnRatio = 0.5; // every row with everything on
 constexpr double kTargetHighlightShare = 0.5;
 constexpr int kHighlightRules = 20;
 constexpr double kTargetAutoLogRatio = 0.5; // text with the automatic log written meanwhile
+constexpr double kTargetConsoleRatio = 0.5; // coloured lines with the console open beside
 constexpr double kTargetResponseMs = 20.0;
 constexpr double kTargetUpdateGapMs = 100.0; // at least ten updates a second
 constexpr double kTargetIdleCpuPercent = 0.05;
@@ -789,6 +793,28 @@ void textWithAutoLog(Window& window, BareReader& bare, const QTemporaryDir& dir)
                 whole ? "every line, stamped" : "LINES MISSING");
 }
 
+// Coloured log lines with the console open beside the text view, both listening: the console
+// must end on the flood's last line, drawn as the text view shows it.
+void colouredWithConsole(Window& window, BareReader& bare) {
+    const char* name = "coloured lines, console open, 10 MB";
+    const QByteArray data = colouredLines(kTextBytes);
+    auto* view = window.window->findChild<ReceiveView*>();
+    view->setAnsiColours(true);
+    action(window, "console")->trigger();
+    ConsoleWindow* console = window.window->consoleWindow();
+    if (!console)
+        qFatal("the console did not open");
+    compare(name, window, bare, data, DisplayFormat::Text, kTargetConsoleRatio);
+    runEventLoop(200);
+    const QString lastLine = QString::fromLatin1(data.mid(data.lastIndexOf("\r\n") + 2))
+                                 .remove(QRegularExpression(QStringLiteral("\x1b\\[[0-9;]*m")));
+    const bool ended = console->screen().rowText(console->screen().cursor().y()) == lastLine;
+    std::printf("%-30s console: %s\n", "",
+                ended ? "ends on the flood's last line" : "DID NOT END ON THE LAST LINE");
+    console->close();
+    view->setAnsiColours(false);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -866,6 +892,7 @@ int main(int argc, char** argv) {
                 "memory", memory.heldMB, kTargetMemoryMB, memory.residentMB);
     if (!extras) {
         textWithAutoLog(window, bare, captureDir);
+        colouredWithConsole(window, bare);
         textAllOn(window, bare, captureDir);
         modbusAllOn(window, bare, captureDir);
         decimalAllOn(window, bare, captureDir);

@@ -16,6 +16,9 @@ struct ConsoleCell {
         Strike = 1 << 4,
         DefaultForeground = 1 << 5,
         DefaultBackground = 1 << 6,
+        // Kept by the screen only, never shown: the board protected the cell from selective
+        // erases.
+        Protected = 1 << 7,
     };
 
     char32_t ch = 0;

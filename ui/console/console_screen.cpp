@@ -2,6 +2,7 @@
 #include "ui/console/console_screen.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vterm.h>
 
 namespace {
@@ -9,22 +10,39 @@ namespace {
 constexpr QRgb kForeground = qRgb(0xe5, 0xe5, 0xe5);
 constexpr QRgb kBackground = qRgb(0x00, 0x00, 0x00);
 
+// An empty cell in the default colours.
+constexpr ConsoleCell kBlank{0, 1, ConsoleCell::DefaultForeground | ConsoleCell::DefaultBackground,
+                             kForeground, kBackground};
+
 ConsoleScreen& screenOf(void* user) {
     return *static_cast<ConsoleScreen*>(user);
 }
 
-int damage(VTermRect, void* user) {
-    screenOf(user).onDamage();
-    return 1;
-}
-
-int moveRect(VTermRect, VTermRect, void* user) {
-    screenOf(user).onDamage();
+int putGlyph(VTermGlyphInfo* info, VTermPos pos, void* user) {
+    screenOf(user).onPutGlyph(info->chars[0], info->width, info->protected_cell != 0, pos.row,
+                              pos.col);
     return 1;
 }
 
 int moveCursor(VTermPos pos, VTermPos, int visible, void* user) {
     screenOf(user).onMoveCursor(pos.row, pos.col, visible != 0);
+    return 1;
+}
+
+int scrollRect(VTermRect rect, int downward, int rightward, void* user) {
+    screenOf(user).onScrollRect(rect.start_row, rect.end_row, rect.start_col, rect.end_col,
+                                downward, rightward);
+    return 1;
+}
+
+int erase(VTermRect rect, int selective, void* user) {
+    screenOf(user).onErase(rect.start_row, rect.end_row, rect.start_col, rect.end_col,
+                           selective != 0);
+    return 1;
+}
+
+int setPenAttribute(VTermAttr attribute, VTermValue* value, void* user) {
+    screenOf(user).onPenAttribute(attribute, value);
     return 1;
 }
 
@@ -40,54 +58,32 @@ int ringBell(void* user) {
     return 1;
 }
 
-int pushLine(int cols, const VTermScreenCell* cells, void* user) {
-    screenOf(user).onPushLine(cols, cells);
+int resize(int rows, int columns, VTermPos* delta, void* user) {
+    screenOf(user).onResize(rows, columns, &delta->row);
     return 1;
-}
-
-int popLine(int cols, VTermScreenCell* cells, void* user) {
-    return screenOf(user).onPopLine(cols, cells) ? 1 : 0;
 }
 
 void output(const char* bytes, size_t length, void* user) {
     screenOf(user).onOutput(bytes, length);
 }
 
-const VTermScreenCallbacks kCallbacks = {
-    damage, moveRect, moveCursor, setProperty, ringBell, nullptr, pushLine, popLine,
+// Every scroll is handled whole by scrollRect, so the state never asks for a move of cells.
+const VTermStateCallbacks kCallbacks = {
+    putGlyph,        moveCursor,  scrollRect, nullptr, erase,   nullptr,
+    setPenAttribute, setProperty, ringBell,   resize,  nullptr,
 };
-
-// Indexed colours through the engine's palette; most cells hold RGB already.
-QRgb rgbOf(const VTermScreen* screen, const VTermColor& colour) {
-    if (VTERM_COLOR_IS_RGB(&colour))
-        return qRgb(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
-    VTermColor converted = colour;
-    vterm_screen_convert_color_to_rgb(screen, &converted);
-    return qRgb(converted.rgb.red, converted.rgb.green, converted.rgb.blue);
-}
-
-VTermColor vtermColour(QRgb rgb, bool isDefault, uint8_t defaultFlag) {
-    VTermColor colour;
-    vterm_color_rgb(&colour, uint8_t(qRed(rgb)), uint8_t(qGreen(rgb)), uint8_t(qBlue(rgb)));
-    if (isDefault)
-        colour.type |= defaultFlag;
-    return colour;
-}
 
 } // namespace
 
 ConsoleScreen::ConsoleScreen(int rows, int columns, QObject* parent)
     : QObject(parent), m_rows(std::clamp(rows, kMinSize, kMaxRows)),
-      m_columns(std::clamp(columns, kMinSize, kMaxColumns)) {
+      m_columns(std::clamp(columns, kMinSize, kMaxColumns)), m_primary(m_rows, m_columns, kBlank),
+      m_alternate(m_rows, m_columns, kBlank), m_pen(kBlank) {
     m_vterm = vterm_new(m_rows, m_columns);
     vterm_set_utf8(m_vterm, 1);
     vterm_output_set_callback(m_vterm, output, this);
     m_state = vterm_obtain_state(m_vterm);
-    m_screen = vterm_obtain_screen(m_vterm);
-    vterm_screen_set_callbacks(m_screen, &kCallbacks, this);
-    // Damage is only noted (the view redraws what it shows), so the engine merges it freely.
-    vterm_screen_set_damage_merge(m_screen, VTERM_DAMAGE_SCROLL);
-    vterm_screen_enable_altscreen(m_screen, 1);
+    vterm_state_set_callbacks(m_state, &kCallbacks, this);
     setUp();
 }
 
@@ -103,10 +99,13 @@ void ConsoleScreen::setUp() {
     vterm_state_set_default_colors(m_state, &foreground, &background);
     // Bold stays bold in its own colour; bright colours are asked for by their own codes.
     vterm_state_set_bold_highbright(m_state, 0);
-    vterm_screen_reset(m_screen, 1);
+    m_altScreen = false;
+    m_reverseScreen = false;
+    m_pen = kBlank;
+    m_bold = m_blink = false;
+    vterm_state_reset(m_state, 1);
     m_cursor = {};
     m_cursorVisible = true;
-    m_altScreen = false;
 }
 
 void ConsoleScreen::feed(const QString& text) {
@@ -117,7 +116,6 @@ void ConsoleScreen::feedUtf8(QByteArrayView bytes) {
     if (bytes.isEmpty())
         return;
     vterm_input_write(m_vterm, bytes.data(), size_t(bytes.size()));
-    vterm_screen_flush_damage(m_screen);
     afterInput();
 }
 
@@ -140,10 +138,8 @@ void ConsoleScreen::resize(int rows, int columns) {
     columns = std::clamp(columns, kMinSize, kMaxColumns);
     if (rows == m_rows && columns == m_columns)
         return;
-    m_rows = rows;
-    m_columns = columns;
+    // The state calls back onResize(), which resizes the grids.
     vterm_set_size(m_vterm, rows, columns);
-    vterm_screen_flush_damage(m_screen);
     m_changed = true;
     afterInput();
 }
@@ -153,43 +149,40 @@ QVector<ConsoleCell> ConsoleScreen::line(int number) const {
         return {};
     if (number < scrollbackLines())
         return m_scrollback[size_t(number)];
-    QVector<ConsoleCell> cells;
-    cells.reserve(m_columns);
+    const ConsoleCell* row = grid().row(number - scrollbackLines());
+    QVector<ConsoleCell> cells(m_columns);
     for (int column = 0; column < m_columns; ++column)
-        cells.append(cell(number - scrollbackLines(), column));
+        cells[column] = shown(row, column);
     return cells;
 }
 
 ConsoleCell ConsoleScreen::cell(int row, int column) const {
-    VTermScreenCell cell;
-    if (!vterm_screen_get_cell(m_screen, VTermPos{row, column}, &cell))
+    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns)
         return {};
-    return convert(&cell);
+    return shown(grid().row(row), column);
 }
 
-ConsoleCell ConsoleScreen::convert(const void* vtermCell) const {
-    const auto& cell = *static_cast<const VTermScreenCell*>(vtermCell);
-    ConsoleCell out;
-    out.ch = cell.chars[0] == uint32_t(-1) ? 0 : cell.chars[0];
-    out.width = quint8(std::max<int>(cell.width, 1));
-    out.flags = 0;
-    if (cell.attrs.bold || cell.attrs.blink)
-        out.flags |= ConsoleCell::Bold;
-    if (cell.attrs.italic)
-        out.flags |= ConsoleCell::Italic;
-    if (cell.attrs.underline)
-        out.flags |= ConsoleCell::Underline;
-    if (cell.attrs.reverse)
-        out.flags |= ConsoleCell::Inverse;
-    if (cell.attrs.strike)
-        out.flags |= ConsoleCell::Strike;
-    if (VTERM_COLOR_IS_DEFAULT_FG(&cell.fg))
-        out.flags |= ConsoleCell::DefaultForeground;
-    if (VTERM_COLOR_IS_DEFAULT_BG(&cell.bg))
-        out.flags |= ConsoleCell::DefaultBackground;
-    out.foreground = rgbOf(m_screen, cell.fg);
-    out.background = rgbOf(m_screen, cell.bg);
+ConsoleCell ConsoleScreen::shown(const ConsoleCell* row, int column) const {
+    ConsoleCell out = row[column];
+    if (out.width == ConsoleGrid::kRightHalf) {
+        out.ch = 0;
+        out.width = 1;
+    } else {
+        out.width =
+            column + 1 < m_columns && row[column + 1].width == ConsoleGrid::kRightHalf ? 2 : 1;
+    }
+    out.flags &= quint8(~ConsoleCell::Protected);
+    if (m_reverseScreen)
+        out.flags ^= ConsoleCell::Inverse;
     return out;
+}
+
+ConsoleCell ConsoleScreen::erased() const {
+    ConsoleCell blank = m_pen;
+    blank.ch = 0;
+    blank.width = 1;
+    blank.flags &= ConsoleCell::DefaultForeground | ConsoleCell::DefaultBackground;
+    return blank;
 }
 
 QString ConsoleScreen::lineText(int number) const {
@@ -275,14 +268,121 @@ QByteArray ConsoleScreen::takeOutput() {
     return std::exchange(m_output, QByteArray());
 }
 
-void ConsoleScreen::onDamage() {
-    m_changed = true;
-}
-
 void ConsoleScreen::onMoveCursor(int row, int column, bool visible) {
     m_cursor = QPoint(column, row);
     m_cursorVisible = visible;
     m_changed = true;
+}
+
+// As the engine's own scrolling does it: scrolling by the whole rectangle or more erases it;
+// otherwise what stays moves, what is uncovered is erased, and rows that leave the top of the
+// main screen over its whole width go to the scrollback.
+void ConsoleScreen::onScrollRect(int top, int bottom, int left, int right, int downward,
+                                 int rightward) {
+    m_changed = true;
+    if (std::abs(downward) >= bottom - top || std::abs(rightward) >= right - left) {
+        onErase(top, bottom, left, right, false);
+        return;
+    }
+    if (rightward == 0 && left == 0 && right == m_columns) {
+        if (downward > 0 && top == 0 && !m_altScreen)
+            for (int row = 0; row < downward; ++row)
+                pushLine(row);
+        grid().scrollRows(top, bottom, downward, erased());
+        return;
+    }
+    const int fromLeft = left + std::max(rightward, 0);
+    const int toLeft = left + std::max(-rightward, 0);
+    const int fromTop = top + std::max(downward, 0);
+    const int toTop = top + std::max(-downward, 0);
+    const int height = bottom - top - std::abs(downward);
+    const int width = right - left - std::abs(rightward);
+    moveCells(toTop, toTop + height, toLeft, toLeft + width, fromTop, fromLeft);
+    if (downward > 0)
+        onErase(bottom - downward, bottom, left, right, false);
+    else if (downward < 0)
+        onErase(top, top - downward, left, right, false);
+    if (rightward > 0)
+        onErase(top, bottom, right - rightward, right, false);
+    else if (rightward < 0)
+        onErase(top, bottom, left, left - rightward, false);
+}
+
+// Cells copied from the rectangle at (fromTop, fromLeft) to the one given, in an order that
+// reads every cell before it is overwritten.
+void ConsoleScreen::moveCells(int top, int bottom, int left, int right, int fromTop, int fromLeft) {
+    ConsoleGrid& cells = grid();
+    const int width = right - left;
+    const int downward = fromTop - top;
+    const auto copyRow = [&](int row) {
+        // A move within one row overlaps itself: through a copy.
+        const ConsoleCell* from = cells.row(row + downward) + fromLeft;
+        const std::vector<ConsoleCell> buffer(from, from + width);
+        std::copy(buffer.begin(), buffer.end(), cells.row(row) + left);
+    };
+    if (downward < 0)
+        for (int row = bottom - 1; row >= top; --row)
+            copyRow(row);
+    else
+        for (int row = top; row < bottom; ++row)
+            copyRow(row);
+    m_changed = true;
+}
+
+void ConsoleScreen::onErase(int top, int bottom, int left, int right, bool selective) {
+    const ConsoleCell blank = erased();
+    ConsoleGrid& cells = grid();
+    for (int row = std::max(top, 0); row < std::min(bottom, m_rows); ++row) {
+        ConsoleCell* line = cells.row(row);
+        for (int column = std::max(left, 0); column < std::min(right, m_columns); ++column)
+            if (!selective || !line[column].has(ConsoleCell::Protected))
+                line[column] = blank;
+    }
+    m_changed = true;
+}
+
+void ConsoleScreen::onPenAttribute(int attribute, const void* value) {
+    const auto& v = *static_cast<const VTermValue*>(value);
+    const auto set = [this](ConsoleCell::Flag flag, bool on) {
+        m_pen.flags = on ? quint8(m_pen.flags | flag) : quint8(m_pen.flags & ~flag);
+    };
+    switch (attribute) {
+    case VTERM_ATTR_BOLD:
+        m_bold = v.boolean != 0;
+        break;
+    case VTERM_ATTR_BLINK:
+        m_blink = v.boolean != 0;
+        break;
+    case VTERM_ATTR_ITALIC:
+        set(ConsoleCell::Italic, v.boolean != 0);
+        break;
+    case VTERM_ATTR_UNDERLINE:
+        set(ConsoleCell::Underline, v.number != 0);
+        break;
+    case VTERM_ATTR_REVERSE:
+        set(ConsoleCell::Inverse, v.boolean != 0);
+        break;
+    case VTERM_ATTR_STRIKE:
+        set(ConsoleCell::Strike, v.boolean != 0);
+        break;
+    case VTERM_ATTR_FOREGROUND:
+    case VTERM_ATTR_BACKGROUND: {
+        // Indexed colours through the engine's palette; what is kept is RGB.
+        VTermColor colour = v.color;
+        const bool foreground = attribute == VTERM_ATTR_FOREGROUND;
+        const bool isDefault =
+            foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour);
+        vterm_state_convert_color_to_rgb(m_state, &colour);
+        const QRgb rgb = qRgb(colour.rgb.red, colour.rgb.green, colour.rgb.blue);
+        (foreground ? m_pen.foreground : m_pen.background) = rgb;
+        set(foreground ? ConsoleCell::DefaultForeground : ConsoleCell::DefaultBackground,
+            isDefault);
+        break;
+    }
+    default:
+        break;
+    }
+    set(ConsoleCell::Bold, m_bold || m_blink);
 }
 
 void ConsoleScreen::onProperty(int property, bool on) {
@@ -290,6 +390,8 @@ void ConsoleScreen::onProperty(int property, bool on) {
         m_cursorVisible = on;
     else if (property == VTERM_PROP_ALTSCREEN)
         m_altScreen = on;
+    else if (property == VTERM_PROP_REVERSE)
+        m_reverseScreen = on;
     m_changed = true;
 }
 
@@ -297,52 +399,104 @@ void ConsoleScreen::onBell() {
     m_rang = true;
 }
 
-void ConsoleScreen::onPushLine(int columns, const void* cells) {
-    const auto* vtermCells = static_cast<const VTermScreenCell*>(cells);
-    int end = columns;
-    QVector<ConsoleCell> line(columns);
-    for (int column = 0; column < columns; ++column)
-        line[column] = convert(&vtermCells[column]);
-    while (end > 0 && line[end - 1].blank())
-        --end;
-    line.resize(end);
-    line.squeeze();
-    m_scrollback.push_back(std::move(line));
-    if (m_scrollback.size() > size_t(kScrollbackLines)) {
-        m_scrollback.pop_front();
-        ++m_dropped;
+// As the engine's own screen does it: shrinking the main screen first scrolls up the rows
+// that would fall off below the cursor's row, into the scrollback, unless they are empty;
+// growing it brings lines back from the scrollback, the cursor moving down with them.
+void ConsoleScreen::onResize(int rows, int columns, int* cursorRowDelta) {
+    if (!m_altScreen && rows < m_rows) {
+        VTermPos cursor;
+        vterm_state_get_cursorpos(m_state, &cursor);
+        int row = m_rows - 1;
+        for (; row >= rows; --row) {
+            const ConsoleCell* cells = m_primary.row(row);
+            const bool empty = std::all_of(cells, cells + m_columns, [](const ConsoleCell& c) {
+                return c.ch == 0 && c.width != ConsoleGrid::kRightHalf;
+            });
+            if (!empty || cursor.row == row)
+                break;
+        }
+        const int firstBlankRow = row + 1;
+        if (firstBlankRow > rows) {
+            onScrollRect(0, m_rows, 0, m_columns, firstBlankRow - rows, 0);
+            *cursorRowDelta -= firstBlankRow - rows;
+        }
     }
+    ConsoleCell blank = m_pen;
+    blank.ch = 0;
+    blank.width = 1;
+    const int oldRows = m_rows;
+    m_primary.resize(rows, columns, blank);
+    m_alternate.resize(rows, columns, blank);
+    m_rows = rows;
+    m_columns = columns;
+    if (!m_altScreen)
+        for (int added = rows - oldRows; added > 0 && popLine(); --added)
+            ++*cursorRowDelta;
     m_changed = true;
 }
 
-bool ConsoleScreen::onPopLine(int columns, void* cells) {
+// The row as shown(), without its blank end, copied once into the line that keeps it. Every
+// scrolled line passes here: plain pointers, no call per cell.
+void ConsoleScreen::pushLine(int row) {
+    const ConsoleCell* cells = grid().row(row);
+    const quint8 flip = m_reverseScreen ? quint8(ConsoleCell::Inverse) : quint8(0);
+    const auto blankAt = [&](int column) {
+        ConsoleCell cell = cells[column];
+        cell.flags = quint8((cell.flags & ~ConsoleCell::Protected) ^ flip);
+        if (cell.width == ConsoleGrid::kRightHalf)
+            cell.ch = 0;
+        return cell.blank();
+    };
+    int end = m_columns;
+    while (end > 0 && blankAt(end - 1))
+        --end;
+    // Once the scrollback is full, the oldest line's memory takes the new one.
+    QVector<ConsoleCell> line;
+    if (m_scrollback.size() >= size_t(kScrollbackLines)) {
+        line = std::move(m_scrollback.front());
+        m_scrollback.pop_front();
+        ++m_dropped;
+    }
+    line.resize(end);
+    ConsoleCell* out = line.data();
+    // An empty line may have no memory at all.
+    if (end > 0)
+        std::memcpy(static_cast<void*>(out), cells, size_t(end) * sizeof(ConsoleCell));
+    bool rightHalf = false;
+    for (int column = 0; column < end; ++column) {
+        ConsoleCell& cell = out[column];
+        const bool half = cell.width == ConsoleGrid::kRightHalf;
+        if (half) {
+            cell.ch = 0;
+            cell.width = 1;
+            if (!rightHalf && column > 0)
+                out[column - 1].width = 2;
+        }
+        rightHalf = half;
+        cell.flags = quint8((cell.flags & ~ConsoleCell::Protected) ^ flip);
+    }
+    // A wide character cut by the end: its left half still takes two cells.
+    if (end > 0 && end < m_columns && cells[end].width == ConsoleGrid::kRightHalf && !rightHalf)
+        out[end - 1].width = 2;
+    m_scrollback.push_back(std::move(line));
+}
+
+// The newest line of scrollback back on the main screen's top row, the rows below moving down.
+bool ConsoleScreen::popLine() {
     if (m_scrollback.empty())
         return false;
     const QVector<ConsoleCell> line = std::move(m_scrollback.back());
     m_scrollback.pop_back();
-    auto* vtermCells = static_cast<VTermScreenCell*>(cells);
-    for (int column = 0; column < columns; ++column) {
-        VTermScreenCell& out = vtermCells[column];
-        out = VTermScreenCell{};
-        const ConsoleCell in = column < line.size() ? line[column] : ConsoleCell{};
-        out.chars[0] = in.ch == 0 && in.width == 1 ? U' ' : in.ch;
-        if (in.ch == 0 && column > 0 && column - 1 < line.size() && line[column - 1].width == 2)
-            out.chars[0] = uint32_t(-1);
-        out.width = char(in.width);
-        out.attrs.bold = in.has(ConsoleCell::Bold);
-        out.attrs.italic = in.has(ConsoleCell::Italic);
-        out.attrs.underline = in.has(ConsoleCell::Underline) ? VTERM_UNDERLINE_SINGLE : 0;
-        out.attrs.reverse = in.has(ConsoleCell::Inverse);
-        out.attrs.strike = in.has(ConsoleCell::Strike);
-        const bool beyond = column >= line.size();
-        out.fg =
-            vtermColour(beyond ? kForeground : in.foreground,
-                        beyond || in.has(ConsoleCell::DefaultForeground), VTERM_COLOR_DEFAULT_FG);
-        out.bg =
-            vtermColour(beyond ? kBackground : in.background,
-                        beyond || in.has(ConsoleCell::DefaultBackground), VTERM_COLOR_DEFAULT_BG);
+    m_primary.scrollRows(0, m_rows, -1, kBlank);
+    ConsoleCell* cells = m_primary.row(0);
+    const int kept = std::min<int>(int(line.size()), m_columns);
+    for (int column = 0; column < kept; ++column) {
+        cells[column] = line[column];
+        cells[column].width = 1;
     }
-    m_changed = true;
+    for (int column = 0; column + 1 < kept; ++column)
+        if (line[column].width == 2)
+            cells[column + 1].width = ConsoleGrid::kRightHalf;
     return true;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/console/console_cell.h"
+#include "ui/console/console_grid.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -9,13 +10,15 @@
 #include <QString>
 #include <QVector>
 #include <deque>
+#include <vector>
 
 struct VTerm;
-struct VTermScreen;
 struct VTermState;
 
 // The terminal behind the console window, without a widget: libvterm's VT100/xterm engine
-// fed with the received text, its grid of cells, the lines that scrolled off the top (at most
+// (its parser and state) fed with the received text, the grid of cells it draws into (ours,
+// a ring of rows, so that a scrolled line costs one row and not the whole grid; a second
+// grid for the alternate screen), the lines that scrolled off the top (at most
 // kScrollbackLines, the oldest dropped first), the cursor, and the answers the engine gives
 // to the board's queries. Lines are numbered from the oldest kept line of scrollback (0) to
 // the screen's last row (lineCount() - 1); a line keeps its number while it scrolls, until the
@@ -74,13 +77,28 @@ class ConsoleScreen : public QObject {
     [[nodiscard]] QByteArray pasteStart();
     [[nodiscard]] QByteArray pasteEnd();
 
-    // For libvterm's callbacks.
-    void onDamage();
+    // For libvterm's callbacks: rectangles are rows [top, bottom) by columns [left, right).
+    // Called for every character drawn, so kept small and inline.
+    void onPutGlyph(char32_t ch, int width, bool protectedCell, int row, int column) {
+        if (unsigned(row) >= unsigned(m_rows) || unsigned(column) >= unsigned(m_columns))
+            return;
+        ConsoleCell* cells = grid().row(row);
+        cells[column] = m_pen;
+        cells[column].ch = ch;
+        if (protectedCell)
+            cells[column].flags |= ConsoleCell::Protected;
+        for (int half = column + 1; half < column + width && half < m_columns; ++half)
+            cells[half].width = ConsoleGrid::kRightHalf;
+        m_changed = true;
+    }
     void onMoveCursor(int row, int column, bool visible);
+    void onScrollRect(int top, int bottom, int left, int right, int downward, int rightward);
+    void onErase(int top, int bottom, int left, int right, bool selective);
+    void onPenAttribute(int attribute, const void* value);
     void onProperty(int property, bool on);
     void onBell();
-    void onPushLine(int columns, const void* cells);
-    bool onPopLine(int columns, void* cells);
+    // The state's new size; the cursor's row moves by what *cursorRowDelta is changed by.
+    void onResize(int rows, int columns, int* cursorRowDelta);
     void onOutput(const char* bytes, size_t length);
 
   signals:
@@ -93,17 +111,32 @@ class ConsoleScreen : public QObject {
     void answer(const QByteArray& bytes);
 
   private:
-    [[nodiscard]] ConsoleCell convert(const void* vtermCell) const;
+    [[nodiscard]] ConsoleGrid& grid() { return m_altScreen ? m_alternate : m_primary; }
+    [[nodiscard]] const ConsoleGrid& grid() const { return m_altScreen ? m_alternate : m_primary; }
+    // A stored cell as drawn: a wide character's width, its right half empty, the screen's
+    // reverse mode applied.
+    [[nodiscard]] ConsoleCell shown(const ConsoleCell* row, int column) const;
+    // What erasing leaves: nothing, in the pen's colours without its attributes.
+    [[nodiscard]] ConsoleCell erased() const;
+    void moveCells(int top, int bottom, int left, int right, int fromTop, int fromLeft);
+    void pushLine(int row);
+    bool popLine();
 
     [[nodiscard]] QByteArray takeOutput();
     void afterInput();
     void setUp();
 
     VTerm* m_vterm = nullptr;
-    VTermScreen* m_screen = nullptr;
     VTermState* m_state = nullptr;
     int m_rows;
     int m_columns;
+    ConsoleGrid m_primary;
+    ConsoleGrid m_alternate;
+    // The cell that text is drawn with: the colours and attributes the board set.
+    ConsoleCell m_pen;
+    bool m_bold = false;
+    bool m_blink = false;
+    bool m_reverseScreen = false;
     std::deque<QVector<ConsoleCell>> m_scrollback;
     qint64 m_dropped = 0;
     QPoint m_cursor;
