@@ -892,7 +892,6 @@ int main(int argc, char** argv) {
                 "memory", memory.heldMB, kTargetMemoryMB, memory.residentMB);
     if (!extras) {
         textWithAutoLog(window, bare, captureDir);
-        colouredWithConsole(window, bare);
         textAllOn(window, bare, captureDir);
         modbusAllOn(window, bare, captureDir);
         decimalAllOn(window, bare, captureDir);
@@ -900,6 +899,7 @@ int main(int argc, char** argv) {
         std::printf("%-30s %.1f MB held after the floods with everything on, the plot closed "
                     "again (target under %.0f MB), %.1f MB resident\n",
                     "memory", allOn.heldMB, kTargetAllOnMemoryMB, allOn.residentMB);
+        colouredWithConsole(window, bare);
     }
     compareBusy("text, 4 MB, window busy", window, bare, textLines(kBusyFloodBytes));
     report("text at 115200 baud, 3 s", floodWindow(window, textLines(qsizetype(kLineRate * 3)),
