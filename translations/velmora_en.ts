@@ -64,14 +64,6 @@
         <translation>Newest files kept:</translation>
     </message>
     <message>
-        <source>确定</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>请填写记录文件所在的文件夹</source>
         <translation>Please give the folder for the log files</translation>
     </message>
@@ -251,14 +243,6 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
     <message>
         <source>重复周期:</source>
         <translation>Repeat period:</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
     </message>
     <message>
         <source>步骤 (依次执行; 等待回应: 收到的文字含有内容, 或匹配正则表达式):</source>
@@ -545,14 +529,14 @@ Serial terminal: opens the given port at start.
                            data bits 5 to 8, stop bits 1 or 2
       --share ADDRESS      share the open port on the network, one client at a time:
                            rfc2217://127.0.0.1:2217 (or tcp://, telnet://);
-                           the client's settings apply only once allowed in the window
+                           the client&apos;s settings apply only once allowed in the window
   -l, --language LANGUAGE  the language of the window and of this help: zh or en
                            (default: the language chosen in the window, else zh)
       --log-dir FOLDER     for this run, log every open of the port to a new file
-                           in FOLDER (names and the rest as in the receive area's
+                           in FOLDER (names and the rest as in the receive area&apos;s
                            menu, Automatic log…)
       --profile NAME       load this profile once the window has opened its port
-                           (the port column's menu, Profiles…)
+                           (the port column&apos;s menu, Profiles…)
       --script FILE        run this Lua script once the port is open (its own
                            arguments after --)
       --headless           no window: open the port, run the script, and end;
@@ -880,14 +864,6 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
         <translation>Move down</translation>
     </message>
     <message>
-        <source>确定</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
         <source>规则 %1: %2</source>
         <translation>Rule %1: %2</translation>
     </message>
@@ -1007,14 +983,6 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
     <message>
         <source>超时:</source>
         <translation>Timeout:</translation>
-    </message>
-    <message>
-        <source>确定</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -1381,6 +1349,17 @@ Write each byte as two hex digits (0x before it is allowed), separated by spaces
     <message>
         <source>%1 在 %2 秒内没有应答。</source>
         <translation>%1 did not answer within %2 s.</translation>
+    </message>
+</context>
+<context>
+    <name>OkCancelButtons</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -1820,7 +1799,7 @@ then log out and log in again.</translation>
     </message>
     <message>
         <source>已有名为 &quot;%1&quot; 的配置。替换它?</source>
-        <translation>There is a profile named "%1" already. Replace it?</translation>
+        <translation>There is a profile named &quot;%1&quot; already. Replace it?</translation>
     </message>
     <message>
         <source>替换</source>
@@ -1836,7 +1815,7 @@ then log out and log in again.</translation>
     </message>
     <message>
         <source>没有名为 &quot;%1&quot; 的配置。</source>
-        <translation>There is no profile named "%1".</translation>
+        <translation>There is no profile named &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>新的名称:</source>
@@ -1848,11 +1827,11 @@ then log out and log in again.</translation>
     </message>
     <message>
         <source>已有名为 &quot;%1&quot; 的配置。</source>
-        <translation>There is a profile named "%1" already.</translation>
+        <translation>There is a profile named &quot;%1&quot; already.</translation>
     </message>
     <message>
         <source>删除配置 &quot;%1&quot;?</source>
-        <translation>Delete the profile "%1"?</translation>
+        <translation>Delete the profile &quot;%1&quot;?</translation>
     </message>
     <message>
         <source>删除</source>
@@ -1868,7 +1847,7 @@ then log out and log in again.</translation>
     </message>
     <message>
         <source>配置 &quot;%1&quot; 会在打开串口后运行脚本 %2。保留这个脚本?</source>
-        <translation>The profile "%1" runs the script %2 once the port is open. Keep this script?</translation>
+        <translation>The profile &quot;%1&quot; runs the script %2 once the port is open. Keep this script?</translation>
     </message>
     <message>
         <source>导入配置</source>
@@ -1891,7 +1870,7 @@ then log out and log in again.</translation>
     </message>
     <message>
         <source>每个配置保存一块板子的设置: 串口、线路设置和控制线、行尾、文本编码、接收区的显示选择和高亮规则、快捷发送命令, 以及打开后运行的脚本。</source>
-        <translation>Each profile keeps a board's setup: the port, its line settings and line controls, the line ending, the text encoding, the receive area's view choices and highlight rules, the ready commands, and a script to run once the port is open.</translation>
+        <translation>Each profile keeps a board&apos;s setup: the port, its line settings and line controls, the line ending, the text encoding, the receive area&apos;s view choices and highlight rules, the ready commands, and a script to run once the port is open.</translation>
     </message>
     <message>
         <source>保存当前设置…</source>
@@ -1926,11 +1905,11 @@ then log out and log in again.</translation>
     <name>ProfileFile</name>
     <message>
         <source>&quot;%1&quot; 的值 %2 不可用: %3</source>
-        <translation>"%1" cannot be %2: %3</translation>
+        <translation>&quot;%1&quot; cannot be %2: %3</translation>
     </message>
     <message>
         <source>未知的项 &quot;%1&quot;</source>
-        <translation>unknown key "%1"</translation>
+        <translation>unknown key &quot;%1&quot;</translation>
     </message>
     <message>
         <source>应是文字</source>
@@ -1978,11 +1957,11 @@ then log out and log in again.</translation>
     </message>
     <message>
         <source>这不是配置文件: &quot;format&quot; 应是 &quot;%1&quot;。</source>
-        <translation>This is no profiles file: "format" should be "%1".</translation>
+        <translation>This is no profiles file: &quot;format&quot; should be &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>&quot;version&quot; 的值 %1 不可用: 应是正整数。</source>
-        <translation>"version" cannot be %1: it should be a positive whole number.</translation>
+        <translation>&quot;version&quot; cannot be %1: it should be a positive whole number.</translation>
     </message>
     <message>
         <source>文件的版本 %1 比本程序能读的版本 %2 新, 请更新程序。</source>
@@ -1990,7 +1969,7 @@ then log out and log in again.</translation>
     </message>
     <message>
         <source>文件中没有配置列表 &quot;profiles&quot;。</source>
-        <translation>The file has no list of profiles, "profiles".</translation>
+        <translation>The file has no list of profiles, &quot;profiles&quot;.</translation>
     </message>
     <message>
         <source>第 %1 个配置</source>
@@ -1998,7 +1977,7 @@ then log out and log in again.</translation>
     </message>
     <message>
         <source>第 %1 个配置 &quot;%2&quot;</source>
-        <translation>Profile %1 "%2"</translation>
+        <translation>Profile %1 &quot;%2&quot;</translation>
     </message>
     <message>
         <source>: 不是一个对象。</source>
@@ -2006,7 +1985,7 @@ then log out and log in again.</translation>
     </message>
     <message>
         <source>名称 &quot;%1&quot; 在文件中已出现过</source>
-        <translation>the name "%1" is in the file already</translation>
+        <translation>the name &quot;%1&quot; is in the file already</translation>
     </message>
     <message>
         <source>无法读取 %1: 不是普通文件。</source>

@@ -2,6 +2,7 @@
 #include "ui/quick_send/command_editor.h"
 
 #include "core/send/line_ending.h"
+#include "ui/controls/ok_cancel_buttons.h"
 #include "ui/platform/platform.h"
 
 #include <QCheckBox>
@@ -131,10 +132,7 @@ CommandEditor::CommandEditor(const QuickCommand& command, Platform& platform, QW
     form->addRow(tr("校验:"), m_checksum);
     form->addRow(QString(), m_checksumTurnedRound);
     form->addRow(tr("重复周期:"), m_repeat);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("commandOk");
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
+    QDialogButtonBox* buttons = okCancelButtons(this, QStringLiteral("commandOk"));
     connect(buttons, &QDialogButtonBox::accepted, this, &CommandEditor::onOkClicked);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 

@@ -2,6 +2,7 @@
 #include "ui/receive/auto_log_dialog.h"
 
 #include "core/receive/log_file_name.h"
+#include "ui/controls/ok_cancel_buttons.h"
 #include "ui/platform/platform.h"
 
 #include <QCheckBox>
@@ -11,7 +12,6 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -66,10 +66,7 @@ AutoLogDialog::AutoLogDialog(const AutoLogChoices& choices, Platform& platform, 
     form->addRow(tr("分文件:"), m_rotation);
     form->addRow(tr("每个文件最大:"), m_maxMegabytes);
     form->addRow(tr("保留最新的文件数:"), m_keep);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("autoLogOk");
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
+    QDialogButtonBox* buttons = okCancelButtons(this, QStringLiteral("autoLogOk"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_on);
     layout->addLayout(form);

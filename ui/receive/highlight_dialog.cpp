@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/receive/highlight_dialog.h"
 
+#include "ui/controls/ok_cancel_buttons.h"
 #include "ui/receive/highlight_choices.h"
 
 #include <QComboBox>
@@ -92,9 +93,7 @@ HighlightDialog::HighlightDialog(const QList<HighlightRule>& rules, QWidget* par
     m_fault->setObjectName("ruleFault");
     m_fault->setStyleSheet(QStringLiteral("color: #c00000"));
     m_fault->setWordWrap(true);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
+    QDialogButtonBox* buttons = okCancelButtons(this, QStringLiteral("highlightOk"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_table);

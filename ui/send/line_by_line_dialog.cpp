@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/send/line_by_line_dialog.h"
 
+#include "ui/controls/ok_cancel_buttons.h"
 #include "ui/platform/platform.h"
 
 #include <QCheckBox>
@@ -8,7 +9,6 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -59,10 +59,7 @@ LineByLineDialog::LineByLineDialog(const LinePacing& pacing, Platform& platform,
     form->addRow(tr("提示符:"), m_prompt);
     form->addRow(QString(), m_regex);
     form->addRow(tr("超时:"), m_timeout);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName("lineByLineOk");
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
+    QDialogButtonBox* buttons = okCancelButtons(this, QStringLiteral("lineByLineOk"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_on);
     layout->addLayout(form);
