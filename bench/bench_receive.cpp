@@ -820,6 +820,10 @@ void colouredWithConsole(Window& window, BareReader& bare) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Remembered choices of a run of its own: a choice an earlier run left on (one that was
+    // interrupted, say) would otherwise be turned off where this run turns it on.
+    const QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     Window window;
