@@ -208,10 +208,21 @@ bool FileTransfer::startChild(const QStringList& paths, const QString& target) {
         if (!zmodem)
             arguments << "-r";
     }
+    m_childInputOpen = true;
+    m_childFinish.reset();
     connect(m_child.get(), &QProcess::readyReadStandardOutput, this, [this] {
         const QByteArray bytes = m_child->readAllStandardOutput();
         if (m_sending)
             m_progress.totalBytes += bytes.size();
+        // rz's ZFIN answers the sender's: the file is written, and all rz waits for is the
+        // sender's "OO", which may never come (a sender closing its end at once flushes it
+        // away, and it is optional). Its input is closed, so that it ends now rather than
+        // after three ten-second waits for it.
+        if (m_options.protocol == TransferProtocol::Zmodem && !m_sending &&
+            m_childFinish.feed(bytes)) {
+            m_child->closeWriteChannel();
+            m_childInputOpen = false;
+        }
         try {
             write(bytes);
         } catch (const std::exception& e) {
@@ -244,7 +255,8 @@ void FileTransfer::receive(const ReceivedChunk& chunk) {
     if (m_child) {
         if (!m_sending)
             m_progress.totalBytes += chunk.bytes.size();
-        m_child->write(chunk.bytes);
+        if (m_childInputOpen)
+            m_child->write(chunk.bytes);
         return;
     }
     if (m_sending)

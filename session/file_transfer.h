@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/steady_clock.h"
+#include "core/transfer/byte_sequence_watch.h"
 #include "core/transfer/modem_receiver.h"
 #include "core/transfer/modem_sender.h"
 #include "core/transfer/transfer_options.h"
@@ -102,5 +103,9 @@ class FileTransfer : public Exchange {
     std::unique_ptr<QProcess> m_child;
     std::unique_ptr<QTemporaryDir> m_childFolder;
     QByteArray m_childLog;
+    bool m_childInputOpen = false;
+    // The hex ZFIN header a receiving rz sends last.
+    ByteSequenceWatch m_childFinish{QByteArray("**\x18"
+                                               "B08")};
     bool m_cancelled = false;
 };

@@ -3134,6 +3134,18 @@ Right-click menu: line ending, hex send, checksum, history, quick send</translat
         <source>重试: %1</source>
         <translation>Retries: %1</translation>
     </message>
+    <message>
+        <source>设备要用 ZMODEM 发送文件。接收到 %1 吗?</source>
+        <translation>The device wants to send files with ZMODEM. Receive them into %1?</translation>
+    </message>
+    <message>
+        <source>ZMODEM</source>
+        <translation>ZMODEM</translation>
+    </message>
+    <message>
+        <source>不接收</source>
+        <translation>Do not receive</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

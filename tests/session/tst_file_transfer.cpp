@@ -86,6 +86,7 @@ class TestFileTransfer : public QObject {
     void existingFileIsNotReplaced();
     void failedReceiveLeavesNoFile();
     void cancelReachesThePeer();
+    void zmodemReceiveEndsWithoutOverAndOut();
     void onlyRegularFilesAreSent();
     void rawSendIsExact_data();
     void rawSendIsExact();
@@ -393,6 +394,32 @@ void TestFileTransfer::cancelReachesThePeer() {
         QVERIFY(!peer.succeeded(kTransferMs));
         QVERIFY(!QFileInfo::exists(ours.filePath("big.bin")) || sending);
     }
+}
+
+// A receiving rz that has answered the sender's ZFIN waits only for "OO", which a sender may
+// never send (sz on a pseudo-terminal flushes it away as it exits). The stand-in for rz here
+// writes its file and that ZFIN, then reads until its input ends: the transfer ends, with the
+// file kept, only when the relay closes the child's input after its ZFIN.
+void TestFileTransfer::zmodemReceiveEndsWithoutOverAndOut() {
+    QTemporaryDir programs;
+    QTemporaryDir ours;
+    const QString rz = programs.filePath("rz");
+    writeFile(rz, "#!/bin/sh\n"
+                  "printf 'done' > firmware.bin\n"
+                  "printf '**\\030B0800000000022d\\r\\212'\n"
+                  "cat > /dev/null\n");
+    QVERIFY(QFile::setPermissions(rz, QFile::ReadOwner | QFile::ExeOwner));
+    PtySession s;
+    FileTransfer transfer(s.session);
+    transfer.setProgramFolder(programs.path());
+    QSignalSpy finished(&transfer, &FileTransfer::finished);
+    TransferOptions options;
+    options.protocol = TransferProtocol::Zmodem;
+    QVERIFY(transfer.receive(ours.path(), options));
+    QVERIFY(finished.wait(kTransferMs));
+    QVERIFY2(finished.first().at(0).toBool(), qPrintable(finished.first().at(1).toString()));
+    QCOMPARE(transfer.savedFiles(), QStringList{ours.filePath("firmware.bin")});
+    QCOMPARE(contentsOf(ours.filePath("firmware.bin")), QByteArray("done"));
 }
 
 void TestFileTransfer::onlyRegularFilesAreSent() {

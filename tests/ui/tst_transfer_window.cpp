@@ -29,6 +29,8 @@ class TestTransferWindow : public QObject {
     void sendControlsWaitWhileItRuns();
     void presetsChooseTheProtocol_data();
     void presetsChooseTheProtocol();
+    void zmodemStartFromTheBoardOffersToReceive_data();
+    void zmodemStartFromTheBoardOffersToReceive();
 };
 
 void TestTransferWindow::menuOffersTheTransfer() {
@@ -118,6 +120,54 @@ void TestTransferWindow::presetsChooseTheProtocol() {
     emit presets->activated(preset);
     QCOMPARE(window.findChild<QComboBox*>("transferProtocol")->currentText(), protocol);
     QCOMPARE(window.findChild<QComboBox*>("transferCheck")->currentText(), check);
+}
+
+void TestTransferWindow::zmodemStartFromTheBoardOffersToReceive_data() {
+    QTest::addColumn<QList<QByteArray>>("reads");
+    QTest::addColumn<int>("answer");
+    // sz's start as a board sends it: "rz\r", then a ZRQINIT header.
+    const QByteArray start("rz\r**\x18"
+                           "B00000000000000\r\x8a\x11");
+    QTest::newRow("in one read, received") << QList<QByteArray>{"U-Boot> " + start} << 0;
+    QTest::newRow("split across reads, received")
+        << QList<QByteArray>{start.first(5), start.sliced(5)} << 0;
+    QTest::newRow("declined") << QList<QByteArray>{start} << 1;
+    QTest::newRow("box closed") << QList<QByteArray>{start} << -1;
+}
+
+void TestTransferWindow::zmodemStartFromTheBoardOffersToReceive() {
+    QFETCH(QList<QByteArray>, reads);
+    QFETCH(int, answer);
+    QTemporaryDir folder;
+    WindowFixture f;
+    TransferWindow& window = f.window->transferWindow();
+    window.findChild<QRadioButton*>("transferReceive")->setChecked(true);
+    window.findChild<QLineEdit*>("transferPath")->setText(folder.path());
+    f.platform.choiceAnswers.push_back(answer);
+    f.port.output.clear();
+    for (const QByteArray& read : reads)
+        f.port.receive(read);
+    QTRY_COMPARE(f.platform.questions.size(), 1);
+    QCOMPARE(
+        f.platform.questions.first(),
+        QString::fromUtf8("ZMODEM|设备要用 ZMODEM 发送文件。接收到 %1 吗?").arg(folder.path()));
+    if (answer != 0) {
+        QVERIFY(!window.transfer().isRunning());
+        QVERIFY(f.port.output.isEmpty());
+        return;
+    }
+    QVERIFY(window.isVisible());
+    QVERIFY(window.transfer().isRunning());
+    QCOMPARE(window.transfer().options().protocol, TransferProtocol::Zmodem);
+    QCOMPARE(window.findChild<QComboBox*>("transferProtocol")->currentText(), QString("ZMODEM"));
+    // rz answers through the relay with its ZRINIT header.
+    QTRY_VERIFY2(f.port.output.contains("**\x18"
+                                        "B01"),
+                 f.port.output.constData());
+    window.findChild<QPushButton*>("transferCancel")->click();
+    QTRY_VERIFY(!window.transfer().isRunning());
+    // Asked once only: the request went by once.
+    QCOMPARE(f.platform.questions.size(), 1);
 }
 
 QTEST_MAIN(TestTransferWindow)

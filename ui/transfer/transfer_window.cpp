@@ -3,6 +3,7 @@
 
 #include "core/transfer/transfer_presets.h"
 #include "session/file_transfer.h"
+#include "session/session.h"
 #include "ui/platform/guard.h"
 #include "ui/platform/platform.h"
 
@@ -48,8 +49,11 @@ TransferWindow::TransferWindow(Session& session, Platform& platform, QWidget* pa
     connect(m_transfer, &FileTransfer::progressed, this, &TransferWindow::onProgress);
     connect(m_transfer, &FileTransfer::finished, this, &TransferWindow::onFinished);
     connect(m_transfer, &FileTransfer::bytesSent, this, &TransferWindow::bytesSent);
-    connect(m_transfer, &FileTransfer::logged, this,
-            [this](const QString& line) { m_log->appendPlainText(line); });
+    connect(
+        m_transfer, &FileTransfer::logged, this,
+        [this](const QString& line) { m_log->appendPlainText(line); });
+    connect(&m_session, &Session::received, this,
+            [this](const ReceivedChunk& chunk) { watchForZmodemStart(chunk.bytes); });
     followProtocol();
     showRunning(false);
 }
@@ -209,6 +213,36 @@ void TransferWindow::showWindow() {
     show();
     raise();
     activateWindow();
+}
+
+void TransferWindow::watchForZmodemStart(const QByteArray& bytes) {
+    if (!m_zmodemStart.feed(bytes) || m_transfer->isRunning() || m_offering)
+        return;
+    // Asked once the chunk's listeners are done: the box runs an event loop of its own.
+    m_offering = true;
+    QMetaObject::invokeMethod(
+        this, [this] { runGuarded(m_platform, [this] { offerZmodemReceive(); }); },
+        Qt::QueuedConnection);
+}
+
+void TransferWindow::offerZmodemReceive() {
+    m_offering = false;
+    m_zmodemStart.reset();
+    if (m_transfer->isRunning())
+        return;
+    const QString folder = m_receive->isChecked() && QFileInfo(m_path->text()).isDir()
+                               ? m_path->text()
+                               : QDir::homePath();
+    if (m_platform.askChoice(tr("设备要用 ZMODEM 发送文件。接收到 %1 吗?").arg(folder),
+                             tr("ZMODEM"), {tr("接收"), tr("不接收")}) != 0)
+        return;
+    m_receive->setChecked(true);
+    m_path->setText(folder);
+    m_protocol->setCurrentIndex(
+        int(std::find(std::begin(kProtocols), std::end(kProtocols), TransferProtocol::Zmodem) -
+            std::begin(kProtocols)));
+    showWindow();
+    start();
 }
 
 void TransferWindow::applyPreset(int index) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/transfer/byte_sequence_watch.h"
 #include "core/transfer/transfer_options.h"
 #include "core/transfer/transfer_progress.h"
 
@@ -53,9 +54,16 @@ class TransferWindow : public QDialog {
     void onProgress(const TransferProgress& progress);
     void onFinished(bool ok, const QString& message);
     void showRunning(bool running);
+    // A board's ZMODEM sender starts with a request ("**", CAN, "B00"): while no transfer
+    // runs, the user is asked whether to receive into the folder the window names.
+    void watchForZmodemStart(const QByteArray& bytes);
+    void offerZmodemReceive();
     [[nodiscard]] TransferOptions chosenOptions() const;
 
     Session& m_session;
+    ByteSequenceWatch m_zmodemStart{QByteArray("**\x18"
+                                               "B00")};
+    bool m_offering = false;
     Platform& m_platform;
     FileTransfer* m_transfer;
     QRadioButton* m_send = nullptr;
