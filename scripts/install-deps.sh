@@ -18,6 +18,7 @@ packages=(
     libqcustomplot-dev libqcustomplot2.1-qt6      # the plot
     libboost-dev                                  # checksums (Boost.CRC)
     libvterm-dev vttest                           # the console's terminal engine, and its test screens
+    less vim                                      # the pager and the editor the console's tests run
     liblua5.4-dev pkg-config                      # scripts (Lua 5.4, embedded)
     picocom tio expect                            # the script benchmark's peers
     desktop-file-utils appstream dpkg-dev         # the desktop entry's and metainfo's validators, the .deb
