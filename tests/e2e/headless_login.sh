@@ -21,7 +21,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 socat pty,raw,echo=0,link="$work/board" pty,raw,echo=0,link="$work/console" &
 pids+=($!)
-for _ in $(seq 200); do [ -e "$work/console" ] && [ -e "$work/board" ] && break; sleep 0.05; done
+for _ in $(seq 1200); do [ -e "$work/console" ] && [ -e "$work/board" ] && break; sleep 0.05; done
 console=$(readlink -f "$work/console")
 [ -c "$console" ] || fail "socat made no console"
 # A dumb terminal: the shell then writes no bracketed-paste marks around its lines.

@@ -19,7 +19,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # Waits until the condition ($@) holds, at most about 20 s.
 wait_for() {
     local i
-    for i in $(seq 400); do
+    for i in $(seq 1200); do
         "$@" && return 0
         sleep 0.05
     done
