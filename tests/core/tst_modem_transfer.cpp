@@ -4,8 +4,8 @@
 #include "core/transfer/modem_sender.h"
 #include "core/transfer/ymodem_header.h"
 #include "support/modem_padding.h"
+#include "support/test_files.h"
 
-#include <QRandomGenerator>
 #include <QTest>
 #include <functional>
 
@@ -13,14 +13,6 @@ Q_DECLARE_METATYPE(TransferProtocol)
 Q_DECLARE_METATYPE(ModemCheck)
 
 namespace {
-
-QByteArray randomBytes(qsizetype size, quint32 seed) {
-    QRandomGenerator random(seed);
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char& c : bytes)
-        c = char(random.bounded(256));
-    return bytes;
-}
 
 // A sender and a receiver of ours joined by a line on a clock the test moves. What one side
 // writes reaches the other through `fault`, which may change or drop it; when nothing is

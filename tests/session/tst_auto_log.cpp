@@ -2,11 +2,10 @@
 // The automatic log of a session on a real pseudo-terminal: a file for each open holding every
 // byte, also while nothing else listens or an exchange claims the input, and a write that
 // fails on a real file-size limit ends the log once while receiving goes on.
-#include "serial/qt_serial_port.h"
 #include "session/auto_log.h"
 #include "session/session.h"
 #include "support/chunk_collector.h"
-#include "support/pty_pair.h"
+#include "support/pty_session.h"
 #include "support/test_files.h"
 
 #include <QDir>
@@ -21,16 +20,11 @@ namespace {
 
 const qint64 kNow = QDateTime(QDate(2027, 1, 2), QTime(10, 20, 30)).toMSecsSinceEpoch();
 
-struct PtySession {
-    PtyPair pty;
-    QtSerialPort port;
-    Session session{port};
-
-    PtySession() {
-        qputenv("VELMORA_COM1", pty.slavePath().toLocal8Bit());
+// A session on a pseudo-terminal whose clock stands at kNow; the tests open it.
+struct LogSession : PtySession {
+    LogSession() : PtySession(Closed) {
         session.setClock([] { return kNow; });
     }
-    ~PtySession() { qunsetenv("VELMORA_COM1"); }
     // The name of the log file the default template gives at kNow.
     [[nodiscard]] QString logName(int number = 1) const {
         const QString base = pty.slavePath().section(u'/', -1) + "_20270102-102030";
@@ -95,7 +89,7 @@ class TestAutoLog : public QObject {
 
 // Nothing else needs the chunks: the log's own demand has them handed on.
 void TestAutoLog::eachOpenStartsAFileHoldingEveryByte() {
-    PtySession device;
+    LogSession device;
     AutoLog log(device.session);
     setUp(log);
     log.setOn(true);
@@ -126,7 +120,7 @@ void TestAutoLog::eachOpenStartsAFileHoldingEveryByte() {
 }
 
 void TestAutoLog::logHearsWhatAClaimKeepsFromTheDisplay() {
-    PtySession device;
+    LogSession device;
     AutoLog log(device.session);
     setUp(log);
     log.setOn(true);
@@ -147,7 +141,7 @@ void TestAutoLog::logHearsWhatAClaimKeepsFromTheDisplay() {
 }
 
 void TestAutoLog::turningOnWhileOpenStartsAtOnceAndOffEndsTheFile() {
-    PtySession device;
+    LogSession device;
     device.session.open();
     ChunkCollector display(device.session);
     AutoLog log(device.session);
@@ -171,7 +165,7 @@ void TestAutoLog::turningOnWhileOpenStartsAtOnceAndOffEndsTheFile() {
 
 void TestAutoLog::failedWriteEndsTheLogOnceAndReceivingGoesOn() {
     constexpr qsizetype kLimit = 64 * 1024;
-    PtySession device;
+    LogSession device;
     AutoLog log(device.session);
     setUp(log);
     log.setOn(true);

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Exchanges without a window: the claim of a session's input on a real pseudo-terminal, the
 // text decoded once for every reader, and a ready command's run with its timers and ends.
-#include "serial/qt_serial_port.h"
 #include "session/command_run.h"
 #include "session/exchange.h"
 #include "session/session.h"
 #include "support/fake_serial_port.h"
-#include "support/pty_pair.h"
+#include "support/pty_session.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -14,19 +13,6 @@
 namespace {
 
 using Kind = CommandStep::Kind;
-
-// A session on COM1 pointed at a fresh pseudo-terminal, open at 9600,N,8,1.
-struct PtySession {
-    PtyPair pty;
-    QtSerialPort port;
-    Session session{port};
-
-    PtySession() {
-        qputenv("VELMORA_COM1", pty.slavePath().toLocal8Bit());
-        session.open();
-    }
-    ~PtySession() { qunsetenv("VELMORA_COM1"); }
-};
 
 // Keeps what one of the session's signals hands on; needs the chunks when asked to.
 struct Listener : QObject {

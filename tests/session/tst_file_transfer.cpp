@@ -4,17 +4,16 @@
 // file must arrive byte for byte (XMODEM's padding aside); the input is the transfer's alone
 // while it runs, and what the board says around it still reaches the display.
 #include "core/transfer/transfer_options.h"
-#include "serial/qt_serial_port.h"
 #include "session/file_transfer.h"
 #include "session/session.h"
 #include "support/modem_padding.h"
 #include "support/peer_process.h"
-#include "support/pty_pair.h"
+#include "support/pty_session.h"
+#include "support/test_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -27,37 +26,6 @@ namespace {
 
 // How long a cell may take at most: a stop for a hang, not a measure.
 constexpr int kTransferMs = 120000;
-
-struct PtySession {
-    PtyPair pty;
-    QtSerialPort port;
-    Session session{port};
-
-    PtySession() {
-        qputenv("VELMORA_COM1", pty.slavePath().toLocal8Bit());
-        session.open();
-    }
-    ~PtySession() { qunsetenv("VELMORA_COM1"); }
-};
-
-QByteArray randomBytes(qsizetype size, quint32 seed) {
-    QRandomGenerator random(seed);
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char& c : bytes)
-        c = char(random.bounded(256));
-    return bytes;
-}
-
-QByteArray contentsOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 const QString kPython = QStringLiteral("/usr/bin/python3");
 QString pythonPeer() {
@@ -200,7 +168,7 @@ void TestFileTransfer::sendToPeer() {
     QVERIFY(!finished.isEmpty() || finished.wait(kTransferMs));
     QVERIFY2(finished.first().at(0).toBool(), qPrintable(finished.first().at(1).toString()));
     QVERIFY2(peer.succeeded(kTransferMs), qPrintable(peer.log()));
-    QVERIFY(sameAsSent(protocol, contentsOf(theirs.filePath("image.bin")), data));
+    QVERIFY(sameAsSent(protocol, contents(theirs.filePath("image.bin")), data));
     QVERIFY(!transfer.isRunning());
 }
 
@@ -236,7 +204,7 @@ void TestFileTransfer::receiveFromPeer() {
         QVERIFY2(QFileInfo(kept).fileName().startsWith("received-"), qPrintable(kept));
     else
         QCOMPARE(QFileInfo(kept).fileName(), QString("firmware.bin"));
-    QVERIFY(sameAsSent(protocol, contentsOf(kept), data));
+    QVERIFY(sameAsSent(protocol, contents(kept), data));
     // Nothing but the file is left in the folder: no temporary file, no folder of the child.
     QCOMPARE(QDir(ours.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
              QStringList{QFileInfo(kept).fileName()});
@@ -264,7 +232,7 @@ void TestFileTransfer::ymodemBatchOfSeveralFiles() {
     QVERIFY2(finished.first().at(0).toBool(), qPrintable(finished.first().at(1).toString()));
     QVERIFY2(peer.succeeded(kTransferMs), qPrintable(peer.log()));
     for (const auto& [name, data] : files)
-        QCOMPARE(contentsOf(theirs.filePath(name)), data);
+        QCOMPARE(contents(theirs.filePath(name)), data);
     QCOMPARE(transfer.progress().fileCount, 3);
 }
 
@@ -304,7 +272,7 @@ void TestFileTransfer::boardTextAroundTheTransferReachesTheDisplay() {
                                  "## Total Size = 0x00000bb8 = 3000 Bytes\r\n"));
     QVERIFY(capture.size() > display.size() + data.size());
     QVERIFY(capture.startsWith("## Ready") && capture.endsWith("Bytes\r\n"));
-    QCOMPARE(contentsOf(ours.filePath("f.bin")), data);
+    QCOMPARE(contents(ours.filePath("f.bin")), data);
 }
 
 void TestFileTransfer::existingFileIsNotReplaced() {
@@ -327,7 +295,7 @@ void TestFileTransfer::existingFileIsNotReplaced() {
         if (!replace)
             QVERIFY2(finished.first().at(1).toString().contains("已存在"),
                      qPrintable(finished.first().at(1).toString()));
-        QCOMPARE(contentsOf(ours.filePath("f.bin")),
+        QCOMPARE(contents(ours.filePath("f.bin")),
                  replace ? QByteArray("new contents") : QByteArray("old"));
         QCOMPARE(
             QDir(ours.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
@@ -419,7 +387,7 @@ void TestFileTransfer::zmodemReceiveEndsWithoutOverAndOut() {
     QVERIFY(finished.wait(kTransferMs));
     QVERIFY2(finished.first().at(0).toBool(), qPrintable(finished.first().at(1).toString()));
     QCOMPARE(transfer.savedFiles(), QStringList{ours.filePath("firmware.bin")});
-    QCOMPARE(contentsOf(ours.filePath("firmware.bin")), QByteArray("done"));
+    QCOMPARE(contents(ours.filePath("firmware.bin")), QByteArray("done"));
 }
 
 void TestFileTransfer::onlyRegularFilesAreSent() {

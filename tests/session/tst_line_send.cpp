@@ -2,11 +2,10 @@
 // Sending line by line to boards on real pseudo-terminals: one that is busy after each line and
 // drops what comes meanwhile, then prints a prompt; one that echoes slowly; one that never
 // answers.
-#include "serial/qt_serial_port.h"
 #include "session/line_send.h"
 #include "session/session.h"
 #include "support/chunk_collector.h"
-#include "support/pty_pair.h"
+#include "support/pty_session.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -19,18 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct PtySession {
-    PtyPair pty;
-    QtSerialPort port;
-    Session session{port};
-
-    PtySession() {
-        qputenv("VELMORA_COM1", pty.slavePath().toLocal8Bit());
-        session.open();
-    }
-    ~PtySession() { qunsetenv("VELMORA_COM1"); }
-};
 
 // A board at the far end of the pty, on a thread of its own. Each byte that reaches it is echoed
 // after echoDelay; at each CR it is busy for busyTime, drops whatever arrived meanwhile and then
