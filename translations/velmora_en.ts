@@ -403,6 +403,10 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
         <source>步骤超过 %1 个</source>
         <translation>more than %1 steps</translation>
     </message>
+    <message>
+        <source>无法写入 %1: 文件会超过 %2 字节。</source>
+        <translation>Cannot write %1: the file would exceed %2 bytes.</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -2002,6 +2006,10 @@ then log out and log in again.</translation>
     <message>
         <source>无法写入 %1: %2</source>
         <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>无法写入 %1: 文件会超过 %2 字节。</source>
+        <translation>Cannot write %1: the file would exceed %2 bytes.</translation>
     </message>
 </context>
 <context>

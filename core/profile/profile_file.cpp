@@ -389,6 +389,13 @@ QString write(const QString& path, const QList<Profile>& profiles) {
     // success when the last write came up short, and would then replace the old file with a
     // partial one.
     const QByteArray json = toJson(profiles);
+    // Profiles read() would refuse are not written: the old file stays, readable.
+    if (json.size() > kMaxFileBytes) {
+        file.cancelWriting();
+        return QCoreApplication::translate("ProfileFile", "无法写入 %1: 文件会超过 %2 字节。")
+            .arg(path)
+            .arg(kMaxFileBytes);
+    }
     if (file.write(json) != json.size() || !file.flush()) {
         const QString why = file.errorString();
         file.cancelWriting();

@@ -291,6 +291,13 @@ QString write(const QString& path, const QList<QuickCommand>& commands) {
     // flush the buffered rest before the commit, which would otherwise replace the old file
     // with a partial one and report success.
     const QByteArray json = toJson(commands);
+    // A list read() would refuse is not written: the old file stays, readable.
+    if (json.size() > kMaxFileBytes) {
+        file.cancelWriting();
+        return QCoreApplication::translate("CommandFile", "无法写入 %1: 文件会超过 %2 字节。")
+            .arg(path)
+            .arg(kMaxFileBytes);
+    }
     if (file.write(json) != json.size() || !file.flush()) {
         const QString why = file.errorString();
         file.cancelWriting();

@@ -24,7 +24,8 @@ namespace CommandFile {
 inline constexpr int kVersion = 2;
 // The version a list is written as: the lowest that holds its commands.
 [[nodiscard]] int versionFor(const QList<QuickCommand>& commands);
-// Larger than any list of kCapacity commands a person writes; a larger file is refused unread.
+// Larger than any list of commands a person writes; a larger file is refused unread, and a list
+// that would make one is not written.
 inline constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
 
 // The commands of a file, or why it is refused: the first bad entry named by its place and
@@ -42,7 +43,7 @@ struct Reading {
 // Reads the file at path; one that is missing, unreadable or too large is refused with why.
 [[nodiscard]] Reading read(const QString& path);
 // Writes the file whole or not at all (a new file moved over the old one once complete);
-// gives why it failed, empty on success.
+// gives why it failed (a list over kMaxFileBytes among the reasons), empty on success.
 [[nodiscard]] QString write(const QString& path, const QList<QuickCommand>& commands);
 
 } // namespace CommandFile

@@ -197,6 +197,18 @@ void TestProfileFile::writingIsWholeOrNotAtAll() {
     QVERIFY(reading.profiles[0] == small);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"profiles.json"});
     QVERIFY(!ProfileFile::read(dir.filePath(QStringLiteral("none.json"))).ok());
+    // Profiles larger than read() takes are not written, so that the next start does not lose
+    // them all to a refusal.
+    Profile huge;
+    huge.name = QStringLiteral("huge");
+    QuickCommand text;
+    text.steps = {
+        CommandStep{CommandStep::Kind::Send, QString(QuickCommand::kMaxTextLength, u'z')}};
+    while (huge.readyCommands.size() * QuickCommand::kMaxTextLength <= ProfileFile::kMaxFileBytes)
+        huge.readyCommands.append(text);
+    const QString tooLarge = ProfileFile::write(path, {huge});
+    QVERIFY2(tooLarge.contains(QString::number(ProfileFile::kMaxFileBytes)), qPrintable(tooLarge));
+    QCOMPARE(ProfileFile::read(path).profiles.size(), 1);
 }
 
 void TestProfileFile::boardIsFoundAgain_data() {

@@ -460,6 +460,16 @@ void TestQuickCommands::unwritableFileKeepsTheOldOne() {
     }
     QVERIFY2(flushed.contains(path), qPrintable(flushed));
     QCOMPARE(CommandFile::read(path).commands, everyKind());
+    // A list larger than read() takes is not written, so that the next start does not lose it
+    // to a refusal.
+    QList<QuickCommand> huge;
+    while (huge.size() * QuickCommand::kMaxTextLength <= CommandFile::kMaxFileBytes)
+        huge.append(
+            plain(QString::number(huge.size()), QString(QuickCommand::kMaxTextLength, u'z')));
+    const QString tooLarge = CommandFile::write(path, huge);
+    QVERIFY2(tooLarge.contains(QString::number(CommandFile::kMaxFileBytes)), qPrintable(tooLarge));
+    QCOMPARE(CommandFile::read(path).commands, everyKind());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"commands.json"});
 }
 
 void TestQuickCommands::unreadableFilesRefused() {
