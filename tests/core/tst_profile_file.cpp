@@ -21,7 +21,7 @@ Profile fullProfile() {
     profile.lineSettings = {115200, Parity::Even, 7, 2};
     profile.dataTerminalReady = false;
     profile.requestToSend = false;
-    profile.flowControl = ProfileFlowControl::XonXoff;
+    profile.flowControl = FlowControl::XonXoff;
     profile.lineEnding = QStringLiteral("crlf");
     profile.textEncoding = TextEncoding::Utf8;
     profile.view = DisplayFormat::HexDump;
