@@ -348,22 +348,6 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
         <translation>: not an object.</translation>
     </message>
     <message>
-        <source>无法读取 %1: 不是普通文件。</source>
-        <translation>Cannot read %1: not a regular file.</translation>
-    </message>
-    <message>
-        <source>无法读取 %1: %2</source>
-        <translation>Cannot read %1: %2</translation>
-    </message>
-    <message>
-        <source>无法读取 %1: 文件超过 %2 字节。</source>
-        <translation>Cannot read %1: the file is larger than %2 bytes.</translation>
-    </message>
-    <message>
-        <source>无法写入 %1: %2</source>
-        <translation>Cannot write %1: %2</translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; 应是 %2~%3 之间的整数</source>
         <translation>&quot;%1&quot; must be a whole number from %2 to %3</translation>
     </message>
@@ -1987,22 +1971,6 @@ then log out and log in again.</translation>
         <source>名称 &quot;%1&quot; 在文件中已出现过</source>
         <translation>the name &quot;%1&quot; is in the file already</translation>
     </message>
-    <message>
-        <source>无法读取 %1: 不是普通文件。</source>
-        <translation>Cannot read %1: not a regular file.</translation>
-    </message>
-    <message>
-        <source>无法读取 %1: %2</source>
-        <translation>Cannot read %1: %2</translation>
-    </message>
-    <message>
-        <source>无法读取 %1: 文件大于 %2 字节。</source>
-        <translation>Cannot read %1: the file is larger than %2 bytes.</translation>
-    </message>
-    <message>
-        <source>无法写入 %1: %2</source>
-        <translation>Cannot write %1: %2</translation>
-    </message>
 </context>
 <context>
     <name>QuickCommand</name>
@@ -2848,6 +2816,25 @@ Right-click menu: line ending, hex send, checksum, history, quick send</translat
     <message>
         <source>%1 已连接到共享端口 %2</source>
         <translation>%1 is connected to the shared port %2</translation>
+    </message>
+</context>
+<context>
+    <name>SmallFile</name>
+    <message>
+        <source>无法读取 %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>无法写入 %1: %2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>无法读取 %1: 不是普通文件。</source>
+        <translation>Cannot read %1: not a regular file.</translation>
+    </message>
+    <message>
+        <source>无法读取 %1: 文件大于 %2 字节。</source>
+        <translation>Cannot read %1: the file is larger than %2 bytes.</translation>
     </message>
 </context>
 <context>

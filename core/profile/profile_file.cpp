@@ -4,14 +4,12 @@
 #include "core/quick_send/command_file.h"
 #include "core/receive/colour_name.h"
 #include "core/send/line_ending.h"
+#include "core/small_file.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -337,43 +335,12 @@ Reading fromJson(const QByteArray& json) {
 }
 
 Reading read(const QString& path) {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return refused(
-            QCoreApplication::translate("ProfileFile", "无法读取 %1: 不是普通文件。").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(QCoreApplication::translate("ProfileFile", "无法读取 %1: %2")
-                           .arg(path, file.errorString()));
-    const QByteArray json = file.read(kMaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return refused(QCoreApplication::translate("ProfileFile", "无法读取 %1: %2")
-                           .arg(path, file.errorString()));
-    if (json.size() > kMaxFileBytes)
-        return refused(QCoreApplication::translate("ProfileFile", "无法读取 %1: 文件大于 %2 字节。")
-                           .arg(path)
-                           .arg(kMaxFileBytes));
-    return fromJson(json);
+    const SmallFileReading file = readSmallFile(path, kMaxFileBytes);
+    return file.error.isEmpty() ? fromJson(file.bytes) : refused(file.error);
 }
 
 QString write(const QString& path, const QList<Profile>& profiles) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QCoreApplication::translate("ProfileFile", "无法写入 %1: %2")
-            .arg(path, file.errorString());
-    // The buffered rest is flushed and checked before the commit: commit() alone can report
-    // success when the last write came up short, and would then replace the old file with a
-    // partial one.
-    const QByteArray json = toJson(profiles);
-    if (file.write(json) != json.size() || !file.flush()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return QCoreApplication::translate("ProfileFile", "无法写入 %1: %2").arg(path, why);
-    }
-    if (!file.commit())
-        return QCoreApplication::translate("ProfileFile", "无法写入 %1: %2")
-            .arg(path, file.errorString());
-    return {};
+    return writeSmallFile(path, toJson(profiles));
 }
 
 } // namespace ProfileFile
