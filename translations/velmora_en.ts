@@ -460,7 +460,7 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
     </message>
     <message>
         <source>用法: velmora [--port 设备] [--settings 115200,N,8,1] [--share 地址]
-              [--language zh|en] [--log-dir 文件夹]
+              [--language zh|en] [--log-dir 文件夹] [--profile 名称]
        velmora --script 文件 [--port 设备] [--settings 参数] [--headless] [--quiet]
                [--junit 文件] [--timeout 秒] [--script-memory MB]
                [--line-ending none|cr|lf|crlf] [--encoding gb|utf-8|latin-1]
@@ -497,7 +497,7 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
   -v, --version        显示版本
 </source>
         <translation>Usage: velmora [--port DEVICE] [--settings 115200,N,8,1] [--share ADDRESS]
-               [--language zh|en] [--log-dir FOLDER]
+               [--language zh|en] [--log-dir FOLDER] [--profile NAME]
        velmora --script FILE [--port DEVICE] [--settings SETTINGS] [--headless] [--quiet]
                [--junit FILE] [--timeout SECONDS] [--script-memory MB]
                [--line-ending none|cr|lf|crlf] [--encoding gb|utf-8|latin-1]
