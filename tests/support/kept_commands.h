@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QObject>
+#include <QSettings>
 #include <QTest>
 
 // The user's list of ready commands as the window keeps it between runs: written before the
@@ -23,3 +25,15 @@ inline QList<QuickCommand> keptCommands() {
 inline void forgetKeptCommands() {
     QFile::remove(QuickSendChoices::commandListPath());
 }
+
+// The base of a test class whose functions each start with no remembered choices, and leave
+// no kept list and no device for COM1 behind.
+class KeptCommandsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() { QSettings().clear(); }
+    void cleanup() {
+        forgetKeptCommands();
+        qunsetenv("VELMORA_COM1");
+    }
+};

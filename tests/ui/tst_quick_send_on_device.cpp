@@ -11,14 +11,9 @@
 #include <QSettings>
 #include <QTest>
 
-class TestQuickSendOnDevice : public QObject {
+class TestQuickSendOnDevice : public KeptCommandsTest {
     Q_OBJECT
   private slots:
-    void init() { QSettings().clear(); }
-    void cleanup() {
-        forgetKeptCommands();
-        qunsetenv("VELMORA_COM1");
-    }
     void sequenceGetsItsAnswer_data();
     void sequenceGetsItsAnswer();
     void checksumsGoOutWithTheBytes();

@@ -51,14 +51,9 @@ const QString kAsksVersion = QStringLiteral("port.sendline('version')\n"
 
 } // namespace
 
-class TestQuickSendScripts : public QObject {
+class TestQuickSendScripts : public KeptCommandsTest {
     Q_OBJECT
   private slots:
-    void init() { QSettings().clear(); }
-    void cleanup() {
-        forgetKeptCommands();
-        qunsetenv("VELMORA_COM1");
-    }
     void buttonRunsTheScriptOnTheDevice_data();
     void buttonRunsTheScriptOnTheDevice();
     void runningScriptStops_data();
