@@ -301,7 +301,7 @@ QString commandLineHelp() {
     return QCoreApplication::translate(
         "CommandLine",
         "用法: velmora [--port 设备] [--settings 115200,N,8,1] [--share 地址]\n"
-        "              [--language zh|en] [--log-dir 文件夹]\n"
+        "              [--language zh|en] [--log-dir 文件夹] [--profile 名称]\n"
         "       velmora --script 文件 [--port 设备] [--settings 参数] [--headless] [--quiet]\n"
         "               [--junit 文件] [--timeout 秒] [--script-memory MB]\n"
         "               [--line-ending none|cr|lf|crlf] [--encoding gb|utf-8|latin-1]\n"

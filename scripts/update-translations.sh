@@ -12,7 +12,7 @@ lupdate=/usr/lib/qt6/bin/lupdate
 [ -x "$lupdate" ] || lupdate=$(command -v lupdate6 || command -v lupdate || true)
 [ -x "$lupdate" ] || { echo "lupdate not found: install qt6-l10n-tools" >&2; exit 1; }
 ts=translations/velmora_en.ts
-sources=(core serial session ui main.cpp)
+sources=(core serial session script ui main.cpp)
 options=(-silent -I . -locations none -source-language zh_CN -target-language en -extensions cpp,h)
 
 if [ "${1:-}" != "--check" ]; then

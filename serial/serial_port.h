@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/flow_control.h"
 #include "core/line_settings.h"
 #include "serial/port_input.h"
 
@@ -52,9 +53,6 @@ class SerialError : public std::runtime_error {
     QString m_reason;
     QString m_advice;
 };
-
-// How the two ends hold back each other's bytes.
-enum class FlowControl { None, RtsCts, XonXoff };
 
 // The output lines and the flow control, kept by the port across closes: applied at every open
 // and at once while open. Opening a device raises DTR and RTS; those set off are lowered after.

@@ -348,22 +348,6 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
         <translation>: not an object.</translation>
     </message>
     <message>
-        <source>无法读取 %1: 不是普通文件。</source>
-        <translation>Cannot read %1: not a regular file.</translation>
-    </message>
-    <message>
-        <source>无法读取 %1: %2</source>
-        <translation>Cannot read %1: %2</translation>
-    </message>
-    <message>
-        <source>无法读取 %1: 文件超过 %2 字节。</source>
-        <translation>Cannot read %1: the file is larger than %2 bytes.</translation>
-    </message>
-    <message>
-        <source>无法写入 %1: %2</source>
-        <translation>Cannot write %1: %2</translation>
-    </message>
-    <message>
         <source>&quot;%1&quot; 应是 %2~%3 之间的整数</source>
         <translation>&quot;%1&quot; must be a whole number from %2 to %3</translation>
     </message>
@@ -402,10 +386,6 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
     <message>
         <source>步骤超过 %1 个</source>
         <translation>more than %1 steps</translation>
-    </message>
-    <message>
-        <source>无法写入 %1: 文件会超过 %2 字节。</source>
-        <translation>Cannot write %1: the file would exceed %2 bytes.</translation>
     </message>
 </context>
 <context>
@@ -480,7 +460,7 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
     </message>
     <message>
         <source>用法: velmora [--port 设备] [--settings 115200,N,8,1] [--share 地址]
-              [--language zh|en] [--log-dir 文件夹]
+              [--language zh|en] [--log-dir 文件夹] [--profile 名称]
        velmora --script 文件 [--port 设备] [--settings 参数] [--headless] [--quiet]
                [--junit 文件] [--timeout 秒] [--script-memory MB]
                [--line-ending none|cr|lf|crlf] [--encoding gb|utf-8|latin-1]
@@ -517,7 +497,7 @@ width=16 poly=0x8005 init=0xffff refin=true refout=true xorout=0x0000</translati
   -v, --version        显示版本
 </source>
         <translation>Usage: velmora [--port DEVICE] [--settings 115200,N,8,1] [--share ADDRESS]
-               [--language zh|en] [--log-dir FOLDER]
+               [--language zh|en] [--log-dir FOLDER] [--profile NAME]
        velmora --script FILE [--port DEVICE] [--settings SETTINGS] [--headless] [--quiet]
                [--junit FILE] [--timeout SECONDS] [--script-memory MB]
                [--line-ending none|cr|lf|crlf] [--encoding gb|utf-8|latin-1]
@@ -533,14 +513,14 @@ Serial terminal: opens the given port at start.
                            data bits 5 to 8, stop bits 1 or 2
       --share ADDRESS      share the open port on the network, one client at a time:
                            rfc2217://127.0.0.1:2217 (or tcp://, telnet://);
-                           the client&apos;s settings apply only once allowed in the window
+                           the client's settings apply only once allowed in the window
   -l, --language LANGUAGE  the language of the window and of this help: zh or en
                            (default: the language chosen in the window, else zh)
       --log-dir FOLDER     for this run, log every open of the port to a new file
-                           in FOLDER (names and the rest as in the receive area&apos;s
+                           in FOLDER (names and the rest as in the receive area's
                            menu, Automatic log…)
       --profile NAME       load this profile once the window has opened its port
-                           (the port column&apos;s menu, Profiles…)
+                           (the port column's menu, Profiles…)
       --script FILE        run this Lua script once the port is open (its own
                            arguments after --)
       --headless           no window: open the port, run the script, and end;
@@ -1991,26 +1971,6 @@ then log out and log in again.</translation>
         <source>名称 &quot;%1&quot; 在文件中已出现过</source>
         <translation>the name &quot;%1&quot; is in the file already</translation>
     </message>
-    <message>
-        <source>无法读取 %1: 不是普通文件。</source>
-        <translation>Cannot read %1: not a regular file.</translation>
-    </message>
-    <message>
-        <source>无法读取 %1: %2</source>
-        <translation>Cannot read %1: %2</translation>
-    </message>
-    <message>
-        <source>无法读取 %1: 文件大于 %2 字节。</source>
-        <translation>Cannot read %1: the file is larger than %2 bytes.</translation>
-    </message>
-    <message>
-        <source>无法写入 %1: %2</source>
-        <translation>Cannot write %1: %2</translation>
-    </message>
-    <message>
-        <source>无法写入 %1: 文件会超过 %2 字节。</source>
-        <translation>Cannot write %1: the file would exceed %2 bytes.</translation>
-    </message>
 </context>
 <context>
     <name>QuickCommand</name>
@@ -2856,6 +2816,29 @@ Right-click menu: line ending, hex send, checksum, history, quick send</translat
     <message>
         <source>%1 已连接到共享端口 %2</source>
         <translation>%1 is connected to the shared port %2</translation>
+    </message>
+</context>
+<context>
+    <name>SmallFile</name>
+    <message>
+        <source>无法读取 %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>无法写入 %1: %2</source>
+        <translation>Cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>无法读取 %1: 不是普通文件。</source>
+        <translation>Cannot read %1: not a regular file.</translation>
+    </message>
+    <message>
+        <source>无法读取 %1: 文件大于 %2 字节。</source>
+        <translation>Cannot read %1: the file is larger than %2 bytes.</translation>
+    </message>
+    <message>
+        <source>无法写入 %1: 文件会超过 %2 字节。</source>
+        <translation>Cannot write %1: the file would exceed %2 bytes.</translation>
     </message>
 </context>
 <context>

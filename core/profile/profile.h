@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/flow_control.h"
 #include "core/line_settings.h"
 #include "core/quick_send/quick_command.h"
 #include "core/receive/display_format.h"
@@ -22,9 +23,6 @@ struct ProfilePort {
     friend bool operator==(const ProfilePort&, const ProfilePort&) = default;
 };
 
-// The flow controls as a profile names them, in the order of the port's own list.
-enum class ProfileFlowControl { None, RtsCts, XonXoff };
-
 // A named setup for one board: the port, its line settings and line controls, the send area's
 // line ending, the text encoding, the receive area's choices, the ready commands and a script
 // to run once the port is open.
@@ -34,7 +32,7 @@ struct Profile {
     LineSettings lineSettings;
     bool dataTerminalReady = true;
     bool requestToSend = true;
-    ProfileFlowControl flowControl = ProfileFlowControl::None;
+    FlowControl flowControl = FlowControl::None;
     QString lineEnding = QStringLiteral("none"); // a key of lineEndings()
     TextEncoding textEncoding = TextEncoding::Gb;
     DisplayFormat view = DisplayFormat::Text;

@@ -2,34 +2,21 @@
 #include "core/profile/profile_file.h"
 
 #include "core/quick_send/command_file.h"
+#include "core/receive/colour_name.h"
 #include "core/send/line_ending.h"
+#include "core/small_file.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
-#include <array>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
 
 constexpr QLatin1StringView kFormat{"velmora-profiles"};
-
-// The names each choice is written under, in the order of its enum.
-constexpr std::array<QLatin1StringView, 3> kFlowControls{
-    QLatin1StringView("none"), QLatin1StringView("rtscts"), QLatin1StringView("xonxoff")};
-constexpr std::array<QLatin1StringView, 3> kEncodings{
-    QLatin1StringView("GB"), QLatin1StringView("UTF-8"), QLatin1StringView("Latin-1")};
-constexpr std::array<QLatin1StringView, 4> kViews{
-    QLatin1StringView("text"), QLatin1StringView("hex"), QLatin1StringView("dec"),
-    QLatin1StringView("hexdump")};
-constexpr std::array<QLatin1StringView, 4> kTimestampForms{
-    QLatin1StringView("clock"), QLatin1StringView("microseconds"),
-    QLatin1StringView("sincePrevious"), QLatin1StringView("sinceOpen")};
 
 // A fault found inside one profile: what is wrong with it.
 struct Fault {
@@ -89,18 +76,17 @@ int wholeNumber(const QJsonObject& object, const QString& key, int minimum, int 
     return int(number);
 }
 
-// The index of the value among the names, the first when the key is left out.
-template <size_t N>
-int choice(const QJsonObject& object, const QString& key,
-           const std::array<QLatin1StringView, N>& names) {
+// The value named, the first when the key is left out.
+template <typename Value, size_t N>
+Value choice(const QJsonObject& object, const QString& key, const ChoiceNames<Value, N>& names) {
     const QJsonValue value = object.value(key);
     if (value.isUndefined())
-        return 0;
-    for (size_t i = 0; i < N; ++i)
-        if (value.isString() && value.toString() == names[i])
-            return int(i);
+        return names.entries[0].first;
+    if (value.isString())
+        if (const std::optional<Value> known = names.valueOf(value.toString()))
+            return *known;
     QStringList allowed;
-    for (QLatin1StringView name : names)
+    for (const auto& [known, name] : names.entries)
         allowed << name;
     refuse(key, value,
            QCoreApplication::translate("ProfileFile", "应是 %1 其中之一")
@@ -109,21 +95,11 @@ int choice(const QJsonObject& object, const QString& key,
 
 // "#rrggbb", or empty for the default colour.
 std::uint32_t colour(const QJsonObject& object, const QString& key) {
-    const QString name = text(object, key);
-    if (name.isEmpty())
-        return TextStyle::kDefaultColour;
-    bool number = false;
-    const uint rgb = name.mid(1).toUInt(&number, 16);
-    if (name.size() != 7 || !name.startsWith(u'#') || !number)
+    const std::optional<std::uint32_t> colour = colourOfName(text(object, key));
+    if (!colour)
         refuse(key, object.value(key),
                QCoreApplication::translate("ProfileFile", "应是 #rrggbb 形式的颜色, 或空"));
-    return TextStyle::kRgbColour | rgb;
-}
-
-QString colourText(std::uint32_t colour) {
-    if ((colour & TextStyle::kKindMask) != TextStyle::kRgbColour)
-        return {};
-    return u'#' + QStringLiteral("%1").arg(colour & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+    return *colour;
 }
 
 HighlightRule ruleFrom(const QJsonValue& value, qsizetype index) {
@@ -155,8 +131,8 @@ HighlightRule ruleFrom(const QJsonValue& value, qsizetype index) {
 QJsonObject ruleJson(const HighlightRule& rule) {
     return {{QStringLiteral("pattern"), rule.pattern},
             {QStringLiteral("regularExpression"), rule.regularExpression},
-            {QStringLiteral("foreground"), colourText(rule.style.foreground)},
-            {QStringLiteral("background"), colourText(rule.style.background)},
+            {QStringLiteral("foreground"), colourName(rule.style.foreground)},
+            {QStringLiteral("background"), colourName(rule.style.background)},
             {QStringLiteral("bold"), rule.style.has(TextStyle::Bold)},
             {QStringLiteral("onlyMatchingLines"), rule.onlyMatchingLines}};
 }
@@ -221,8 +197,7 @@ Profile profileFrom(const QJsonObject& object) {
     }
     profile.dataTerminalReady = flag(object, QStringLiteral("dtr"), true);
     profile.requestToSend = flag(object, QStringLiteral("rts"), true);
-    profile.flowControl =
-        ProfileFlowControl(choice(object, QStringLiteral("flowControl"), kFlowControls));
+    profile.flowControl = choice(object, QStringLiteral("flowControl"), kFlowControlNames);
     profile.lineEnding = text(object, QStringLiteral("lineEnding"), profile.lineEnding);
     if (lineEndingByKey(profile.lineEnding).key != profile.lineEnding) {
         QStringList keys;
@@ -232,11 +207,10 @@ Profile profileFrom(const QJsonObject& object) {
                QCoreApplication::translate("ProfileFile", "应是 %1 其中之一")
                    .arg(keys.join(QStringLiteral(", "))));
     }
-    profile.textEncoding = TextEncoding(choice(object, QStringLiteral("textEncoding"), kEncodings));
-    profile.view = DisplayFormat(choice(object, QStringLiteral("view"), kViews));
+    profile.textEncoding = choice(object, QStringLiteral("textEncoding"), kTextEncodingNames);
+    profile.view = choice(object, QStringLiteral("view"), kDisplayFormatNames);
     profile.timestamps = flag(object, QStringLiteral("timestamps"), false);
-    profile.timestampForm =
-        TimestampForm(choice(object, QStringLiteral("timestampForm"), kTimestampForms));
+    profile.timestampForm = choice(object, QStringLiteral("timestampForm"), kTimestampFormNames);
     profile.frameGapMs =
         wholeNumber(object, QStringLiteral("frameGapMs"), 0, ProfileFile::kMaxFrameGapMs);
     profile.ansiColours = flag(object, QStringLiteral("ansiColours"), false);
@@ -267,12 +241,12 @@ QJsonObject profileJson(const Profile& profile) {
         {QStringLiteral("settings"), formatSettingsText(box[0], box[1], box[2], box[3])},
         {QStringLiteral("dtr"), profile.dataTerminalReady},
         {QStringLiteral("rts"), profile.requestToSend},
-        {QStringLiteral("flowControl"), kFlowControls.at(size_t(profile.flowControl))},
+        {QStringLiteral("flowControl"), kFlowControlNames.nameOf(profile.flowControl)},
         {QStringLiteral("lineEnding"), profile.lineEnding},
-        {QStringLiteral("textEncoding"), kEncodings.at(size_t(profile.textEncoding))},
-        {QStringLiteral("view"), kViews.at(size_t(profile.view))},
+        {QStringLiteral("textEncoding"), kTextEncodingNames.nameOf(profile.textEncoding)},
+        {QStringLiteral("view"), kDisplayFormatNames.nameOf(profile.view)},
         {QStringLiteral("timestamps"), profile.timestamps},
-        {QStringLiteral("timestampForm"), kTimestampForms.at(size_t(profile.timestampForm))},
+        {QStringLiteral("timestampForm"), kTimestampFormNames.nameOf(profile.timestampForm)},
         {QStringLiteral("frameGapMs"), profile.frameGapMs},
         {QStringLiteral("ansiColours"), profile.ansiColours},
         {QStringLiteral("highlightRules"),
@@ -361,50 +335,12 @@ Reading fromJson(const QByteArray& json) {
 }
 
 Reading read(const QString& path) {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return refused(
-            QCoreApplication::translate("ProfileFile", "无法读取 %1: 不是普通文件。").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(QCoreApplication::translate("ProfileFile", "无法读取 %1: %2")
-                           .arg(path, file.errorString()));
-    const QByteArray json = file.read(kMaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return refused(QCoreApplication::translate("ProfileFile", "无法读取 %1: %2")
-                           .arg(path, file.errorString()));
-    if (json.size() > kMaxFileBytes)
-        return refused(QCoreApplication::translate("ProfileFile", "无法读取 %1: 文件大于 %2 字节。")
-                           .arg(path)
-                           .arg(kMaxFileBytes));
-    return fromJson(json);
+    const SmallFileReading file = readSmallFile(path, kMaxFileBytes);
+    return file.error.isEmpty() ? fromJson(file.bytes) : refused(file.error);
 }
 
 QString write(const QString& path, const QList<Profile>& profiles) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QCoreApplication::translate("ProfileFile", "无法写入 %1: %2")
-            .arg(path, file.errorString());
-    // The buffered rest is flushed and checked before the commit: commit() alone can report
-    // success when the last write came up short, and would then replace the old file with a
-    // partial one.
-    const QByteArray json = toJson(profiles);
-    // Profiles read() would refuse are not written: the old file stays, readable.
-    if (json.size() > kMaxFileBytes) {
-        file.cancelWriting();
-        return QCoreApplication::translate("ProfileFile", "无法写入 %1: 文件会超过 %2 字节。")
-            .arg(path)
-            .arg(kMaxFileBytes);
-    }
-    if (file.write(json) != json.size() || !file.flush()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return QCoreApplication::translate("ProfileFile", "无法写入 %1: %2").arg(path, why);
-    }
-    if (!file.commit())
-        return QCoreApplication::translate("ProfileFile", "无法写入 %1: %2")
-            .arg(path, file.errorString());
-    return {};
+    return writeSmallFile(path, toJson(profiles), kMaxFileBytes);
 }
 
 } // namespace ProfileFile

@@ -2,14 +2,12 @@
 #include "core/quick_send/command_file.h"
 
 #include "core/quick_send/quick_command_list.h"
+#include "core/small_file.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -263,50 +261,12 @@ Reading fromJson(const QByteArray& json) {
 }
 
 Reading read(const QString& path) {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return refused(
-            QCoreApplication::translate("CommandFile", "无法读取 %1: 不是普通文件。").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(QCoreApplication::translate("CommandFile", "无法读取 %1: %2")
-                           .arg(path, file.errorString()));
-    const QByteArray json = file.read(kMaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return refused(QCoreApplication::translate("CommandFile", "无法读取 %1: %2")
-                           .arg(path, file.errorString()));
-    if (json.size() > kMaxFileBytes)
-        return refused(QCoreApplication::translate("CommandFile", "无法读取 %1: 文件超过 %2 字节。")
-                           .arg(path)
-                           .arg(kMaxFileBytes));
-    return fromJson(json);
+    const SmallFileReading file = readSmallFile(path, kMaxFileBytes);
+    return file.error.isEmpty() ? fromJson(file.bytes) : refused(file.error);
 }
 
 QString write(const QString& path, const QList<QuickCommand>& commands) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QCoreApplication::translate("CommandFile", "无法写入 %1: %2")
-            .arg(path, file.errorString());
-    // A write the disk cut short is not always reported as an error: count what went out, and
-    // flush the buffered rest before the commit, which would otherwise replace the old file
-    // with a partial one and report success.
-    const QByteArray json = toJson(commands);
-    // A list read() would refuse is not written: the old file stays, readable.
-    if (json.size() > kMaxFileBytes) {
-        file.cancelWriting();
-        return QCoreApplication::translate("CommandFile", "无法写入 %1: 文件会超过 %2 字节。")
-            .arg(path)
-            .arg(kMaxFileBytes);
-    }
-    if (file.write(json) != json.size() || !file.flush()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return QCoreApplication::translate("CommandFile", "无法写入 %1: %2").arg(path, why);
-    }
-    if (!file.commit())
-        return QCoreApplication::translate("CommandFile", "无法写入 %1: %2")
-            .arg(path, file.errorString());
-    return {};
+    return writeSmallFile(path, toJson(commands), kMaxFileBytes);
 }
 
 } // namespace CommandFile

@@ -56,12 +56,7 @@ AnsiParser::Step AnsiParser::feed(std::uint8_t byte) {
         if (inRange(byte, 0x20, 0x2F))
             return take(State::EscapeIntermediate);
         if (byte == '[') {
-            m_private = false;
-            m_intermediate = false;
-            m_count = 0;
-            m_parameters[0] = 0;
-            m_sub[0] = false;
-            m_overflow = false;
+            beginControlSequence();
             return take(State::CsiEntry);
         }
         if (byte == ']' || byte == 'P' || byte == 'X' || byte == '^' || byte == '_')
@@ -146,12 +141,7 @@ int AnsiParser::feedPlainSequence(const std::uint8_t* bytes, std::size_t size) {
     if (length == 0)
         return 0;
     const auto end = std::size_t(length - 1);
-    m_private = false;
-    m_intermediate = false;
-    m_count = 0;
-    m_parameters[0] = 0;
-    m_sub[0] = false;
-    m_overflow = false;
+    beginControlSequence();
     for (std::size_t i = 2; i < end; ++i)
         if (inRange(bytes[i], '0', '9'))
             collectDigit(bytes[i]);
@@ -185,6 +175,15 @@ AnsiParser::Step AnsiParser::breakSequence() {
     m_state = State::Ground;
     m_length = 0;
     return Step::Broken;
+}
+
+void AnsiParser::beginControlSequence() {
+    m_private = false;
+    m_intermediate = false;
+    m_count = 0;
+    m_parameters[0] = 0;
+    m_sub[0] = false;
+    m_overflow = false;
 }
 
 void AnsiParser::collectDigit(std::uint8_t digit) {

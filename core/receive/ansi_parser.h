@@ -88,6 +88,7 @@ class AnsiParser {
     Step take(State next);
     Step finish();
     Step breakSequence();
+    void beginControlSequence(); // no parameters and no marker yet
     void collectDigit(std::uint8_t digit);
     void nextParameter(bool subParameter);
     void applyRendition();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/choice_names.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -13,6 +15,13 @@ constexpr int kTimestampPrefixLength = 15;
 // microsecond ("[12:34:56.789012] "), the seconds since the line before ("[+0.001234] ") and
 // the seconds since the port was opened ("[   12.345678] ").
 enum class TimestampForm { Clock, Microseconds, SincePrevious, SinceOpen };
+
+inline constexpr ChoiceNames<TimestampForm, 4> kTimestampFormNames{{{
+    {TimestampForm::Clock, QLatin1StringView("clock")},
+    {TimestampForm::Microseconds, QLatin1StringView("microseconds")},
+    {TimestampForm::SincePrevious, QLatin1StringView("sincePrevious")},
+    {TimestampForm::SinceOpen, QLatin1StringView("sinceOpen")},
+}}};
 
 // A line's arrival in microseconds since the epoch, and when the port it came through was
 // opened; -1: not known.

@@ -14,16 +14,12 @@ class TestCommandLine : public QObject {
   private slots:
     void acceptsArguments_data();
     void acceptsArguments();
-    void readsTheShareAddress_data();
-    void readsTheShareAddress();
+    void readsTheValueOfAnOption_data();
+    void readsTheValueOfAnOption();
     void refusesArguments_data();
     void refusesArguments();
     void keepsTheLanguageOfARefusal_data();
     void keepsTheLanguageOfARefusal();
-    void logFolderIsTakenAsAnAbsolutePath_data();
-    void logFolderIsTakenAsAnAbsolutePath();
-    void profileNameIsTaken_data();
-    void profileNameIsTaken();
     void helpListsEveryOption();
     void readsScriptOptions_data();
     void readsScriptOptions();
@@ -111,28 +107,59 @@ void TestCommandLine::acceptsArguments() {
     QCOMPARE(result.language, language);
 }
 
-void TestCommandLine::readsTheShareAddress_data() {
+// The options that name a place or a thing: the address to share the port at (its scheme in
+// lower case), the folder for the automatic log, kept as an absolute path so that a later
+// change of the working folder does not move it, and the profile to load, trimmed.
+void TestCommandLine::readsTheValueOfAnOption_data() {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("share"); // empty: not shared
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("value"); // empty: not given
 
-    QTest::newRow("not given") << QStringList{"--port", "COM2"} << "";
-    QTest::newRow("RFC 2217 on this host")
-        << QStringList{"--share", "rfc2217://127.0.0.1:2217"} << "rfc2217://127.0.0.1:2217";
-    QTest::newRow("raw TCP on every address, with a port")
-        << QStringList{"-p", "/dev/ttyUSB0", "--share=TCP://0.0.0.0:3000"} << "tcp://0.0.0.0:3000";
-    QTest::newRow("IPv6 loopback")
-        << QStringList{"--share", "rfc2217://[::1]:2217"} << "rfc2217://[::1]:2217";
+    QTest::newRow("share, not given") << QStringList{"--port", "COM2"} << "--share"
+                                      << "";
+    QTest::newRow("share, RFC 2217 on this host")
+        << QStringList{"--share", "rfc2217://127.0.0.1:2217"} << "--share"
+        << "rfc2217://127.0.0.1:2217";
+    QTest::newRow("share, raw TCP on every address, with a port")
+        << QStringList{"-p", "/dev/ttyUSB0", "--share=TCP://0.0.0.0:3000"} << "--share"
+        << "tcp://0.0.0.0:3000";
+    QTest::newRow("share, IPv6 loopback")
+        << QStringList{"--share", "rfc2217://[::1]:2217"} << "--share"
+        << "rfc2217://[::1]:2217";
+    QTest::newRow("log folder, not given") << QStringList{} << "--log-dir"
+                                           << "";
+    QTest::newRow("log folder, absolute")
+        << QStringList{"--log-dir", "/var/log/boards"} << "--log-dir"
+        << "/var/log/boards";
+    QTest::newRow("log folder, relative")
+        << QStringList{"--log-dir=logs"} << "--log-dir" << QDir::current().filePath("logs");
+    QTest::newRow("log folder, with the port")
+        << QStringList{"--port", "ttyUSB0", "--log-dir", "/tmp/a b"} << "--log-dir"
+        << "/tmp/a b";
+    QTest::newRow("profile, not given") << QStringList{"--port", "ttyUSB0"} << "--profile"
+                                        << "";
+    QTest::newRow("profile, a name with spaces")
+        << QStringList{"--profile", " STM32 板 2 "} << "--profile"
+        << "STM32 板 2";
+    QTest::newRow("profile, after an equals sign, beside a port")
+        << QStringList{"--port", "COM2", "--profile=esp32"} << "--profile"
+        << "esp32";
 }
 
-void TestCommandLine::readsTheShareAddress() {
+void TestCommandLine::readsTheValueOfAnOption() {
     QFETCH(QStringList, arguments);
-    QFETCH(QString, share);
+    QFETCH(QString, option);
+    QFETCH(QString, value);
 
     const CommandLine result = parseCommandLine(QStringList{"velmora"} + arguments);
     QCOMPARE(result.action, CommandLine::Action::Run);
-    QCOMPARE(result.share.has_value(), !share.isEmpty());
-    if (result.share)
-        QCOMPARE(result.share->text(), share);
+    if (option == u"--share") {
+        QCOMPARE(result.share.has_value(), !value.isEmpty());
+        if (result.share)
+            QCOMPARE(result.share->text(), value);
+    } else {
+        QCOMPARE(option == u"--log-dir" ? result.logFolder : result.profile, value);
+    }
 }
 
 void TestCommandLine::refusesArguments_data() {
@@ -358,43 +385,6 @@ void TestCommandLine::keepsTheLanguageOfARefusal() {
     const CommandLine result = parseCommandLine(QStringList{"velmora"} + arguments);
     QCOMPARE(result.action, CommandLine::Action::Refuse);
     QCOMPARE(result.language, language);
-}
-
-// The folder for the automatic log is kept as an absolute path, so that a later change of the
-// working folder does not move it.
-void TestCommandLine::logFolderIsTakenAsAnAbsolutePath_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("folder");
-    QTest::newRow("not given") << QStringList{} << "";
-    QTest::newRow("absolute") << QStringList{"--log-dir", "/var/log/boards"} << "/var/log/boards";
-    QTest::newRow("relative") << QStringList{"--log-dir=logs"} << QDir::current().filePath("logs");
-    QTest::newRow("with the port")
-        << QStringList{"--port", "ttyUSB0", "--log-dir", "/tmp/a b"} << "/tmp/a b";
-}
-
-void TestCommandLine::logFolderIsTakenAsAnAbsolutePath() {
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, folder);
-    const CommandLine result = parseCommandLine(QStringList{"velmora"} + arguments);
-    QCOMPARE(result.action, CommandLine::Action::Run);
-    QCOMPARE(result.logFolder, folder);
-}
-
-void TestCommandLine::profileNameIsTaken_data() {
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("profile");
-    QTest::newRow("not given") << QStringList{"--port", "ttyUSB0"} << "";
-    QTest::newRow("a name with spaces") << QStringList{"--profile", " STM32 板 2 "} << "STM32 板 2";
-    QTest::newRow("after an equals sign, beside a port")
-        << QStringList{"--port", "COM2", "--profile=esp32"} << "esp32";
-}
-
-void TestCommandLine::profileNameIsTaken() {
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, profile);
-    const CommandLine result = parseCommandLine(QStringList{"velmora"} + arguments);
-    QCOMPARE(result.action, CommandLine::Action::Run);
-    QCOMPARE(result.profile, profile);
 }
 
 // The help names every option, in Chinese when no translation is installed.

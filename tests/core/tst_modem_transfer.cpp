@@ -71,34 +71,23 @@ QByteArray padded(const QByteArray& data) {
     return result;
 }
 
-// Plays the receiver's part by hand against a sender: feeds it bytes, collects what it wrote.
-struct SenderBench {
-    ModemSender sender;
+// Plays the other end's part by hand against a sender or a receiver: feeds it bytes, collects
+// what it wrote, and lets its deadline pass.
+template <typename Machine> struct Bench {
+    Machine machine;
     qint64 now = 0;
     QByteArray feed(QByteArrayView bytes) {
-        sender.receive(bytes, now);
-        return sender.takeOutput();
+        machine.receive(bytes, now);
+        return machine.takeOutput();
     }
     QByteArray expire() {
-        now = sender.deadline().value_or(now);
-        sender.tick(now);
-        return sender.takeOutput();
+        now = machine.deadline().value_or(now);
+        machine.tick(now);
+        return machine.takeOutput();
     }
 };
-
-struct ReceiverBench {
-    ModemReceiver receiver;
-    qint64 now = 0;
-    QByteArray feed(QByteArrayView bytes) {
-        receiver.receive(bytes, now);
-        return receiver.takeOutput();
-    }
-    QByteArray expire() {
-        now = receiver.deadline().value_or(now);
-        receiver.tick(now);
-        return receiver.takeOutput();
-    }
-};
+using SenderBench = Bench<ModemSender>;
+using ReceiverBench = Bench<ModemReceiver>;
 
 const QByteArray kAck(1, ModemByte::Ack);
 const QByteArray kNak(1, ModemByte::Nak);
@@ -269,7 +258,7 @@ void TestModemTransfer::senderFollowsTheReceiversChoiceOfCheck() {
     QFETCH(char, ask);
     QFETCH(int, blockLength);
     SenderBench b;
-    b.sender.start({{"", "hello", {}}}, optionsFor(TransferProtocol::Xmodem, check), 0);
+    b.machine.start({{"", "hello", {}}}, optionsFor(TransferProtocol::Xmodem, check), 0);
     const QByteArray block = b.feed(QByteArray(1, ask));
     QCOMPARE(block.size(), blockLength);
     if (blockLength)
@@ -280,7 +269,7 @@ void TestModemTransfer::senderRetriesThenGivesUp() {
     SenderBench b;
     TransferOptions options = optionsFor(TransferProtocol::Xmodem);
     options.retries = 3;
-    b.sender.start({{"", QByteArray(300, 'a'), {}}}, options, 0);
+    b.machine.start({{"", QByteArray(300, 'a'), {}}}, options, 0);
     const QByteArray first = b.feed("C");
     QCOMPARE(b.feed(kAck).size(), 133); // block 2
     // NAK, then a time-out, then a NAK each send block 2 again.
@@ -288,31 +277,31 @@ void TestModemTransfer::senderRetriesThenGivesUp() {
     QCOMPARE(b.feed(kNak), second);
     QCOMPARE(b.expire(), second);
     QCOMPARE(b.feed(kNak), second);
-    QCOMPARE(b.sender.state(), TransferState::Running);
-    QCOMPARE(b.sender.progress().retries, 3);
+    QCOMPARE(b.machine.state(), TransferState::Running);
+    QCOMPARE(b.machine.progress().retries, 3);
     // The fourth refusal is one too many: the receiver is told and the sender gives up.
     QCOMPARE(b.feed(kNak), modemCancelBytes());
-    QCOMPARE(b.sender.state(), TransferState::Failed);
-    QVERIFY2(b.sender.message().contains("第 2 块") && b.sender.message().contains("128 字节"),
-             qPrintable(b.sender.message()));
-    QCOMPARE(b.sender.deadline(), std::nullopt);
+    QCOMPARE(b.machine.state(), TransferState::Failed);
+    QVERIFY2(b.machine.message().contains("第 2 块") && b.machine.message().contains("128 字节"),
+             qPrintable(b.machine.message()));
+    QCOMPARE(b.machine.deadline(), std::nullopt);
     QVERIFY(first.startsWith(ModemByte::Soh));
 }
 
 void TestModemTransfer::senderHearsTheReceiversCancel() {
     for (int phase = 0; phase < 3; ++phase) {
         SenderBench b;
-        b.sender.start({{"", QByteArray(300, 'a'), {}}}, optionsFor(TransferProtocol::Xmodem), 0);
+        b.machine.start({{"", QByteArray(300, 'a'), {}}}, optionsFor(TransferProtocol::Xmodem), 0);
         if (phase > 0)
             b.feed("C");
         if (phase > 1)
             b.feed(kAck);
         // One CAN alone is line noise; two in a row end it.
         b.feed(QByteArray(1, ModemByte::Can) + "x");
-        QCOMPARE(b.sender.state(), TransferState::Running);
+        QCOMPARE(b.machine.state(), TransferState::Running);
         QCOMPARE(b.feed(kCan2), QByteArray());
-        QCOMPARE(b.sender.state(), TransferState::Cancelled);
-        QVERIFY(b.sender.message().contains("接收方取消"));
+        QCOMPARE(b.machine.state(), TransferState::Cancelled);
+        QVERIFY(b.machine.message().contains("接收方取消"));
     }
 }
 
@@ -335,19 +324,19 @@ void TestModemTransfer::senderCancelTellsTheReceiver() {
 void TestModemTransfer::senderBlockNumbersWrapPast255() {
     SenderBench b;
     const QByteArray data = randomBytes(258 * 128, 5);
-    b.sender.start({{"", data, {}}}, optionsFor(TransferProtocol::Xmodem), 0);
+    b.machine.start({{"", data, {}}}, optionsFor(TransferProtocol::Xmodem), 0);
     QByteArray block = b.feed("C");
     for (int n = 1; n <= 258; ++n) {
         const std::optional<ModemBlock> checked = checkModemBlock(block, true);
         QVERIFY(checked);
         QCOMPARE(checked->number, quint8(n));
         QCOMPARE(checked->data, data.mid((n - 1) * 128, 128));
-        QCOMPARE(b.sender.progress().block, n);
+        QCOMPARE(b.machine.progress().block, n);
         block = b.feed(kAck);
     }
     QCOMPARE(block, kEot);
     QCOMPARE(b.feed(kAck), QByteArray());
-    QCOMPARE(b.sender.state(), TransferState::Done);
+    QCOMPARE(b.machine.state(), TransferState::Done);
 }
 
 void TestModemTransfer::senderShortLastBlock_data() {
@@ -366,7 +355,7 @@ void TestModemTransfer::senderShortLastBlock() {
     QFETCH(QList<int>, blocks);
     SenderBench b;
     const QByteArray data = randomBytes(size, 9);
-    b.sender.start({{"", data, {}}}, optionsFor(protocol), 0);
+    b.machine.start({{"", data, {}}}, optionsFor(protocol), 0);
     QByteArray block = b.feed("C");
     QByteArray joined;
     for (int blockSize : blocks) {
@@ -382,8 +371,8 @@ void TestModemTransfer::senderShortLastBlock() {
 
 void TestModemTransfer::receiverFallsBackToTheSum() {
     ReceiverBench b;
-    b.receiver.start(optionsFor(TransferProtocol::Xmodem), 0);
-    QByteArray asks = b.receiver.takeOutput();
+    b.machine.start(optionsFor(TransferProtocol::Xmodem), 0);
+    QByteArray asks = b.machine.takeOutput();
     for (int i = 0; i < 4; ++i)
         asks += b.expire();
     QCOMPARE(asks, QByteArray("CCC") + kNak + kNak);
@@ -391,8 +380,8 @@ void TestModemTransfer::receiverFallsBackToTheSum() {
     QCOMPARE(b.feed(modemBlock(1, "data", 128, false)), kAck);
     // A YMODEM receiver asks for CRC however long it waits.
     ReceiverBench y;
-    y.receiver.start(optionsFor(TransferProtocol::Ymodem), 0);
-    QByteArray yAsks = y.receiver.takeOutput();
+    y.machine.start(optionsFor(TransferProtocol::Ymodem), 0);
+    QByteArray yAsks = y.machine.takeOutput();
     for (int i = 0; i < 4; ++i)
         yAsks += y.expire();
     QCOMPARE(yAsks, QByteArray("CCCCC"));
@@ -400,8 +389,8 @@ void TestModemTransfer::receiverFallsBackToTheSum() {
 
 void TestModemTransfer::receiverAcknowledgesDuplicatesOnce() {
     ReceiverBench b;
-    b.receiver.start(optionsFor(TransferProtocol::Xmodem, ModemCheck::Crc), 0);
-    (void)b.receiver.takeOutput();
+    b.machine.start(optionsFor(TransferProtocol::Xmodem, ModemCheck::Crc), 0);
+    (void)b.machine.takeOutput();
     const QByteArray one = modemBlock(1, QByteArray(128, '1'), 128, true);
     const QByteArray two = modemBlock(2, QByteArray(128, '2'), 128, true);
     QCOMPARE(b.feed(one), kAck);
@@ -410,41 +399,40 @@ void TestModemTransfer::receiverAcknowledgesDuplicatesOnce() {
     QCOMPARE(b.feed(two), kAck);
     QCOMPARE(b.feed(kEot), kNak);
     QCOMPARE(b.feed(kEot), kAck);
-    QCOMPARE(b.receiver.state(), TransferState::Done);
-    const QList<ReceivedModemFile> files = b.receiver.takeFiles();
+    QCOMPARE(b.machine.state(), TransferState::Done);
+    const QList<ReceivedModemFile> files = b.machine.takeFiles();
     QCOMPARE(files.size(), 1);
     QCOMPARE(files[0].data, QByteArray(128, '1') + QByteArray(128, '2'));
 }
 
 void TestModemTransfer::receiverRefusesBlocksOutOfOrder() {
     ReceiverBench b;
-    b.receiver.start(optionsFor(TransferProtocol::Xmodem, ModemCheck::Crc), 0);
-    (void)b.receiver.takeOutput();
+    b.machine.start(optionsFor(TransferProtocol::Xmodem, ModemCheck::Crc), 0);
+    (void)b.machine.takeOutput();
     QCOMPARE(b.feed(modemBlock(1, "a", 128, true)), kAck);
     QCOMPARE(b.feed(modemBlock(3, "c", 128, true)), modemCancelBytes());
-    QCOMPARE(b.receiver.state(), TransferState::Failed);
-    QVERIFY2(b.receiver.message().contains("等待第 2 块, 收到 3"),
-             qPrintable(b.receiver.message()));
-    QVERIFY(b.receiver.takeFiles().isEmpty());
+    QCOMPARE(b.machine.state(), TransferState::Failed);
+    QVERIFY2(b.machine.message().contains("等待第 2 块, 收到 3"), qPrintable(b.machine.message()));
+    QVERIFY(b.machine.takeFiles().isEmpty());
 }
 
 void TestModemTransfer::receiverRefusesDamageAfterTheLineIsQuiet() {
     ReceiverBench b;
-    b.receiver.start(optionsFor(TransferProtocol::Xmodem1k, ModemCheck::Crc), 0);
-    (void)b.receiver.takeOutput();
+    b.machine.start(optionsFor(TransferProtocol::Xmodem1k, ModemCheck::Crc), 0);
+    (void)b.machine.takeOutput();
     QByteArray damaged = modemBlock(1, QByteArray(1024, 'z'), 1024, true);
     damaged[500] = 'y';
     QCOMPARE(b.feed(damaged), QByteArray());
     // More of the line's noise while it settles is swallowed, and puts the NAK off.
     b.now += ModemReceiver::kQuietMs - 1;
     QCOMPARE(b.feed(QByteArray(1, ModemByte::Soh) + "junk"), QByteArray());
-    QCOMPARE(*b.receiver.deadline(), b.now + ModemReceiver::kQuietMs);
+    QCOMPARE(*b.machine.deadline(), b.now + ModemReceiver::kQuietMs);
     QCOMPARE(b.expire(), kNak);
-    QCOMPARE(b.receiver.progress().retries, 1);
+    QCOMPARE(b.machine.progress().retries, 1);
     QCOMPARE(b.feed(modemBlock(1, QByteArray(1024, 'z'), 1024, true)), kAck);
     // A block broken off halfway is refused once the line has been silent within it.
     QCOMPARE(b.feed(modemBlock(2, "q", 128, true).left(60)), QByteArray());
-    QCOMPARE(*b.receiver.deadline(), b.now + ModemReceiver::kInBlockMs);
+    QCOMPARE(*b.machine.deadline(), b.now + ModemReceiver::kInBlockMs);
     QCOMPARE(b.expire(), QByteArray());
     QCOMPARE(b.expire(), kNak);
     QCOMPARE(b.feed(modemBlock(2, "q", 128, true)), kAck);
@@ -463,17 +451,17 @@ void TestModemTransfer::receiverTimesOutAndGivesUp() {
     ReceiverBench b;
     TransferOptions options = optionsFor(TransferProtocol::Xmodem, ModemCheck::Crc);
     options.retries = 2;
-    b.receiver.start(options, 0);
-    (void)b.receiver.takeOutput();
+    b.machine.start(options, 0);
+    (void)b.machine.takeOutput();
     if (afterABlock)
         QCOMPARE(b.feed(modemBlock(1, "a", 128, true)), kAck);
     const QByteArray again = afterABlock ? kNak : QByteArray("C");
     QCOMPARE(b.expire(), again);
     QCOMPARE(b.expire(), again);
     QCOMPARE(b.expire(), modemCancelBytes());
-    QCOMPARE(b.receiver.state(), TransferState::Failed);
-    QCOMPARE(b.receiver.message(), message);
-    QCOMPARE(b.receiver.deadline(), std::nullopt);
+    QCOMPARE(b.machine.state(), TransferState::Failed);
+    QCOMPARE(b.machine.message(), message);
+    QCOMPARE(b.machine.deadline(), std::nullopt);
 }
 
 void TestModemTransfer::receiverHearsTheSendersCancel_data() {
@@ -485,21 +473,21 @@ void TestModemTransfer::receiverHearsTheSendersCancel_data() {
 void TestModemTransfer::receiverHearsTheSendersCancel() {
     QFETCH(bool, midBlock);
     ReceiverBench b;
-    b.receiver.start(optionsFor(TransferProtocol::Ymodem), 0);
-    (void)b.receiver.takeOutput();
+    b.machine.start(optionsFor(TransferProtocol::Ymodem), 0);
+    (void)b.machine.takeOutput();
     QCOMPARE(b.feed(modemBlock(0, ymodemHeaderData({"f", 300, {}}), 128, true, '\0')), kAck + "C");
     if (midBlock)
         b.feed(modemBlock(1, "abc", 128, true).left(40));
     b.feed(modemCancelBytes());
     if (midBlock) {
         // The CANs fill the block; once the line is quiet they are read as the cancel.
-        QCOMPARE(b.receiver.state(), TransferState::Running);
+        QCOMPARE(b.machine.state(), TransferState::Running);
         (void)b.expire();
         (void)b.expire();
     }
-    QCOMPARE(b.receiver.state(), TransferState::Cancelled);
-    QCOMPARE(b.receiver.message(), QString("发送方取消了传输 (第 0 块, 已收到 0 字节)"));
-    QVERIFY(b.receiver.takeFiles().isEmpty());
+    QCOMPARE(b.machine.state(), TransferState::Cancelled);
+    QCOMPARE(b.machine.message(), QString("发送方取消了传输 (第 0 块, 已收到 0 字节)"));
+    QVERIFY(b.machine.takeFiles().isEmpty());
 }
 
 void TestModemTransfer::receiverTakesBlockZero_data() {
@@ -521,18 +509,18 @@ void TestModemTransfer::receiverTakesBlockZero() {
     QFETCH(QByteArray, kept);
     QFETCH(std::optional<qint64>, mtime);
     ReceiverBench b;
-    b.receiver.start(optionsFor(TransferProtocol::Ymodem), 0);
-    QCOMPARE(b.receiver.takeOutput(), QByteArray("C"));
+    b.machine.start(optionsFor(TransferProtocol::Ymodem), 0);
+    QCOMPARE(b.machine.takeOutput(), QByteArray("C"));
     // An EOT before any file is noise, not the end.
     QCOMPARE(b.feed(kEot), QByteArray());
     QCOMPARE(b.feed(modemBlock(0, header, 128, true, '\0')), kAck + "C");
-    QCOMPARE(b.receiver.progress().fileName, QString("f"));
+    QCOMPARE(b.machine.progress().fileName, QString("f"));
     QCOMPARE(b.feed(modemBlock(1, "0123456789", 128, true)), kAck);
     QCOMPARE(b.feed(kEot), kNak);
     QCOMPARE(b.feed(kEot), kAck + "C");
     QCOMPARE(b.feed(modemBlock(0, {}, 128, true, '\0')), kAck);
-    QCOMPARE(b.receiver.state(), TransferState::Done);
-    const QList<ReceivedModemFile> files = b.receiver.takeFiles();
+    QCOMPARE(b.machine.state(), TransferState::Done);
+    const QList<ReceivedModemFile> files = b.machine.takeFiles();
     QCOMPARE(files.size(), 1);
     QCOMPARE(files[0].data, kept);
     QCOMPARE(files[0].mtime, mtime);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/profile/profile_file.h"
 #include "core/profile/profile_port.h"
+#include "tests/support/board_profile.h"
 #include "tests/support/file_size_limit.h"
 
 #include <QDir>
@@ -13,7 +14,7 @@ namespace {
 
 // Every field away from its default, so that a field the format forgets shows.
 Profile fullProfile() {
-    Profile profile;
+    Profile profile = boardProfile(QStringLiteral("/home/me/check esp32.lua"));
     profile.name = QStringLiteral("ESP32 板 #2");
     profile.port = {QStringLiteral("/dev/ttyUSB3"),
                     QStringLiteral("/dev/serial/by-id/usb-Silicon_Labs_CP2102_0001-if00-port0"),
@@ -21,29 +22,20 @@ Profile fullProfile() {
     profile.lineSettings = {115200, Parity::Even, 7, 2};
     profile.dataTerminalReady = false;
     profile.requestToSend = false;
-    profile.flowControl = ProfileFlowControl::XonXoff;
-    profile.lineEnding = QStringLiteral("crlf");
-    profile.textEncoding = TextEncoding::Utf8;
     profile.view = DisplayFormat::HexDump;
-    profile.timestamps = true;
     profile.timestampForm = TimestampForm::SinceOpen;
-    profile.frameGapMs = 20;
-    profile.ansiColours = true;
     HighlightRule error{QStringLiteral("E \\(\\d+\\)"), true, {}, true};
     error.style.foreground = TextStyle::kRgbColour | 0xFF0000;
     error.style.background = TextStyle::kRgbColour | 0x00FF80;
     error.style.attributes = TextStyle::Bold;
     profile.highlightRules = {error, HighlightRule{QStringLiteral("WARN"), false, {}, false}};
-    QuickCommand reset;
-    reset.name = QStringLiteral("reset");
-    reset.steps = {CommandStep{CommandStep::Kind::Send, QStringLiteral("reset")}};
+    QuickCommand& reset = profile.readyCommands.first();
     reset.lineEnding = QStringLiteral("lf");
     QuickCommand probe;
     probe.name = QStringLiteral("probe");
     probe.steps = {CommandStep{CommandStep::Kind::Send, QStringLiteral("AT")},
                    CommandStep{CommandStep::Kind::WaitFor, QStringLiteral("OK"), false, 500}};
-    profile.readyCommands = {reset, probe};
-    profile.scriptPath = QStringLiteral("/home/me/check esp32.lua");
+    profile.readyCommands.append(probe);
     return profile;
 }
 

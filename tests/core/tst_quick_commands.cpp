@@ -2,6 +2,7 @@
 #include "core/quick_send/command_file.h"
 #include "core/quick_send/quick_command_list.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/ready_commands.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,40 +13,25 @@
 
 namespace {
 
-QuickCommand plain(const QString& name, const QString& text, const QString& ending = "none") {
-    QuickCommand command;
-    command.name = name;
-    command.steps = {CommandStep{CommandStep::Kind::Send, text}};
-    command.lineEnding = ending;
-    return command;
-}
-
 // Every field and every kind of step, in both languages.
 QList<QuickCommand> everyKind() {
-    QuickCommand sequence = plain(QString::fromUtf8("信号 强度"), "AT", "crlf");
+    QuickCommand sequence = plainCommand(QString::fromUtf8("信号 强度"), "AT", "crlf");
     sequence.steps = {{CommandStep::Kind::Send, "AT"},
                       {CommandStep::Kind::WaitFor, "OK", false, 1000},
                       {CommandStep::Kind::Wait, {}, false, 50},
                       {CommandStep::Kind::WaitFor, R"(\+CSQ: (\d+),\d+)", true, 2500},
                       {CommandStep::Kind::Send, QString::fromUtf8("第二行\n\"引号\"")}};
-    QuickCommand modbus = plain("Read", "01 03 00 00 00 0A C5 CD");
+    QuickCommand modbus = plainCommand("Read", "01 03 00 00 00 0A C5 CD");
     modbus.hex = true;
     modbus.repeatMs = 65535;
-    QuickCommand checked = plain("Read", "01 03 00 00 00 0A");
+    QuickCommand checked = plainCommand("Read", "01 03 00 00 00 0A");
     checked.hex = true;
     checked.checksum = "CRC-16/MODBUS";
     checked.checksumTurnedRound = true;
-    QuickCommand own = plain("own CRC", "AT", "crlf");
+    QuickCommand own = plainCommand("own CRC", "AT", "crlf");
     own.checksum = "width=16 poly=0x1021 init=0x1d0f refin=false refout=false xorout=0x0001";
-    return {plain("AT", "AT", "cr"), sequence, modbus, plain("&x", "a\tb", "lf"), checked, own};
-}
-
-QuickCommand script(const QString& name, const QString& source) {
-    QuickCommand command;
-    command.kind = QuickCommand::Kind::Script;
-    command.name = name;
-    command.script = source;
-    return command;
+    return {plainCommand("AT", "AT", "cr"),   sequence, modbus,
+            plainCommand("&x", "a\tb", "lf"), checked,  own};
 }
 
 QByteArray withCommands(const QByteArray& commands) {
@@ -111,7 +97,8 @@ void TestQuickCommands::listOperations() {
     QFETCH(bool, done);
     QFETCH(QString, after);
 
-    QuickCommandList list({plain("a", "1"), plain("b", "2"), plain("c", "3"), plain("d", "4")});
+    QuickCommandList list({plainCommand("a", "1"), plainCommand("b", "2"), plainCommand("c", "3"),
+                           plainCommand("d", "4")});
     bool result = false;
     if (operation == "duplicate")
         result = list.duplicate(row);
@@ -120,7 +107,7 @@ void TestQuickCommands::listOperations() {
     else if (operation == "remove")
         result = list.remove(row);
     else
-        result = list.replace(row, plain("x", "9"));
+        result = list.replace(row, plainCommand("x", "9"));
     QCOMPARE(result, done);
     QCOMPARE(names(list), after);
     if (operation == "duplicate")
@@ -128,12 +115,13 @@ void TestQuickCommands::listOperations() {
 }
 
 void TestQuickCommands::fullListTakesNoMore() {
-    QuickCommandList list(QList<QuickCommand>(QuickCommandList::kCapacity - 1, plain("a", "1")));
-    QVERIFY(!list.appendAll({plain("b", "2"), plain("c", "3")}));
+    QuickCommandList list(
+        QList<QuickCommand>(QuickCommandList::kCapacity - 1, plainCommand("a", "1")));
+    QVERIFY(!list.appendAll({plainCommand("b", "2"), plainCommand("c", "3")}));
     QCOMPARE(list.size(), QuickCommandList::kCapacity - 1);
     QVERIFY(list.duplicate(0));
     QVERIFY(!list.duplicate(0));
-    QVERIFY(!list.append(plain("b", "2")));
+    QVERIFY(!list.append(plainCommand("b", "2")));
     QCOMPARE(list.size(), QuickCommandList::kCapacity);
 }
 
@@ -141,22 +129,22 @@ void TestQuickCommands::commandProblems_data() {
     QTest::addColumn<QuickCommand>("command");
     QTest::addColumn<QString>("problem"); // a part of the message; empty: accepted
 
-    QuickCommand command = plain("AT", "AT");
+    QuickCommand command = plainCommand("AT", "AT");
     QTest::newRow("plain") << command << "";
     command.name = "  ";
     QTest::newRow("blank name") << command << QString::fromUtf8("名称为空");
-    command = plain(QString(101, u'n'), "AT");
+    command = plainCommand(QString(101, u'n'), "AT");
     QTest::newRow("long name") << command << QString::fromUtf8("名称超过 100");
-    command = plain("AT", "");
+    command = plainCommand("AT", "");
     QTest::newRow("empty send") << command << QString::fromUtf8("第 1 步: 发送的内容为空");
-    command = plain("AT", "AT", "crcr");
+    command = plainCommand("AT", "AT", "crcr");
     QTest::newRow("unknown ending") << command << "crcr";
-    command = plain("AT", "AT");
+    command = plainCommand("AT", "AT");
     command.repeatMs = 65536;
     QTest::newRow("repeat too long") << command << "1~65535";
     command.repeatMs = -1;
     QTest::newRow("negative repeat") << command << "1~65535";
-    command = plain("hex", "01 0G");
+    command = plainCommand("hex", "01 0G");
     command.hex = true;
     QTest::newRow("bad hex") << command << "0G";
     command.steps = {{CommandStep::Kind::Send, "01"}, {CommandStep::Kind::Wait, {}, false, 0}};
@@ -171,22 +159,23 @@ void TestQuickCommands::commandProblems_data() {
     QTest::newRow("no steps") << command << QString::fromUtf8("没有步骤");
     command.steps = QList<CommandStep>(101, CommandStep{CommandStep::Kind::Send, "x"});
     QTest::newRow("too many steps") << command << QString::fromUtf8("步骤超过 100");
-    command = plain("AT", "AT");
+    command = plainCommand("AT", "AT");
     command.checksum = "CRC-99";
     QTest::newRow("unknown checksum") << command << QString::fromUtf8("校验: “CRC-99”不是已知的");
     command.checksum = "width=16 poly=0";
     QTest::newRow("checksum parameters") << command << QString::fromUtf8("校验: init：缺少");
     // A script's steps and send rules are not its own: only its name and source count.
-    command = script("login", "port.sendline('root')");
+    command = scriptCommand("login", "port.sendline('root')");
     command.steps = {};
     command.lineEnding = "crcr";
     QTest::newRow("script") << command << "";
-    QTest::newRow("blank script") << script("login", " \n\t") << QString::fromUtf8("脚本为空");
+    QTest::newRow("blank script") << scriptCommand("login", " \n\t")
+                                  << QString::fromUtf8("脚本为空");
     QTest::newRow("script too long")
-        << script("login", QString(QuickCommand::kMaxScriptLength + 1, u'-'))
+        << scriptCommand("login", QString(QuickCommand::kMaxScriptLength + 1, u'-'))
         << QString::fromUtf8("脚本超过 262144 个字符");
     QTest::newRow("script without a name")
-        << script(" ", "log(1)") << QString::fromUtf8("名称为空");
+        << scriptCommand(" ", "log(1)") << QString::fromUtf8("名称为空");
 }
 
 void TestQuickCommands::commandProblems() {
@@ -206,20 +195,20 @@ void TestQuickCommands::sendBytesFollowTheSendRules_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("areaChecksum"); // chosen in the send area's menu
 
-    QTest::newRow("no ending") << plain("a", "AT\nB") << int(TextEncoding::Gb) << QByteArray("ATB")
-                               << "";
-    QTest::newRow("crlf") << plain("a", "AT\nB", "crlf") << int(TextEncoding::Gb)
+    QTest::newRow("no ending") << plainCommand("a", "AT\nB") << int(TextEncoding::Gb)
+                               << QByteArray("ATB") << "";
+    QTest::newRow("crlf") << plainCommand("a", "AT\nB", "crlf") << int(TextEncoding::Gb)
                           << QByteArray("AT\r\nB\r\n") << "";
-    QTest::newRow("gb") << plain("a", QString::fromUtf8("发"), "cr") << int(TextEncoding::Gb)
+    QTest::newRow("gb") << plainCommand("a", QString::fromUtf8("发"), "cr") << int(TextEncoding::Gb)
                         << QByteArray("\xb7\xa2\r") << "";
-    QTest::newRow("utf-8") << plain("a", QString::fromUtf8("发")) << int(TextEncoding::Utf8)
+    QTest::newRow("utf-8") << plainCommand("a", QString::fromUtf8("发")) << int(TextEncoding::Utf8)
                            << QByteArray("\xe5\x8f\x91") << "";
-    QuickCommand hex = plain("h", "0x01,0A ff", "crlf");
+    QuickCommand hex = plainCommand("h", "0x01,0A ff", "crlf");
     hex.hex = true;
     QTest::newRow("hex has no ending")
         << hex << int(TextEncoding::Gb) << QByteArray("\x01\x0a\xff") << "";
 
-    QuickCommand modbus = plain("m", "01 03 00 00 00 0A");
+    QuickCommand modbus = plainCommand("m", "01 03 00 00 00 0A");
     modbus.hex = true;
     modbus.checksum = "CRC-16/MODBUS";
     QTest::newRow("hex with its own CRC, low byte first")
@@ -227,7 +216,7 @@ void TestQuickCommands::sendBytesFollowTheSendRules_data() {
     modbus.checksumTurnedRound = true;
     QTest::newRow("turned round") << modbus << int(TextEncoding::Gb)
                                   << QByteArray::fromHex("01030000000ACDC5") << "";
-    QuickCommand at = plain("a", "AT", "crlf");
+    QuickCommand at = plainCommand("a", "AT", "crlf");
     QTest::newRow("the send area's checksum, before the ending")
         << at << int(TextEncoding::Gb) << QByteArray("AT\x95\r\n") << "SUM8";
     at.checksum = "none";
@@ -268,11 +257,11 @@ void TestQuickCommands::roundTrip() {
 // as the version that holds scripts.
 void TestQuickCommands::scriptCommandsRoundTrip() {
     QList<QuickCommand> commands = everyKind();
-    commands.insert(1,
-                    script(QString::fromUtf8("登录"),
-                           QString::fromUtf8("-- 登录 \"板子\"\r\nport.sendline('root')\n"
-                                             "check(port.expect({plain = 'a\\tb'}), '中文')\n")));
-    commands.append(script("nul", QString::fromUtf8("a\0b", 3)));
+    commands.insert(
+        1, scriptCommand(QString::fromUtf8("登录"),
+                         QString::fromUtf8("-- 登录 \"板子\"\r\nport.sendline('root')\n"
+                                           "check(port.expect({plain = 'a\\tb'}), '中文')\n")));
+    commands.append(scriptCommand("nul", QString::fromUtf8("a\0b", 3)));
     for (const QuickCommand& command : commands)
         QCOMPARE(commandProblem(command), QString());
     const QByteArray json = CommandFile::toJson(commands);
@@ -321,7 +310,7 @@ void TestQuickCommands::listWithoutScriptsWrittenAsBefore() {
     QCOMPARE(reading.commands.size(), 2);
     QCOMPARE(CommandFile::versionFor(reading.commands), 1);
     QCOMPARE(CommandFile::toJson(reading.commands), before);
-    QCOMPARE(CommandFile::versionFor({reading.commands[0], script("s", "log(1)")}), 2);
+    QCOMPARE(CommandFile::versionFor({reading.commands[0], scriptCommand("s", "log(1)")}), 2);
 }
 
 void TestQuickCommands::badFilesRefused_data() {
@@ -423,8 +412,8 @@ void TestQuickCommands::fileWrittenWholeAndReadBack() {
     QCOMPARE(reading.error, QString());
     QCOMPARE(reading.commands, everyKind());
     // Writing again replaces the file whole, leaving nothing beside it.
-    QCOMPARE(CommandFile::write(path, {plain("AT", "AT")}), QString());
-    QCOMPARE(CommandFile::read(path).commands, QList<QuickCommand>{plain("AT", "AT")});
+    QCOMPARE(CommandFile::write(path, {plainCommand("AT", "AT")}), QString());
+    QCOMPARE(CommandFile::read(path).commands, QList<QuickCommand>{plainCommand("AT", "AT")});
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"commands.json"});
 }
 
@@ -434,7 +423,7 @@ void TestQuickCommands::unwritableFileKeepsTheOldOne() {
     QCOMPARE(CommandFile::write(path, everyKind()), QString());
     // The disk fills up part way through the new file (a limit on file size stands for it,
     // and holds for root too): the old file stays whole.
-    const QuickCommand large = plain("large", QString(QuickCommand::kMaxTextLength, u'x'));
+    const QuickCommand large = plainCommand("large", QString(QuickCommand::kMaxTextLength, u'x'));
     rlimit before{};
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -452,7 +441,7 @@ void TestQuickCommands::unwritableFileKeepsTheOldOne() {
     // the end: still refused, the old file whole.
     const qint64 oldSize = QFileInfo(path).size();
     QList<QuickCommand> longer = everyKind();
-    longer.append(plain("one more", QString(64, u'y')));
+    longer.append(plainCommand("one more", QString(64, u'y')));
     QString flushed;
     {
         const FileSizeLimit limit(rlim_t(oldSize) + 16);
@@ -464,8 +453,8 @@ void TestQuickCommands::unwritableFileKeepsTheOldOne() {
     // to a refusal.
     QList<QuickCommand> huge;
     while (huge.size() * QuickCommand::kMaxTextLength <= CommandFile::kMaxFileBytes)
-        huge.append(
-            plain(QString::number(huge.size()), QString(QuickCommand::kMaxTextLength, u'z')));
+        huge.append(plainCommand(QString::number(huge.size()),
+                                 QString(QuickCommand::kMaxTextLength, u'z')));
     const QString tooLarge = CommandFile::write(path, huge);
     QVERIFY2(tooLarge.contains(QString::number(CommandFile::kMaxFileBytes)), qPrintable(tooLarge));
     QCOMPARE(CommandFile::read(path).commands, everyKind());

@@ -3,6 +3,7 @@
 #include "core/receive/line_limits.h"
 #include "core/receive/receive_decoder.h"
 #include "core/receive/receive_lines.h"
+#include "tests/support/test_files.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -310,10 +311,7 @@ void TestReceiveDecoder::chunksShowAsTheirBytesOneAtATime_data() {
 
     // Without auto-clear the stream passes the hard limit several times.
     const QByteArray text = mixedStream(100'000);
-    QRandomGenerator random(115200);
-    QByteArray binary(20'000, Qt::Uninitialized);
-    for (char& byte : binary)
-        byte = char(random.bounded(256));
+    const QByteArray binary = randomBytes(20'000, 115200);
     QTest::newRow("text, auto-clear") << DisplayFormat::Text << true << text;
     QTest::newRow("text, hard limit") << DisplayFormat::Text << false << text;
     QTest::newRow("random bytes as text") << DisplayFormat::Text << true << binary;

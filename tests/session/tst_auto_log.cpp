@@ -5,6 +5,7 @@
 #include "session/auto_log.h"
 #include "session/session.h"
 #include "support/chunk_collector.h"
+#include "support/file_size_limit.h"
 #include "support/pty_session.h"
 #include "support/test_files.h"
 
@@ -12,8 +13,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <csignal>
-#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -30,29 +29,6 @@ struct LogSession : PtySession {
         const QString base = pty.slavePath().section(u'/', -1) + "_20270102-102030";
         return number == 1 ? base + ".log" : base + QStringLiteral("-%1.log").arg(number);
     }
-};
-
-// The process may write files of at most limit bytes; a write beyond fails with EFBIG instead
-// of killing the process (SIGXFSZ ignored). Restored when it goes.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t limit) {
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit lower = m_old;
-        lower.rlim_cur = limit;
-        m_set = setrlimit(RLIMIT_FSIZE, &lower) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    [[nodiscard]] bool isSet() const { return m_set; }
-
-  private:
-    rlimit m_old{};
-    void (*m_signal)(int) = nullptr;
-    bool m_set = false;
 };
 
 QByteArray numberedLines(qsizetype size) {
@@ -80,6 +56,12 @@ class TestAutoLog : public QObject {
         settings.folder = m_dir->filePath("logs");
         log.setSettings(settings);
         log.setClock([] { return kNow; });
+    }
+    // The log set up and on, then the session opened: the log's first file is started.
+    void openLogged(LogSession& device, AutoLog& log) {
+        setUp(log);
+        log.setOn(true);
+        device.session.open();
     }
     [[nodiscard]] QString logPath(const QString& name) const {
         return QDir(m_dir->filePath("logs")).filePath(name);
@@ -122,9 +104,7 @@ void TestAutoLog::eachOpenStartsAFileHoldingEveryByte() {
 void TestAutoLog::logHearsWhatAClaimKeepsFromTheDisplay() {
     LogSession device;
     AutoLog log(device.session);
-    setUp(log);
-    log.setOn(true);
-    device.session.open();
+    openLogged(device, log);
     ChunkCollector display(device.session);
     QObject claimant;
     QByteArray claimed;
@@ -167,9 +147,7 @@ void TestAutoLog::failedWriteEndsTheLogOnceAndReceivingGoesOn() {
     constexpr qsizetype kLimit = 64 * 1024;
     LogSession device;
     AutoLog log(device.session);
-    setUp(log);
-    log.setOn(true);
-    device.session.open();
+    openLogged(device, log);
     ChunkCollector display(device.session);
     QSignalSpy failed(&log, &AutoLog::failed);
     QSignalSpy changed(&log, &AutoLog::changed);

@@ -139,6 +139,48 @@ QStringList withFile(QStringList arguments, const QString& path) {
     return arguments;
 }
 
+// The row's file, moved between a session on a pseudo-terminal and the row's peer: what was
+// sent, and where the receiving end kept it.
+struct MovedFile {
+    QByteArray sent;
+    QStringList kept;
+};
+
+// Moves a file of the row's size, made from the seed, to the peer or from it, and checks that
+// both ends finish well and the transfer is over. Our end sends from and receives into ours,
+// the peer into and from theirs.
+void moveFile(bool peerSends, quint32 seed, const QTemporaryDir& ours, const QTemporaryDir& theirs,
+              MovedFile& moved) {
+    QFETCH(TransferProtocol, protocol);
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, size);
+    moved.sent = randomBytes(size, quint32(size) * seed + quint32(protocol));
+    // A relative name in the peer's folder: lrzsz refuses absolute ones when receiving.
+    const QString name = peerSends ? QStringLiteral("firmware.bin") : QStringLiteral("image.bin");
+    const QString source = (peerSends ? theirs : ours).filePath(name);
+    writeFile(source, moved.sent);
+
+    PtySession s;
+    FileTransfer transfer(s.session);
+    QSignalSpy finished(&transfer, &FileTransfer::finished);
+    TransferOptions options;
+    options.protocol = protocol;
+    PeerProcess peer;
+    if (peerSends) {
+        QVERIFY(transfer.receive(ours.path(), options));
+        peer.start(s.pty.masterFd(), program, withFile(arguments, source), theirs.path());
+    } else {
+        peer.start(s.pty.masterFd(), program, withFile(arguments, name), theirs.path());
+        QVERIFY(transfer.send({source}, options));
+    }
+    QVERIFY(!finished.isEmpty() || finished.wait(kTransferMs));
+    QVERIFY2(finished.first().at(0).toBool(), qPrintable(finished.first().at(1).toString()));
+    QVERIFY2(peer.succeeded(kTransferMs), qPrintable(peer.log()));
+    QVERIFY(!transfer.isRunning());
+    moved.kept = peerSends ? transfer.savedFiles() : QStringList{theirs.filePath(name)};
+}
+
 } // namespace
 
 void TestFileTransfer::sendToPeer_data() {
@@ -147,29 +189,13 @@ void TestFileTransfer::sendToPeer_data() {
 
 void TestFileTransfer::sendToPeer() {
     QFETCH(TransferProtocol, protocol);
-    QFETCH(QString, program);
-    QFETCH(QStringList, arguments);
-    QFETCH(int, size);
-    QTemporaryDir ours;
-    QTemporaryDir theirs;
-    const QByteArray data = randomBytes(size, quint32(size) * 31 + quint32(protocol));
-    const QString sent = ours.filePath("image.bin");
-    writeFile(sent, data);
-
-    PtySession s;
-    FileTransfer transfer(s.session);
-    QSignalSpy finished(&transfer, &FileTransfer::finished);
-    PeerProcess peer;
-    // A relative name in the peer's folder: lrzsz refuses absolute ones when receiving.
-    peer.start(s.pty.masterFd(), program, withFile(arguments, "image.bin"), theirs.path());
-    TransferOptions options;
-    options.protocol = protocol;
-    QVERIFY(transfer.send({sent}, options));
-    QVERIFY(!finished.isEmpty() || finished.wait(kTransferMs));
-    QVERIFY2(finished.first().at(0).toBool(), qPrintable(finished.first().at(1).toString()));
-    QVERIFY2(peer.succeeded(kTransferMs), qPrintable(peer.log()));
-    QVERIFY(sameAsSent(protocol, contents(theirs.filePath("image.bin")), data));
-    QVERIFY(!transfer.isRunning());
+    const QTemporaryDir ours;
+    const QTemporaryDir theirs;
+    MovedFile moved;
+    moveFile(false, 31, ours, theirs, moved);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(sameAsSent(protocol, contents(moved.kept.first()), moved.sent));
 }
 
 void TestFileTransfer::receiveFromPeer_data() {
@@ -178,33 +204,19 @@ void TestFileTransfer::receiveFromPeer_data() {
 
 void TestFileTransfer::receiveFromPeer() {
     QFETCH(TransferProtocol, protocol);
-    QFETCH(QString, program);
-    QFETCH(QStringList, arguments);
-    QFETCH(int, size);
-    QTemporaryDir ours;
-    QTemporaryDir theirs;
-    const QByteArray data = randomBytes(size, quint32(size) * 17 + quint32(protocol));
-    const QString sent = theirs.filePath("firmware.bin");
-    writeFile(sent, data);
-
-    PtySession s;
-    FileTransfer transfer(s.session);
-    QSignalSpy finished(&transfer, &FileTransfer::finished);
-    TransferOptions options;
-    options.protocol = protocol;
-    QVERIFY(transfer.receive(ours.path(), options));
-    PeerProcess peer;
-    peer.start(s.pty.masterFd(), program, withFile(arguments, sent), theirs.path());
-    QVERIFY(!finished.isEmpty() || finished.wait(kTransferMs));
-    QVERIFY2(finished.first().at(0).toBool(), qPrintable(finished.first().at(1).toString()));
-    QVERIFY2(peer.succeeded(kTransferMs), qPrintable(peer.log()));
-    QCOMPARE(transfer.savedFiles().size(), 1);
-    const QString kept = transfer.savedFiles().first();
+    const QTemporaryDir ours;
+    const QTemporaryDir theirs;
+    MovedFile moved;
+    moveFile(true, 17, ours, theirs, moved);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(moved.kept.size(), 1);
+    const QString kept = moved.kept.first();
     if (isModemProtocol(protocol) && protocol != TransferProtocol::Ymodem)
         QVERIFY2(QFileInfo(kept).fileName().startsWith("received-"), qPrintable(kept));
     else
         QCOMPARE(QFileInfo(kept).fileName(), QString("firmware.bin"));
-    QVERIFY(sameAsSent(protocol, contents(kept), data));
+    QVERIFY(sameAsSent(protocol, contents(kept), moved.sent));
     // Nothing but the file is left in the folder: no temporary file, no folder of the child.
     QCOMPARE(QDir(ours.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
              QStringList{QFileInfo(kept).fileName()});

@@ -7,10 +7,10 @@
 #include "support/chunk_collector.h"
 #include "support/port_server.h"
 #include "support/pty_pair.h"
+#include "support/test_files.h"
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
@@ -25,17 +25,6 @@ namespace {
 
 constexpr int kCom = 6;
 constexpr int kLongMs = 20000;
-
-// Random bytes of which about one in eight is 0xFF, the telnet command byte.
-QByteArray randomBytesRichInFF(qsizetype size) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(44);
-    for (char& byte : bytes) {
-        const quint32 value = generator.generate();
-        byte = (value & 7) == 0 ? char(0xFF) : char(value >> 8);
-    }
-    return bytes;
-}
 
 bool pyserialPresent() {
     return QProcess::execute(QStringLiteral("/usr/bin/python3"),
@@ -160,7 +149,7 @@ void TestPortShare::bytesPassBothWays() {
     QCOMPARE(client.start(url.arg(port)), QStringLiteral("open"));
     QTRY_VERIFY(m_share->hasClient());
 
-    const QByteArray toDevice = randomBytesRichInFF(4096);
+    const QByteArray toDevice = randomBytesRichInFF(4096, 44);
     QCOMPARE(client.ask("send " + toDevice.toHex()), QStringLiteral("sent"));
     QCOMPARE(m_pty->readAtMaster(toDevice.size(), kLongMs), toDevice);
     qint64 counted = 0;
@@ -171,7 +160,7 @@ void TestPortShare::bytesPassBothWays() {
                                    })) == toDevice.size(),
         kLongMs);
 
-    const QByteArray fromDevice = randomBytesRichInFF(4096).right(3000);
+    const QByteArray fromDevice = randomBytesRichInFF(4096, 44).right(3000);
     QCOMPARE(m_pty->writeAtMaster(fromDevice), fromDevice.size());
     QCOMPARE(client.ask(QStringLiteral("read %1").arg(fromDevice.size())),
              QString("read " + fromDevice.toHex()));
@@ -345,7 +334,7 @@ void TestPortShare::clientThatStopsReadingIsDroppedAndTheWindowGetsEverything() 
     QTRY_VERIFY_WITH_TIMEOUT(m_share->hasClient(), kLongMs);
     ChunkCollector window(*m_session);
 
-    const QByteArray flood = randomBytesRichInFF(3 * ShareServer::kMaxBacklog);
+    const QByteArray flood = randomBytesRichInFF(3 * ShareServer::kMaxBacklog, 44);
     std::thread writer([&] { m_pty->writeAllAtMaster(flood); });
     QTRY_COMPARE_WITH_TIMEOUT(window.bytes.size(), flood.size(), 120000);
     writer.join();

@@ -6,8 +6,8 @@
 #include "support/error_of.h"
 #include "support/port_server.h"
 #include "support/pty_pair.h"
+#include "support/test_files.h"
 
-#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
 #include <thread>
@@ -29,17 +29,6 @@ LineSettings settingsOf(const QString& text) {
 
 void pointComAt(const QString& address) {
     qputenv(qPrintable(QStringLiteral("VELMORA_COM%1").arg(kCom)), address.toLocal8Bit());
-}
-
-// Random bytes of which about one in eight is 0xFF, the telnet command byte.
-QByteArray randomBytesRichInFF(qsizetype size) {
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator generator(2217);
-    for (char& byte : bytes) {
-        const quint32 value = generator.generate();
-        byte = (value & 7) == 0 ? char(0xFF) : char(value >> 8);
-    }
-    return bytes;
 }
 
 // A network port read by a session, as the window has it: the session's reader also takes the
@@ -130,7 +119,7 @@ void TestRemotePort::bytesPassExactlyBothWays() {
     session.setPortNumber(kCom);
     session.open();
     ChunkCollector collector(session);
-    const QByteArray bytes = randomBytesRichInFF(1024 * 1024);
+    const QByteArray bytes = randomBytesRichInFF(1024 * 1024, 2217);
 
     session.write(bytes);
     const QByteArray atDevice = m_pty->readAtMaster(bytes.size(), kLongMs);

@@ -5,7 +5,7 @@
 #include "support/chunk_collector.h"
 #include "support/error_of.h"
 #include "support/fake_serial_port.h"
-#include "support/pty_pair.h"
+#include "support/pty_session.h"
 
 #include <QDeadlineTimer>
 #include <QSignalSpy>
@@ -26,20 +26,6 @@ QByteArray flood(const QByteArray& source, qsizetype size) {
     return bytes;
 }
 
-// A session on COM<n> pointed at a fresh pseudo-terminal, open at 9600,N,8,1.
-struct PtySession {
-    PtyPair pty;
-    QtSerialPort port;
-    Session session{port};
-
-    explicit PtySession(int number) {
-        qputenv(qPrintable(QStringLiteral("VELMORA_COM%1").arg(number)),
-                pty.slavePath().toLocal8Bit());
-        session.setPortNumber(number);
-        session.open();
-    }
-};
-
 } // namespace
 
 // A session reads its port on a thread of its own and hands every chunk to its listeners on
@@ -56,8 +42,8 @@ class TestSession : public QObject {
 };
 
 void TestSession::twoSessionsEachGetExactlyTheirOwnBytes() {
-    PtySession first(1);
-    PtySession second(2);
+    PtySession first(PtySession::Open, 1);
+    PtySession second(PtySession::Open, 2);
     ChunkCollector fromFirst(first.session);
     ChunkCollector fromSecond(second.session);
     const QByteArray one = flood("first", 1024 * 1024);
@@ -76,7 +62,7 @@ void TestSession::twoSessionsEachGetExactlyTheirOwnBytes() {
 // reader goes on taking them, so the writer is not held back, and every byte arrives in order.
 // How long the writer was held back at most is printed, not asserted (bench/ measures it).
 void TestSession::busyWindowLosesNothingAndHoldsNoWriterBack() {
-    PtySession device(1);
+    PtySession device;
     ChunkCollector heard(device.session);
     // Busy from the first byte on: the whole flood may arrive within the first second.
     const auto holdBusy = [] { QThread::msleep(1000); };
@@ -103,7 +89,7 @@ void TestSession::busyWindowLosesNothingAndHoldsNoWriterBack() {
 // With a small buffer and nobody taking chunks, the reader fills it and stops: the window is
 // told once, the device is held back, and once a listener takes chunks everything arrives.
 void TestSession::fullBufferIsNoticedOnceAndReadingResumes() {
-    PtySession device(1);
+    PtySession device;
     constexpr qsizetype kBuffer = 64 * 1024;
     device.session.setBufferBytes(kBuffer);
     QSignalSpy filled(&device.session, &Session::bufferFilled);
@@ -133,7 +119,7 @@ void TestSession::fullBufferIsNoticedOnceAndReadingResumes() {
 }
 
 void TestSession::deviceGoingAwayClosesThePortOnce() {
-    PtySession device(1);
+    PtySession device;
     QSignalSpy failed(&device.session, &Session::failed);
     QSignalSpy wanted(&device.session, &Session::wantedChanged);
     device.pty.closeMaster();

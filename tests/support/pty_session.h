@@ -5,10 +5,11 @@
 #include "session/session.h"
 #include "support/pty_pair.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
-// A session on COM1 pointed at a fresh pseudo-terminal, opened at 9600,N,8,1 unless the test
-// asks to open it itself (to set the session up first).
+// A session on COM1 (or the COM number given) pointed at a fresh pseudo-terminal, opened at
+// 9600,N,8,1 unless the test asks to open it itself (to set the session up first).
 struct PtySession {
     enum Start { Open, Closed };
 
@@ -16,12 +17,17 @@ struct PtySession {
     QtSerialPort port;
     Session session{port};
 
-    explicit PtySession(Start start = Open) {
-        qputenv("VELMORA_COM1", pty.slavePath().toLocal8Bit());
+    explicit PtySession(Start start = Open, int comNumber = 1)
+        : m_variable("VELMORA_COM" + QByteArray::number(comNumber)) {
+        qputenv(m_variable.constData(), pty.slavePath().toLocal8Bit());
+        session.setPortNumber(comNumber);
         if (start == Open)
             session.open();
     }
-    ~PtySession() { qunsetenv("VELMORA_COM1"); }
+    ~PtySession() { qunsetenv(m_variable.constData()); }
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
+
+  private:
+    QByteArray m_variable;
 };

@@ -9,7 +9,7 @@
 
 // Small file helpers for tests: a file's whole contents ("<missing>" when it cannot be read),
 // writing a fixture that must exist for the test to mean anything, and bytes of every value
-// that a seed gives again.
+// that a seed gives again (also with about one in eight 0xFF, the telnet command byte).
 inline QByteArray contents(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
@@ -26,5 +26,15 @@ inline QByteArray randomBytes(qsizetype size, quint32 seed) {
     QByteArray bytes(size, Qt::Uninitialized);
     for (char& c : bytes)
         c = char(random.bounded(256));
+    return bytes;
+}
+
+inline QByteArray randomBytesRichInFF(qsizetype size, quint32 seed) {
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes) {
+        const quint32 value = random.generate();
+        byte = (value & 7) == 0 ? char(0xFF) : char(value >> 8);
+    }
     return bytes;
 }

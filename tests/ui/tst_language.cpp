@@ -414,10 +414,10 @@ void TestLanguage::commandLineTextsAreWhollyInTheLanguage_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("english");
 
-    QTest::newRow("help")
-        << QStringList{"--help"}
-        << "Usage: velmora [--port DEVICE] [--settings 115200,N,8,1] "
-           "[--share ADDRESS]\n               [--language zh|en] [--log-dir FOLDER]\n";
+    QTest::newRow("help") << QStringList{"--help"}
+                          << "Usage: velmora [--port DEVICE] [--settings 115200,N,8,1] "
+                             "[--share ADDRESS]\n               [--language zh|en] [--log-dir "
+                             "FOLDER] [--profile NAME]\n";
     QTest::newRow("bad share address")
         << QStringList{"--share", "tcp://lab"} << "bad --share: tcp://lab: ";
     QTest::newRow("unknown option") << QStringList{"--baud"} << "unknown option: --baud";

@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -597,11 +596,7 @@ void TestPlotWindow::hostileInputLeavesTheWindowAnswering() {
         names += "name" + QByteArray::number(i) + "=1\n";
     f.receive(names, 100);
     f.receive(QByteArray(1 << 20, '7'), 200);
-    QByteArray noise(1 << 20, Qt::Uninitialized);
-    QRandomGenerator random(21);
-    for (char& byte : noise)
-        byte = char(random.bounded(256));
-    f.receive(noise + "\n", 300);
+    f.receive(randomBytes(1 << 20, 21) + "\n", 300);
     f.receive("nan inf -inf 1e999\nNaN=1 name1=nan name2=inf\n", 400);
     f.receive("name0=42\n", 500);
 

@@ -4,6 +4,7 @@
 // deleted, exported and imported, and a bad file refused with nothing lost.
 #include "core/profile/profile_file.h"
 #include "device_window.h"
+#include "tests/support/board_profile.h"
 #include "ui/controls/check_box.h"
 #include "ui/controls/combo_box.h"
 #include "ui/port/port_menu.h"
@@ -26,31 +27,6 @@
 #include <QTest>
 
 namespace {
-
-// A setup away from every start-up default.
-Profile boardProfile(const QString& scriptPath = {}) {
-    Profile profile;
-    profile.name = QStringLiteral("STM32 板");
-    profile.port = {QStringLiteral("/dev/ttyUSB9"), QString(), QStringLiteral("BOARD42")};
-    profile.lineSettings = {115200, Parity::None, 8, 2};
-    profile.flowControl = ProfileFlowControl::XonXoff;
-    profile.lineEnding = QStringLiteral("crlf");
-    profile.textEncoding = TextEncoding::Utf8;
-    profile.view = DisplayFormat::Hex;
-    profile.timestamps = true;
-    profile.timestampForm = TimestampForm::SincePrevious;
-    profile.frameGapMs = 20;
-    profile.ansiColours = true;
-    HighlightRule rule{QStringLiteral("ERROR"), false, {}, false};
-    rule.style.foreground = TextStyle::kRgbColour | 0xFF0000;
-    profile.highlightRules = {rule};
-    QuickCommand reset;
-    reset.name = QStringLiteral("reset");
-    reset.steps = {CommandStep{CommandStep::Kind::Send, QStringLiteral("reset")}};
-    profile.readyCommands = {reset};
-    profile.scriptPath = scriptPath;
-    return profile;
-}
 
 void keepProfiles(const QList<Profile>& profiles) {
     QDir().mkpath(QFileInfo(ProfileControl::storePath()).path());

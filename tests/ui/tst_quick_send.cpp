@@ -4,6 +4,8 @@
 // for the board's answer, and sending while the port is closed, a file is loaded or the
 // device goes away.
 #include "core/quick_send/command_file.h"
+#include "tests/support/kept_commands.h"
+#include "tests/support/ready_commands.h"
 #include "ui/controls/memo.h"
 #include "ui/controls/panel.h"
 #include "ui/language/language.h"
@@ -34,16 +36,8 @@ namespace {
 
 using Kind = CommandStep::Kind;
 
-QuickCommand plain(const QString& name, const QString& text, const QString& ending = "none") {
-    QuickCommand command;
-    command.name = name;
-    command.steps = {{Kind::Send, text}};
-    command.lineEnding = ending;
-    return command;
-}
-
 QuickCommand atThenCsq() {
-    QuickCommand command = plain("Signal", "AT", "crlf");
+    QuickCommand command = plainCommand("Signal", "AT", "crlf");
     command.steps = {
         {Kind::Send, "AT"}, {Kind::WaitFor, "OK", false, 1000}, {Kind::Send, "AT+CSQ"}};
     return command;
@@ -53,18 +47,8 @@ QuickCommand atThenCsq() {
 QList<QuickCommand> eleven() {
     QList<QuickCommand> commands;
     for (int i = 1; i <= 11; ++i)
-        commands << plain(QStringLiteral("C%1").arg(i), QStringLiteral("c%1").arg(i));
+        commands << plainCommand(QStringLiteral("C%1").arg(i), QStringLiteral("c%1").arg(i));
     return commands;
-}
-
-// The user's list as a file, before the window starts, as a run before would have left it.
-void keepList(const QList<QuickCommand>& commands) {
-    QDir().mkpath(QFileInfo(QuickSendChoices::commandListPath()).path());
-    QCOMPARE(CommandFile::write(QuickSendChoices::commandListPath(), commands), QString());
-}
-
-QList<QuickCommand> keptList() {
-    return CommandFile::read(QuickSendChoices::commandListPath()).commands;
 }
 
 // The main window with its ready commands, on a clock the test moves.
@@ -120,11 +104,11 @@ class TestQuickSend : public QObject {
 
 void TestQuickSend::init() {
     QSettings().clear();
-    QFile::remove(QuickSendChoices::commandListPath());
+    forgetKeptCommands();
 }
 
 void TestQuickSend::cleanup() {
-    QFile::remove(QuickSendChoices::commandListPath());
+    forgetKeptCommands();
     applyLanguage("zh");
 }
 
@@ -150,7 +134,7 @@ void TestQuickSend::openedFromTheSendMenus() {
 void TestQuickSend::rowsShowTheList() {
     QList<QuickCommand> commands = eleven();
     commands[1] = atThenCsq();
-    keepList(commands);
+    keepCommands(commands);
     Fixture f;
     QTableWidget& table = f.table();
     QCOMPARE(table.rowCount(), 11);
@@ -164,10 +148,10 @@ void TestQuickSend::rowsShowTheList() {
 }
 
 void TestQuickSend::buttonAndKeysSendByTheCommandsRules() {
-    QuickCommand hex = plain("Read", "01 03 00 00", "crlf");
+    QuickCommand hex = plainCommand("Read", "01 03 00 00", "crlf");
     hex.hex = true;
-    keepList(
-        {plain("AT", "AT", "crlf"), hex, plain(QString::fromUtf8("中"), QString::fromUtf8("发"))});
+    keepCommands({plainCommand("AT", "AT", "crlf"), hex,
+                  plainCommand(QString::fromUtf8("中"), QString::fromUtf8("发"))});
     Fixture f;
     f.sendButton(0).click();
     QCOMPARE(f.port.output, QByteArray("AT\r\n"));
@@ -184,7 +168,7 @@ void TestQuickSend::buttonAndKeysSendByTheCommandsRules() {
 }
 
 void TestQuickSend::keysReachFromTheQuickSendWindow() {
-    keepList({plain("AT", "AT", "cr")});
+    keepCommands({plainCommand("AT", "AT", "cr")});
     Fixture f;
     f.window->show();
     QuickSendWindow& window = f.open();
@@ -194,7 +178,7 @@ void TestQuickSend::keysReachFromTheQuickSendWindow() {
 }
 
 void TestQuickSend::sendsAsTheSendButtonDoes() {
-    keepList({plain("AT", "AT")});
+    keepCommands({plainCommand("AT", "AT")});
     Fixture f;
     // The port closed by hand: nothing goes out, nothing is shown.
     f.find<QPushButton>("U_OPEN")->click();
@@ -233,7 +217,7 @@ void TestQuickSend::addEditDuplicateMoveRemoveAreKept() {
     editor->findChild<QComboBox*>("commandLineEnding")->setCurrentIndex(3); // CR LF
     editor->findChild<QPushButton*>("commandOk")->click();
     QCOMPARE(f.table().rowCount(), 1);
-    QCOMPARE(keptList(), QList<QuickCommand>{plain("AT", "AT", "crlf")});
+    QCOMPARE(keptCommands(), QList<QuickCommand>{plainCommand("AT", "AT", "crlf")});
     QTRY_VERIFY_WITH_TIMEOUT(!f.editor(), 30000); // the box deletes itself
 
     f.button("duplicateCommand").click();
@@ -256,18 +240,18 @@ void TestQuickSend::addEditDuplicateMoveRemoveAreKept() {
     checksum->setCurrentText("CRC-16/MODBUS");
     turnedRound->setChecked(true);
     editor->findChild<QPushButton*>("commandOk")->click();
-    QuickCommand wait = plain("Wait", "AT", "crlf");
+    QuickCommand wait = plainCommand("Wait", "AT", "crlf");
     wait.steps << CommandStep{Kind::WaitFor, "O.", true, 250};
     wait.checksum = "CRC-16/MODBUS";
     wait.checksumTurnedRound = true;
-    QCOMPARE(keptList(), (QList<QuickCommand>{plain("AT", "AT", "crlf"), wait}));
+    QCOMPARE(keptCommands(), (QList<QuickCommand>{plainCommand("AT", "AT", "crlf"), wait}));
 
     f.button("moveCommandUp").click();
-    QCOMPARE(keptList(), (QList<QuickCommand>{wait, plain("AT", "AT", "crlf")}));
+    QCOMPARE(keptCommands(), (QList<QuickCommand>{wait, plainCommand("AT", "AT", "crlf")}));
     QCOMPARE(f.open().selectedRow(), 0);
     QVERIFY(!f.button("moveCommandUp").isEnabled());
     f.button("moveCommandDown").click();
-    QCOMPARE(keptList(), (QList<QuickCommand>{plain("AT", "AT", "crlf"), wait}));
+    QCOMPARE(keptCommands(), (QList<QuickCommand>{plainCommand("AT", "AT", "crlf"), wait}));
 
     // Removing asks first; "取消" keeps the command.
     f.platform.choiceAnswers = {1};
@@ -276,12 +260,12 @@ void TestQuickSend::addEditDuplicateMoveRemoveAreKept() {
     f.platform.choiceAnswers = {0};
     f.button("removeCommand").click();
     QCOMPARE(f.platform.questions.last(), QString::fromUtf8("快捷发送|删除命令 \"Wait\"?"));
-    QCOMPARE(keptList(), QList<QuickCommand>{plain("AT", "AT", "crlf")});
+    QCOMPARE(keptCommands(), QList<QuickCommand>{plainCommand("AT", "AT", "crlf")});
     QCOMPARE(f.table().rowCount(), 1);
 }
 
 void TestQuickSend::editorRefusesABadCommand() {
-    keepList({plain("AT", "AT")});
+    keepCommands({plainCommand("AT", "AT")});
     Fixture f;
     f.open().selectRow(0);
     f.button("editCommand").click();
@@ -293,7 +277,7 @@ void TestQuickSend::editorRefusesABadCommand() {
     QVERIFY2(f.platform.messages.first().startsWith(QString::fromUtf8("命令有误|第 1 步:")),
              qPrintable(f.platform.messages.first()));
     QVERIFY(f.editor() && f.editor()->isVisible()); // open still, to mend it
-    QCOMPARE(keptList(), QList<QuickCommand>{plain("AT", "AT")});
+    QCOMPARE(keptCommands(), QList<QuickCommand>{plainCommand("AT", "AT")});
 
     // A checksum typed by a name that names none, then by an alias.
     editor->findChild<QCheckBox*>("commandHex")->setChecked(false);
@@ -305,9 +289,9 @@ void TestQuickSend::editorRefusesABadCommand() {
              qPrintable(f.platform.messages.last()));
     checksum->setEditText("xmodem");
     editor->findChild<QPushButton*>("commandOk")->click();
-    QuickCommand checked = plain("AT", "AT");
+    QuickCommand checked = plainCommand("AT", "AT");
     checked.checksum = "CRC-16/XMODEM";
-    QCOMPARE(keptList(), QList<QuickCommand>{checked});
+    QCOMPARE(keptCommands(), QList<QuickCommand>{checked});
 }
 
 void TestQuickSend::editorShowsEveryStepWhole_data() {
@@ -322,7 +306,7 @@ void TestQuickSend::editorShowsEveryStepWhole() {
     QuickCommand eight = atThenCsq();
     while (eight.steps.size() < 8)
         eight.steps << CommandStep{Kind::WaitFor, "OK", false, 1000};
-    keepList({eight});
+    keepCommands({eight});
     Fixture f;
     QVERIFY(applyLanguage(language));
     f.table().cellDoubleClicked(0, 2);
@@ -342,7 +326,7 @@ void TestQuickSend::editorShowsEveryStepWhole() {
 }
 
 void TestQuickSend::sequenceWaitsForTheAnswer() {
-    keepList({atThenCsq()});
+    keepCommands({atThenCsq()});
     Fixture f;
     f.sendButton(0).click();
     QCOMPARE(f.port.output, QByteArray("AT\r\n"));
@@ -369,7 +353,7 @@ void TestQuickSend::sequenceWaitsForTheAnswer() {
 }
 
 void TestQuickSend::timeoutStopsWithAMessage() {
-    keepList({atThenCsq()});
+    keepCommands({atThenCsq()});
     Fixture f;
     f.sendButton(0).click();
     f.port.receive("ERROR\r\n");
@@ -386,7 +370,7 @@ void TestQuickSend::timeoutStopsWithAMessage() {
 }
 
 void TestQuickSend::clickStopsARun() {
-    keepList({atThenCsq()});
+    keepCommands({atThenCsq()});
     Fixture f;
     f.sendButton(0).click();
     f.sendButton(0).click();
@@ -397,9 +381,9 @@ void TestQuickSend::clickStopsARun() {
 }
 
 void TestQuickSend::repeatingCommandRepeatsUntilStopped() {
-    QuickCommand ping = plain("Ping", "P");
+    QuickCommand ping = plainCommand("Ping", "P");
     ping.repeatMs = 1;
-    keepList({ping});
+    keepCommands({ping});
     Fixture f;
     f.sendButton(0).click();
     QCOMPARE(f.port.output, QByteArray("P")); // at once, then every period
@@ -416,9 +400,9 @@ void TestQuickSend::repeatingCommandRepeatsUntilStopped() {
 }
 
 void TestQuickSend::deviceGoneStopsEverythingWithOneMessage() {
-    QuickCommand ping = plain("Ping", "P");
+    QuickCommand ping = plainCommand("Ping", "P");
     ping.repeatMs = 1000;
-    keepList({atThenCsq(), ping});
+    keepCommands({atThenCsq(), ping});
     Fixture f;
     f.sendButton(0).click();
     f.sendButton(1).click();
@@ -434,7 +418,7 @@ void TestQuickSend::deviceGoneStopsEverythingWithOneMessage() {
 }
 
 void TestQuickSend::importAddsOrRefusesWithoutLoss() {
-    keepList({plain("AT", "AT")});
+    keepCommands({plainCommand("AT", "AT")});
     Fixture f;
     QTemporaryDir dir;
     const QString good = dir.filePath("team.json");
@@ -452,23 +436,23 @@ void TestQuickSend::importAddsOrRefusesWithoutLoss() {
     QVERIFY2(f.platform.messages.first().startsWith(
                  QString::fromUtf8("导入失败|第 2 条命令 \"B\": 第 1 步:")),
              qPrintable(f.platform.messages.first()));
-    QCOMPARE(keptList(), QList<QuickCommand>{plain("AT", "AT")});
+    QCOMPARE(keptCommands(), QList<QuickCommand>{plainCommand("AT", "AT")});
     QCOMPARE(f.table().rowCount(), 1);
 
     f.platform.openAnswers = {good};
     f.button("importCommands").click();
-    QCOMPARE(keptList(), (QList<QuickCommand>{plain("AT", "AT"), atThenCsq()}));
+    QCOMPARE(keptCommands(), (QList<QuickCommand>{plainCommand("AT", "AT"), atThenCsq()}));
     QCOMPARE(f.table().rowCount(), 2);
 }
 
 void TestQuickSend::exportWritesTheList() {
-    keepList({plain("AT", "AT"), atThenCsq()});
+    keepCommands({plainCommand("AT", "AT"), atThenCsq()});
     Fixture f;
     QTemporaryDir dir;
     f.platform.saveAnswers = {dir.filePath("out.json")};
     f.button("exportCommands").click();
     QCOMPARE(CommandFile::read(dir.filePath("out.json")).commands,
-             (QList<QuickCommand>{plain("AT", "AT"), atThenCsq()}));
+             (QList<QuickCommand>{plainCommand("AT", "AT"), atThenCsq()}));
     QCOMPARE(f.platform.messages, QStringList());
 }
 
@@ -503,7 +487,7 @@ void TestQuickSend::sizeAndPlaceRemembered() {
 }
 
 void TestQuickSend::followsTheLanguage() {
-    keepList({atThenCsq()});
+    keepCommands({atThenCsq()});
     Fixture f;
     QuickSendWindow& window = f.open();
     QVERIFY(applyLanguage("en"));

@@ -1,35 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Ready commands on a real device: the port on a pseudo-terminal whose far end the test reads
 // and answers as the board would.
-#include "core/quick_send/command_file.h"
 #include "device_window.h"
+#include "tests/support/kept_commands.h"
 #include "ui/choices/settings_keys.h"
 #include "ui/quick_send/quick_send.h"
 #include "ui/quick_send/quick_send_choices.h"
 
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QSettings>
 #include <QTest>
 
-namespace {
-
-void keepCommands(const QList<QuickCommand>& commands) {
-    QDir().mkpath(QFileInfo(QuickSendChoices::commandListPath()).path());
-    QCOMPARE(CommandFile::write(QuickSendChoices::commandListPath(), commands), QString());
-}
-
-} // namespace
-
-class TestQuickSendOnDevice : public QObject {
+class TestQuickSendOnDevice : public KeptCommandsTest {
     Q_OBJECT
   private slots:
-    void init() { QSettings().clear(); }
-    void cleanup() {
-        QFile::remove(QuickSendChoices::commandListPath());
-        qunsetenv("VELMORA_COM1");
-    }
     void sequenceGetsItsAnswer_data();
     void sequenceGetsItsAnswer();
     void checksumsGoOutWithTheBytes();

@@ -5,6 +5,9 @@
 // same button, the send menus' entry or the row going; one script at a time.
 #include "core/quick_send/command_file.h"
 #include "device_window.h"
+#include "tests/support/kept_commands.h"
+#include "tests/support/ready_commands.h"
+#include "tests/support/script_log.h"
 #include "ui/quick_send/quick_send.h"
 #include "ui/quick_send/quick_send_choices.h"
 #include "ui/quick_send/quick_send_window.h"
@@ -26,23 +29,6 @@
 
 namespace {
 
-QuickCommand script(const QString& name, const QString& source) {
-    QuickCommand command;
-    command.kind = QuickCommand::Kind::Script;
-    command.name = name;
-    command.script = source;
-    return command;
-}
-
-void keepList(const QList<QuickCommand>& commands) {
-    QDir().mkpath(QFileInfo(QuickSendChoices::commandListPath()).path());
-    QCOMPARE(CommandFile::write(QuickSendChoices::commandListPath(), commands), QString());
-}
-
-QList<QuickCommand> keptList() {
-    return CommandFile::read(QuickSendChoices::commandListPath()).commands;
-}
-
 // The ready commands' window of a main window, opened, and the parts of it a user reads.
 template <typename Window> struct Rows {
     Window& w;
@@ -58,20 +44,6 @@ template <typename Window> struct Rows {
     QDialog* editor() { return open().template findChild<QDialog*>("QuickCommandEditor"); }
 };
 
-QStringList logLines(const ScriptHost& host) {
-    if (!host.window())
-        return {};
-    const QString text =
-        host.window()->findChild<QPlainTextEdit*>(QStringLiteral("scriptLog"))->toPlainText();
-    return text.isEmpty() ? QStringList{} : text.split(u'\n');
-}
-
-QString verdictOf(const ScriptHost& host) {
-    return host.window()
-               ? host.window()->findChild<QLabel*>(QStringLiteral("scriptVerdict"))->text()
-               : QString();
-}
-
 const QString kAsksVersion = QStringLiteral("port.sendline('version')\n"
                                             "local m = port.expect({'ver (\\\\d+)', 'ERROR'}, "
                                             "30000)\n"
@@ -79,14 +51,9 @@ const QString kAsksVersion = QStringLiteral("port.sendline('version')\n"
 
 } // namespace
 
-class TestQuickSendScripts : public QObject {
+class TestQuickSendScripts : public KeptCommandsTest {
     Q_OBJECT
   private slots:
-    void init() { QSettings().clear(); }
-    void cleanup() {
-        QFile::remove(QuickSendChoices::commandListPath());
-        qunsetenv("VELMORA_COM1");
-    }
     void buttonRunsTheScriptOnTheDevice_data();
     void buttonRunsTheScriptOnTheDevice();
     void runningScriptStops_data();
@@ -116,7 +83,7 @@ void TestQuickSendScripts::buttonRunsTheScriptOnTheDevice() {
     QFETCH(QByteArray, answer);
     QFETCH(QStringList, log);
     QFETCH(QString, verdict);
-    keepList({script(QString::fromUtf8("版本"), kAsksVersion)});
+    keepCommands({scriptCommand(QString::fromUtf8("版本"), kAsksVersion)});
     DeviceWindow w;
     QVERIFY(w.port->isOpen());
     Rows<DeviceWindow> rows{w};
@@ -156,7 +123,8 @@ void TestQuickSendScripts::runningScriptStops_data() {
 // a removed row takes its script with it.
 void TestQuickSendScripts::runningScriptStops() {
     QFETCH(QString, how);
-    keepList({script("wait", "log('waiting')\nport.expect('never', 600000)\nlog('not reached')")});
+    keepCommands({scriptCommand(
+        "wait", "log('waiting')\nport.expect('never', 600000)\nlog('not reached')")});
     DeviceWindow w;
     Rows<DeviceWindow> rows{w};
     ScriptHost& host = w.window->scriptHost();
@@ -178,7 +146,7 @@ void TestQuickSendScripts::runningScriptStops() {
     QCOMPARE(logLines(host), (QStringList{"waiting", "the script was stopped"}));
     if (how == "remove") {
         QCOMPARE(rows.table().rowCount(), 0);
-        QCOMPARE(keptList(), QList<QuickCommand>());
+        QCOMPARE(keptCommands(), QList<QuickCommand>());
     } else {
         QVERIFY(!w.window->quickSend().isRunning(0));
         QCOMPARE(rows.sendButton(0).text(), QStringLiteral("▶ wait"));
@@ -194,7 +162,8 @@ void TestQuickSendScripts::oneScriptAtATime() {
     QuickCommand at;
     at.name = "AT";
     at.steps = {{CommandStep::Kind::Send, "AT"}};
-    keepList({script("first", "log('one') sleep(600000)"), script("second", "log('two')"), at});
+    keepCommands({scriptCommand("first", "log('one') sleep(600000)"),
+                  scriptCommand("second", "log('two')"), at});
     WindowFixture f;
     Rows<WindowFixture> rows{f};
     ScriptHost& host = f.window->scriptHost();
@@ -259,7 +228,7 @@ void TestQuickSendScripts::editorWritesAScript() {
         QString::fromUtf8("port.sendline('root')\ncheck(port.expect('# '), '登录')\n");
     source->setPlainText(login);
     editor->findChild<QPushButton*>("commandOk")->click();
-    QCOMPARE(keptList(), QList<QuickCommand>{script(QString::fromUtf8("登录"), login)});
+    QCOMPARE(keptCommands(), QList<QuickCommand>{scriptCommand(QString::fromUtf8("登录"), login)});
     QTRY_VERIFY(!rows.editor());
 
     rows.table().selectRow(0);
@@ -272,7 +241,7 @@ void TestQuickSendScripts::editorWritesAScript() {
     editor->findChild<QComboBox*>("commandKind")->setCurrentIndex(0);
     editor->findChild<QTableWidget*>("commandSteps")->item(0, 1)->setText("AT");
     editor->findChild<QPushButton*>("commandOk")->click();
-    const QList<QuickCommand> kept = keptList();
+    const QList<QuickCommand> kept = keptCommands();
     QCOMPARE(kept.size(), 1);
     QVERIFY(!kept[0].isScript());
     QCOMPARE(kept[0].script, QString());

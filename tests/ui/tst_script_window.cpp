@@ -5,6 +5,7 @@
 // script spins; both languages.
 #include "core/text_encoding.h"
 #include "script/script_run.h"
+#include "tests/support/script_log.h"
 #include "ui/controls/panel.h"
 #include "ui/language/language.h"
 #include "ui/script/script_host.h"
@@ -51,18 +52,6 @@ QString scriptEntry(WindowFixture& f, bool choose) {
     }
     menu->close();
     return text;
-}
-
-QStringList logLines(const ScriptHost& host) {
-    if (!host.window())
-        return {};
-    const QString text =
-        host.window()->findChild<QPlainTextEdit*>(QStringLiteral("scriptLog"))->toPlainText();
-    return text.isEmpty() ? QStringList{} : text.split(u'\n');
-}
-
-QString verdictOf(const ScriptHost& host) {
-    return host.window()->findChild<QLabel*>(QStringLiteral("scriptVerdict"))->text();
 }
 
 } // namespace

@@ -5,15 +5,6 @@
 #include "ui/choices/settings_keys.h"
 
 #include <QSettings>
-#include <array>
-
-namespace {
-
-// The flow controls by the names they are stored under, in the order of FlowControl.
-constexpr std::array<QLatin1StringView, 3> kFlowControlNames{
-    QLatin1StringView("none"), QLatin1StringView("rtscts"), QLatin1StringView("xonxoff")};
-
-} // namespace
 
 PortChoices PortChoices::load() {
     namespace Keys = SettingsKeys::Port;
@@ -21,10 +12,9 @@ PortChoices PortChoices::load() {
     PortChoices choices;
     choices.controls.dataTerminalReady = settings.value(Keys::DataTerminalReady, true).toBool();
     choices.controls.requestToSend = settings.value(Keys::RequestToSend, true).toBool();
-    const QString flow = settings.value(Keys::FlowControl).toString();
-    for (size_t i = 0; i < kFlowControlNames.size(); ++i)
-        if (flow == kFlowControlNames[i])
-            choices.controls.flowControl = static_cast<FlowControl>(i);
+    choices.controls.flowControl =
+        kFlowControlNames.valueOf(settings.value(Keys::FlowControl).toString())
+            .value_or(FlowControl::None);
     choices.reconnect = settings.value(Keys::Reconnect, false).toBool();
     // Stored as "3=rfc2217://host:2000", one for each port.
     for (const QString& entry : settings.value(Keys::RemotePorts).toStringList()) {
@@ -44,7 +34,7 @@ void PortChoices::save() const {
     QSettings settings;
     settings.setValue(Keys::DataTerminalReady, controls.dataTerminalReady);
     settings.setValue(Keys::RequestToSend, controls.requestToSend);
-    settings.setValue(Keys::FlowControl, kFlowControlNames.at(size_t(controls.flowControl)));
+    settings.setValue(Keys::FlowControl, kFlowControlNames.nameOf(controls.flowControl));
     settings.setValue(Keys::Reconnect, reconnect);
     QStringList remote;
     for (auto port = remotePorts.cbegin(); port != remotePorts.cend(); ++port)

@@ -147,12 +147,11 @@ void PortPanel::describeInto(Profile& profile, const QList<PortCandidate>& prese
     const LineControls controls = m_session.lineControls();
     profile.dataTerminalReady = controls.dataTerminalReady;
     profile.requestToSend = controls.requestToSend;
-    profile.flowControl = ProfileFlowControl(int(controls.flowControl));
+    profile.flowControl = controls.flowControl;
 }
 
 void PortPanel::applyProfile(const Profile& profile, const QString& device) {
-    onControlsChosen(
-        {profile.dataTerminalReady, profile.requestToSend, FlowControl(int(profile.flowControl))});
+    onControlsChosen({profile.dataTerminalReady, profile.requestToSend, profile.flowControl});
     if (!device.isEmpty()) {
         const int port = assignComPort(device);
         m_portBox->setCurrentIndex(port - kFirstComPort);

@@ -1,29 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/receive/auto_log_choices.h"
 
+#include "core/choice_names.h"
 #include "ui/choices/settings_keys.h"
 
 #include <QDir>
 #include <QSettings>
 #include <algorithm>
-#include <array>
-#include <utility>
 
 namespace {
 
 using Form = AutoLogWriter::Form;
 using Kind = LogRotation::Kind;
 
-constexpr std::array<std::pair<Form, QLatin1StringView>, 2> kFormNames{{
+constexpr ChoiceNames<Form, 2> kFormNames{{{
     {Form::Bytes, QLatin1StringView("bytes")},
     {Form::StampedText, QLatin1StringView("stampedText")},
-}};
+}}};
 
-constexpr std::array<std::pair<Kind, QLatin1StringView>, 3> kRotationNames{{
+constexpr ChoiceNames<Kind, 3> kRotationNames{{{
     {Kind::None, QLatin1StringView("none")},
     {Kind::Size, QLatin1StringView("size")},
     {Kind::Midnight, QLatin1StringView("midnight")},
-}};
+}}};
 
 constexpr qint64 kMegabyte = 1000 * 1000;
 
@@ -38,14 +37,9 @@ AutoLogChoices AutoLogChoices::load() {
     s.folder = stored.value(Keys::Folder, QDir::home().filePath(QStringLiteral("velmora-logs")))
                    .toString();
     s.pattern = stored.value(Keys::Template, s.pattern).toString();
-    const QString form = stored.value(Keys::Form).toString();
-    for (const auto& [known, name] : kFormNames)
-        if (form == name)
-            s.form = known;
-    const QString rotation = stored.value(Keys::Rotation).toString();
-    for (const auto& [known, name] : kRotationNames)
-        if (rotation == name)
-            s.rotation.kind = known;
+    s.form = kFormNames.valueOf(stored.value(Keys::Form).toString()).value_or(s.form);
+    s.rotation.kind =
+        kRotationNames.valueOf(stored.value(Keys::Rotation).toString()).value_or(s.rotation.kind);
     const int megabytes =
         stored.value(Keys::MaxMegabytes, int(LogRotation::kDefaultMaxBytes / kMegabyte)).toInt();
     s.rotation.maxBytes = std::clamp(megabytes, 1, kMaxMegabytes) * kMegabyte;
@@ -59,12 +53,8 @@ void AutoLogChoices::save() const {
     stored.setValue(Keys::On, on);
     stored.setValue(Keys::Folder, settings.folder);
     stored.setValue(Keys::Template, settings.pattern);
-    for (const auto& [known, name] : kFormNames)
-        if (known == settings.form)
-            stored.setValue(Keys::Form, name);
-    for (const auto& [known, name] : kRotationNames)
-        if (known == settings.rotation.kind)
-            stored.setValue(Keys::Rotation, name);
+    stored.setValue(Keys::Form, kFormNames.nameOf(settings.form));
+    stored.setValue(Keys::Rotation, kRotationNames.nameOf(settings.rotation.kind));
     stored.setValue(Keys::MaxMegabytes, int(settings.rotation.maxBytes / kMegabyte));
     stored.setValue(Keys::Keep, settings.keep);
 }

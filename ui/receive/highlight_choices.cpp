@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/receive/highlight_choices.h"
 
+#include "core/receive/colour_name.h"
 #include "ui/choices/settings_keys.h"
 
-#include <QColor>
 #include <QSettings>
 
 namespace {
@@ -15,20 +15,12 @@ constexpr QLatin1StringView kBackground{"background"};
 constexpr QLatin1StringView kBold{"bold"};
 constexpr QLatin1StringView kOnlyMatchingLines{"onlyMatchingLines"};
 
+// A colour stored in a form not known reads as the default.
+std::uint32_t storedColour(const QString& name) {
+    return colourOfName(name).value_or(TextStyle::kDefaultColour);
+}
+
 } // namespace
-
-QString colourName(std::uint32_t colour) {
-    if ((colour & TextStyle::kKindMask) != TextStyle::kRgbColour)
-        return {};
-    return QColor::fromRgb(colour & ~TextStyle::kKindMask).name();
-}
-
-std::uint32_t colourOfName(const QString& name) {
-    const QColor colour = QColor::fromString(name);
-    if (!name.startsWith(u'#') || !colour.isValid())
-        return TextStyle::kDefaultColour;
-    return TextStyle::kRgbColour | (colour.rgb() & 0xFFFFFF);
-}
 
 HighlightChoices HighlightChoices::load() {
     QSettings settings;
@@ -43,8 +35,8 @@ HighlightChoices HighlightChoices::load(QSettings& settings) {
         HighlightRule rule;
         rule.pattern = settings.value(kPattern).toString();
         rule.regularExpression = settings.value(kRegularExpression, false).toBool();
-        rule.style.foreground = colourOfName(settings.value(kForeground).toString());
-        rule.style.background = colourOfName(settings.value(kBackground).toString());
+        rule.style.foreground = storedColour(settings.value(kForeground).toString());
+        rule.style.background = storedColour(settings.value(kBackground).toString());
         rule.style.attributes = settings.value(kBold, false).toBool() ? TextStyle::Bold : 0;
         rule.onlyMatchingLines = settings.value(kOnlyMatchingLines, false).toBool();
         choices.rules << rule;

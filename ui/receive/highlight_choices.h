@@ -20,8 +20,3 @@ struct HighlightChoices {
 
     friend bool operator==(const HighlightChoices&, const HighlightChoices&) = default;
 };
-
-// A style's RGB colour as "#rrggbb", empty for any other (the default); and back, a name not of
-// that form giving the default.
-[[nodiscard]] QString colourName(std::uint32_t colour);
-[[nodiscard]] std::uint32_t colourOfName(const QString& name);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/receive/highlight_dialog.h"
 
+#include "core/receive/colour_name.h"
 #include "ui/controls/ok_cancel_buttons.h"
-#include "ui/receive/highlight_choices.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -122,7 +122,8 @@ QList<HighlightRule> HighlightDialog::rules() const {
         const auto colourAt = [&](int column) {
             return colourOfName(static_cast<QComboBox*>(m_table->cellWidget(row, column))
                                     ->currentData()
-                                    .toString());
+                                    .toString())
+                .value_or(TextStyle::kDefaultColour);
         };
         rule.style.foreground = colourAt(Foreground);
         rule.style.background = colourAt(Background);
@@ -167,7 +168,8 @@ void HighlightDialog::showRules(const QList<HighlightRule>& rules, int current) 
 void HighlightDialog::addRule() {
     QList<HighlightRule> current = rules();
     HighlightRule rule;
-    rule.style.foreground = colourOfName(QLatin1StringView(kColours[0].rgb));
+    rule.style.foreground =
+        colourOfName(QLatin1StringView(kColours[0].rgb)).value_or(TextStyle::kDefaultColour);
     current << rule;
     showRules(current, int(current.size()) - 1);
     m_table->editItem(m_table->item(m_table->rowCount() - 1, Pattern));

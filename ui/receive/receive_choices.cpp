@@ -7,41 +7,18 @@
 
 #include <QSettings>
 #include <algorithm>
-#include <array>
-#include <utility>
-
-namespace {
-
-// Stored by name, so that a later order of the encodings reads the same file.
-constexpr std::array<std::pair<TextEncoding, QLatin1StringView>, 3> kEncodingNames{{
-    {TextEncoding::Gb, QLatin1StringView("GB")},
-    {TextEncoding::Utf8, QLatin1StringView("UTF-8")},
-    {TextEncoding::Latin1, QLatin1StringView("Latin-1")},
-}};
-
-constexpr std::array<std::pair<TimestampForm, QLatin1StringView>, 4> kTimestampFormNames{{
-    {TimestampForm::Clock, QLatin1StringView("clock")},
-    {TimestampForm::Microseconds, QLatin1StringView("microseconds")},
-    {TimestampForm::SincePrevious, QLatin1StringView("sincePrevious")},
-    {TimestampForm::SinceOpen, QLatin1StringView("sinceOpen")},
-}};
-
-} // namespace
 
 ReceiveChoices ReceiveChoices::load() {
     namespace Keys = SettingsKeys::Receive;
     const QSettings settings;
     ReceiveChoices choices;
-    const QString encoding = settings.value(Keys::TextEncoding).toString();
-    for (const auto& [known, name] : kEncodingNames)
-        if (encoding == name)
-            choices.textEncoding = known;
+    choices.textEncoding = kTextEncodingNames.valueOf(settings.value(Keys::TextEncoding).toString())
+                               .value_or(choices.textEncoding);
     choices.ansiColours = settings.value(Keys::AnsiColours, false).toBool();
     choices.timestamps = settings.value(Keys::Timestamps, false).toBool();
-    const QString form = settings.value(Keys::TimestampForm).toString();
-    for (const auto& [known, name] : kTimestampFormNames)
-        if (form == name)
-            choices.timestampForm = known;
+    choices.timestampForm =
+        kTimestampFormNames.valueOf(settings.value(Keys::TimestampForm).toString())
+            .value_or(choices.timestampForm);
     choices.frameGapMs = std::clamp(settings.value(Keys::FrameGapMs, 0).toInt(), 0, kMaxFrameGapMs);
     choices.captureFile = settings.value(Keys::CaptureFile, choices.captureFile).toString();
     choices.stampedSaveFile =
@@ -59,14 +36,10 @@ ReceiveChoices ReceiveChoices::load() {
 void ReceiveChoices::save() const {
     namespace Keys = SettingsKeys::Receive;
     QSettings settings;
-    for (const auto& [known, name] : kEncodingNames)
-        if (known == textEncoding)
-            settings.setValue(Keys::TextEncoding, name);
+    settings.setValue(Keys::TextEncoding, kTextEncodingNames.nameOf(textEncoding));
     settings.setValue(Keys::AnsiColours, ansiColours);
     settings.setValue(Keys::Timestamps, timestamps);
-    for (const auto& [known, name] : kTimestampFormNames)
-        if (known == timestampForm)
-            settings.setValue(Keys::TimestampForm, name);
+    settings.setValue(Keys::TimestampForm, kTimestampFormNames.nameOf(timestampForm));
     settings.setValue(Keys::FrameGapMs, frameGapMs);
     settings.setValue(Keys::CaptureFile, captureFile);
     settings.setValue(Keys::StampedSaveFile, stampedSaveFile);
