@@ -169,23 +169,16 @@ int portRead(lua_State* state) {
 
 int portReadLine(lua_State* state) {
     const auto deadline = deadlineAt(state, 1, kDefaultTimeoutMs);
-    int results = 0;
+    int results = -1;
     {
         ScriptEngine& engine = ScriptEngine::of(state);
-        while (results == 0) {
-            engine.pullInput();
-            if (const std::optional<QString> line = engine.input().takeLine()) {
-                pushText(state, *line);
-                results = 1;
-            } else if (engine.aborting()) {
-                results = -1;
-            } else if (Clock::now() >= deadline) {
-                lua_pushnil(state);
-                pushText(state, engine.input().text());
-                results = 2;
-            } else {
-                engine.channel().waitForDelivery(deadline);
-            }
+        if (const std::optional<QString> line = engine.waitForLine(deadline)) {
+            pushText(state, *line);
+            results = 1;
+        } else if (!engine.aborting()) {
+            lua_pushnil(state);
+            pushText(state, engine.input().text());
+            results = 2;
         }
     }
     return finish(state, results);
