@@ -5,6 +5,7 @@
 #include "script/script_api.h"
 #include "script/script_device.h"
 #include "script/script_engine.h"
+#include "script/transfer_api.h"
 
 #include <lua.hpp>
 
@@ -259,10 +260,11 @@ int portFlush(lua_State* state) {
 
 void registerPortApi(lua_State* state) {
     static const luaL_Reg functions[] = {
-        {"send", portSend},   {"sendline", portSendLine}, {"expect", portExpect},
-        {"read", portRead},   {"readline", portReadLine}, {"silence", portSilence},
-        {"set", portSet},     {"brk", portBreak},         {"settings", portSettings},
-        {"flush", portFlush}, {nullptr, nullptr}};
+        {"send", portSend},   {"sendline", portSendLine},  {"expect", portExpect},
+        {"read", portRead},   {"readline", portReadLine},  {"silence", portSilence},
+        {"set", portSet},     {"brk", portBreak},          {"settings", portSettings},
+        {"flush", portFlush}, {"send_file", portSendFile}, {"receive_file", portReceiveFile},
+        {nullptr, nullptr}};
     luaL_newlib(state, functions);
     lua_setglobal(state, "port");
 }
