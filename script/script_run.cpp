@@ -7,6 +7,10 @@ ScriptRun::ScriptRun(Session& session, QObject* parent)
     : Exchange(session, Reads::Bytes, parent), m_channel(std::make_unique<ScriptChannel>(this)),
       m_transfer(session) {
     connect(&m_transfer, &FileTransfer::finished, this, [this](bool ok, const QString& message) {
+        // The script a stop ended never sees the line of the transfer it cancelled: the log
+        // says where it was.
+        if (m_channel->stopRequested())
+            emit logged(message);
         if (const auto done = std::exchange(m_transferDone, {}))
             done(ok ? QString() : message);
     });

@@ -433,8 +433,9 @@ void TestScriptTransfer::stopCancelsTheTransferOnBothSides() {
         QVERIFY(finished.wait(kTransferMs));
         QVERIFY(run->result().stopped);
         QVERIFY(!run->result().scriptError);
-        // The script never went past the call.
+        // The script never went past the call; the log says where the transfer was cancelled.
         QVERIFY2(outcome(log).startsWith("<no outcome"), qPrintable(log.join(u'|')));
+        QTRY_VERIFY2(log.join(u'|').contains(QStringLiteral("取消")), qPrintable(log.join(u'|')));
     }
     // The peer hears the cancel: it ends unsuccessfully, on its own, saying so, and not after
     // waiting for an answer in vain.
