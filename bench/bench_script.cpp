@@ -339,12 +339,17 @@ void busyLoopStop(const QTemporaryDir& dir) {
     const double caught = stopMs(
         writeScript(dir, "caught.lua",
                     "log('going') while true do pcall(function() while true do end end) end\n"));
+    // An XMODEM receive that asks for a sender until the stop cancels it.
+    const double transfer = stopMs(
+        writeScript(dir, "transfer.lua",
+                    "log('going') port.receive_file('" + dir.path().toUtf8() + "', 'xmodem')\n"));
     std::printf("SIGTERM to the end of the program, median of %d:\n"
                 "  a busy loop             %.2f ms (target <= 100 ms)\n"
                 "  a busy loop under pcall %.2f ms\n"
+                "  a file transfer         %.2f ms (target <= 100 ms)\n"
                 "  asleep in sleep()       %.2f ms\n"
-                "  ratio busy / asleep: %.2f\n",
-                kStopRuns, busy, caught, asleep, busy / asleep);
+                "  ratio busy / asleep: %.2f, transfer / asleep: %.2f\n",
+                kStopRuns, busy, caught, transfer, asleep, busy / asleep, transfer / asleep);
 }
 
 } // namespace

@@ -37,16 +37,33 @@ std::chrono::steady_clock::time_point deadlineAt(lua_State* state, int index, qi
     return std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
 }
 
-int callDevice(lua_State* state, const std::function<QString(ScriptDevice&)>& call) {
-    ScriptEngine& engine = ScriptEngine::of(state);
-    const std::optional<QString> refusal =
-        engine.channel().callOwner([&engine, call] { return call(engine.device()); });
+namespace {
+
+// true, or nil and the reason; -1 for no answer (a stop came first).
+int pushAnswer(lua_State* state, const std::optional<QString>& refusal) {
     if (!refusal)
         return -1;
     if (!refusal->isEmpty())
         return pushRefusal(state, *refusal);
     lua_pushboolean(state, 1);
     return 1;
+}
+
+} // namespace
+
+int callDevice(lua_State* state, const std::function<QString(ScriptDevice&)>& call) {
+    ScriptEngine& engine = ScriptEngine::of(state);
+    return pushAnswer(
+        state, engine.channel().callOwner([&engine, call] { return call(engine.device()); }));
+}
+
+int awaitDevice(
+    lua_State* state,
+    const std::function<void(ScriptDevice&, std::function<void(const QString&)>)>& call) {
+    ScriptEngine& engine = ScriptEngine::of(state);
+    return pushAnswer(state, engine.channel().awaitOwner([&engine, call](ScriptChannel::Done done) {
+        call(engine.device(), std::move(done));
+    }));
 }
 
 int finish(lua_State* state, int results) {

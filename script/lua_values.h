@@ -28,5 +28,9 @@ int pushRefusal(lua_State* state, const QString& reason);
 // Runs a call on the session's thread and pushes true, or nil and the reason; -1 when a stop
 // came first (nothing pushed).
 [[nodiscard]] int callDevice(lua_State* state, const std::function<QString(ScriptDevice&)>& call);
+// The same for a call that ends later, when it calls the function it is handed.
+[[nodiscard]] int
+awaitDevice(lua_State* state,
+            const std::function<void(ScriptDevice&, std::function<void(const QString&)>)>& call);
 // What a function that waits or calls the device ends with: its results, or the stop raised.
 int finish(lua_State* state, int results);

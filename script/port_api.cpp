@@ -5,6 +5,7 @@
 #include "script/script_api.h"
 #include "script/script_device.h"
 #include "script/script_engine.h"
+#include "script/transfer_api.h"
 
 #include <lua.hpp>
 
@@ -169,23 +170,16 @@ int portRead(lua_State* state) {
 
 int portReadLine(lua_State* state) {
     const auto deadline = deadlineAt(state, 1, kDefaultTimeoutMs);
-    int results = 0;
+    int results = -1;
     {
         ScriptEngine& engine = ScriptEngine::of(state);
-        while (results == 0) {
-            engine.pullInput();
-            if (const std::optional<QString> line = engine.input().takeLine()) {
-                pushText(state, *line);
-                results = 1;
-            } else if (engine.aborting()) {
-                results = -1;
-            } else if (Clock::now() >= deadline) {
-                lua_pushnil(state);
-                pushText(state, engine.input().text());
-                results = 2;
-            } else {
-                engine.channel().waitForDelivery(deadline);
-            }
+        if (const std::optional<QString> line = engine.waitForLine(deadline)) {
+            pushText(state, *line);
+            results = 1;
+        } else if (!engine.aborting()) {
+            lua_pushnil(state);
+            pushText(state, engine.input().text());
+            results = 2;
         }
     }
     return finish(state, results);
@@ -266,10 +260,11 @@ int portFlush(lua_State* state) {
 
 void registerPortApi(lua_State* state) {
     static const luaL_Reg functions[] = {
-        {"send", portSend},   {"sendline", portSendLine}, {"expect", portExpect},
-        {"read", portRead},   {"readline", portReadLine}, {"silence", portSilence},
-        {"set", portSet},     {"brk", portBreak},         {"settings", portSettings},
-        {"flush", portFlush}, {nullptr, nullptr}};
+        {"send", portSend},   {"sendline", portSendLine},  {"expect", portExpect},
+        {"read", portRead},   {"readline", portReadLine},  {"silence", portSilence},
+        {"set", portSet},     {"brk", portBreak},          {"settings", portSettings},
+        {"flush", portFlush}, {"send_file", portSendFile}, {"receive_file", portReceiveFile},
+        {nullptr, nullptr}};
     luaL_newlib(state, functions);
     lua_setglobal(state, "port");
 }

@@ -43,29 +43,37 @@ bool ScriptChannel::sleepUntil(Clock::time_point deadline) {
 }
 
 std::optional<QString> ScriptChannel::callOwner(std::function<QString()> call) {
-    // The answer outlives a wait that a stop ended: the call may still run after it.
+    return awaitOwner([call = std::move(call)](const Done& done) { done(call()); });
+}
+
+std::optional<QString> ScriptChannel::awaitOwner(std::function<void(Done)> task) {
+    // The answer outlives a wait that a stop ended: the task may still end after it.
     struct Answer {
         bool done = false;
         QString result;
     };
     const auto answer = std::make_shared<Answer>();
+    Done done = [this, answer](const QString& result) {
+        {
+            const std::lock_guard lock(m_lock);
+            answer->done = true;
+            answer->result = result;
+        }
+        m_changed.notify_all();
+    };
     const bool posted = QMetaObject::invokeMethod(
         m_owner.data(),
-        [this, answer, call = std::move(call)] {
-            QString result = call();
-            {
-                const std::lock_guard lock(m_lock);
-                answer->done = true;
-                answer->result = std::move(result);
-            }
-            m_changed.notify_all();
+        [this, task = std::move(task), done = std::move(done)] {
+            if (!stopRequested())
+                task(done);
         },
         Qt::QueuedConnection);
     if (!posted)
         return std::nullopt;
     std::unique_lock lock(m_lock);
     m_changed.wait(lock, [&] { return answer->done || stopRequested(); });
-    if (!answer->done)
+    // A stop wins over an answer that came with it: the script goes no further.
+    if (!answer->done || stopRequested())
         return std::nullopt;
     return answer->result;
 }

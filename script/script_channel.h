@@ -41,6 +41,12 @@ class ScriptChannel {
     bool sleepUntil(Clock::time_point deadline);
     // Runs call on the owner's thread and gives its result; nothing when a stop came first.
     [[nodiscard]] std::optional<QString> callOwner(std::function<QString()> call);
+    // What the owner is handed to finish a task: called there, once, with the task's result.
+    using Done = std::function<void(const QString&)>;
+    // Starts task on the owner's thread and waits until it calls the Done it is given, which
+    // it may do later (a file transfer's end); gives its result, nothing when a stop came
+    // first. A task posted before a stop that reaches the owner after it never starts.
+    [[nodiscard]] std::optional<QString> awaitOwner(std::function<void(Done)> task);
     // Runs call on the owner's thread later, without waiting.
     void postOwner(std::function<void()> call);
 

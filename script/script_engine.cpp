@@ -15,13 +15,20 @@ constexpr int kHookInstructions = 4000;
 
 constexpr const char* kAbortText = "script stopped";
 
-// Calls the function in upvalue 1 with the arguments given (pcall, xpcall or
-// coroutine.resume: they catch errors); passes on an error the script must not catch.
-int catchUnlessUnwinding(lua_State* state) {
+// Calls the function in upvalue 1 with the arguments on the stack; gives how many results it
+// left there.
+int callWrapped(lua_State* state) {
     const int arguments = lua_gettop(state);
     lua_pushvalue(state, lua_upvalueindex(1));
     lua_insert(state, 1);
     lua_call(state, arguments, LUA_MULTRET);
+    return lua_gettop(state);
+}
+
+// Calls the function in upvalue 1 with the arguments given (pcall, xpcall or
+// coroutine.resume: they catch errors); passes on an error the script must not catch.
+int catchUnlessUnwinding(lua_State* state) {
+    const int results = callWrapped(state);
     ScriptEngine& engine = ScriptEngine::of(state);
     if (engine.aborting())
         engine.raiseAbort(state);
@@ -30,7 +37,7 @@ int catchUnlessUnwinding(lua_State* state) {
         lua_pushvalue(state, 2);
         return lua_error(state);
     }
-    return lua_gettop(state);
+    return results;
 }
 
 // Wraps a function of table index (or of the globals) by its name.
@@ -46,11 +53,7 @@ void wrapCatcher(lua_State* state, int table, const char* name) {
 int handleUnlessAborting(lua_State* state) {
     if (ScriptEngine::of(state).aborting())
         return 1;
-    const int arguments = lua_gettop(state);
-    lua_pushvalue(state, lua_upvalueindex(1));
-    lua_insert(state, 1);
-    lua_call(state, arguments, LUA_MULTRET);
-    return lua_gettop(state);
+    return callWrapped(state);
 }
 
 // xpcall(f, handler, ...) with the handler guarded as above; upvalue 1 is xpcall wrapped by
@@ -60,11 +63,7 @@ int guardedXpcall(lua_State* state) {
     lua_pushvalue(state, 2);
     lua_pushcclosure(state, handleUnlessAborting, 1);
     lua_replace(state, 2);
-    const int arguments = lua_gettop(state);
-    lua_pushvalue(state, lua_upvalueindex(1));
-    lua_insert(state, 1);
-    lua_call(state, arguments, LUA_MULTRET);
-    return lua_gettop(state);
+    return callWrapped(state);
 }
 
 // load with the mode forced to text: a binary chunk never loads.
@@ -72,10 +71,7 @@ int loadText(lua_State* state) {
     lua_settop(state, 4);
     lua_pushliteral(state, "t");
     lua_replace(state, 3);
-    lua_pushvalue(state, lua_upvalueindex(1));
-    lua_insert(state, 1);
-    lua_call(state, 4, LUA_MULTRET);
-    return lua_gettop(state);
+    return callWrapped(state);
 }
 
 // print writes to the script's log, its arguments separated by tabs.
@@ -171,6 +167,17 @@ void ScriptEngine::raiseAbort(lua_State* state) {
 
 void ScriptEngine::pullInput() {
     m_input.append(m_channel.takeDelivered());
+}
+
+std::optional<QString> ScriptEngine::waitForLine(ScriptChannel::Clock::time_point deadline) {
+    for (;;) {
+        pullInput();
+        if (std::optional<QString> line = m_input.takeLine())
+            return line;
+        if (aborting() || ScriptChannel::Clock::now() >= deadline)
+            return std::nullopt;
+        m_channel.waitForDelivery(deadline);
+    }
 }
 
 void ScriptEngine::log(const QString& line) {

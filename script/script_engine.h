@@ -55,6 +55,9 @@ class ScriptEngine {
     [[nodiscard]] ScriptInput& input() { return m_input; }
     // Moves what the session delivered into the input.
     void pullInput();
+    // The next line of the input without its line end, waiting for it until the deadline;
+    // nothing at the deadline or once the run must end (aborting() tells which).
+    [[nodiscard]] std::optional<QString> waitForLine(ScriptChannel::Clock::time_point deadline);
     // Whether the run must end now: a stop was asked for or the memory cap was reached.
     [[nodiscard]] bool aborting() const;
     // Whether an error on its way out must not be caught by the script: aborting, or a failed

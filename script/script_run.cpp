@@ -4,7 +4,18 @@
 #include "session/session.h"
 
 ScriptRun::ScriptRun(Session& session, QObject* parent)
-    : Exchange(session, Reads::Bytes, parent), m_channel(std::make_unique<ScriptChannel>(this)) {
+    : Exchange(session, Reads::Bytes, parent), m_channel(std::make_unique<ScriptChannel>(this)),
+      m_transfer(session) {
+    connect(&m_transfer, &FileTransfer::finished, this, [this](bool ok, const QString& message) {
+        // The script a stop ended never sees the line of the transfer it cancelled: the log
+        // says where it was.
+        if (m_channel->stopRequested())
+            emit logged(message);
+        if (const auto done = std::exchange(m_transferDone, {}))
+            done(ok ? QString() : message);
+    });
+    connect(&m_transfer, &FileTransfer::logged, this, &ScriptRun::logged);
+    connect(&m_transfer, &Exchange::bytesSent, this, &Exchange::bytesSent);
     connect(
         &session, &Session::failed, this, [this] { stop(StopReason::PortGone); });
     connect(&session, &Session::wantedChanged, this, [this](bool wanted) {
@@ -16,6 +27,7 @@ ScriptRun::ScriptRun(Session& session, QObject* parent)
 ScriptRun::~ScriptRun() {
     if (m_thread) {
         m_channel->requestStop(int(StopReason::Asked));
+        m_transfer.cancel();
         m_thread->wait();
     }
 }
@@ -66,12 +78,16 @@ void ScriptRun::start(ScriptOptions options) {
 }
 
 void ScriptRun::stop(StopReason reason) {
-    if (m_running)
-        m_channel->requestStop(int(reason));
+    if (!m_running)
+        return;
+    // The stop first: a transfer the script asked for that has not started yet never will.
+    m_channel->requestStop(int(reason));
+    m_transfer.cancel();
 }
 
 void ScriptRun::onFinished(const ScriptResult& result) {
     m_thread->wait();
+    m_transferDone = {};
     m_result = result;
     m_running = false;
     listen(false);
@@ -148,4 +164,12 @@ QString ScriptRun::applySettings(const QString& settings) {
             session().open();
         }
     });
+}
+
+void ScriptRun::transfer(const ScriptTransfer& request, std::function<void(const QString&)> done) {
+    m_transferDone = std::move(done);
+    if (request.sending)
+        m_transfer.send(request.paths, request.options);
+    else
+        m_transfer.receive(request.target, request.options);
 }

@@ -5,6 +5,7 @@
 #include "script/script_device.h"
 #include "script/script_engine.h"
 #include "session/exchange.h"
+#include "session/file_transfer.h"
 
 #include <QThread>
 #include <memory>
@@ -13,7 +14,8 @@
 // the window never waits for it, also not for a busy loop; it hears every chunk the display
 // hears while it runs, and what it does to the port is done here, on the session's thread.
 // A stop (asked for, the timeout, a signal, the port going away or closed, the run's end)
-// ends the script within a few milliseconds wherever it is.
+// ends the script within a few milliseconds wherever it is, and cancels a file transfer it
+// runs on both sides.
 class ScriptRun : public Exchange, private ScriptDevice {
     Q_OBJECT
   public:
@@ -47,6 +49,7 @@ class ScriptRun : public Exchange, private ScriptDevice {
     QString changeLines(LineChange dataTerminalReady, LineChange requestToSend) override;
     QString sendBreak() override;
     QString applySettings(const QString& settings) override;
+    void transfer(const ScriptTransfer& request, std::function<void(const QString&)> done) override;
     // Runs a change of a setting or a line, giving what the port refused or does not carry.
     QString tryOnPort(const std::function<void()>& change);
     void onFinished(const ScriptResult& result);
@@ -57,4 +60,7 @@ class ScriptRun : public Exchange, private ScriptDevice {
     bool m_running = false;
     // Why the port takes no settings, once it said so; empty before.
     QString m_notCarried;
+    FileTransfer m_transfer;
+    // Told the end of the transfer under way, while the script waits for it.
+    std::function<void(const QString&)> m_transferDone;
 };

@@ -97,16 +97,13 @@ int tioRead(lua_State* state) {
 
 int tioReadLine(lua_State* state) {
     const Clock::time_point deadline = tioDeadline(state, 1);
-    ScriptEngine& engine = ScriptEngine::of(state);
-    int results = 0;
-    while (results == 0) {
-        engine.pullInput();
-        if (const std::optional<QString> line = engine.input().takeLine()) {
+    int results = -1;
+    {
+        ScriptEngine& engine = ScriptEngine::of(state);
+        if (const std::optional<QString> line = engine.waitForLine(deadline)) {
             pushText(state, *line);
             results = 1;
-        } else if (engine.aborting()) {
-            results = -1;
-        } else if (!waitMore(engine, deadline)) {
+        } else if (!engine.aborting()) {
             lua_pushnil(state);
             results = 1;
         }
