@@ -182,8 +182,11 @@ bool FileTransfer::startChild(const QStringList& paths, const QString& target) {
         return false;
     }
     QStringList arguments;
+    // lrzsz's -v writes a line for each file and each retry ("Retry 0: Bad CRC") into the
+    // transfer's log, and no progress of its own.
     if (zmodem)
-        arguments << "--binary";
+        arguments << "--binary"
+                  << "-v";
     else
         arguments << "-i";
     m_child = std::make_unique<QProcess>();
@@ -210,6 +213,8 @@ bool FileTransfer::startChild(const QStringList& paths, const QString& target) {
     }
     m_childInputOpen = true;
     m_childFinish.reset();
+    m_peerCancel.reset();
+    m_peerCancelled = false;
     connect(m_child.get(), &QProcess::readyReadStandardOutput, this, [this] {
         const QByteArray bytes = m_child->readAllStandardOutput();
         if (m_sending)
@@ -231,6 +236,8 @@ bool FileTransfer::startChild(const QStringList& paths, const QString& target) {
     });
     connect(m_child.get(), &QProcess::readyReadStandardError, this, [this] {
         m_childLog += m_child->readAllStandardError();
+        // lrzsz ends some lines with CR alone.
+        m_childLog.replace('\r', '\n');
         qsizetype line;
         while ((line = m_childLog.indexOf('\n')) >= 0) {
             const QString text = QString::fromLocal8Bit(m_childLog.first(line)).trimmed();
@@ -255,6 +262,8 @@ void FileTransfer::receive(const ReceivedChunk& chunk) {
     if (m_child) {
         if (!m_sending)
             m_progress.totalBytes += chunk.bytes.size();
+        if (m_options.protocol == TransferProtocol::Zmodem && m_peerCancel.feed(chunk.bytes))
+            m_peerCancelled = true;
         if (m_childInputOpen)
             m_child->write(chunk.bytes);
         return;
@@ -349,12 +358,17 @@ void FileTransfer::onChildFinished(int exitCode, QProcess::ExitStatus status) {
         end(true, summary());
         return;
     }
-    const QString last = QString::fromLocal8Bit(m_childLog).trimmed();
-    end(false, m_cancelled ? tr("%1 传输已取消").arg(protocolLabel(m_options.protocol))
-                           : tr("%1 传输失败 (退出码 %2) %3")
-                                 .arg(protocolLabel(m_options.protocol))
-                                 .arg(exitCode)
-                                 .arg(last));
+    const QString protocol = protocolLabel(m_options.protocol);
+    if (m_cancelled)
+        end(false, tr("%1 传输已取消").arg(protocol));
+    else if (m_peerCancelled)
+        end(false,
+            tr("对方取消了 %1 传输 (已传输 %2 字节)").arg(protocol).arg(m_progress.totalBytes));
+    else
+        end(false, tr("%1 传输失败 (退出码 %2) %3")
+                       .arg(protocol)
+                       .arg(exitCode)
+                       .arg(QString::fromLocal8Bit(m_childLog).trimmed()));
 }
 
 void FileTransfer::cancel() {
@@ -381,7 +395,12 @@ void FileTransfer::cancel() {
 }
 
 void FileTransfer::onSessionFailed() {
-    if (m_running)
+    if (!m_running)
+        return;
+    // A child's blocks are its own: what it has passed over the line is what is known.
+    if (m_child)
+        end(false, tr("设备断开了, 传输中止 (已传输 %1 字节)").arg(m_progress.totalBytes));
+    else
         end(false, tr("设备断开了, 传输中止 (第 %1 块, 已完成 %2 字节)")
                        .arg(m_progress.block)
                        .arg(m_progress.fileBytes));

@@ -108,4 +108,7 @@ class FileTransfer : public Exchange {
     ByteSequenceWatch m_childFinish{QByteArray("**\x18"
                                                "B08")};
     bool m_cancelled = false;
+    // Five CANs, which valid ZMODEM never holds (it escapes CAN): the other side cancelled.
+    ByteSequenceWatch m_peerCancel{QByteArray(5, '\x18')};
+    bool m_peerCancelled = false;
 };

@@ -749,6 +749,14 @@ Serial terminal: opens the given port at start.
         <source>已用 %1 接收 %2</source>
         <translation>Received %2 by %1</translation>
     </message>
+    <message>
+        <source>对方取消了 %1 传输 (已传输 %2 字节)</source>
+        <translation>The other side cancelled the %1 transfer (%2 bytes passed)</translation>
+    </message>
+    <message>
+        <source>设备断开了, 传输中止 (已传输 %1 字节)</source>
+        <translation>The device went away, transfer stopped (%1 bytes passed)</translation>
+    </message>
 </context>
 <context>
     <name>FrameCheck</name>

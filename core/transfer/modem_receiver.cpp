@@ -72,6 +72,11 @@ void ModemReceiver::onByte(char byte, qint64 nowMs) {
             // The sender missed the answer to its last EOT and sends it again.
             m_output += ModemByte::Ack;
             m_output += ModemByte::AskCrc;
+        } else if (m_phase == Phase::AwaitBlock && byte != ModemByte::Can) {
+            // The rest of a block whose first byte was damaged (perhaps into an EOT, which
+            // is then no end): refused once the line is quiet, as a damaged block is.
+            m_eotSeen = false;
+            refuse(nowMs, QCoreApplication::translate("ModemReceiver", "第 %1 块已损坏"));
         }
         return;
     }

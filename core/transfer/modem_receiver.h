@@ -23,7 +23,8 @@ struct ReceivedModemFile {
 // asks for the sender's start with 'C' (CRC) or NAK (the sum); auto asks for CRC three times,
 // then for the sum (XMODEM only). A good block is acknowledged, a repeat of the last one
 // acknowledged again and dropped, a damaged or incomplete one refused with NAK once the line
-// has been quiet for a moment, so that the rest of a damaged block is not read as a new one.
+// has been quiet for a moment, so that the rest of a damaged block is not read as a new one;
+// stray bytes where a block should start count as a damaged block.
 // An out-of-order block ends the transfer. The first EOT is refused and the second taken, so
 // that a damaged byte is not taken for the end. The sender's CAN CAN ends it. The machine
 // keeps no clock and no port (see ModemSender).

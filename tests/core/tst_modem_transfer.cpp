@@ -198,12 +198,14 @@ void TestModemTransfer::damagedLineStillDeliversIdentically_data() {
     QTest::addColumn<QString>("damage");
     for (TransferProtocol p :
          {TransferProtocol::Xmodem, TransferProtocol::Xmodem1k, TransferProtocol::Ymodem})
-        for (const char* damage : {"flip", "drop", "lose answer", "extra byte"})
+        for (const char* damage :
+             {"flip", "drop", "lose answer", "extra byte", "start becomes EOT"})
             QTest::addRow("%s, %s", qPrintable(transferProtocolName(p)), damage) << p << damage;
 }
 
-// Every seventh write toward the receiver is damaged (a byte flipped or dropped, or a stray byte
-// added), or every fifth answer lost: the transfer takes retries and ends identical.
+// Every seventh write toward the receiver is damaged (a byte flipped or dropped, a stray byte
+// added, or a block's first byte turned into EOT, with the EOTs among its random data after
+// it), or every seventh answer lost: the transfer takes retries and ends identical.
 void TestModemTransfer::damagedLineStillDeliversIdentically() {
     QFETCH(TransferProtocol, protocol);
     QFETCH(QString, damage);
@@ -225,6 +227,8 @@ void TestModemTransfer::damagedLineStillDeliversIdentically() {
             bytes[at] = char(bytes[at] ^ 0x20);
         else if (damage == "drop")
             bytes.remove(at, 1);
+        else if (damage == "start becomes EOT")
+            bytes[0] = char(ModemByte::Eot);
         else
             bytes.insert(at, char(ModemByte::Soh));
         return bytes;
