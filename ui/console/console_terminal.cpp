@@ -66,6 +66,11 @@ void ConsoleTerminal::settle() const {
     m_queueChanged.wait(hold, [this] { return m_queue.empty() && !m_busy; });
 }
 
+qsizetype ConsoleTerminal::backlogBytes() const {
+    const std::lock_guard hold(m_queueLock);
+    return m_queuedBytes;
+}
+
 void ConsoleTerminal::runEngine() {
     for (;;) {
         std::deque<Input> batch;

@@ -44,6 +44,8 @@ class ConsoleTerminal : public QObject, public ConsoleKeyEncoder {
     void feed(const QString& text);
     // Returns once everything taken so far is on the screen.
     void settle() const;
+    // Bytes taken and not yet drawn by the engine's thread.
+    [[nodiscard]] qsizetype backlogBytes() const;
 
     [[nodiscard]] int rows() const;
     [[nodiscard]] int columns() const;
