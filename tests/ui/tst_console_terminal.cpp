@@ -59,6 +59,9 @@ void TestConsoleTerminal::engineThreadDrawsAsScreen_data() {
     QTest::newRow("GB, reads of 7 bytes") << TextEncoding::Gb << gb << 7;
     QTest::newRow("GB, reads beyond a slice")
         << TextEncoding::Gb << gb << int(ConsoleTerminal::kSliceBytes * 2 + 3);
+    // A GB pair whose second byte is in ASCII's range, its bytes in reads of their own.
+    QTest::newRow("GB, second bytes in ASCII's range, a byte a read")
+        << TextEncoding::Gb << QByteArray("\x81\x40\xb5\x41 ok\r\n").repeated(500) << 1;
     QTest::newRow("UTF-8, reads of 5 bytes") << TextEncoding::Utf8 << utf8 << 5;
     QTest::newRow("UTF-8, reads beyond a slice")
         << TextEncoding::Utf8 << utf8 << int(ConsoleTerminal::kSliceBytes * 3 + 1);

@@ -109,8 +109,9 @@ class ConsoleTerminal : public QObject, public ConsoleKeyEncoder {
     QByteArray m_answers;
     bool m_rang = false;
     bool m_changed = false;
-    // Used by whoever holds m_busy.
+    // Used by whoever holds m_busy; m_decoderEmpty: it holds no part of a character.
     ReceivedText m_decoder;
+    bool m_decoderEmpty = true;
 
     mutable std::mutex m_queueLock;
     mutable std::condition_variable m_queueChanged;
