@@ -103,8 +103,9 @@ Flood floodConsole(Line& line, ConsoleWindow& console, const QByteArray& data) {
         ProbeAsker asker(probe, running);
         std::thread writer([&] { line.pty.writeAllAtMaster(data); });
         runUntil([&] { return heard >= data.size(); });
-        // The engine's thread done with the last bytes, and the last lines drawn.
-        console.screen().settle();
+        // The engine's thread done with the last bytes (the window answering meanwhile), and
+        // the last lines drawn.
+        runUntil([&] { return console.screen().backlogBytes() == 0; });
         QCoreApplication::processEvents();
         console.view().repaint();
         result.seconds = double(clock.nsecsElapsed()) / 1e9;

@@ -18,6 +18,7 @@ class TestConsoleTerminal : public QObject {
     void engineThreadDrawsAsScreen_data();
     void engineThreadDrawsAsScreen();
     void answersKeepTheirOrder();
+    void shortReadDrawnAtOnce();
     void encodingChangeHoldsFromNextBytes();
     void backlogStaysBounded();
     void framesDuringFloodAreWhole();
@@ -113,6 +114,26 @@ void TestConsoleTerminal::answersKeepTheirOrder() {
         }(),
         60'000);
     QCOMPARE(heard, expected);
+}
+
+// A short read while the engine is idle is drawn and answered before take() returns; a long
+// one, or one with more waiting, goes to the engine's thread and is answered from the event
+// loop.
+void TestConsoleTerminal::shortReadDrawnAtOnce() {
+    ConsoleTerminal terminal(24, 80);
+    QSignalSpy answers(&terminal, &ConsoleTerminal::answer);
+    terminal.take("\x1b[3;4H\x1b[6n", false);
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(answers.takeFirst().first().toByteArray(), QByteArray("\x1b[3;4R"));
+    terminal.take("\x1b[5;6H\x1b[6n", true);
+    QCOMPARE(answers.size(), 0);
+    QTRY_COMPARE(answers.size(), 1);
+    QCOMPARE(answers.takeFirst().first().toByteArray(), QByteArray("\x1b[5;6R"));
+    const QByteArray longRead = QByteArray(ConsoleTerminal::kAtOnceBytes, 'x') + "\x1b[7;8H\x1b[6n";
+    terminal.take(longRead, false);
+    QCOMPARE(answers.size(), 0);
+    QTRY_COMPARE(answers.size(), 1);
+    QCOMPARE(answers.takeFirst().first().toByteArray(), QByteArray("\x1b[7;8R"));
 }
 
 void TestConsoleTerminal::encodingChangeHoldsFromNextBytes() {

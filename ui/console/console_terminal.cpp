@@ -3,17 +3,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool isAscii(QByteArrayView bytes) {
-    uchar any = 0;
-    for (const char byte : bytes)
-        any |= uchar(byte);
-    return any < 0x80;
-}
-
-} // namespace
-
 ConsoleTerminal::ConsoleTerminal(int rows, int columns, QObject* parent)
     : QObject(parent), m_screen(rows, columns) {
     // Raised under m_screenLock, on whichever thread draws.
@@ -54,7 +43,7 @@ void ConsoleTerminal::feed(const QString& text) {
 void ConsoleTerminal::submit(Input input, bool moreWaiting) {
     {
         std::unique_lock hold(m_queueLock);
-        if (!moreWaiting && !m_busy && m_queue.empty()) {
+        if (!moreWaiting && input.bytes.size() <= kAtOnceBytes && !m_busy && m_queue.empty()) {
             m_busy = true;
             hold.unlock();
             apply(input);
@@ -113,21 +102,10 @@ void ConsoleTerminal::runEngine() {
 void ConsoleTerminal::apply(const Input& input) {
     if (input.encoding) {
         m_decoder.setEncoding(*input.encoding);
-        m_decoderEmpty = true;
         return;
     }
-    QByteArray utf8;
-    if (!input.text.isNull()) {
-        utf8 = input.text.toUtf8();
-    } else if (m_decoderEmpty && isAscii(input.bytes)) {
-        // ASCII reads the same in every encoding offered, and UTF-8 is the engine's input.
-        utf8 = input.bytes;
-    } else {
-        utf8 = m_decoder.decode(input.bytes).toUtf8();
-        // An ASCII byte ends every character of these encodings (a GB pair's second byte
-        // included): after one the decoder holds nothing back.
-        m_decoderEmpty = uchar(input.bytes.back()) < 0x80;
-    }
+    const QByteArray utf8 =
+        (input.text.isNull() ? m_decoder.decode(input.bytes) : input.text).toUtf8();
     const QByteArrayView all(utf8);
     for (qsizetype at = 0; at < all.size(); at += kSliceBytes) {
         const std::lock_guard hold(m_screenLock);

@@ -17,9 +17,9 @@
 // The console's screen with its engine on a thread of its own: received bytes are decoded and
 // fed to libvterm there, so that a flood draws beside the window's own work instead of taking
 // turns with it. The screen and the engine are only touched under one lock, held for a slice
-// of input at a time; the view draws from a ConsoleFrame taken under it. Bytes taken while the
-// engine is idle and nothing more waits are drawn at once on the caller's thread (a shell's
-// echo, a prompt, a query), so that they need no hop between threads; the engine's answers
+// of input at a time; the view draws from a ConsoleFrame taken under it. A short read taken
+// while the engine is idle and nothing more waits (a shell's echo, a prompt, a query) is drawn
+// at once on the caller's thread, so that it needs no hop between threads; the engine's answers
 // reach the board in the order it gave them either way. The backlog of the engine's thread is
 // bounded: take() waits for room once kBacklogBytes are queued, which holds the session back
 // as a console on the window's thread would.
@@ -32,6 +32,8 @@ class ConsoleTerminal : public QObject, public ConsoleKeyEncoder {
   public:
     static constexpr qsizetype kBacklogBytes = 256 * 1024;
     static constexpr qsizetype kSliceBytes = 16 * 1024;
+    // The most bytes drawn at once on the caller's thread.
+    static constexpr qsizetype kAtOnceBytes = 4096;
 
     explicit ConsoleTerminal(int rows = 24, int columns = 80, QObject* parent = nullptr);
     ~ConsoleTerminal() override;
@@ -109,9 +111,8 @@ class ConsoleTerminal : public QObject, public ConsoleKeyEncoder {
     QByteArray m_answers;
     bool m_rang = false;
     bool m_changed = false;
-    // Used by whoever holds m_busy; m_decoderEmpty: it holds no part of a character.
+    // Used by whoever holds m_busy.
     ReceivedText m_decoder;
-    bool m_decoderEmpty = true;
 
     mutable std::mutex m_queueLock;
     mutable std::condition_variable m_queueChanged;
