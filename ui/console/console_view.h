@@ -25,7 +25,6 @@ class ConsoleView : public QWidget {
   public:
     ConsoleView(ConsoleTerminal& terminal, ConsoleKeyboard& keyboard, QWidget* parent = nullptr);
 
-    [[nodiscard]] ConsoleTerminal& terminal() const { return m_terminal; }
     // The screen as drawn.
     [[nodiscard]] const ConsoleFrame& frame() const { return m_frame; }
     void setFontSize(int points);
