@@ -6,6 +6,7 @@
 // redraw (200 x 60 cells, ten times a second) as a share of one core; and the idle console's
 // processor time and wake-ups. Run from a Release build.
 #include "answer_probe.h"
+#include "process_usage.h"
 #include "pty_pair.h"
 #include "serial/qt_serial_port.h"
 #include "session/session.h"
@@ -23,7 +24,6 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
-#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -103,7 +103,10 @@ Flood floodConsole(Line& line, ConsoleWindow& console, const QByteArray& data) {
         ProbeAsker asker(probe, running);
         std::thread writer([&] { line.pty.writeAllAtMaster(data); });
         runUntil([&] { return heard >= data.size(); });
-        // The last lines drawn.
+        // The engine's thread done with the last bytes (the window answering meanwhile), and
+        // the last lines drawn.
+        runUntil([&] { return console.screen().backlogBytes() == 0; });
+        QCoreApplication::processEvents();
         console.view().repaint();
         result.seconds = double(clock.nsecsElapsed()) / 1e9;
         running = false;
@@ -134,19 +137,6 @@ double floodBare(Line& line, const QByteArray& data) {
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-struct Usage {
-    double cpuSeconds;
-    long switches;
-};
-
-Usage usage() {
-    rusage self{};
-    getrusage(RUSAGE_SELF, &self);
-    return {double(self.ru_utime.tv_sec + self.ru_stime.tv_sec) +
-                double(self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1e6,
-            self.ru_nvcsw + self.ru_nivcsw};
 }
 
 void runFor(int ms) {
@@ -228,7 +218,7 @@ int main(int argc, char** argv) {
     console->resize(console->view().sizeFor(60, 200) + QSize(2, 2));
     runUntil([&] { return console->screen().columns() == 200 && console->screen().rows() == 60; });
     std::atomic<bool> storming{true};
-    const Usage before = usage();
+    const ProcessUsage before = processUsage();
     QElapsedTimer wall;
     wall.start();
     std::thread board([&] {
@@ -242,7 +232,7 @@ int main(int argc, char** argv) {
     runFor(kStormSeconds * 1000);
     storming = false;
     board.join();
-    const Usage after = usage();
+    const ProcessUsage after = processUsage();
     const double share =
         (after.cpuSeconds - before.cpuSeconds) / (double(wall.nsecsElapsed()) / 1e9);
     std::printf("%-34s %.1f %% of one core (target %.0f %%), the board's writer included\n",
@@ -250,10 +240,10 @@ int main(int argc, char** argv) {
 
     // Idle: the console open on an open port, nothing arriving.
     runFor(500);
-    const Usage idleBefore = usage();
+    const ProcessUsage idleBefore = processUsage();
     wall.restart();
     runFor(kIdleSeconds * 1000);
-    const Usage idleAfter = usage();
+    const ProcessUsage idleAfter = processUsage();
     const double idleSeconds = double(wall.nsecsElapsed()) / 1e9;
     std::printf("%-34s %.3f %% of one core, %.1f wake-ups a second (the bench's own end timer "
                 "included)\n",

@@ -25,6 +25,7 @@
 #include "core/checksum/checksum.h"
 #include "core/receive/display_format.h"
 #include "core/receive/highlight_rules.h"
+#include "process_usage.h"
 #include "pty_pair.h"
 #include "serial/qt_serial_port.h"
 #include "session/session.h"
@@ -73,7 +74,6 @@
 #include <malloc.h>
 #include <optional>
 #include <poll.h>
-#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -554,19 +554,6 @@ void compareBusy(const char* name, Window& window, BareReader& bare, const QByte
                 kTargetBlockedWriteMs, whole ? "all in order" : "LOST OR NOT IN ORDER");
 }
 
-struct Usage {
-    double cpuSeconds = 0;
-    long wakeups = 0;
-};
-
-Usage usage() {
-    rusage self{};
-    getrusage(RUSAGE_SELF, &self);
-    return {double(self.ru_utime.tv_sec + self.ru_stime.tv_sec) +
-                double(self.ru_utime.tv_usec + self.ru_stime.tv_usec) / 1e6,
-            self.ru_nvcsw + self.ru_nivcsw};
-}
-
 void runEventLoop(int ms) {
     QEventLoop loop;
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
@@ -574,14 +561,14 @@ void runEventLoop(int ms) {
 }
 
 void idleReport(const char* name) {
-    const Usage before = usage();
+    const ProcessUsage before = processUsage();
     QElapsedTimer idle;
     idle.start();
     runEventLoop(5000);
-    const Usage after = usage();
+    const ProcessUsage after = processUsage();
     const double seconds = double(idle.elapsed()) / 1000.0;
     const double cpu = (after.cpuSeconds - before.cpuSeconds) / seconds * 100.0;
-    const double wakeups = double(after.wakeups - before.wakeups) / seconds;
+    const double wakeups = double(after.switches - before.switches) / seconds;
     std::printf("%-30s CPU %.3f %% (x%.2f target %.2f %%), %.1f wake-ups/s "
                 "(x%.2f target %.0f)\n",
                 name, cpu, cpu / kTargetIdleCpuPercent, kTargetIdleCpuPercent, wakeups,

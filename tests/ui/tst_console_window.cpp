@@ -35,6 +35,7 @@ class TestConsoleWindow : public QObject {
     void keysGoToPortAndAreCounted();
     void cursorKeysFollowBoardMode();
     void answersBoardQueries();
+    void floodDrawnOffWindowThreadAnswersInOrder();
     void closedPortTakesNoKeys();
     void localEchoByChoice();
     void longPasteAsksFirst_data();
@@ -253,6 +254,30 @@ void TestConsoleWindow::answersBoardQueries() {
     QCOMPARE(f.port.output, QByteArray("\x1b[12;34R"));
     receive(f, "\x1b[c");
     QCOMPARE(f.port.output, QByteArray("\x1b[12;34R\x1b[?1;2c"));
+}
+
+// A flood longer than a read, drawn on the engine's thread: its queries answered to the port
+// in order and counted, its GB text shown whole.
+void TestConsoleWindow::floodDrawnOffWindowThreadAnswersInOrder() {
+    WindowFixture f;
+    ConsoleWindow* console = openConsole(f);
+    QVERIFY(console);
+    QByteArray flood;
+    QByteArray expected;
+    for (int n = 1; n <= 2000; ++n) {
+        flood += "log line " + QByteArray::number(n) + " \xd6\xd0\xce\xc4\r\n";
+        if (n % 100 == 0) {
+            const QByteArray row = QByteArray::number(n / 100);
+            const QByteArray column = QByteArray::number(n / 50);
+            flood += "\x1b[" + row + ";" + column + "H\x1b[6n\x1b[24;1H";
+            expected += "\x1b[" + row + ";" + column + "R";
+        }
+    }
+    QVERIFY(flood.size() > 2 * PortReader::kReadBytes);
+    receive(f, flood);
+    QTRY_COMPARE(f.port.output, expected);
+    QCOMPARE(txCount(f), QString("TX:%1").arg(expected.size()));
+    QCOMPARE(console->screen().rowText(22), QStringLiteral("log line 2000 中文"));
 }
 
 void TestConsoleWindow::closedPortTakesNoKeys() {

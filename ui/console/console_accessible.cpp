@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/console/console_accessible.h"
 
-#include "ui/console/console_screen.h"
 #include "ui/console/console_view.h"
 
 #include <QTextBoundaryFinder>
@@ -16,8 +15,10 @@ QAccessibleInterface* consoleFactory(const QString& className, QObject* object) 
 }
 
 // The first column of each character of a row, wide characters once.
-QVector<int> characterColumns(const ConsoleScreen& screen, int row) {
-    const QVector<ConsoleCell> cells = screen.line(screen.scrollbackLines() + row);
+QVector<int> characterColumns(const ConsoleFrame& frame, int row) {
+    if (row < 0 || row >= frame.screen.size())
+        return {};
+    const QVector<ConsoleCell>& cells = frame.screen[row];
     QVector<int> columns;
     for (int column = 0; column < cells.size(); column += std::max<int>(cells[column].width, 1))
         columns.append(column);
@@ -48,7 +49,7 @@ ConsoleView& ConsoleAccessible::view() const {
 }
 
 QString ConsoleAccessible::screenText() const {
-    return view().screen().screenText();
+    return view().frame().screenText();
 }
 
 QString ConsoleAccessible::text(QAccessible::Text type) const {
@@ -62,28 +63,28 @@ void ConsoleAccessible::selection(int, int* startOffset, int* endOffset) const {
 }
 
 QPoint ConsoleAccessible::rowAndIndex(int offset) const {
-    const ConsoleScreen& screen = view().screen();
+    const ConsoleFrame& frame = view().frame();
     int start = 0;
-    for (int row = 0; row < screen.rows(); ++row) {
-        const int length = int(screen.rowText(row).size());
+    for (int row = 0; row < frame.rows; ++row) {
+        const int length = int(frame.rowText(row).size());
         if (offset <= start + length)
             return {offset - start, row};
         start += length + 1;
     }
-    return {0, screen.rows()};
+    return {0, frame.rows};
 }
 
 // The cursor's row and the characters before it on the row; past the row's end, its end.
 int ConsoleAccessible::cursorPosition() const {
-    const ConsoleScreen& screen = view().screen();
-    const QPoint cursor = screen.cursor();
+    const ConsoleFrame& frame = view().frame();
+    const QPoint cursor = frame.cursor;
     int offset = 0;
     for (int row = 0; row < cursor.y(); ++row)
-        offset += int(screen.rowText(row).size()) + 1;
-    const QVector<int> columns = characterColumns(screen, cursor.y());
+        offset += int(frame.rowText(row).size()) + 1;
+    const QVector<int> columns = characterColumns(frame, cursor.y());
     const int before =
         int(std::lower_bound(columns.begin(), columns.end(), cursor.x()) - columns.begin());
-    return offset + std::min(before, int(screen.rowText(cursor.y()).size()));
+    return offset + std::min(before, int(frame.rowText(cursor.y()).size()));
 }
 
 QString ConsoleAccessible::text(int startOffset, int endOffset) const {
@@ -164,38 +165,38 @@ int ConsoleAccessible::characterCount() const {
 }
 
 QRect ConsoleAccessible::characterRect(int offset) const {
-    const ConsoleScreen& screen = view().screen();
+    const ConsoleFrame& frame = view().frame();
     const QPoint at = rowAndIndex(offset);
-    if (at.y() >= screen.rows())
+    if (at.y() >= frame.rows)
         return {};
-    const int shown = view().rowOfLine(screen.scrollbackLines() + at.y());
+    const int shown = view().rowOfLine(frame.scrollbackLines + at.y());
     if (shown < 0)
         return {};
-    const QVector<int> columns = characterColumns(screen, at.y());
+    const QVector<int> columns = characterColumns(frame, at.y());
     const int column = at.x() < columns.size() ? columns[at.x()] : int(columns.size());
     const QSize cell = view().cellSize();
-    const ConsoleCell under = screen.cell(at.y(), column);
+    const ConsoleCell under = frame.cell(at.y(), column);
     const QRect local(column * cell.width(), shown * cell.height(),
                       cell.width() * std::max<int>(under.width, 1), cell.height());
     return QRect(view().mapToGlobal(local.topLeft()), local.size());
 }
 
 int ConsoleAccessible::offsetAtPoint(const QPoint& point) const {
-    const ConsoleScreen& screen = view().screen();
+    const ConsoleFrame& frame = view().frame();
     const QPoint local = view().mapFromGlobal(point);
     if (!view().rect().contains(local))
         return -1;
     const QPoint cell = view().cellAt(local);
-    const int row = cell.y() - screen.scrollbackLines();
+    const int row = cell.y() - frame.scrollbackLines;
     if (row < 0)
         return -1;
     int offset = 0;
     for (int before = 0; before < row; ++before)
-        offset += int(screen.rowText(before).size()) + 1;
-    const QVector<int> columns = characterColumns(screen, row);
+        offset += int(frame.rowText(before).size()) + 1;
+    const QVector<int> columns = characterColumns(frame, row);
     const int index =
         int(std::upper_bound(columns.begin(), columns.end(), cell.x()) - columns.begin()) - 1;
-    return offset + std::clamp(index, 0, int(screen.rowText(row).size()));
+    return offset + std::clamp(index, 0, int(frame.rowText(row).size()));
 }
 
 QString ConsoleAccessible::attributes(int offset, int* startOffset, int* endOffset) const {

@@ -27,6 +27,8 @@ struct ConsoleCell {
     QRgb foreground = 0;
     QRgb background = 0;
 
+    bool operator==(const ConsoleCell& other) const = default;
+
     [[nodiscard]] bool has(Flag flag) const { return (flags & flag) != 0; }
     // Same colours and attributes: drawn in one run.
     [[nodiscard]] bool sameStyle(const ConsoleCell& other) const {

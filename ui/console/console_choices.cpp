@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/console/console_choices.h"
 
+#include "ui/choices/offered_choice.h"
 #include "ui/choices/settings_keys.h"
 
 #include <QSettings>
@@ -35,9 +36,8 @@ ConsoleChoices ConsoleChoices::load() {
     const QSettings settings;
     ConsoleChoices choices;
     choices.geometry = settings.value(Keys::Geometry).toByteArray();
-    const int size = settings.value(Keys::FontSize, choices.fontSize).toInt();
-    if (std::find(kFontSizes.begin(), kFontSizes.end(), size) != kFontSizes.end())
-        choices.fontSize = size;
+    choices.fontSize =
+        offeredChoice(kFontSizes, settings.value(Keys::FontSize).toInt(), choices.fontSize);
     choices.enterKey =
         keyNamed(kEnterNames, settings.value(Keys::EnterKey).toString(), choices.enterKey);
     choices.backspaceKey = keyNamed(kBackspaceNames, settings.value(Keys::BackspaceKey).toString(),

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/console/console_keyboard.h"
 
-#include "ui/console/console_screen.h"
-
 #include <optional>
 #include <vterm.h>
 
@@ -114,7 +112,7 @@ QByteArray ConsoleKeyboard::bytes(int key, Qt::KeyboardModifiers modifiers,
         int mods = engineModifiers(modifiers);
         if (key == Qt::Key_Backtab)
             mods |= VTERM_MOD_SHIFT;
-        return m_screen.keyBytes(*engine, mods);
+        return m_engine.keyBytes(*engine, mods);
     }
     if (modifiers & Qt::ControlModifier) {
         if (const std::optional<char> control = controlByte(key))
@@ -130,5 +128,5 @@ QByteArray ConsoleKeyboard::paste(const QString& text) const {
     QString lines = text;
     lines.replace(QLatin1String("\r\n"), QLatin1String("\r"));
     lines.replace(QLatin1Char('\n'), QLatin1Char('\r'));
-    return m_screen.pasteStart() + encodeText(m_encoding, lines) + m_screen.pasteEnd();
+    return m_engine.pasteStart() + encodeText(m_encoding, lines) + m_engine.pasteEnd();
 }

@@ -2,12 +2,11 @@
 #pragma once
 
 #include "core/text_encoding.h"
+#include "ui/console/console_key_encoder.h"
 
 #include <QByteArray>
 #include <QString>
 #include <Qt>
-
-class ConsoleScreen;
 
 // What Enter and Backspace send: CR and DEL as xterm does, or the other forms some boards want.
 enum class EnterKey { Cr, Lf, CrLf };
@@ -19,7 +18,7 @@ enum class BackspaceKey { Del, Bs };
 // the board's cursor-key mode.
 class ConsoleKeyboard {
   public:
-    explicit ConsoleKeyboard(ConsoleScreen& screen) : m_screen(screen) {}
+    explicit ConsoleKeyboard(ConsoleKeyEncoder& engine) : m_engine(engine) {}
 
     void setEncoding(TextEncoding encoding) { m_encoding = encoding; }
     void setEnterKey(EnterKey key) { m_enter = key; }
@@ -37,7 +36,7 @@ class ConsoleKeyboard {
   private:
     [[nodiscard]] QByteArray enterBytes() const;
 
-    ConsoleScreen& m_screen;
+    ConsoleKeyEncoder& m_engine;
     TextEncoding m_encoding = TextEncoding::Gb;
     EnterKey m_enter = EnterKey::Cr;
     BackspaceKey m_backspace = BackspaceKey::Del;

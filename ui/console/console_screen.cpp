@@ -185,8 +185,7 @@ ConsoleCell ConsoleScreen::erased() const {
     return blank;
 }
 
-QString ConsoleScreen::lineText(int number) const {
-    const QVector<ConsoleCell> cells = line(number);
+QString ConsoleScreen::textOf(const QVector<ConsoleCell>& cells) {
     QString text;
     for (int column = 0; column < cells.size(); column += cells[column].width) {
         const char32_t ch = cells[column].ch;

@@ -3,6 +3,7 @@
 
 #include "ui/console/console_cell.h"
 #include "ui/console/console_grid.h"
+#include "ui/console/console_key_encoder.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -23,7 +24,7 @@ struct VTermState;
 // to the board's queries. Lines are numbered from the oldest kept line of scrollback (0) to
 // the screen's last row (lineCount() - 1); a line keeps its number while it scrolls, until the
 // scrollback drops it (droppedLines() counts those).
-class ConsoleScreen : public QObject {
+class ConsoleScreen : public QObject, public ConsoleKeyEncoder {
     Q_OBJECT
   public:
     static constexpr int kScrollbackLines = 10'000;
@@ -52,7 +53,8 @@ class ConsoleScreen : public QObject {
     [[nodiscard]] QVector<ConsoleCell> line(int number) const;
     [[nodiscard]] ConsoleCell cell(int row, int column) const;
     // A line's text, without the blanks at its end; wide characters once.
-    [[nodiscard]] QString lineText(int number) const;
+    [[nodiscard]] QString lineText(int number) const { return textOf(line(number)); }
+    [[nodiscard]] static QString textOf(const QVector<ConsoleCell>& cells);
     // A screen row's text, the same way.
     [[nodiscard]] QString rowText(int row) const { return lineText(scrollbackLines() + row); }
     // The text from one place to another (line, column), both included, lines joined by '\n'.
@@ -73,9 +75,9 @@ class ConsoleScreen : public QObject {
 
     // Bytes the engine sends for a key or for text, through its keyboard encoder (which
     // follows the board's application cursor and keypad modes and bracketed paste).
-    [[nodiscard]] QByteArray keyBytes(int vtermKey, int vtermModifiers);
-    [[nodiscard]] QByteArray pasteStart();
-    [[nodiscard]] QByteArray pasteEnd();
+    [[nodiscard]] QByteArray keyBytes(int vtermKey, int vtermModifiers) override;
+    [[nodiscard]] QByteArray pasteStart() override;
+    [[nodiscard]] QByteArray pasteEnd() override;
 
     // For libvterm's callbacks: rectangles are rows [top, bottom) by columns [left, right).
     // Called for every character drawn, so kept small and inline.

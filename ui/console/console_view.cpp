@@ -4,6 +4,7 @@
 #include "ui/console/console_accessible.h"
 #include "ui/console/console_keyboard.h"
 #include "ui/console/console_screen.h"
+#include "ui/console/console_terminal.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -36,8 +38,8 @@ bool wordCharacter(char32_t ch) {
 
 } // namespace
 
-ConsoleView::ConsoleView(ConsoleScreen& screen, ConsoleKeyboard& keyboard, QWidget* parent)
-    : QWidget(parent), m_screen(screen), m_keyboard(keyboard),
+ConsoleView::ConsoleView(ConsoleTerminal& terminal, ConsoleKeyboard& keyboard, QWidget* parent)
+    : QWidget(parent), m_terminal(terminal), m_keyboard(keyboard), m_frame(terminal.frame(0, 0)),
       m_scrollBar(new QScrollBar(Qt::Vertical, this)) {
     setObjectName("consoleView");
     ConsoleAccessible::install();
@@ -60,12 +62,12 @@ ConsoleView::ConsoleView(ConsoleScreen& screen, ConsoleKeyboard& keyboard, QWidg
         m_flash = false;
         update();
     });
-    connect(&screen, &ConsoleScreen::changed, this, &ConsoleView::followScreen);
+    connect(&terminal, &ConsoleTerminal::changed, this, &ConsoleView::followScreen);
     connect(m_scrollBar, &QScrollBar::valueChanged, this, [this](int value) {
         m_scrollBack = m_scrollBar->maximum() - value;
+        refreshFrame();
         update();
     });
-    m_linesSeen = m_screen.droppedLines() + m_screen.scrollbackLines();
     setFontSize(11);
 }
 
@@ -103,27 +105,28 @@ void ConsoleView::fitGrid() {
     const int columns = (width() - barWidth) / m_cellWidth;
     const int rows = height() / m_cellHeight;
     if (columns > 0 && rows > 0)
-        m_screen.resize(rows, columns);
+        m_terminal.resize(rows, columns);
     showScrollBar();
 }
 
 // New output keeps the bottom in view; a user who scrolled back keeps the same lines in view
 // while the scrollback holds them.
 void ConsoleView::followScreen() {
-    const qint64 seen = m_screen.droppedLines() + m_screen.scrollbackLines();
-    if (m_scrollBack > 0)
-        m_scrollBack += int(seen - m_linesSeen);
-    m_linesSeen = seen;
-    m_scrollBack = std::clamp(m_scrollBack, 0, m_screen.scrollbackLines());
+    refreshFrame();
     showScrollBar();
     scheduleRepaint();
 }
 
+void ConsoleView::refreshFrame() {
+    m_frame = m_terminal.frame(m_frame.linesSeen(), m_scrollBack);
+    m_scrollBack = m_frame.scrollBack;
+}
+
 void ConsoleView::showScrollBar() {
     const QSignalBlocker quiet(m_scrollBar);
-    m_scrollBar->setRange(0, m_screen.scrollbackLines());
-    m_scrollBar->setPageStep(m_screen.rows());
-    m_scrollBar->setValue(m_screen.scrollbackLines() - m_scrollBack);
+    m_scrollBar->setRange(0, m_frame.scrollbackLines);
+    m_scrollBar->setPageStep(m_frame.rows);
+    m_scrollBar->setValue(m_frame.scrollbackLines - m_scrollBack);
 }
 
 void ConsoleView::scheduleRepaint() {
@@ -135,7 +138,7 @@ void ConsoleView::scheduleRepaint() {
 void ConsoleView::tellAccessibility() {
     if (!QAccessible::isActive())
         return;
-    QAccessibleTextUpdateEvent text(this, 0, m_accessibleText, m_screen.screenText());
+    QAccessibleTextUpdateEvent text(this, 0, m_accessibleText, m_frame.screenText());
     m_accessibleText = text.textInserted();
     QAccessible::updateAccessibility(&text);
     if (QAccessibleInterface* console = QAccessible::queryAccessibleInterface(this)) {
@@ -145,7 +148,8 @@ void ConsoleView::tellAccessibility() {
 }
 
 void ConsoleView::scrollBack(int lines) {
-    m_scrollBack = std::clamp(lines, 0, m_screen.scrollbackLines());
+    m_scrollBack = std::clamp(lines, 0, m_frame.scrollbackLines);
+    refreshFrame();
     showScrollBar();
     update();
 }
@@ -157,35 +161,41 @@ void ConsoleView::flash() {
 }
 
 QPoint ConsoleView::cellAt(QPoint position) const {
-    const int column = std::clamp(position.x() / m_cellWidth, 0, m_screen.columns() - 1);
-    const int row = std::clamp(position.y() / m_cellHeight, 0, m_screen.rows() - 1);
-    return {column, m_screen.scrollbackLines() - m_scrollBack + row};
+    const int column = std::clamp(position.x() / m_cellWidth, 0, m_frame.columns - 1);
+    const int row = std::clamp(position.y() / m_cellHeight, 0, m_frame.rows - 1);
+    return {column, m_frame.firstShown() + row};
 }
 
 int ConsoleView::rowOfLine(int line) const {
-    const int row = line - (m_screen.scrollbackLines() - m_scrollBack);
-    return row >= 0 && row < m_screen.rows() ? row : -1;
+    const int row = line - m_frame.firstShown();
+    return row >= 0 && row < m_frame.rows ? row : -1;
 }
 
 QPoint ConsoleView::absolute(QPoint cell) const {
-    return {cell.x(), int(m_screen.droppedLines()) + cell.y()};
+    return {cell.x(), int(m_frame.droppedLines) + cell.y()};
 }
 
-std::pair<QPoint, QPoint> ConsoleView::selectionEnds() const {
-    const int dropped = int(m_screen.droppedLines());
+// A line shown is read from the frame; one scrolled out of view from the terminal.
+QVector<ConsoleCell> ConsoleView::lineCells(int line) const {
+    const int row = rowOfLine(line);
+    return row >= 0 ? m_frame.shown[row] : m_terminal.line(line);
+}
+
+ConsoleView::Ends ConsoleView::selectionEnds() const {
+    const int dropped = int(m_frame.droppedLines);
     QPoint from(m_anchor.x(), m_anchor.y() - dropped);
     QPoint to(m_extent.x(), m_extent.y() - dropped);
     if (to.y() < from.y() || (to.y() == from.y() && to.x() < from.x()))
         std::swap(from, to);
     if (m_unit == Unit::Line) {
         from.setX(0);
-        to.setX(m_screen.columns() - 1);
+        to.setX(m_frame.columns - 1);
     } else if (m_unit == Unit::Word) {
-        const QVector<ConsoleCell> first = m_screen.line(from.y());
+        const QVector<ConsoleCell> first = lineCells(from.y());
         if (from.x() < first.size() && wordCharacter(first[from.x()].ch))
             while (from.x() > 0 && wordCharacter(first[from.x() - 1].ch))
                 from.rx()--;
-        const QVector<ConsoleCell> last = m_screen.line(to.y());
+        const QVector<ConsoleCell> last = lineCells(to.y());
         if (to.x() < last.size() && wordCharacter(last[to.x()].ch))
             while (to.x() + 1 < last.size() && wordCharacter(last[to.x() + 1].ch))
                 to.rx()++;
@@ -195,31 +205,20 @@ std::pair<QPoint, QPoint> ConsoleView::selectionEnds() const {
     return {from, to};
 }
 
-bool ConsoleView::selectedCell(int column, int line) const {
-    if (!m_selected)
-        return false;
-    const auto [from, to] = selectionEnds();
-    if (line < from.y() || line > to.y())
-        return false;
-    if (line == from.y() && column < from.x())
-        return false;
-    return !(line == to.y() && column > to.x());
-}
-
 QString ConsoleView::selectedText() const {
     if (!m_selected)
         return {};
     const auto [from, to] = selectionEnds();
     if (to.y() < 0)
         return {};
-    return m_screen.text(from, to);
+    return m_terminal.text(from, to);
 }
 
 void ConsoleView::selectAll() {
     m_selected = true;
     m_unit = Unit::Line;
     m_anchor = absolute({0, 0});
-    m_extent = absolute({m_screen.columns() - 1, m_screen.lineCount() - 1});
+    m_extent = absolute({m_frame.columns - 1, m_frame.lineCount() - 1});
     update();
 }
 
@@ -246,14 +245,15 @@ void ConsoleView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRgb background = m_flash ? kDefaultForeground : kDefaultBackground;
     painter.fillRect(rect(), QColor(background));
-    const int first = m_screen.scrollbackLines() - m_scrollBack;
-    for (int row = 0; row < m_screen.rows(); ++row)
-        paintLine(painter, row, first + row);
+    const std::optional<Ends> selection =
+        m_selected ? std::optional<Ends>(selectionEnds()) : std::nullopt;
+    for (int row = 0; row < m_frame.rows; ++row)
+        paintLine(painter, row, m_frame.firstShown() + row, selection ? &*selection : nullptr);
     // The cursor, steady: a block while the console has the keys, a frame otherwise.
-    const QPoint cursor = m_screen.cursor();
-    const int cursorRow = rowOfLine(m_screen.scrollbackLines() + cursor.y());
-    if (m_screen.cursorVisible() && cursorRow >= 0) {
-        const ConsoleCell under = m_screen.cell(cursor.y(), cursor.x());
+    const QPoint cursor = m_frame.cursor;
+    const int cursorRow = rowOfLine(m_frame.scrollbackLines + cursor.y());
+    if (m_frame.cursorVisible && cursorRow >= 0) {
+        const ConsoleCell under = m_frame.cell(cursor.y(), cursor.x());
         const QRect box(cursor.x() * m_cellWidth, cursorRow * m_cellHeight,
                         m_cellWidth * std::max<int>(under.width, 1), m_cellHeight);
         painter.setPen(QColor(kDefaultForeground));
@@ -271,21 +271,29 @@ void ConsoleView::paintEvent(QPaintEvent*) {
     }
 }
 
-void ConsoleView::paintLine(QPainter& painter, int row, int line) {
-    const QVector<ConsoleCell> cells = line >= 0 ? m_screen.line(line) : QVector<ConsoleCell>();
+void ConsoleView::paintLine(QPainter& painter, int row, int line, const Ends* selection) {
+    const QVector<ConsoleCell>& cells = m_frame.shown[row];
+    const auto selectedCell = [selection, line](int column) {
+        if (!selection)
+            return false;
+        const auto& [from, to] = *selection;
+        if (line < from.y() || line > to.y() || (line == from.y() && column < from.x()))
+            return false;
+        return !(line == to.y() && column > to.x());
+    };
     const int y = row * m_cellHeight;
     int column = 0;
     while (column < cells.size()) {
         // A run of cells of one style and one selection state, wide characters on their own.
         const ConsoleCell& start = cells[column];
-        const bool selected = selectedCell(column, line);
+        const bool selected = selectedCell(column);
         const bool wide = start.width > 1;
         int end = column + std::max<int>(start.width, 1);
         QString text;
         const char32_t ch = start.ch;
         text += ch == 0 ? QString(QLatin1Char(' ')) : QString::fromUcs4(&ch, 1);
         while (!wide && end < cells.size() && cells[end].width == 1 &&
-               cells[end].sameStyle(start) && selectedCell(end, line) == selected) {
+               cells[end].sameStyle(start) && selectedCell(end) == selected) {
             const char32_t next = cells[end].ch;
             text += next == 0 ? QString(QLatin1Char(' ')) : QString::fromUcs4(&next, 1);
             ++end;
@@ -338,7 +346,7 @@ void ConsoleView::keyPressEvent(QKeyEvent* event) {
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     const int key = event->key();
     if (modifiers == Qt::ShiftModifier && (key == Qt::Key_PageUp || key == Qt::Key_PageDown)) {
-        const int page = std::max(1, m_screen.rows() - 1);
+        const int page = std::max(1, m_frame.rows - 1);
         scrollBack(m_scrollBack + (key == Qt::Key_PageUp ? page : -page));
         return;
     }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ui/console/console_frame.h"
+
 #include <QElapsedTimer>
 #include <QFont>
 #include <QPoint>
@@ -8,21 +10,23 @@
 #include <QWidget>
 
 class ConsoleKeyboard;
-class ConsoleScreen;
+class ConsoleTerminal;
 class QScrollBar;
 
 // The console's grid drawn with a fixed-pitch font: the screen's cells with their colours and
 // attributes, a steady cursor, the scrollback (wheel, Shift+PgUp/PgDn, the scroll bar; new
 // output returns to the bottom unless the user scrolled away), selection by character, word
 // (double click) and line (triple click). The grid follows the widget's size. Typed keys are
-// handed on as the bytes they send; nothing here writes to a port. Redraws follow the screen's
-// changes at most about 60 times a second; with nothing arriving no timer runs.
+// handed on as the bytes they send; nothing here writes to a port. What is drawn, and what a
+// place on the view maps to, is the frame taken at the terminal's last change; redraws follow
+// those changes at most about 60 times a second; with nothing arriving no timer runs.
 class ConsoleView : public QWidget {
     Q_OBJECT
   public:
-    ConsoleView(ConsoleScreen& screen, ConsoleKeyboard& keyboard, QWidget* parent = nullptr);
+    ConsoleView(ConsoleTerminal& terminal, ConsoleKeyboard& keyboard, QWidget* parent = nullptr);
 
-    [[nodiscard]] ConsoleScreen& screen() const { return m_screen; }
+    // The screen as drawn.
+    [[nodiscard]] const ConsoleFrame& frame() const { return m_frame; }
     void setFontSize(int points);
     [[nodiscard]] int fontSize() const { return m_font.pointSize(); }
     [[nodiscard]] QSize cellSize() const { return {m_cellWidth, m_cellHeight}; }
@@ -70,20 +74,24 @@ class ConsoleView : public QWidget {
     enum class Unit { Character, Word, Line };
 
     void followScreen();
+    // A new frame from the terminal, for the scrolled-back place asked for.
+    void refreshFrame();
     void fitGrid();
     void showScrollBar();
     void scheduleRepaint();
     void tellAccessibility();
-    void paintLine(QPainter& painter, int row, int line);
     // The selection's ends as line numbers of the screen, widened to words or lines.
-    [[nodiscard]] std::pair<QPoint, QPoint> selectionEnds() const;
-    [[nodiscard]] bool selectedCell(int column, int line) const;
+    using Ends = std::pair<QPoint, QPoint>;
+    void paintLine(QPainter& painter, int row, int line, const Ends* selection);
+    [[nodiscard]] Ends selectionEnds() const;
+    [[nodiscard]] QVector<ConsoleCell> lineCells(int line) const;
     [[nodiscard]] QPoint absolute(QPoint cell) const;
     void startSelection(QPoint position, Unit unit);
     void copyToSelectionClipboard();
 
-    ConsoleScreen& m_screen;
+    ConsoleTerminal& m_terminal;
     ConsoleKeyboard& m_keyboard;
+    ConsoleFrame m_frame;
     QScrollBar* m_scrollBar;
     QFont m_font;
     QFont m_boldFont;
@@ -93,8 +101,6 @@ class ConsoleView : public QWidget {
     int m_cellHeight = 16;
     int m_ascent = 12;
     int m_scrollBack = 0;
-    // Lines the screen had numbered when last followed (kept plus dropped).
-    qint64 m_linesSeen = 0;
     // The selection, in lines counted from the first line ever kept, so that it stays on its
     // text as lines scroll and the scrollback drops the oldest.
     bool m_selected = false;

@@ -36,7 +36,7 @@ ConsoleWindow::ConsoleWindow(Session& session, Platform& platform, QWidget* pare
     setAttribute(Qt::WA_DeleteOnClose);
     // The program ends when its main window closes, whether the console is open or not.
     setAttribute(Qt::WA_QuitOnClose, false);
-    m_view = new ConsoleView(m_screen, m_keyboard, this);
+    m_view = new ConsoleView(m_terminal, m_keyboard, this);
     auto* layout = new QVBoxLayout(this);
     // The margins are those resize() above allows for.
     layout->setContentsMargins(1, 1, 1, 1);
@@ -48,17 +48,23 @@ ConsoleWindow::ConsoleWindow(Session& session, Platform& platform, QWidget* pare
     if (m_choices.geometry.isEmpty() || !restoreGeometry(m_choices.geometry))
         resize(m_view->sizeFor(24, 80) + QSize(2, 2));
 
+    // The bytes are decoded with the engine, off this thread, in the port's encoding.
     m_keyboard.setEncoding(session.textEncoding());
-    connect(&session, &Session::textEncodingChanged, this,
-            [this](TextEncoding encoding) { m_keyboard.setEncoding(encoding); });
-    connect(&session, &Session::textReceived, &m_screen,
-            qOverload<const QString&>(&ConsoleScreen::feed));
+    m_terminal.setEncoding(session.textEncoding());
+    connect(
+        &session, &Session::textEncodingChanged, this,
+        [this](TextEncoding encoding) {
+            m_keyboard.setEncoding(encoding);
+            m_terminal.setEncoding(encoding);
+        });
+    connect(&session, &Session::received, this, [this](const ReceivedChunk& chunk) {
+        m_terminal.take(chunk.bytes, m_session.bytesWaiting() > 0);
+    });
     connect(&session, &Session::wantedChanged, this, &ConsoleWindow::retranslate);
-    session.setTextReader(this, true);
     session.setDemand(this, true);
-    connect(&m_screen, &ConsoleScreen::answer, this,
+    connect(&m_terminal, &ConsoleTerminal::answer, this,
             [this](const QByteArray& bytes) { runGuarded(m_platform, [&] { send(bytes); }); });
-    connect(&m_screen, &ConsoleScreen::bell, m_view, &ConsoleView::flash);
+    connect(&m_terminal, &ConsoleTerminal::bell, m_view, &ConsoleView::flash);
     connect(m_view, &ConsoleView::typed, this,
             [this](const QByteArray& bytes) { runGuarded(m_platform, [&] { typed(bytes); }); });
     connectGuarded(m_platform, m_view, &ConsoleView::copyRequested, this,
@@ -109,7 +115,7 @@ void ConsoleWindow::send(const QByteArray& bytes) {
 void ConsoleWindow::typed(const QByteArray& bytes) {
     send(bytes);
     if (m_choices.localEcho)
-        m_screen.feed(localEchoText(m_session.textEncoding(), bytes));
+        m_terminal.feed(localEchoText(m_session.textEncoding(), bytes));
 }
 
 void ConsoleWindow::copySelection() {
@@ -137,7 +143,7 @@ void ConsoleWindow::saveText() {
         return;
     m_choices.saveFile = m_saveDialog.fileName;
     saveChoice(m_choices, &ConsoleChoices::saveFile);
-    QString text = m_screen.allText();
+    QString text = m_terminal.allText();
     while (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
@@ -169,7 +175,7 @@ void ConsoleWindow::fillMenu(QMenu* menu) {
     paste->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
     QAction* copyScreen = menu->addAction(
         tr("复制整屏"), this,
-        guarded([this] { QGuiApplication::clipboard()->setText(m_screen.screenText()); }));
+        guarded([this] { QGuiApplication::clipboard()->setText(m_terminal.screenText()); }));
     copyScreen->setObjectName("consoleCopyScreen");
     QAction* save = menu->addAction(tr("另存为文本…"), this, guarded([this] { saveText(); }));
     save->setObjectName("consoleSaveText");
@@ -236,12 +242,12 @@ void ConsoleWindow::fillMenu(QMenu* menu) {
 
     QAction* clear = menu->addAction(tr("清屏"), this, guarded([this] {
                                          m_view->clearSelection();
-                                         m_screen.clear();
+                                         m_terminal.clear();
                                      }));
     clear->setObjectName("consoleClear");
     QAction* reset = menu->addAction(tr("重置"), this, guarded([this] {
                                          m_view->clearSelection();
-                                         m_screen.reset();
+                                         m_terminal.reset();
                                      }));
     reset->setObjectName("consoleReset");
 }

@@ -4,7 +4,7 @@
 #include "core/text_encoding.h"
 #include "ui/console/console_choices.h"
 #include "ui/console/console_keyboard.h"
-#include "ui/console/console_screen.h"
+#include "ui/console/console_terminal.h"
 #include "ui/platform/platform.h"
 
 #include <QWidget>
@@ -13,12 +13,12 @@ class ConsoleView;
 class QMenu;
 class Session;
 
-// A window of its own with the board's shell as a terminal: the session's received text drawn
-// by the emulator, typed keys written to the port at once, the engine's answers to the board's
-// queries written back. One more listener of the session: the receive area and the other
-// listeners go on alongside. Its right-click menu copies, pastes, saves the text, clears and
-// resets, and holds the choices (local echo, Enter, Backspace, font size), which are
-// remembered with the window's place and size. Closing it deletes it.
+// A window of its own with the board's shell as a terminal: the session's received bytes drawn
+// by the emulator on a thread of its own (see ConsoleTerminal), typed keys written to the port
+// at once, the engine's answers to the board's queries written back. One more listener of the
+// session: the receive area and the other listeners go on alongside. Its right-click menu copies,
+// pastes, saves the text, clears and resets, and holds the choices (local echo, Enter, Backspace,
+// font size), which are remembered with the window's place and size. Closing it deletes it.
 class ConsoleWindow : public QWidget {
     Q_OBJECT
   public:
@@ -27,7 +27,7 @@ class ConsoleWindow : public QWidget {
     ConsoleWindow(Session& session, Platform& platform, QWidget* parent = nullptr);
     ~ConsoleWindow() override;
 
-    [[nodiscard]] ConsoleScreen& screen() { return m_screen; }
+    [[nodiscard]] ConsoleTerminal& screen() { return m_terminal; }
     [[nodiscard]] ConsoleView& view() const { return *m_view; }
 
     // The right-click menu's actions, in a menu built anew at each opening.
@@ -56,8 +56,8 @@ class ConsoleWindow : public QWidget {
     Session& m_session;
     Platform& m_platform;
     ConsoleChoices m_choices;
-    ConsoleScreen m_screen;
-    ConsoleKeyboard m_keyboard{m_screen};
+    ConsoleTerminal m_terminal;
+    ConsoleKeyboard m_keyboard{m_terminal};
     ConsoleView* m_view;
     FileDialogState m_saveDialog;
 };

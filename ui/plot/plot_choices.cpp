@@ -2,18 +2,11 @@
 #include "ui/plot/plot_choices.h"
 
 #include "core/plot/plot_samples.h"
+#include "ui/choices/offered_choice.h"
 #include "ui/choices/settings_keys.h"
 
 #include <QSettings>
 #include <algorithm>
-
-namespace {
-
-template <size_t N> int offered(const std::array<int, N>& choices, int value, int fallback) {
-    return std::find(choices.begin(), choices.end(), value) != choices.end() ? value : fallback;
-}
-
-} // namespace
 
 PlotChoices PlotChoices::load() {
     namespace Keys = SettingsKeys::Plot;
@@ -21,9 +14,9 @@ PlotChoices PlotChoices::load() {
     PlotChoices choices;
     choices.geometry = settings.value(Keys::Geometry).toByteArray();
     choices.timeSpan =
-        offered(kTimeSpans, settings.value(Keys::TimeSpan).toInt(), choices.timeSpan);
+        offeredChoice(kTimeSpans, settings.value(Keys::TimeSpan).toInt(), choices.timeSpan);
     choices.sampleSpan =
-        offered(kSampleSpans, settings.value(Keys::SampleSpan).toInt(), choices.sampleSpan);
+        offeredChoice(kSampleSpans, settings.value(Keys::SampleSpan).toInt(), choices.sampleSpan);
     choices.bySample = settings.value(Keys::BySample, false).toBool();
     choices.limit =
         std::clamp(settings.value(Keys::Limit, qlonglong(PlotSamples::kDefaultLimit)).toLongLong(),
