@@ -247,7 +247,9 @@ std::optional<double> transferOnce(const Row& row, bool velmora, const QByteArra
     atB.stop();
     if (!receiverOk || startNs < 0 || (velmora && !ours->ok)) {
         why = velmora ? ours->message
-                      : QString::fromLocal8Bit(contents(row.velmoraSends ? logB : logA)).right(300);
+                      : QString::fromLocal8Bit(
+                            contents(row.velmoraSends ? logB : logA).replace('\r', '\n'))
+                            .right(300);
         return std::nullopt;
     }
     if (contents(received) != data) {
