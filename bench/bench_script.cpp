@@ -4,12 +4,16 @@
 // 1. how soon port.expect answers once the last byte of its match arrives: the far end of a
 //    pseudo-terminal writes a line and times the script's answer (p50 and p99 of 1,000
 //    rounds), beside a bare reader on the same kind of pty that answers at once;
-// 2. start to port open (the pty's far end sees its device opened), beside picocom and tio;
+// 2. start to port open, with its line settings applied (the pty's far end sees its device
+//    opened at 115200 baud and two stop bits), beside picocom and tio; and for a one-line
+//    script that sends a byte, start to that byte at the far end and start to the program's
+//    end, beside picocom sending the same byte as its init string and ending (-t x -X);
 // 3. 1,000 steps of sendline and expect of the echo against an echo device, beside expect(1)
 //    driving picocom through the same steps;
 // 4. how soon a busy-loop script ends on SIGTERM, beside the same program asleep in a script.
 // Usage: bench_script VELMORA_BINARY
 #include "support/pty_pair.h"
+#include "support/tty_line.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -23,6 +27,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -35,7 +40,7 @@
 namespace {
 
 constexpr int kLatencyRounds = 1000;
-constexpr int kStartRuns = 9;
+constexpr int kStartRuns = 21;
 constexpr int kSteps = 1000;
 constexpr int kStopRuns = 9;
 
@@ -193,8 +198,22 @@ void expectLatency(const QTemporaryDir& dir) {
                 percentileMs(ours, 0.99) / percentileMs(floor, 0.99));
 }
 
-// 2. From the start of the process until the pty's far end stops reporting a hang-up: its
-// device was opened.
+// 2. The line settings every program is started with: not the pty's own (38400 baud, one stop
+// bit), so that the far end sees them applied.
+constexpr unsigned kStartBaud = 115200;
+
+// Whether the far end's device is open with the start settings applied: no hang-up reported
+// (someone holds the slave open) and the line at 115200 baud with two stop bits.
+bool openWithSettings(int masterFd) {
+    pollfd wait{masterFd, 0, 0};
+    ::poll(&wait, 1, 0);
+    if (wait.revents & POLLHUP)
+        return false;
+    const std::optional<TtyLine> line = readTtyLine(masterFd);
+    return line && line->outputSpeed == kStartBaud && line->twoStopBits;
+}
+
+// From the start of the process until its device is open with its settings: the median.
 double startToOpenMs(const std::function<std::vector<QByteArray>(const QString&)>& command) {
     std::vector<qint64> ns;
     for (int run = 0; run < kStartRuns; ++run) {
@@ -202,14 +221,10 @@ double startToOpenMs(const std::function<std::vector<QByteArray>(const QString&)
         QElapsedTimer clock;
         clock.start();
         const pid_t pid = spawn(command(pty.slavePath()));
-        for (;;) {
-            pollfd wait{pty.masterFd(), 0, 0};
-            ::poll(&wait, 1, 0);
-            if (!(wait.revents & POLLHUP))
-                break;
+        while (!openWithSettings(pty.masterFd())) {
             if (clock.elapsed() > 10'000)
                 qFatal("the port was not opened within 10 s");
-            ::usleep(100);
+            ::usleep(50);
         }
         ns.push_back(clock.nsecsElapsed());
         endProcess(pid);
@@ -217,21 +232,69 @@ double startToOpenMs(const std::function<std::vector<QByteArray>(const QString&)
     return percentileMs(ns, 0.5);
 }
 
+// For a program that sends one byte and ends: from its start until the byte is at the far end,
+// and until the program has ended (medians).
+struct OneByteRun {
+    double firstByteMs = 0;
+    double exitMs = 0;
+};
+
+OneByteRun oneByteRun(const std::function<std::vector<QByteArray>(const QString&)>& command) {
+    std::vector<qint64> firstByte;
+    std::vector<qint64> exit;
+    for (int run = 0; run < kStartRuns; ++run) {
+        PtyPair pty;
+        QElapsedTimer clock;
+        clock.start();
+        const pid_t pid = spawn(command(pty.slavePath()));
+        QByteArray got;
+        if (!readUntil(pty.masterFd(), got, "x"))
+            qFatal("%s sent nothing", command(pty.slavePath()).front().constData());
+        firstByte.push_back(clock.nsecsElapsed());
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        exit.push_back(clock.nsecsElapsed());
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            qFatal("%s failed: status %d", command(pty.slavePath()).front().constData(), status);
+    }
+    return {percentileMs(firstByte, 0.5), percentileMs(exit, 0.5)};
+}
+
 void startToOpen(const QTemporaryDir& dir) {
-    const QString script = writeScript(dir, "wait.lua", "sleep(60000)\n");
-    const double ours =
-        startToOpenMs([&](const QString& device) { return velmora(script, device); });
+    const QByteArray settings = "115200,N,8,2";
+    const QString wait = writeScript(dir, "wait.lua", "sleep(60000)\n");
+    const double ours = startToOpenMs([&](const QString& device) {
+        return velmora(wait, device, {"--settings", settings});
+    });
     const double picocom = startToOpenMs([](const QString& device) {
-        return std::vector<QByteArray>{"picocom", "-q", device.toLocal8Bit()};
+        return std::vector<QByteArray>{"picocom",           "-q", "-b", "115200", "-p", "2",
+                                       device.toLocal8Bit()};
     });
     const double tio = startToOpenMs([](const QString& device) {
-        return std::vector<QByteArray>{"tio", device.toLocal8Bit()};
+        return std::vector<QByteArray>{"tio", "-b", "115200", "-s", "2", device.toLocal8Bit()};
     });
-    std::printf("start to port open, median of %d:\n"
+    const QString send = writeScript(dir, "send.lua", "port.send('x')\n");
+    const OneByteRun oursByte = oneByteRun([&](const QString& device) {
+        return velmora(send, device, {"--settings", settings});
+    });
+    const OneByteRun picocomByte = oneByteRun([](const QString& device) {
+        return std::vector<QByteArray>{"picocom", "-q", "-b", "115200", "-p",
+                                       "2",       "-t", "x",  "-X",     device.toLocal8Bit()};
+    });
+    std::printf("start to port open at 115200,N,8,2, median of %d:\n"
                 "  velmora --headless %.2f ms (target <= 20 ms)\n"
                 "  picocom            %.2f ms  ratio velmora / picocom %.2f\n"
-                "  tio                %.2f ms  ratio velmora / tio %.2f\n",
-                kStartRuns, ours, picocom, ours / picocom, tio, ours / tio);
+                "  tio                %.2f ms  ratio velmora / tio %.2f\n"
+                "a one-line script sending one byte (picocom: -t x -X), median of %d:\n"
+                "  start to the byte at the far end: velmora %.2f ms, picocom %.2f ms, "
+                "ratio %.2f\n"
+                "  start to the program's end:       velmora %.2f ms, picocom %.2f ms, "
+                "ratio %.2f\n"
+                "  (tio has no like figure: it sends nothing by itself and runs until told)\n",
+                kStartRuns, ours, picocom, ours / picocom, tio, ours / tio, kStartRuns,
+                oursByte.firstByteMs, picocomByte.firstByteMs,
+                oursByte.firstByteMs / picocomByte.firstByteMs, oursByte.exitMs, picocomByte.exitMs,
+                oursByte.exitMs / picocomByte.exitMs);
 }
 
 // An echo device at the far end, on a thread of its own.
