@@ -84,10 +84,20 @@ pid_t spawn(const std::vector<QByteArray>& arguments, int errFd = -1) {
     return pid;
 }
 
-// Ends a program as a user would, so that it removes its lock on the device.
+// Ends a program as a user would, so that it removes its lock on the device; one that does not
+// end within 5 s of SIGTERM (picocom, when the signal comes just before it waits) is killed.
 void endProcess(pid_t pid) {
     ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (::waitpid(pid, nullptr, WNOHANG) == 0) {
+        if (clock.elapsed() > 5'000) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            return;
+        }
+        ::usleep(1000);
+    }
 }
 
 QString writeScript(const QTemporaryDir& dir, const char* name, const QByteArray& source) {
