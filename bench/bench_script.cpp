@@ -35,6 +35,7 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -223,88 +224,105 @@ bool openWithSettings(int masterFd) {
     return line && line->outputSpeed == kStartBaud && line->twoStopBits;
 }
 
-// From the start of the process until its device is open with its settings: the median.
-double startToOpenMs(const std::function<std::vector<QByteArray>(const QString&)>& command) {
-    std::vector<qint64> ns;
-    for (int run = 0; run < kStartRuns; ++run) {
-        PtyPair pty;
-        QElapsedTimer clock;
-        clock.start();
-        const pid_t pid = spawn(command(pty.slavePath()));
-        while (!openWithSettings(pty.masterFd())) {
-            if (clock.elapsed() > 10'000)
-                qFatal("the port was not opened within 10 s");
-            ::usleep(50);
-        }
-        ns.push_back(clock.nsecsElapsed());
-        endProcess(pid);
+using Command = std::function<std::vector<QByteArray>(const QString&)>;
+
+// From the start of the process until its device is open with its settings.
+qint64 startToOpenNs(const Command& command) {
+    PtyPair pty;
+    QElapsedTimer clock;
+    clock.start();
+    const pid_t pid = spawn(command(pty.slavePath()));
+    while (!openWithSettings(pty.masterFd())) {
+        if (clock.elapsed() > 10'000)
+            qFatal("the port was not opened within 10 s");
+        ::usleep(50);
     }
-    return percentileMs(ns, 0.5);
+    const qint64 ns = clock.nsecsElapsed();
+    endProcess(pid);
+    return ns;
 }
 
-// For a program that sends one byte and ends: from its start until the byte is at the far end,
-// and until the program has ended (medians).
-struct OneByteRun {
-    double firstByteMs = 0;
-    double exitMs = 0;
-};
-
-OneByteRun oneByteRun(const std::function<std::vector<QByteArray>(const QString&)>& command) {
-    std::vector<qint64> firstByte;
-    std::vector<qint64> exit;
-    for (int run = 0; run < kStartRuns; ++run) {
-        PtyPair pty;
-        QElapsedTimer clock;
-        clock.start();
-        const pid_t pid = spawn(command(pty.slavePath()));
-        QByteArray got;
-        if (!readUntil(pty.masterFd(), got, "x"))
+// For a program that sends one byte and ends: from its start until the byte is at the far end
+// (first), and until the program has ended (second).
+std::pair<qint64, qint64> oneByteNs(const Command& command) {
+    PtyPair pty;
+    QElapsedTimer clock;
+    clock.start();
+    const pid_t pid = spawn(command(pty.slavePath()));
+    // Looked for as the open is, every 50 us: a poll that waits would spin on the hang-up the
+    // far end reports until the program opens the device.
+    for (;;) {
+        pollfd wait{pty.masterFd(), POLLIN, 0};
+        char byte = 0;
+        if (::poll(&wait, 1, 0) > 0 && (wait.revents & POLLIN) &&
+            ::read(pty.masterFd(), &byte, 1) == 1 && byte == 'x')
+            break;
+        if (clock.elapsed() > 10'000)
             qFatal("%s sent nothing", command(pty.slavePath()).front().constData());
-        firstByte.push_back(clock.nsecsElapsed());
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        exit.push_back(clock.nsecsElapsed());
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            qFatal("%s failed: status %d", command(pty.slavePath()).front().constData(), status);
+        ::usleep(50);
     }
-    return {percentileMs(firstByte, 0.5), percentileMs(exit, 0.5)};
+    const qint64 firstByte = clock.nsecsElapsed();
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        qFatal("%s failed: status %d", command(pty.slavePath()).front().constData(), status);
+    return {firstByte, clock.nsecsElapsed()};
 }
 
+// Each round starts every program once, one after the other, so that a change in the machine's
+// load falls on all of them alike.
 void startToOpen(const QTemporaryDir& dir) {
     const QByteArray settings = "115200,N,8,2";
     const QString wait = writeScript(dir, "wait.lua", "sleep(60000)\n");
-    const double ours = startToOpenMs([&](const QString& device) {
+    const QString send = writeScript(dir, "send.lua", "port.send('x')\n");
+    const Command ours = [&](const QString& device) {
         return velmora(wait, device, {"--settings", settings});
-    });
-    const double picocom = startToOpenMs([](const QString& device) {
+    };
+    const Command picocom = [](const QString& device) {
         return std::vector<QByteArray>{"picocom",           "-q", "-b", "115200", "-p", "2",
                                        device.toLocal8Bit()};
-    });
-    const double tio = startToOpenMs([](const QString& device) {
+    };
+    const Command tio = [](const QString& device) {
         return std::vector<QByteArray>{"tio", "-b", "115200", "-s", "2", device.toLocal8Bit()};
-    });
-    const QString send = writeScript(dir, "send.lua", "port.send('x')\n");
-    const OneByteRun oursByte = oneByteRun([&](const QString& device) {
+    };
+    const Command oursSending = [&](const QString& device) {
         return velmora(send, device, {"--settings", settings});
-    });
-    const OneByteRun picocomByte = oneByteRun([](const QString& device) {
+    };
+    const Command picocomSending = [](const QString& device) {
         return std::vector<QByteArray>{"picocom", "-q", "-b", "115200", "-p",
                                        "2",       "-t", "x",  "-X",     device.toLocal8Bit()};
-    });
-    std::printf("start to port open at 115200,N,8,2, median of %d:\n"
+    };
+    std::vector<qint64> oursOpen, picocomOpen, tioOpen, oursByte, oursEnd, picocomByte, picocomEnd;
+    for (int round = 0; round < kStartRuns; ++round) {
+        oursOpen.push_back(startToOpenNs(ours));
+        picocomOpen.push_back(startToOpenNs(picocom));
+        tioOpen.push_back(startToOpenNs(tio));
+        const auto [byte, end] = oneByteNs(oursSending);
+        oursByte.push_back(byte);
+        oursEnd.push_back(end);
+        const auto [peerByte, peerEnd] = oneByteNs(picocomSending);
+        picocomByte.push_back(peerByte);
+        picocomEnd.push_back(peerEnd);
+    }
+    const double open = percentileMs(oursOpen, 0.5);
+    const double picocomMs = percentileMs(picocomOpen, 0.5);
+    const double tioMs = percentileMs(tioOpen, 0.5);
+    const double byte = percentileMs(oursByte, 0.5);
+    const double peerByte = percentileMs(picocomByte, 0.5);
+    const double end = percentileMs(oursEnd, 0.5);
+    const double peerEnd = percentileMs(picocomEnd, 0.5);
+    std::printf("start to port open at 115200,N,8,2, median of %d rounds:\n"
                 "  velmora --headless %.2f ms (target <= 20 ms)\n"
                 "  picocom            %.2f ms  ratio velmora / picocom %.2f\n"
                 "  tio                %.2f ms  ratio velmora / tio %.2f\n"
-                "a one-line script sending one byte (picocom: -t x -X), median of %d:\n"
+                "a one-line script sending one byte (picocom: -t x -X), same rounds:\n"
                 "  start to the byte at the far end: velmora %.2f ms, picocom %.2f ms, "
                 "ratio %.2f\n"
                 "  start to the program's end:       velmora %.2f ms, picocom %.2f ms, "
                 "ratio %.2f\n"
                 "  (tio has no like figure: it sends nothing by itself and runs until told)\n",
-                kStartRuns, ours, picocom, ours / picocom, tio, ours / tio, kStartRuns,
-                oursByte.firstByteMs, picocomByte.firstByteMs,
-                oursByte.firstByteMs / picocomByte.firstByteMs, oursByte.exitMs, picocomByte.exitMs,
-                oursByte.exitMs / picocomByte.exitMs);
+                kStartRuns, open, picocomMs, open / picocomMs, tioMs, open / tioMs, byte, peerByte,
+                byte / peerByte, end, peerEnd, end / peerEnd);
 }
 
 // An echo device at the far end, on a thread of its own.
