@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Velmora: start-up. A script run without a window (--headless) is this file's own: it needs Qt
-// Core, Network and SerialPort and Lua, and opens the port before anything else is read. Every
+// Core, Network and SerialPort and Lua, reads no remembered choice and no translation (unless
+// --language asks for English) and opens the port as soon as it has read the script. Every
 // other start (the window, the usage, the version, a refused argument) is the window's module,
 // loaded here with the window's libraries, which a run without a window never loads.
 #include "core/command_line.h"
@@ -68,6 +69,8 @@ int runWindowModule(int* argc, char** argv) {
     }
     const auto windowMain =
         module ? reinterpret_cast<WindowMain>(::dlsym(module, kWindowMainSymbol)) : nullptr;
+    if (module && !windowMain)
+        problem = ::dlerror();
     if (!windowMain) {
         std::fprintf(stderr, "velmora: cannot load the window's part (%s): %s\n", kWindowModuleName,
                      problem.empty() ? "not installed" : problem.c_str());
