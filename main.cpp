@@ -1,49 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Velmora: start-up. The arguments are read first, without a window; then the main window
-// opens the chosen port (COM1 unless told otherwise) before it is first shown, and the contact
-// window is created hidden.
+// Velmora: start-up. A script run without a window (--headless) is this file's own: it needs Qt
+// Core, Network and SerialPort and Lua, reads no remembered choice and no translation (unless
+// --language asks for English) and opens the port as soon as it has read the script. Every
+// other start (the window, the usage, the version, a refused argument) is the window's module,
+// loaded here with the window's libraries, which a run without a window never loads.
 #include "core/command_line.h"
+#include "core/english_catalogue.h"
 #include "core/send/line_ending.h"
-#include "core/termination_signals.h"
 #include "script/headless_run.h"
 #include "serial/any_serial_port.h"
 #include "serial/port_map.h"
-#include "session/session.h"
-#include "ui/language/language.h"
-#include "ui/platform/guard.h"
-#include "ui/platform/qt_platform.h"
-#include "ui/profile/profile_control.h"
-#include "ui/script/script_host.h"
-#include "ui/window/contact_window.h"
-#include "ui/window/main_window.h"
+#include "ui/start/window_program.h"
 
-#include <QApplication>
-#include <QIcon>
-#include <QScreen>
-#include <QThread>
+#include <QCoreApplication>
 #include <cstdio>
-#include <memory>
+#include <dlfcn.h>
+#include <string>
+#include <unistd.h>
 
 namespace {
-
-void print(FILE* stream, const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stream);
-}
-
-// Whether Qt can show a window: a display to connect to, or a platform that needs none
-// (offscreen, vnc...). Without one, QApplication would print a stack of messages and abort.
-// Qt's own -platform option is refused with the other unknown arguments, so the environment
-// is all there is to look at.
-bool displayAvailable() {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    const bool x11 = !qgetenv("DISPLAY").isEmpty();
-    const bool wayland = !qgetenv("WAYLAND_DISPLAY").isEmpty();
-    if (platform.startsWith("xcb"))
-        return x11;
-    if (platform.startsWith("wayland"))
-        return wayland;
-    return !platform.isEmpty() || x11 || wayland;
-}
 
 // A run without a window takes none of the window's remembered choices: CR and GB unless the
 // command line says otherwise.
@@ -65,109 +40,71 @@ HeadlessOptions headlessOptions(const CommandLine& commandLine, int startPort) {
     return options;
 }
 
+// The folder the program's file is in, as the kernel names it (never the arguments or the
+// environment, which would let another module be loaded in the window's place).
+std::string programFolder() {
+    char path[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return {};
+    const std::string program(path, size_t(length));
+    return program.substr(0, program.rfind('/'));
+}
+
+// Loads the window's module, beside the program in a build tree, else in the program's library
+// folder (VELMORA_MODULE_FOLDER, relative to the program's), and runs it.
+int runWindowModule(int* argc, char** argv) {
+    const std::string folder = programFolder();
+    void* module = nullptr;
+    std::string problem;
+    for (const std::string& candidate :
+         {folder + '/' + kWindowModuleName,
+          folder + '/' + VELMORA_MODULE_FOLDER + '/' + kWindowModuleName}) {
+        if (::access(candidate.c_str(), F_OK) != 0)
+            continue;
+        module = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module)
+            break;
+        problem = ::dlerror();
+    }
+    const auto windowMain =
+        module ? reinterpret_cast<WindowMain>(::dlsym(module, kWindowMainSymbol)) : nullptr;
+    if (module && !windowMain)
+        problem = ::dlerror();
+    if (!windowMain) {
+        std::fprintf(stderr, "velmora: cannot load the window's part (%s): %s\n", kWindowModuleName,
+                     problem.empty() ? "not installed" : problem.c_str());
+        return 1;
+    }
+    return windowMain(argc, argv);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // The arguments are read before Qt sees them: Qt's own options (-platform...) are refused
-    // with the other unknown ones.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine commandLine = parseCommandLine(arguments);
+    if (commandLine.action != CommandLine::Action::Run || !commandLine.headless)
+        return runWindowModule(&argc, argv);
 
-    // Where the choices remembered between runs are kept (~/.config/velmora/velmora.conf).
+    // A run without a window reads none of the window's remembered choices, the language
+    // included: its own lines are in English, and the reasons a script is given (a refused
+    // setting) in Chinese unless --language en asks for them in English.
     QCoreApplication::setOrganizationName(QStringLiteral("velmora"));
     QCoreApplication::setApplicationName(QStringLiteral("velmora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
-    // Only the window needs a display; what is printed instead needs the translations all the
-    // same, which a QCoreApplication carries.
-    const bool showWindow = commandLine.action == CommandLine::Action::Run &&
-                            !commandLine.headless && displayAvailable();
-    const std::unique_ptr<QCoreApplication> app =
-        showWindow ? std::make_unique<QApplication>(argc, argv)
-                   : std::make_unique<QCoreApplication>(argc, argv);
-    // Chinese unless the user chose English in an earlier run; never the system's locale. A
-    // language asked for on the command line holds for this run only. Both hold for what is
-    // printed as for the window.
-    applyRememberedLanguage();
-    if (!commandLine.language.isEmpty())
-        applyLanguage(commandLine.language);
-
-    // A bad argument ends the program here: one line saying why, the usage, exit code 2.
-    switch (commandLine.action) {
-    case CommandLine::Action::Refuse:
-        print(stderr, QStringLiteral("velmora: %1\n").arg(commandLineErrorText(commandLine.error)) +
-                          commandLineHelp());
-        return 2;
-    case CommandLine::Action::ShowHelp:
-        print(stdout, commandLineHelp());
-        return 0;
-    case CommandLine::Action::ShowVersion:
-        print(stdout, QStringLiteral("velmora %1\n").arg(QStringLiteral(VELMORA_VERSION)));
-        return 0;
-    case CommandLine::Action::Run:
-        break;
+    const QCoreApplication app(argc, argv);
+    if (commandLine.language == QLatin1StringView("en"))
+        QCoreApplication::installTranslator(englishCatalogue());
+    // The device named as it is, as COM1, without looking through the devices present (which
+    // takes longer than the whole open).
+    int headlessPort = commandLine.comPort;
+    if (!commandLine.devicePath.isEmpty()) {
+        setComPortDevice(kFirstComPort, commandLine.devicePath);
+        headlessPort = kFirstComPort;
     }
-
-    // A run without a window takes the device named as it is, as COM1, without looking
-    // through the devices present (which takes longer than the whole open).
-    if (commandLine.headless) {
-        int headlessPort = commandLine.comPort;
-        if (!commandLine.devicePath.isEmpty()) {
-            setComPortDevice(kFirstComPort, commandLine.devicePath);
-            headlessPort = kFirstComPort;
-        }
-        AnySerialPort port;
-        return runHeadless(headlessOptions(commandLine, headlessPort), port);
-    }
-    // A device named on the command line becomes the port it is, or COM1.
-    int startPort = commandLine.comPort;
-    if (!commandLine.devicePath.isEmpty())
-        startPort = assignComPort(commandLine.devicePath);
-    if (!showWindow) {
-        print(stderr,
-              QStringLiteral("velmora: %1\n")
-                  .arg(QCoreApplication::translate(
-                      "main", "没有图形显示(DISPLAY 和 WAYLAND_DISPLAY 都未设置),无法打开窗口。")));
-        return 1;
-    }
-    // A blinking caret wakes the program twice a second; a steady one lets an idle terminal
-    // sleep.
-    QApplication::setCursorFlashTime(0);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/velmora/velmora-128.png")));
-    // SIGTERM, SIGINT and SIGHUP end the run as closing the window does, the port and its lock
-    // file closed: they stop every event loop that runs, the main one and a box's, also a box
-    // shown before the main one starts.
-    TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::arrived, app.get(),
-                     [] { QThread::currentThread()->exit(); });
-    QtPlatform platform;
-    runGuarded(platform, [&] {
-        AnySerialPort port;
-        Session session(port);
-        MainWindow window(session, platform);
-        if (startPort != 0 || commandLine.settings)
-            window.setStartPort(startPort != 0 ? startPort : kFirstComPort,
-                                commandLine.settings.value_or(LineSettings{}));
-        if (!commandLine.logFolder.isEmpty())
-            window.setLogFolder(commandLine.logFolder);
-        runGuarded(platform, [&] { window.start(); });
-        if (!commandLine.profile.isEmpty())
-            runGuarded(platform, [&] { window.profiles().load(commandLine.profile); });
-        if (commandLine.share)
-            runGuarded(platform, [&] { window.share(*commandLine.share); });
-        ContactWindow contact;
-        window.setContactWindow(&contact);
-        const QRect screen = window.screen()->availableGeometry();
-        window.move(screen.center() - window.rect().center());
-        window.show();
-        // A script named on the command line runs on the port once it is open, its window
-        // beside the main one; the window stays when it ends.
-        if (!commandLine.scriptPath.isEmpty() && session.isOpen())
-            window.scriptHost().runFile(commandLine.scriptPath, commandLine.scriptArguments);
-        if (termination.received() == 0)
-            QApplication::exec();
-    });
-    termination.endAsReceived();
-    return 0;
+    AnySerialPort port;
+    return runHeadless(headlessOptions(commandLine, headlessPort), port);
 }

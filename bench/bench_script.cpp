@@ -4,12 +4,16 @@
 // 1. how soon port.expect answers once the last byte of its match arrives: the far end of a
 //    pseudo-terminal writes a line and times the script's answer (p50 and p99 of 1,000
 //    rounds), beside a bare reader on the same kind of pty that answers at once;
-// 2. start to port open (the pty's far end sees its device opened), beside picocom and tio;
+// 2. start to port open, with its line settings applied (the pty's far end sees its device
+//    opened at 115200 baud and two stop bits), beside picocom and tio; and for a one-line
+//    script that sends a byte, start to that byte at the far end and start to the program's
+//    end, beside picocom sending the same byte as its init string and ending (-t x -X);
 // 3. 1,000 steps of sendline and expect of the echo against an echo device, beside expect(1)
 //    driving picocom through the same steps;
 // 4. how soon a busy-loop script ends on SIGTERM, beside the same program asleep in a script.
 // Usage: bench_script VELMORA_BINARY
 #include "support/pty_pair.h"
+#include "support/tty_line.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -23,6 +27,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -30,12 +35,13 @@
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
 
 constexpr int kLatencyRounds = 1000;
-constexpr int kStartRuns = 9;
+constexpr int kStartRuns = 21;
 constexpr int kSteps = 1000;
 constexpr int kStopRuns = 9;
 
@@ -79,10 +85,20 @@ pid_t spawn(const std::vector<QByteArray>& arguments, int errFd = -1) {
     return pid;
 }
 
-// Ends a program as a user would, so that it removes its lock on the device.
+// Ends a program as a user would, so that it removes its lock on the device; one that does not
+// end within 5 s of SIGTERM (picocom, when the signal comes just before it waits) is killed.
 void endProcess(pid_t pid) {
     ::kill(pid, SIGTERM);
-    ::waitpid(pid, nullptr, 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (::waitpid(pid, nullptr, WNOHANG) == 0) {
+        if (clock.elapsed() > 5'000) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+            return;
+        }
+        ::usleep(1000);
+    }
 }
 
 QString writeScript(const QTemporaryDir& dir, const char* name, const QByteArray& source) {
@@ -193,45 +209,120 @@ void expectLatency(const QTemporaryDir& dir) {
                 percentileMs(ours, 0.99) / percentileMs(floor, 0.99));
 }
 
-// 2. From the start of the process until the pty's far end stops reporting a hang-up: its
-// device was opened.
-double startToOpenMs(const std::function<std::vector<QByteArray>(const QString&)>& command) {
-    std::vector<qint64> ns;
-    for (int run = 0; run < kStartRuns; ++run) {
-        PtyPair pty;
-        QElapsedTimer clock;
-        clock.start();
-        const pid_t pid = spawn(command(pty.slavePath()));
-        for (;;) {
-            pollfd wait{pty.masterFd(), 0, 0};
-            ::poll(&wait, 1, 0);
-            if (!(wait.revents & POLLHUP))
-                break;
-            if (clock.elapsed() > 10'000)
-                qFatal("the port was not opened within 10 s");
-            ::usleep(100);
-        }
-        ns.push_back(clock.nsecsElapsed());
-        endProcess(pid);
-    }
-    return percentileMs(ns, 0.5);
+// 2. The line settings every program is started with: not the pty's own (38400 baud, one stop
+// bit), so that the far end sees them applied.
+constexpr unsigned kStartBaud = 115200;
+
+// Whether the far end's device is open with the start settings applied: no hang-up reported
+// (someone holds the slave open) and the line at 115200 baud with two stop bits.
+bool openWithSettings(int masterFd) {
+    pollfd wait{masterFd, 0, 0};
+    ::poll(&wait, 1, 0);
+    if (wait.revents & POLLHUP)
+        return false;
+    const std::optional<TtyLine> line = readTtyLine(masterFd);
+    return line && line->outputSpeed == kStartBaud && line->twoStopBits;
 }
 
+using Command = std::function<std::vector<QByteArray>(const QString&)>;
+
+// From the start of the process until its device is open with its settings.
+qint64 startToOpenNs(const Command& command) {
+    PtyPair pty;
+    QElapsedTimer clock;
+    clock.start();
+    const pid_t pid = spawn(command(pty.slavePath()));
+    while (!openWithSettings(pty.masterFd())) {
+        if (clock.elapsed() > 10'000)
+            qFatal("the port was not opened within 10 s");
+        ::usleep(50);
+    }
+    const qint64 ns = clock.nsecsElapsed();
+    endProcess(pid);
+    return ns;
+}
+
+// For a program that sends one byte and ends: from its start until the byte is at the far end
+// (first), and until the program has ended (second).
+std::pair<qint64, qint64> oneByteNs(const Command& command) {
+    PtyPair pty;
+    QElapsedTimer clock;
+    clock.start();
+    const pid_t pid = spawn(command(pty.slavePath()));
+    // Looked for as the open is, every 50 us: a poll that waits would spin on the hang-up the
+    // far end reports until the program opens the device.
+    for (;;) {
+        pollfd wait{pty.masterFd(), POLLIN, 0};
+        char byte = 0;
+        if (::poll(&wait, 1, 0) > 0 && (wait.revents & POLLIN) &&
+            ::read(pty.masterFd(), &byte, 1) == 1 && byte == 'x')
+            break;
+        if (clock.elapsed() > 10'000)
+            qFatal("%s sent nothing", command(pty.slavePath()).front().constData());
+        ::usleep(50);
+    }
+    const qint64 firstByte = clock.nsecsElapsed();
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        qFatal("%s failed: status %d", command(pty.slavePath()).front().constData(), status);
+    return {firstByte, clock.nsecsElapsed()};
+}
+
+// Each round starts every program once, one after the other, so that a change in the machine's
+// load falls on all of them alike.
 void startToOpen(const QTemporaryDir& dir) {
-    const QString script = writeScript(dir, "wait.lua", "sleep(60000)\n");
-    const double ours =
-        startToOpenMs([&](const QString& device) { return velmora(script, device); });
-    const double picocom = startToOpenMs([](const QString& device) {
-        return std::vector<QByteArray>{"picocom", "-q", device.toLocal8Bit()};
-    });
-    const double tio = startToOpenMs([](const QString& device) {
-        return std::vector<QByteArray>{"tio", device.toLocal8Bit()};
-    });
-    std::printf("start to port open, median of %d:\n"
+    const QByteArray settings = "115200,N,8,2";
+    const QString wait = writeScript(dir, "wait.lua", "sleep(60000)\n");
+    const QString send = writeScript(dir, "send.lua", "port.send('x')\n");
+    const Command ours = [&](const QString& device) {
+        return velmora(wait, device, {"--settings", settings});
+    };
+    const Command picocom = [](const QString& device) {
+        return std::vector<QByteArray>{"picocom",           "-q", "-b", "115200", "-p", "2",
+                                       device.toLocal8Bit()};
+    };
+    const Command tio = [](const QString& device) {
+        return std::vector<QByteArray>{"tio", "-b", "115200", "-s", "2", device.toLocal8Bit()};
+    };
+    const Command oursSending = [&](const QString& device) {
+        return velmora(send, device, {"--settings", settings});
+    };
+    const Command picocomSending = [](const QString& device) {
+        return std::vector<QByteArray>{"picocom", "-q", "-b", "115200", "-p",
+                                       "2",       "-t", "x",  "-X",     device.toLocal8Bit()};
+    };
+    std::vector<qint64> oursOpen, picocomOpen, tioOpen, oursByte, oursEnd, picocomByte, picocomEnd;
+    for (int round = 0; round < kStartRuns; ++round) {
+        oursOpen.push_back(startToOpenNs(ours));
+        picocomOpen.push_back(startToOpenNs(picocom));
+        tioOpen.push_back(startToOpenNs(tio));
+        const auto [byte, end] = oneByteNs(oursSending);
+        oursByte.push_back(byte);
+        oursEnd.push_back(end);
+        const auto [peerByte, peerEnd] = oneByteNs(picocomSending);
+        picocomByte.push_back(peerByte);
+        picocomEnd.push_back(peerEnd);
+    }
+    const double open = percentileMs(oursOpen, 0.5);
+    const double picocomMs = percentileMs(picocomOpen, 0.5);
+    const double tioMs = percentileMs(tioOpen, 0.5);
+    const double byte = percentileMs(oursByte, 0.5);
+    const double peerByte = percentileMs(picocomByte, 0.5);
+    const double end = percentileMs(oursEnd, 0.5);
+    const double peerEnd = percentileMs(picocomEnd, 0.5);
+    std::printf("start to port open at 115200,N,8,2, median of %d rounds:\n"
                 "  velmora --headless %.2f ms (target <= 20 ms)\n"
                 "  picocom            %.2f ms  ratio velmora / picocom %.2f\n"
-                "  tio                %.2f ms  ratio velmora / tio %.2f\n",
-                kStartRuns, ours, picocom, ours / picocom, tio, ours / tio);
+                "  tio                %.2f ms  ratio velmora / tio %.2f\n"
+                "a one-line script sending one byte (picocom: -t x -X), same rounds:\n"
+                "  start to the byte at the far end: velmora %.2f ms, picocom %.2f ms, "
+                "ratio %.2f\n"
+                "  start to the program's end:       velmora %.2f ms, picocom %.2f ms, "
+                "ratio %.2f\n"
+                "  (tio has no like figure: it sends nothing by itself and runs until told)\n",
+                kStartRuns, open, picocomMs, open / picocomMs, tioMs, open / tioMs, byte, peerByte,
+                byte / peerByte, end, peerEnd, end / peerEnd);
 }
 
 // An echo device at the far end, on a thread of its own.

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs Velmora's .deb into a fresh Debian 12 root and tries it there: the package and what
 # its Depends bring are all the program gets. Under Xvfb, with COM1 on a pseudo-terminal, the
-# window must appear and a byte typed into the send area must reach the device; `man velmora`
-# must show the manual page.
+# window must appear and a byte typed into the send area must reach the device, and then a
+# script run without a display must send its byte too; `man velmora` must show the manual page.
 # Usage (as root, with debootstrap): scripts/try-deb.sh [package.deb]
 # Build the package first: cmake --build build --target package
 # The Debian mirror is the one apt uses here, or VELMORA_DEBIAN_MIRROR.
@@ -56,6 +56,17 @@ xdotool mousemove --window "$main" 142 376 click 1
 wait "$reader" || fail "no byte reached the device"
 [ "$(cat "$work/received")" = V ] || fail "the device got '$(cat "$work/received")', not V"
 echo "PASS: the window appeared and a byte crossed to the device"
+# The same program without a window or a display, once the window has let go of the port.
+kill "${pids[-1]}"
+wait "${pids[-1]}" 2>/dev/null || true
+printf 'port.send("H")\n' >"$work/send.lua"
+timeout 20 head -c 1 "$board" >"$work/headless" &
+reader=$!
+env -u DISPLAY velmora --headless --quiet --script "$work/send.lua" --port "$com1" ||
+    fail "the run without a window failed"
+wait "$reader" || fail "no byte reached the device from the run without a window"
+[ "$(cat "$work/headless")" = H ] || fail "the device got '$(cat "$work/headless")', not H"
+echo "PASS: a script without a window sent its byte to the device"
 CHECK
 in_root bash /tmp/check.sh
 echo "== Done in $(($(date +%s) - start)) s"

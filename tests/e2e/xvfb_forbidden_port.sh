@@ -22,11 +22,13 @@ chmod 0660 "$device"
 cat "$device" >"$work/held" &
 pids+=($!)
 
-# What nobody may reach: the program itself, its own settings and runtime folders.
+# What nobody may reach: the program itself (and its window's module), its own settings and
+# runtime folders.
 public=$(mktemp -d)
 trap 'cleanup; rm -rf "$public"' EXIT
 chmod 0755 "$public"
 cp "$binary" "$public/velmora"
+cp "$(dirname "$binary")/velmora-window.so" "$public/"
 mkdir -m 0700 "$public/config" "$public/runtime"
 chown nobody:nogroup "$public/config" "$public/runtime"
 setpriv --reuid=nobody --regid=nogroup --clear-groups \

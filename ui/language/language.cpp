@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/language/language.h"
 
+#include "core/english_catalogue.h"
 #include "ui/language/language_choice.h"
 
 #include <QActionGroup>
@@ -13,17 +14,6 @@ namespace {
 
 constexpr QLatin1StringView kChinese{"zh"};
 constexpr QLatin1StringView kEnglish{"en"};
-
-// The English translation, installed while the window is in English.
-QTranslator* englishTranslator() {
-    static QTranslator* translator = [] {
-        auto* t = new QTranslator(QCoreApplication::instance());
-        if (!t->load(QStringLiteral(":/velmora/translations/velmora_en.qm")))
-            qWarning("The English translation is missing from the program's resources");
-        return t;
-    }();
-    return translator;
-}
 
 // Qt's own texts (the text areas' standard menu entries, the buttons of dialogs and message
 // boxes) in Chinese, from the catalogue shipped with Qt; installed while the window is in
@@ -50,7 +40,8 @@ bool applyLanguage(const QString& code) {
         return false;
     if (code == g_current)
         return true;
-    QTranslator* english = englishTranslator();
+    // The English translation, installed while the window is in English.
+    QTranslator* english = englishCatalogue();
     QTranslator* qtChinese = qtChineseTranslator();
     if (code == kEnglish) {
         if (english->isEmpty() || !QCoreApplication::installTranslator(english))
