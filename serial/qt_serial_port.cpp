@@ -5,6 +5,7 @@
 #include "serial/open_failure.h"
 #include "serial/port_map.h"
 
+#include <QDeadlineTimer>
 #include <cerrno>
 #include <termios.h>
 
@@ -62,6 +63,8 @@ void applyLineSettings(QSerialPort& port, const LineSettings& settings, FlowCont
 
 // A quarter of a second, as tcsendbreak gives.
 constexpr int kBreakMs = 250;
+// How long a close waits for what was written to reach the system, at most.
+constexpr int kCloseWriteMs = 500;
 
 // What the device of the open port did not keep of the settings; empty when it kept them all.
 // A pseudo-terminal carries bytes, not framed characters: a parity it drops changes nothing
@@ -141,7 +144,17 @@ void QtSerialPort::close() {
     if (m_port.isOpen()) {
         if (m_port.isBreakEnabled())
             m_port.setBreakEnabled(false);
-        m_port.close();
+        // What was written goes out before the close, which would drop it: the last bytes of a
+        // send, a transfer's cancel as the program ends. A line that flow control holds back
+        // holds up the close for a moment only.
+        // A failure found meanwhile closes the port through failed(), without waiting again.
+        const QDeadlineTimer deadline(kCloseWriteMs);
+        while (m_port.error() == QSerialPort::NoError && m_port.bytesToWrite() > 0 &&
+               !deadline.hasExpired() &&
+               m_port.waitForBytesWritten(int(deadline.remainingTime()))) {
+        }
+        if (m_port.isOpen())
+            m_port.close();
     }
     m_lock.release();
 }

@@ -78,6 +78,7 @@ class TestQtSerialPort : public QObject {
     void readWaitsForBytesUntilInterrupted();
     void systemHoldsWhatIsNotTakenWithoutLoss();
     void closingDiscardsWhatWasNotTaken();
+    void closingSendsWhatWasWritten();
     void reopenOpensTheSameDeviceWithTheSameSettings();
     void reopenWithoutAnEarlierOpenIsRefused();
     void secondOpenerIsRefused_data();
@@ -402,6 +403,16 @@ void TestQtSerialPort::closingDiscardsWhatWasNotTaken() {
     port.open(1, kStartUp);
     QCOMPARE(m_pty->writeAtMaster("d"), 1);
     QCOMPARE(readInChunks(port, 1, 10), QByteArray("d"));
+}
+
+// Bytes written just before a close, with no event loop between, still reach the device.
+void TestQtSerialPort::closingSendsWhatWasWritten() {
+    QtSerialPort port;
+    port.open(1, kStartUp);
+    const QByteArray last = QByteArray(3000, 'x') + "\x18\x18\x18\x18\x18\x18\x18\x18";
+    port.write(last);
+    port.close();
+    QCOMPARE(m_pty->readAtMaster(last.size(), 10000), last);
 }
 
 void TestQtSerialPort::reopenOpensTheSameDeviceWithTheSameSettings() {
