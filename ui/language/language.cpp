@@ -14,15 +14,18 @@ namespace {
 constexpr QLatin1StringView kChinese{"zh"};
 constexpr QLatin1StringView kEnglish{"en"};
 
-// The English translation, installed while the window is in English.
+// The English translation, installed while the window is in English. Loaded the first time
+// English is chosen: the catalogue is unpacked from the program's resources into memory,
+// which a window that stays in Chinese never needs.
+QTranslator* g_english = nullptr;
+
 QTranslator* englishTranslator() {
-    static QTranslator* translator = [] {
-        auto* t = new QTranslator(QCoreApplication::instance());
-        if (!t->load(QStringLiteral(":/velmora/translations/velmora_en.qm")))
+    if (!g_english) {
+        g_english = new QTranslator(QCoreApplication::instance());
+        if (!g_english->load(QStringLiteral(":/velmora/translations/velmora_en.qm")))
             qWarning("The English translation is missing from the program's resources");
-        return t;
-    }();
-    return translator;
+    }
+    return g_english;
 }
 
 // Qt's own texts (the text areas' standard menu entries, the buttons of dialogs and message
@@ -50,14 +53,15 @@ bool applyLanguage(const QString& code) {
         return false;
     if (code == g_current)
         return true;
-    QTranslator* english = englishTranslator();
     QTranslator* qtChinese = qtChineseTranslator();
     if (code == kEnglish) {
+        QTranslator* english = englishTranslator();
         if (english->isEmpty() || !QCoreApplication::installTranslator(english))
             return false;
         QCoreApplication::removeTranslator(qtChinese);
     } else {
-        QCoreApplication::removeTranslator(english);
+        if (g_english)
+            QCoreApplication::removeTranslator(g_english);
         if (!qtChinese->isEmpty())
             QCoreApplication::installTranslator(qtChinese);
     }
