@@ -34,9 +34,7 @@ bool ShareServer::reachedFromThisHostOnly(const RemoteAddress& address) {
     return listenAddressOf(address).isLoopback();
 }
 
-ShareServer::ShareServer(QObject* parent) : QObject(parent), m_server(new QTcpServer(this)) {
-    connect(m_server, &QTcpServer::newConnection, this, &ShareServer::onNewConnection);
-}
+ShareServer::ShareServer(QObject* parent) : QObject(parent) {}
 
 // Those who hear the signals may be half destroyed by now: the client goes without a word.
 ShareServer::~ShareServer() {
@@ -50,6 +48,11 @@ void ShareServer::listen(const RemoteAddress& address) {
     if (host.isNull())
         throw SerialError(SerialErrorCode::Other, address.text(),
                           QStringLiteral("a shared port listens at an IP address, not a name"));
+    // Made at the first share, so that a window that never shares sets up no server.
+    if (!m_server) {
+        m_server = new QTcpServer(this);
+        connect(m_server, &QTcpServer::newConnection, this, &ShareServer::onNewConnection);
+    }
     if (!m_server->listen(host, address.port))
         throw SerialError(SerialErrorCode::Other, address.text(), m_server->errorString());
     m_address = address;
@@ -57,11 +60,12 @@ void ShareServer::listen(const RemoteAddress& address) {
 
 void ShareServer::stop() {
     dropClient(QStringLiteral("the port is no longer shared"));
-    m_server->close();
+    if (m_server)
+        m_server->close();
 }
 
 bool ShareServer::isListening() const {
-    return m_server->isListening();
+    return m_server && m_server->isListening();
 }
 
 void ShareServer::onNewConnection() {

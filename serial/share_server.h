@@ -71,7 +71,7 @@ class ShareServer : public QObject {
     void dropClient(const QString& reason);
 
     RemoteAddress m_address;
-    QTcpServer* m_server;
+    QTcpServer* m_server = nullptr;
     QTcpSocket* m_client = nullptr;
     QString m_peer;
     TelnetDecoder m_decoder;

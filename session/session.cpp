@@ -16,9 +16,10 @@ constexpr int kTickMs = 1;
 constexpr int kCatchUpMs = 1000;
 // How often a device that went away is looked for.
 constexpr int kReconnectCheckMs = 500;
-// Once the buffer has held this much and drained, the memory its chunks took goes back to the
-// system.
+// Once this much has passed, the memory its chunks took goes back to the system: when the
+// buffer drains after holding it, or once the input stayed quiet for kFloodOverMs.
 constexpr qsizetype kGiveBackBytes = 1024 * 1024;
+constexpr int kFloodOverMs = 200;
 
 // The allocator keeps what was freed for later allocations, and the reader's chunks come from
 // an arena of its own thread: after a backlog of megabytes the process would keep them.
@@ -67,6 +68,14 @@ Session::Session(SerialPort& port, QObject* parent)
     m_prompt.setSingleShot(true);
     m_prompt.setInterval(0);
     m_reconnectCheck.setInterval(kReconnectCheckMs);
+    m_giveBack = giveBackFreedMemory;
+    m_floodOver.setSingleShot(true);
+    m_floodOver.setInterval(kFloodOverMs);
+    // Bytes still waiting: their pass drains the buffer and starts the wait again.
+    connect(&m_floodOver, &QTimer::timeout, this, [this] {
+        if (m_buffer.isEmpty())
+            giveBackMemory();
+    });
     connect(&m_tick, &QTimer::timeout, this, [this] {
         // A pass the reader asked for is on its way: it takes the bytes, and the window gets
         // its turn between two passes.
@@ -289,7 +298,9 @@ void Session::pass() {
         // Nothing waits: rest until the reader takes bytes.
         m_tick.stop();
         if (m_buffer.takeMostHeld() >= kGiveBackBytes)
-            giveBackFreedMemory();
+            giveBackMemory();
+        else if (m_passedBytes >= kGiveBackBytes)
+            m_floodOver.start(); // again at every drain while bytes keep coming
         if (m_fullTold) {
             m_fullTold = false;
             emit bufferDrained();
@@ -305,11 +316,19 @@ void Session::pass() {
         std::optional<ReceiveBuffer::Entry> entry = m_buffer.take();
         if (!entry)
             break;
-        if (!entry->failure)
+        if (!entry->failure) {
+            m_passedBytes += entry->chunk.bytes.size();
             handOn(entry->chunk);
-        else
+        } else {
             emit readFailed(*entry->failure);
+        }
     }
+}
+
+void Session::giveBackMemory() {
+    m_floodOver.stop();
+    m_passedBytes = 0;
+    m_giveBack();
 }
 
 // The side is chosen before anyone hears the chunk, so that a claim or release made by a

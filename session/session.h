@@ -125,6 +125,10 @@ class Session : public QObject {
     void setMicrosecondClock(ChunkTiming::Clock clock);
     // How many bytes the buffer holds at most (kBufferBytes unless changed).
     void setBufferBytes(qsizetype bytes) { m_buffer.setCapacity(bytes); }
+    // What hands the memory a flood freed back to the system (the allocator's trim unless
+    // changed): called once a megabyte or more has passed and the input went quiet, or at once
+    // when the buffer drains after holding that much.
+    void setGiveBack(std::function<void()> giveBack) { m_giveBack = std::move(giveBack); }
 
   public slots:
     // A pass: hands what waits on to the listeners for a few milliseconds. It runs by itself
@@ -172,6 +176,7 @@ class Session : public QObject {
     void watch(QObject* listener);
     // Hands a chunk to the claimant, or to the listeners of received() and textReceived().
     void handOn(const ReceivedChunk& chunk);
+    void giveBackMemory();
 
     SerialPort& m_port;
     int m_portNumber = 1;
@@ -204,4 +209,9 @@ class Session : public QObject {
     bool m_fullTold = false;
     QTimer m_tick{this};   // a pass every millisecond while bytes wait ("Timer1")
     QTimer m_prompt{this}; // a pass at once after the reader took bytes
+    // Bytes handed on since memory was last given back, and the wait for the input's quiet
+    // after a flood.
+    qsizetype m_passedBytes = 0;
+    QTimer m_floodOver{this};
+    std::function<void()> m_giveBack;
 };

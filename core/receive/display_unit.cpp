@@ -11,6 +11,8 @@ constexpr char32_t kControlSymbol = U'\u25A1'; // □
 constexpr char32_t kNoCharacter = U'\uFFFD';   // �
 constexpr char32_t kEuro = U'\u20AC';          // the single byte 128 of code page 936
 constexpr int kBasicPlane = 0x10000;
+// The bytes that lead a GB pair, 129 to 255: one page of widths each.
+constexpr size_t kGbLeadBytes = 255 - 129 + 1;
 
 bool isControl(char32_t character) {
     return character < 0x20 || (character >= 0x7F && character < 0xA0);
@@ -120,7 +122,9 @@ UnitGlyph unitGlyph(TextEncoding encoding, QByteArrayView unit) {
     return isControl(character) ? controlGlyph(character) : UnitGlyph{character, false};
 }
 
-UnitWidths::UnitWidths(Measure measure) : m_measure(std::move(measure)) {
+UnitWidths::UnitWidths(Measure measure)
+    : m_measure(std::move(measure)), m_gbPairs(kGbLeadBytes),
+      m_basic(kBasicPlane / WidthPages::kPageKeys) {
     m_singles.fill(-1);
 }
 
@@ -132,11 +136,9 @@ void UnitWidths::setEncoding(TextEncoding encoding) {
 }
 
 int UnitWidths::measurePair(QByteArrayView unit) {
-    if (m_gbPairs.empty())
-        m_gbPairs.assign(127 * 256, -1);
-    int& known = m_gbPairs[pairKey(unit)];
-    known = characterWidth(unitGlyph(TextEncoding::Gb, unit).character);
-    return known;
+    const int width = characterWidth(unitGlyph(TextEncoding::Gb, unit).character);
+    m_gbPairs.store(pairKey(unit), width);
+    return width;
 }
 
 int UnitWidths::measureSingle(uint8_t byte) {
@@ -146,11 +148,11 @@ int UnitWidths::measureSingle(uint8_t byte) {
 
 int UnitWidths::characterWidth(char32_t character) {
     if (character < char32_t(kBasicPlane)) {
-        if (m_basic.empty())
-            m_basic.assign(kBasicPlane, -1);
-        int& known = m_basic[character];
-        if (known < 0)
+        int known = m_basic.find(character);
+        if (known < 0) {
             known = m_measure(character);
+            m_basic.store(character, known);
+        }
         return known;
     }
     const auto known = m_others.constFind(character);

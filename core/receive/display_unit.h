@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/receive/width_pages.h"
 #include "core/text_encoding.h"
 
 #include <QByteArrayView>
@@ -8,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 // The receive area is drawn and wrapped in units: one character of the text encoding, or one
 // byte that is none. In GB a byte above 128 takes the byte after it, whatever that is (a
@@ -68,7 +68,7 @@ class UnitWidths {
             return singleWidth(uint8_t(unit[0]));
         if (m_encoding == TextEncoding::Gb) {
             // Pairs are the bulk of GB text: their widths are looked up by their bytes.
-            const int known = m_gbPairs.empty() ? -1 : m_gbPairs[pairKey(unit)];
+            const int known = m_gbPairs.find(pairKey(unit));
             return known < 0 ? measurePair(unit) : known;
         }
         return characterWidth(unitGlyph(m_encoding, unit).character);
@@ -90,7 +90,7 @@ class UnitWidths {
     Measure m_measure;
     TextEncoding m_encoding = TextEncoding::Gb;
     std::array<int, 256> m_singles;
-    std::vector<int> m_gbPairs; // lead bytes 129 to 255 with any byte, -1 until measured
-    std::vector<int> m_basic;   // the Basic Multilingual Plane, -1 until measured
+    WidthPages m_gbPairs; // lead bytes 129 to 255 with any byte
+    WidthPages m_basic;   // the Basic Multilingual Plane
     QHash<char32_t, int> m_others;
 };

@@ -39,6 +39,8 @@ class TestSession : public QObject {
     void deviceGoingAwayClosesThePortOnce();
     void readerAndPortBothFindingTheDeviceGoneFailOnce();
     void bufferTellsTheMostItHeldSinceAsked();
+    void memoryGoesBackOnceAFloodIsOver_data();
+    void memoryGoesBackOnceAFloodIsOver();
 };
 
 void TestSession::twoSessionsEachGetExactlyTheirOwnBytes() {
@@ -171,6 +173,38 @@ void TestSession::bufferTellsTheMostItHeldSinceAsked() {
     buffer.clear();
     QCOMPARE(buffer.takeMostHeld(), 350);
     QCOMPARE(buffer.takeMostHeld(), 0);
+}
+
+void TestSession::memoryGoesBackOnceAFloodIsOver_data() {
+    QTest::addColumn<qsizetype>("piece");
+    QTest::addColumn<qsizetype>("total");
+    // Each piece taken before the next arrives: the buffer never holds much.
+    QTest::newRow("kept up with") << qsizetype(64 * 1024) << qsizetype(1536 * 1024);
+    QTest::newRow("a backlog") << qsizetype(2048 * 1024) << qsizetype(2048 * 1024);
+}
+
+// Once a megabyte or more has gone through, the memory is given back when the input goes
+// quiet, or as the buffer drains after a backlog: once for the flood, and the count starts
+// again, so that the next flood gives it back once more.
+void TestSession::memoryGoesBackOnceAFloodIsOver() {
+    QFETCH(qsizetype, piece);
+    QFETCH(qsizetype, total);
+    FakeSerialPort port;
+    Session session(port);
+    int givenBack = 0;
+    session.setGiveBack([&givenBack] { ++givenBack; });
+    session.open();
+    ChunkCollector collector(session);
+    const QByteArray bytes = flood("board", 2 * total);
+    for (int flood = 1; flood <= 2; ++flood) {
+        for (qsizetype sent = (flood - 1) * total; sent < flood * total; sent += piece) {
+            port.receive(bytes.mid(sent, piece));
+            QTRY_COMPARE_WITH_TIMEOUT(collector.bytes.size(), sent + piece, 30000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(givenBack, flood, 30000);
+    }
+    QCOMPARE(collector.bytes, bytes);
+    QCOMPARE(givenBack, 2);
 }
 
 QTEST_GUILESS_MAIN(TestSession)

@@ -5,6 +5,7 @@
 #include "core/text_encoding.h"
 #include "session/file_transfer.h"
 #include "support/window_fixture.h"
+#include "ui/language/language.h"
 #include "ui/receive/receive_view.h"
 #include "ui/send/send_menu.h"
 #include "ui/send/send_panel.h"
@@ -31,7 +32,17 @@ class TestTransferWindow : public QObject {
     void presetsChooseTheProtocol();
     void zmodemStartFromTheBoardOffersToReceive_data();
     void zmodemStartFromTheBoardOffersToReceive();
+    void zmodemStartBeforeTheWindowWasOpened();
+    void controlsMadeAtTheFirstShowInTheLanguageOfTheMoment();
 };
+
+namespace {
+
+// sz's start as a board sends it: "rz\r", then a ZRQINIT header.
+const QByteArray kZmodemStart("rz\r**\x18"
+                              "B00000000000000\r\x8a\x11");
+
+} // namespace
 
 void TestTransferWindow::menuOffersTheTransfer() {
     WindowFixture f;
@@ -115,6 +126,7 @@ void TestTransferWindow::presetsChooseTheProtocol() {
     QFETCH(QString, check);
     WindowFixture f;
     TransferWindow& window = f.window->transferWindow();
+    window.showWindow();
     auto* presets = window.findChild<QComboBox*>("transferPreset");
     presets->setCurrentIndex(preset);
     emit presets->activated(preset);
@@ -125,9 +137,7 @@ void TestTransferWindow::presetsChooseTheProtocol() {
 void TestTransferWindow::zmodemStartFromTheBoardOffersToReceive_data() {
     QTest::addColumn<QList<QByteArray>>("reads");
     QTest::addColumn<int>("answer");
-    // sz's start as a board sends it: "rz\r", then a ZRQINIT header.
-    const QByteArray start("rz\r**\x18"
-                           "B00000000000000\r\x8a\x11");
+    const QByteArray& start = kZmodemStart;
     QTest::newRow("in one read, received") << QList<QByteArray>{"U-Boot> " + start} << 0;
     QTest::newRow("split across reads, received")
         << QList<QByteArray>{start.first(5), start.sliced(5)} << 0;
@@ -141,8 +151,10 @@ void TestTransferWindow::zmodemStartFromTheBoardOffersToReceive() {
     QTemporaryDir folder;
     WindowFixture f;
     TransferWindow& window = f.window->transferWindow();
+    window.showWindow();
     window.findChild<QRadioButton*>("transferReceive")->setChecked(true);
     window.findChild<QLineEdit*>("transferPath")->setText(folder.path());
+    window.close();
     f.platform.choiceAnswers.push_back(answer);
     f.port.output.clear();
     for (const QByteArray& read : reads)
@@ -168,6 +180,43 @@ void TestTransferWindow::zmodemStartFromTheBoardOffersToReceive() {
     QTRY_VERIFY(!window.transfer().isRunning());
     // Asked once only: the request went by once.
     QCOMPARE(f.platform.questions.size(), 1);
+}
+
+// The window was never opened: its controls are made for the offer, which names the home
+// folder as a window that names none does.
+void TestTransferWindow::zmodemStartBeforeTheWindowWasOpened() {
+    WindowFixture f;
+    TransferWindow& window = f.window->transferWindow();
+    QVERIFY(!window.findChild<QPushButton*>("transferStart"));
+    f.platform.choiceAnswers.push_back(1);
+    f.port.receive(kZmodemStart);
+    QTRY_COMPARE(f.platform.questions.size(), 1);
+    QCOMPARE(
+        f.platform.questions.first(),
+        QString::fromUtf8("ZMODEM|设备要用 ZMODEM 发送文件。接收到 %1 吗?").arg(QDir::homePath()));
+    QVERIFY(!window.transfer().isRunning());
+    QVERIFY(!window.isVisible());
+    QVERIFY(window.findChild<QRadioButton*>("transferSend")->isChecked());
+}
+
+// Nothing of the window is made before it is first shown; then its texts are those of the
+// language chosen in the meantime, and they follow the next change.
+void TestTransferWindow::controlsMadeAtTheFirstShowInTheLanguageOfTheMoment() {
+    WindowFixture f;
+    TransferWindow& window = f.window->transferWindow();
+    QVERIFY(window.findChildren<QWidget*>().isEmpty());
+    QVERIFY(applyLanguage("en"));
+    emit f.find<SendPanel>("SendArea")->transferRequested();
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.windowTitle(), "Transfer file");
+    auto* start = window.findChild<QPushButton*>("transferStart");
+    QVERIFY(start);
+    QCOMPARE(start->text(), "Start");
+    QVERIFY(start->isEnabled());
+    QVERIFY(!window.findChild<QPushButton*>("transferCancel")->isEnabled());
+    QVERIFY(applyLanguage("zh"));
+    QCOMPARE(start->text(), QString::fromUtf8("开始"));
+    QCOMPARE(window.windowTitle(), QString::fromUtf8("传输文件"));
 }
 
 QTEST_MAIN(TestTransferWindow)

@@ -40,15 +40,17 @@ bool applyLanguage(const QString& code) {
         return false;
     if (code == g_current)
         return true;
-    // The English translation, installed while the window is in English.
-    QTranslator* english = englishCatalogue();
     QTranslator* qtChinese = qtChineseTranslator();
     if (code == kEnglish) {
+        // Unpacked from the resources the first time English is chosen: a window that stays
+        // in Chinese never needs it.
+        QTranslator* english = englishCatalogue();
         if (english->isEmpty() || !QCoreApplication::installTranslator(english))
             return false;
         QCoreApplication::removeTranslator(qtChinese);
     } else {
-        QCoreApplication::removeTranslator(english);
+        if (g_current == kEnglish)
+            QCoreApplication::removeTranslator(englishCatalogue());
         if (!qtChinese->isEmpty())
             QCoreApplication::installTranslator(qtChinese);
     }

@@ -44,8 +44,6 @@ TransferWindow::TransferWindow(Session& session, Platform& platform, QWidget* pa
     : QDialog(parent), m_session(session), m_platform(platform),
       m_transfer(new FileTransfer(session, this)) {
     setObjectName("TransferWindow");
-    build();
-    retranslate();
     connect(m_transfer, &FileTransfer::progressed, this, &TransferWindow::onProgress);
     connect(m_transfer, &FileTransfer::finished, this, &TransferWindow::onFinished);
     connect(m_transfer, &FileTransfer::bytesSent, this, &TransferWindow::bytesSent);
@@ -54,8 +52,23 @@ TransferWindow::TransferWindow(Session& session, Platform& platform, QWidget* pa
         [this](const QString& line) { m_log->appendPlainText(line); });
     connect(&m_session, &Session::received, this,
             [this](const ReceivedChunk& chunk) { watchForZmodemStart(chunk.bytes); });
+}
+
+// The controls are made when the window is first shown, or asked for the ZMODEM offer: most
+// runs never transfer a file, and the window's widgets would take their memory all the same.
+void TransferWindow::setVisible(bool visible) {
+    if (visible)
+        ensureBuilt();
+    QDialog::setVisible(visible);
+}
+
+void TransferWindow::ensureBuilt() {
+    if (m_send)
+        return;
+    build();
+    retranslate();
     followProtocol();
-    showRunning(false);
+    m_cancel->setEnabled(false);
 }
 
 void TransferWindow::build() {
@@ -204,7 +217,7 @@ void TransferWindow::retranslate() {
 }
 
 bool TransferWindow::event(QEvent* event) {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange && m_send)
         retranslate();
     return QDialog::event(event);
 }
@@ -230,6 +243,7 @@ void TransferWindow::offerZmodemReceive() {
     m_zmodemStart.reset();
     if (m_transfer->isRunning())
         return;
+    ensureBuilt();
     const QString folder = m_receive->isChecked() && QFileInfo(m_path->text()).isDir()
                                ? m_path->text()
                                : QDir::homePath();

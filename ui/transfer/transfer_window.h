@@ -30,6 +30,7 @@ class TransferWindow : public QDialog {
     TransferWindow(Session& session, Platform& platform, QWidget* parent = nullptr);
 
     [[nodiscard]] FileTransfer& transfer() const { return *m_transfer; }
+    void setVisible(bool visible) override;
 
   public slots:
     void showWindow();
@@ -45,6 +46,7 @@ class TransferWindow : public QDialog {
     bool event(QEvent* event) override;
 
   private:
+    void ensureBuilt();
     void build();
     void retranslate();
     void applyPreset(int index);
