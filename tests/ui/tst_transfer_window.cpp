@@ -5,6 +5,8 @@
 #include "core/text_encoding.h"
 #include "session/file_transfer.h"
 #include "support/window_fixture.h"
+#include "ui/console/console_view.h"
+#include "ui/console/console_window.h"
 #include "ui/language/language.h"
 #include "ui/receive/receive_view.h"
 #include "ui/send/send_menu.h"
@@ -73,6 +75,12 @@ void TestTransferWindow::sendControlsWaitWhileItRuns() {
     QTemporaryDir folder;
     WindowFixture f;
     QVERIFY(f.session.isOpen());
+    // The console open beside the transfer, as a user flashing a board from its shell has it.
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QTest::keyClick(f.find("Send_Box"), Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(f.window->consoleWindow());
+    ConsoleView& console = f.window->consoleWindow()->view();
     TransferWindow& window = f.window->transferWindow();
     window.show();
     window.findChild<QRadioButton*>("transferReceive")->setChecked(true);
@@ -84,7 +92,9 @@ void TestTransferWindow::sendControlsWaitWhileItRuns() {
     f.port.output.clear();
     window.findChild<QPushButton*>("transferStart")->click();
     QVERIFY(window.transfer().isRunning());
-    // The receiver asks for the sender's start at once (XMODEM, CRC).
+    // The receiver asks for the sender's start at once (XMODEM, CRC); a key typed in the
+    // console meanwhile stays out of the transfer's bytes.
+    QTest::keyClicks(&console, "x");
     QCOMPARE(f.port.output, QByteArray("C"));
     QVERIFY(!send->isEnabled());
     QVERIFY(!autoSend->isEnabled());
@@ -97,6 +107,9 @@ void TestTransferWindow::sendControlsWaitWhileItRuns() {
         f.port.receive(QByteArray(2, 0x18));
     QTRY_VERIFY(!window.transfer().isRunning());
     QVERIFY(send->isEnabled() && autoSend->isEnabled());
+    f.port.output.clear();
+    QTest::keyClicks(&console, "y");
+    QCOMPARE(f.port.output, QByteArray("y"));
     const QString line = QString::fromUtf8(cancel ? "传输已取消" : "发送方取消了传输");
     // The line is in the area as the area keeps text: in the session's encoding.
     const QByteArray shown = encodeText(f.session.textEncoding(), line);

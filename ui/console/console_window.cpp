@@ -112,7 +112,15 @@ void ConsoleWindow::send(const QByteArray& bytes) {
     emit bytesSent(bytes.size());
 }
 
+void ConsoleWindow::setTransferRunning(bool running) {
+    m_transferRunning = running;
+}
+
 void ConsoleWindow::typed(const QByteArray& bytes) {
+    if (m_transferRunning) {
+        m_view->flash();
+        return;
+    }
     send(bytes);
     if (m_choices.localEcho)
         m_terminal.feed(localEchoText(m_session.textEncoding(), bytes));

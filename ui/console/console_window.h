@@ -35,6 +35,9 @@ class ConsoleWindow : public QWidget {
     void copySelection();
     void paste();
     void saveText();
+    // While a file transfer holds the port, keys and pastes are not sent (they would land in
+    // the middle of the file's bytes): the view flashes instead.
+    void setTransferRunning(bool running);
 
   signals:
     // Bytes written to the port: keys, pastes and answers (for the TX counter).
@@ -56,6 +59,7 @@ class ConsoleWindow : public QWidget {
     Session& m_session;
     Platform& m_platform;
     ConsoleChoices m_choices;
+    bool m_transferRunning = false;
     ConsoleTerminal m_terminal;
     ConsoleKeyboard m_keyboard{m_terminal};
     ConsoleView* m_view;

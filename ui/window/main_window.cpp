@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/window/main_window.h"
 
+#include "session/file_transfer.h"
 #include "session/session.h"
 #include "ui/console/console_window.h"
 #include "ui/controls/panel.h"
@@ -203,6 +204,9 @@ void MainWindow::openConsole() {
     if (!m_console) {
         m_console = new ConsoleWindow(m_session, m_platform, this);
         connect(m_console, &ConsoleWindow::bytesSent, m_statusStrip, &StatusStrip::countSent);
+        connect(m_transfer, &TransferWindow::runningChanged, m_console,
+                &ConsoleWindow::setTransferRunning);
+        m_console->setTransferRunning(m_transfer->transfer().isRunning());
         if (m_onTop)
             m_platform.setStayOnTop(*m_console, true);
     }
