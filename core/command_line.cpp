@@ -237,9 +237,13 @@ CommandLine parseCommandLine(const QStringList& allArguments) {
     if (CommandLineError error = readScriptOptions(parser, scriptOptions, result);
         error.kind != Kind::None)
         return refuse(std::move(error));
-    // Profiles are the window's: a run without one has nothing to load them into.
-    if (result.headless && !result.profile.isEmpty())
-        return refuse({Kind::WindowOnly, QStringLiteral("--profile")});
+    // Sharing, automatic logs and profiles are the window's: a run without one would pass
+    // over them unseen.
+    if (result.headless) {
+        for (const QCommandLineOption& option : {share, logFolder, profile})
+            if (parser.isSet(option))
+                return refuse({Kind::WindowOnly, QStringLiteral("--") + option.names().last()});
+    }
     if (!result.scriptArguments.isEmpty() && result.scriptPath.isEmpty())
         return refuse({Kind::NeedsScript, QStringLiteral("-- ") + result.scriptArguments.first()});
     return result;

@@ -247,6 +247,14 @@ void TestCommandLine::refusesArguments_data() {
         << QStringList{"--script", "a.lua", "--headless", "--profile", "esp32"} << K::WindowOnly
         << "--profile"
         << "--profile 只用于窗口, 不能与 --headless 同用";
+    QTest::newRow("share without a window")
+        << QStringList{"--headless", "--share", "tcp://127.0.0.1:7000", "--script", "a.lua"}
+        << K::WindowOnly << "--share"
+        << "--share 只用于窗口, 不能与 --headless 同用";
+    QTest::newRow("log folder without a window")
+        << QStringList{"--script", "a.lua", "--log-dir", "logs", "--headless"} << K::WindowOnly
+        << "--log-dir"
+        << "--log-dir 只用于窗口, 不能与 --headless 同用";
     QTest::newRow("script without a file")
         << QStringList{"--script"} << K::MissingValue << "--script"
         << "--script";
