@@ -643,8 +643,9 @@ void TestPlotWindow::receiveMenuOpensThePlotAndReopeningStartsAfresh() {
     QVERIFY(!f.window->plotWindow());
     // Received while no plot is open: taken by the receive area, plotted nowhere.
     f.port.receive("a=3\r\n");
-    QTRY_VERIFY_WITH_TIMEOUT(f.port.waitingInput().isEmpty() && f.session.bytesWaiting() == 0,
-                             30000);
+    // Handed on and shown, not only taken from the port: a line still on its way would reach
+    // the plot opened next.
+    QTRY_VERIFY_WITH_TIMEOUT(view->lines().text().contains("a=3"), 30000);
     openPlotFromMenu(*view);
     QVERIFY(f.window->plotWindow());
     QCOMPARE(f.window->plotWindow()->samples().channelCount(), 0);
