@@ -14,7 +14,7 @@ QString colourName(std::uint32_t colour) {
 std::optional<std::uint32_t> colourOfName(const QString& name) {
     if (name.isEmpty())
         return TextStyle::kDefaultColour;
-    const QStringView digits = name.mid(1);
+    const QStringView digits = QStringView(name).mid(1);
     const auto isHexDigit = [](QChar c) {
         return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
     };
