@@ -7,6 +7,7 @@
 #include <QString>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
@@ -55,12 +56,14 @@ bool isNoText(QChar c) {
 // The line without its terminal escape sequences (the colours of boards' logs), into text: the
 // text they colour is what is plotted. A sequence left unfinished or broken stays, as the text
 // it is. Outside a sequence every byte but ESC is text: runs up to the next ESC go at once.
+// The parser is made only for a sequence not taken whole: most lines need none, and making one
+// costs more than the rest of the line.
 void withoutEscapes(QByteArrayView line, std::string& text) {
     text.clear();
-    AnsiParser parser;
+    std::optional<AnsiParser> parser;
     qsizetype sequenceStart = 0;
     for (qsizetype i = 0; i < line.size(); ++i) {
-        if (!parser.inSequence()) {
+        if (!parser || !parser->inSequence()) {
             const auto* escape = static_cast<const char*>(
                 std::memchr(line.data() + i, '\x1b', size_t(line.size() - i)));
             const qsizetype end = escape ? escape - line.data() : line.size();
@@ -76,8 +79,10 @@ void withoutEscapes(QByteArrayView line, std::string& text) {
                 continue;
             }
         }
-        const bool wasInSequence = parser.inSequence();
-        switch (parser.feed(uchar(line[i]))) {
+        if (!parser)
+            parser.emplace();
+        const bool wasInSequence = parser->inSequence();
+        switch (parser->feed(uchar(line[i]))) {
         case AnsiParser::Step::Text:
             text += line[i];
             break;
@@ -91,7 +96,7 @@ void withoutEscapes(QByteArrayView line, std::string& text) {
             break;
         }
     }
-    if (parser.inSequence())
+    if (parser && parser->inSequence())
         text.append(line.data() + sequenceStart, size_t(line.size() - sequenceStart));
 }
 
