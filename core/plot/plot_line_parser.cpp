@@ -112,7 +112,9 @@ std::optional<Number> readNumber(QStringView line, qsizetype start) {
     // to 10^15: their one quotient is the double nearest to the decimal, the one
     // std::from_chars gives.
     if (!exponent && digits <= kExactDigits) {
-        const double magnitude = double(gathered) / kExactPowers[size_t(decimals)];
+        // Whole numbers, the most common, need no division.
+        const double magnitude =
+            decimals == 0 ? double(gathered) : double(gathered) / kExactPowers[size_t(decimals)];
         return Number{negative ? -magnitude : magnitude, i};
     }
 
@@ -150,13 +152,17 @@ void parsePlotLine(QStringView line, std::vector<PlotField>& fields, PlotChannel
 
     while (i < line.size()) {
         const qsizetype start = i;
-        qsizetype nameEnd = start;
-        while (nameEnd < line.size() && !isSeparator(line[nameEnd]) && !isPairMark(line[nameEnd]))
-            ++nameEnd;
         // "name:value", "name = value": the mark may stand apart from the name and the value.
-        const qsizetype mark = skipSpaces(line, nameEnd);
-        if (nameEnd > start && isNameStart(line[start]) && mark < line.size() &&
-            isPairMark(line[mark])) {
+        // Only a field starting as a name can be one: a number is not looked through twice.
+        qsizetype nameEnd = start;
+        qsizetype mark = start;
+        if (isNameStart(line[start])) {
+            while (nameEnd < line.size() && !isSeparator(line[nameEnd]) &&
+                   !isPairMark(line[nameEnd]))
+                ++nameEnd;
+            mark = skipSpaces(line, nameEnd);
+        }
+        if (nameEnd > start && mark < line.size() && isPairMark(line[mark])) {
             const qsizetype valueStart = skipSpaces(line, mark + 1);
             if (const auto number = readNumber(line, valueStart)) {
                 named = true;

@@ -2,7 +2,7 @@
 #include "core/plot/plot_line_reader.h"
 
 #include "core/plot/plot_samples.h"
-#include "core/receive/ansi_parser.h"
+#include "core/receive/printable_ascii.h"
 
 #include <QString>
 #include <algorithm>
@@ -23,25 +23,6 @@ bool isAscii(char byte) {
 bool isControlByte(char byte) {
     return (uchar(byte) < 0x20 && byte != '\t' && byte != '\r') || byte == 0x7f;
 }
-// Whether every byte is printable ASCII (0x20 to 0x7E), as most lines of numbers are: eight
-// bytes at a time, as a byte of 0x80 or more, one below 0x20 (taking 0x20 from it wraps)
-// and 0x7F (adding 1 to it reaches 0x80) each set a byte's top bit in one of the three words.
-bool isPrintableAscii(QByteArrayView line) {
-    constexpr quint64 kOnes = 0x0101010101010101;
-    constexpr quint64 kTops = 0x8080808080808080;
-    qsizetype i = 0;
-    for (; i + 8 <= line.size(); i += 8) {
-        quint64 word;
-        std::memcpy(&word, line.data() + i, sizeof word);
-        if ((word | (word - 0x20 * kOnes) | (word + kOnes)) & kTops)
-            return false;
-    }
-    for (; i < line.size(); ++i)
-        if (uchar(line[i]) < 0x20 || uchar(line[i]) >= 0x7f)
-            return false;
-    return true;
-}
-
 // Control characters (C0 but tab and CR, DEL, C1), and what decoders give for bytes they
 // cannot read: the replacement character, or a private-use one (GB's converter reads a stray
 // 0xFF and the pairs of no character so).
@@ -55,9 +36,12 @@ bool isNoText(QChar c) {
 // The line without its terminal escape sequences (the colours of boards' logs), into text: the
 // text they colour is what is plotted. A sequence left unfinished or broken stays, as the text
 // it is. Outside a sequence every byte but ESC is text: runs up to the next ESC go at once.
-void withoutEscapes(QByteArrayView line, std::string& text) {
+// The parser is the reader's, kept from line to line: making one costs more than the rest of
+// the line. Each line starts it outside a sequence; what it keeps besides (the look) is no
+// matter here.
+void withoutEscapes(QByteArrayView line, AnsiParser& parser, std::string& text) {
     text.clear();
-    AnsiParser parser;
+    parser.abandonSequence();
     qsizetype sequenceStart = 0;
     for (qsizetype i = 0; i < line.size(); ++i) {
         if (!parser.inSequence()) {
@@ -144,13 +128,13 @@ void PlotLineReader::dropLine() {
 
 void PlotLineReader::takeLine(QByteArrayView line, qint64 arrivalMs) {
     if (line.contains('\x1b')) {
-        withoutEscapes(line, m_uncoloured);
+        withoutEscapes(line, m_escapes, m_uncoloured);
         line = QByteArrayView(m_uncoloured.data(), qsizetype(m_uncoloured.size()));
     }
     if (line.isEmpty())
         return;
     // Every encoding offered reads ASCII alike, and most lines of numbers are ASCII.
-    if (isPrintableAscii(line)) {
+    if (printableAsciiPrefix(line) == line.size()) {
         widenAscii(line, m_text);
     } else if (std::any_of(line.begin(), line.end(), isControlByte)) {
         return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/plot/plot_line_parser.h"
+#include "core/receive/ansi_parser.h"
 #include "core/text_encoding.h"
 
 #include <QByteArray>
@@ -44,6 +45,7 @@ class PlotLineReader {
     bool m_overlong = false;
     qint64 m_dropped = 0;
     std::vector<PlotField> m_fields;
+    AnsiParser m_escapes; // reads the colours a line is taken without
     // A line's text without its escape sequences, and as characters: kept from line to line
     // for their storage.
     std::string m_uncoloured;

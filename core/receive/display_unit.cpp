@@ -3,6 +3,8 @@
 
 #include "core/cp936.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char32_t kTabSymbol = U'\u2192';     // →
@@ -132,6 +134,7 @@ void UnitWidths::setEncoding(TextEncoding encoding) {
     if (encoding != m_encoding) {
         m_encoding = encoding;
         m_singles.fill(-1);
+        m_asciiWidth = -1;
     }
 }
 
@@ -144,6 +147,15 @@ int UnitWidths::measurePair(QByteArrayView unit) {
 int UnitWidths::measureSingle(uint8_t byte) {
     m_singles[byte] = characterWidth(singleByteGlyph(m_encoding, byte).character);
     return m_singles[byte];
+}
+
+int UnitWidths::measureAscii() {
+    m_asciiWidth = singleWidth(0x20);
+    for (uint8_t byte = 0x21; byte < 0x7f && m_asciiWidth > 0; ++byte)
+        if (singleWidth(byte) != m_asciiWidth)
+            m_asciiWidth = 0;
+    m_asciiWidth = std::max(m_asciiWidth, 0);
+    return m_asciiWidth;
 }
 
 int UnitWidths::characterWidth(char32_t character) {

@@ -78,6 +78,9 @@ class UnitWidths {
         const int known = m_singles[byte];
         return known < 0 ? measureSingle(byte) : known;
     }
+    // The width all printable ASCII characters (0x20 to 0x7E) share, as in a fixed-pitch font,
+    // measured once; 0 when their widths differ.
+    [[nodiscard]] int asciiWidth() { return m_asciiWidth < 0 ? measureAscii() : m_asciiWidth; }
 
   private:
     [[nodiscard]] static size_t pairKey(QByteArrayView unit) {
@@ -85,12 +88,14 @@ class UnitWidths {
     }
     int measurePair(QByteArrayView unit);
     int measureSingle(uint8_t byte);
+    int measureAscii();
     int characterWidth(char32_t character);
 
     Measure m_measure;
     TextEncoding m_encoding = TextEncoding::Gb;
     std::array<int, 256> m_singles;
-    WidthPages m_gbPairs; // lead bytes 129 to 255 with any byte
-    WidthPages m_basic;   // the Basic Multilingual Plane
+    int m_asciiWidth = -1; // -1 until measured
+    WidthPages m_gbPairs;  // lead bytes 129 to 255 with any byte
+    WidthPages m_basic;    // the Basic Multilingual Plane
     QHash<char32_t, int> m_others;
 };

@@ -3,6 +3,7 @@
 
 #include "core/receive/appended_units.h"
 #include "core/receive/format_received_byte.h"
+#include "core/receive/printable_ascii.h"
 
 #include <algorithm>
 #include <optional>
@@ -188,6 +189,17 @@ qsizetype ReceiveLines::appendWhileFitting(QByteArrayView text) {
         const int wrapWidth = m_wrapWidth;
         const int stop = m_colours.on() ? uint8_t(kEscape) : -1;
         qsizetype end = taken;
+        // Printable ASCII of one width goes at once, as many as fit; the bytes after it one by
+        // one.
+        if (const int ascii = m_widths.asciiWidth(); ascii > 0) {
+            const qsizetype printable = printableAsciiPrefix(text.sliced(taken));
+            qsizetype fitting = std::max(wrapWidth - width, 0) / ascii;
+            // The first unit of a line fits whatever its width.
+            if (line.units == 0)
+                fitting = std::max<qsizetype>(fitting, 1);
+            end += std::min(printable, fitting);
+            width += int(end - taken) * ascii;
+        }
         for (; end < size; ++end) {
             const uint8_t byte = bytes[end];
             if (byte == 0 || byte >= longUnits || byte == stop)

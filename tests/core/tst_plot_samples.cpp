@@ -312,6 +312,12 @@ void TestPlotSamples::noiseLinesAreSkipped_data() {
     QTest::newRow("escape broken by a control byte") << QByteArray("a=1 \x1b[1\x18"
                                                                    "b=2\n")
                                                      << int(TextEncoding::Gb) << QStringList() << 0;
+    QTest::newRow("a line after one left in a sequence")
+        << QByteArray("a=1 \x1b[12\nb=2\x1b[0m\n") << int(TextEncoding::Gb) << QStringList({"b"})
+        << 1;
+    QTest::newRow("a line after one whose sequence broke")
+        << QByteArray("a=1 \x1b[1\x18\nb=2\x1b[0m\n") << int(TextEncoding::Gb) << QStringList({"b"})
+        << 1;
     QTest::newRow("DEL") << QByteArray("a=1\x7f\n") << int(TextEncoding::Gb) << QStringList() << 0;
     QTest::newRow("invalid GB pair")
         << QByteArray("a=1 \x81\x20\n") << int(TextEncoding::Gb) << QStringList() << 0;

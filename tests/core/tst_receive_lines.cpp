@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/receive/format_received_byte.h"
+#include "core/receive/printable_ascii.h"
 #include "core/receive/receive_lines.h"
 
 #include <QTest>
@@ -91,6 +92,10 @@ class TestReceiveLines : public QObject {
     void runsTakeWhatStaysOnTheLastLine();
     void itemRunsTakeWhatStaysOnTheLastLine_data();
     void itemRunsTakeWhatStaysOnTheLastLine();
+    void asciiRunsFitInEveryFont_data();
+    void asciiRunsFitInEveryFont();
+    void printableAsciiPrefixStopsAtTheFirstOtherByte_data();
+    void printableAsciiPrefixStopsAtTheFirstOtherByte();
     void clearedLinesStartAfresh();
     void itemsTakeTheDefaultLookAndMarkTheirChanges();
 };
@@ -509,6 +514,73 @@ void TestReceiveLines::runsTakeWhatStaysOnTheLastLine() {
     QCOMPARE(lines.count(), appended.count());
     for (int i = 0; i < lines.count(); ++i)
         QVERIFY(lines.line(i) == appended.line(i));
+}
+
+// A run of ASCII takes as many characters as fit, whether they share one width or not, and
+// the first of a line whatever its width.
+void TestReceiveLines::asciiRunsFitInEveryFont_data() {
+    QTest::addColumn<int>("narrow"); // the width of 'i'; every other character is 3 wide
+    QTest::addColumn<int>("wrap");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("run");
+    QTest::addColumn<int>("taken");
+    const QByteArray long20("abcdefghijklmnopqrst");
+    QTest::newRow("fixed pitch, all fit") << 3 << 60 << QByteArray("x") << long20 << 19;
+    QTest::newRow("fixed pitch, up to the edge") << 3 << 31 << QByteArray("x") << long20 << 9;
+    QTest::newRow("fixed pitch, exactly to the edge") << 3 << 30 << QByteArray("x") << long20 << 9;
+    QTest::newRow("fixed pitch, a full line takes none")
+        << 3 << 30 << QByteArray("xxxxxxxxxx") << long20 << 0;
+    QTest::newRow("fixed pitch, the first of a line wider than the whole")
+        << 3 << 2 << QByteArray("\n") << long20 << 1;
+    QTest::newRow("fixed pitch, past a control byte")
+        << 3 << 60 << QByteArray("x") << QByteArray("abcdefghij\x01kl") << 13;
+    QTest::newRow("fixed pitch, up to a control byte that does not fit")
+        << 3 << 34 << QByteArray("x") << QByteArray("abcdefghij\x01kl") << 10;
+    QTest::newRow("proportional, up to the edge") << 1 << 31 << QByteArray("x") << long20 << 10;
+    QTest::newRow("proportional, narrow ones fit more")
+        << 1 << 12 << QByteArray("x") << QByteArray("iiiiiiiiiiiiiii") << 9;
+}
+
+void TestReceiveLines::asciiRunsFitInEveryFont() {
+    QFETCH(int, narrow);
+    QFETCH(int, wrap);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, run);
+    QFETCH(int, taken);
+    const auto widths = [narrow](char32_t character) { return character == U'i' ? narrow : 3; };
+    ReceiveLines lines(UnitWidths(widths), wrap);
+    receive(lines, before);
+    ReceiveLines oneByOne(UnitWidths(widths), wrap);
+    receive(oneByOne, before);
+    appendEach(oneByOne, run.first(taken));
+
+    QCOMPARE(lines.appendWhileFitting(run), qsizetype(taken));
+    QCOMPARE(lines.count(), oneByOne.count());
+    for (int i = 0; i < lines.count(); ++i)
+        QVERIFY(lines.line(i) == oneByOne.line(i));
+}
+
+void TestReceiveLines::printableAsciiPrefixStopsAtTheFirstOtherByte_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("prefix");
+    const QByteArray letters("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    QTest::newRow("empty") << QByteArray() << 0;
+    QTest::newRow("short, all") << QByteArray(" ~") << 2;
+    QTest::newRow("one word, all") << letters.first(8) << 8;
+    QTest::newRow("words and a tail, all") << letters << 26;
+    for (const int at : {0, 3, 7, 8, 13, 25}) {
+        for (const char other : {'\x1f', '\x7f', '\x80', '\x1b', '\0', '\xff'}) {
+            QByteArray bytes = letters;
+            bytes[at] = other;
+            QTest::addRow("0x%02x at %d", uint8_t(other), at) << bytes << at;
+        }
+    }
+}
+
+void TestReceiveLines::printableAsciiPrefixStopsAtTheFirstOtherByte() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, prefix);
+    QCOMPARE(printableAsciiPrefix(bytes), qsizetype(prefix));
 }
 
 // An item run takes the items of bytes onto the last line as long as they fit there, each

@@ -31,6 +31,8 @@ class TestUnitWidths : public QObject {
     void eachCharacterIsMeasuredOnce();
     void neighboursOnOnePageAreMeasuredApart();
     void anEncodingChangeMeasuresSingleBytesAgain();
+    void asciiHasOneWidthOnlyWhenAllShareIt_data();
+    void asciiHasOneWidthOnlyWhenAllShareIt();
 };
 
 void TestUnitWidths::widthIsTheMeasureOfTheGlyph_data() {
@@ -122,6 +124,38 @@ void TestUnitWidths::anEncodingChangeMeasuresSingleBytesAgain() {
     counted.widths.setEncoding(TextEncoding::Gb);
     QCOMPARE(counted.widths.width(byte), widthOf(0x20AC));
     QCOMPARE(counted.measured.value(0x20AC), 1);
+}
+
+// Printable ASCII has one width in a fixed-pitch font, none when any of it differs; each
+// character is measured once, whether asked for alone or with the rest.
+void TestUnitWidths::asciiHasOneWidthOnlyWhenAllShareIt_data() {
+    QTest::addColumn<uint>("odd");   // the character of another width, 0 for none
+    QTest::addColumn<int>("shared"); // asciiWidth()
+    QTest::newRow("fixed pitch") << 0u << 7;
+    QTest::newRow("the space differs") << uint(' ') << 0;
+    QTest::newRow("a letter differs") << uint('i') << 0;
+    QTest::newRow("the tilde differs") << uint('~') << 0;
+    QTest::newRow("DEL is no printable ASCII") << 0x7Fu << 7;
+    QTest::newRow("a control mark is none") << 0x25A1u << 7;
+}
+
+void TestUnitWidths::asciiHasOneWidthOnlyWhenAllShareIt() {
+    QFETCH(uint, odd);
+    QFETCH(int, shared);
+    QHash<char32_t, int> measured;
+    UnitWidths widths([&](char32_t character) {
+        ++measured[character];
+        return character == odd ? 3 : 7;
+    });
+    QCOMPARE(widths.width(QByteArray("A")), 7);
+    QCOMPARE(widths.asciiWidth(), shared);
+    QCOMPARE(widths.asciiWidth(), shared);
+    for (char byte = 0x20; byte < 0x7f; ++byte) {
+        QCOMPARE(widths.singleWidth(uint8_t(byte)), char32_t(byte) == odd ? 3 : 7);
+        QCOMPARE(measured.value(char32_t(byte)), 1);
+    }
+    widths.setEncoding(TextEncoding::Utf8);
+    QCOMPARE(widths.asciiWidth(), shared);
 }
 
 QTEST_GUILESS_MAIN(TestUnitWidths)
