@@ -7,9 +7,7 @@
 
 #include <QDeadlineTimer>
 #include <cerrno>
-#include <fcntl.h>
 #include <termios.h>
-#include <unistd.h>
 
 namespace {
 
@@ -168,24 +166,9 @@ void QtSerialPort::reopen() {
     openDevice(m_portNumber, m_devicePath, m_settings);
 }
 
-// While Qt's buffer is empty the bytes go to the system at once, rather than at the event
-// loop's next pass (a transfer's block answers its acknowledgement sooner). What the system
-// does not take now goes into Qt's buffer, and while that holds bytes everything written
-// follows them there, so nothing overtakes. A failure is left to Qt's own write of the rest,
-// which reports it.
 void QtSerialPort::write(QByteArrayView bytes) {
     requireOpen();
-    if (m_writesAtOnce && m_port.bytesToWrite() == 0) {
-        while (!bytes.isEmpty()) {
-            const ssize_t written = ::write(m_port.handle(), bytes.data(), size_t(bytes.size()));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0)
-                break;
-            bytes = bytes.sliced(written);
-        }
-    }
-    if (!bytes.isEmpty() && m_port.write(bytes.data(), bytes.size()) != bytes.size())
+    if (m_port.write(bytes.data(), bytes.size()) != bytes.size())
         raise(SerialErrorCode::Other, label(), m_port.errorString());
 }
 
@@ -287,9 +270,6 @@ void QtSerialPort::openDevice(int port, const QString& path, const LineSettings&
         line.c_cflag |= CREAD;
         ::tcsetattr(m_port.handle(), TCSANOW, &line);
     }
-    // Only a descriptor that never blocks is written at once.
-    const int flags = ::fcntl(m_port.handle(), F_GETFL);
-    m_writesAtOnce = flags >= 0 && (flags & O_NONBLOCK) != 0;
     m_input = std::move(input);
     m_portNumber = port;
     m_devicePath = path;

@@ -55,7 +55,5 @@ class QtSerialPort : public SerialPort {
     QString m_devicePath;
     LineSettings m_settings;
     LineControls m_controls;
-    // The open descriptor does not block: write() hands bytes to it at once.
-    bool m_writesAtOnce = false;
     QTimer m_breakEnd; // ends a break
 };

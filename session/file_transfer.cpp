@@ -299,16 +299,8 @@ void FileTransfer::follow() {
     const std::optional<qint64> deadline = m_sending ? m_sender.deadline() : m_receiver.deadline();
     switch (state) {
     case TransferState::Running:
-        // The timer is set again only for a deadline sooner than the one it waits for: one
-        // further off is met once it fires, as the machine's tick() then does nothing and the
-        // timer is set for the rest. Each block's answer moves the deadline further off.
-        if (deadline && (!m_deadline.isActive() || *deadline < m_deadlineAt)) {
-            m_deadlineAt = *deadline;
+        if (deadline)
             m_deadline.start(int(std::max<qint64>(0, *deadline - m_nowMs())));
-        }
-        // The next block is built while this one travels and its answer comes back.
-        if (m_sending)
-            m_sender.prepareNext();
         break;
     case TransferState::Done:
         end(true, summary());

@@ -91,7 +91,6 @@ class FileTransfer : public Exchange {
     ModemSender m_sender;
     ModemReceiver m_receiver;
     QTimer m_deadline;
-    qint64 m_deadlineAt = 0; // the machine's deadline the timer is set for
     QString m_target;
     QString m_saveError;
     QStringList m_saved;

@@ -2,7 +2,6 @@
 #include "session/session.h"
 
 #include <QElapsedTimer>
-#include <QScopedValueRollback>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -288,12 +287,6 @@ void Session::setMicrosecondClock(ChunkTiming::Clock clock) {
 void Session::onArrived() {
     for (int n = m_unannounced.exchange(0); n > 0; --n)
         emit announced();
-    // A claimant (a transfer awaiting its answer) hears the chunk now, in this pass, rather
-    // than after another turn of the event loop; the pass keeps the order as any other does.
-    if (m_claimant && !m_passing) {
-        pass();
-        return;
-    }
     if (!m_tick.isActive())
         m_tick.start();
     if (!m_prompt.isActive())
@@ -317,7 +310,6 @@ void Session::pass() {
     if (!m_tick.isActive())
         m_tick.start();
     emit inputWaiting();
-    const QScopedValueRollback passing(m_passing, true);
     QElapsedTimer spent;
     spent.start();
     while (demanded() && !spent.hasExpired(kPassBudgetMs)) {

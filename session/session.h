@@ -44,9 +44,7 @@
 //    handshake) claims it; until it releases it, each chunk goes to the claimant instead of
 //    received() and textReceived(). rawReceived() and announced() go on as before. A chunk
 //    is handed to exactly one side, in order: a claim or release made while a chunk is being
-//    handed on holds from the next chunk. A claim counts as demand. While a claim holds, the
-//    pass runs as soon as the reader's news reaches the window's thread, without waiting for
-//    another turn of the event loop.
+//    handed on holds from the next chunk. A claim counts as demand.
 //  - Chunks are handed on only while at least one listener needs them: a listener says so
 //    with setDemand(listener, true) and withdraws with setDemand(listener, false) (or by
 //    being destroyed). With no demand the bytes wait in the buffer, bounded, and are handed
@@ -209,9 +207,8 @@ class Session : public QObject {
     std::atomic<bool> m_fullNoticed{false};
     // bufferFilled() was raised on the window's thread and bufferDrained() has not followed.
     bool m_fullTold = false;
-    QTimer m_tick{this};    // a pass every millisecond while bytes wait ("Timer1")
-    QTimer m_prompt{this};  // a pass at once after the reader took bytes
-    bool m_passing = false; // a pass is handing chunks on
+    QTimer m_tick{this};   // a pass every millisecond while bytes wait ("Timer1")
+    QTimer m_prompt{this}; // a pass at once after the reader took bytes
     // Bytes handed on since memory was last given back, and the wait for the input's quiet
     // after a flood.
     qsizetype m_passedBytes = 0;

@@ -17,8 +17,6 @@ void ModemSender::start(QList<ModemFile> files, const TransferOptions& options, 
     m_number = 0;
     m_endOfBatch = false;
     m_tries = m_cans = 0;
-    m_ahead.clear();
-    m_aheadFile = m_aheadOffset = -1;
     m_output.clear();
     m_events.clear();
     m_message.clear();
@@ -173,25 +171,15 @@ void ModemSender::sendHeader(qint64 nowMs) {
     arm(nowMs);
 }
 
-QByteArray ModemSender::dataBlock(quint8 number, qsizetype offset) const {
-    const qsizetype remaining = file().data.size() - offset;
-    const bool large = m_options.protocol != TransferProtocol::Xmodem && remaining > 128;
-    const int size = large ? 1024 : 128;
-    return modemBlock(
-        number, QByteArrayView(file().data).sliced(offset, std::min<qsizetype>(remaining, size)),
-        size, m_crc);
-}
-
 void ModemSender::sendNextBlock(qint64 nowMs) {
     const qsizetype remaining = file().data.size() - m_offset;
     const bool large = m_options.protocol != TransferProtocol::Xmodem && remaining > 128;
-    m_pending = std::min<qsizetype>(remaining, large ? 1024 : 128);
+    const int size = large ? 1024 : 128;
+    m_pending = std::min<qsizetype>(remaining, size);
     if (m_progress.block == 0)
         m_progress.block = m_number = 1;
-    const bool built = m_aheadFile == m_fileIndex && m_aheadOffset == m_offset &&
-                       m_aheadNumber == m_number && m_aheadCrc == m_crc;
-    m_last = built ? std::exchange(m_ahead, {}) : dataBlock(m_number, m_offset);
-    m_aheadFile = m_aheadOffset = -1;
+    m_last =
+        modemBlock(m_number, QByteArrayView(file().data).sliced(m_offset, m_pending), size, m_crc);
     m_output += m_last;
     m_phase = Phase::AwaitAck;
     m_tries = 0;
@@ -256,22 +244,6 @@ void ModemSender::cancel() {
     m_output += modemCancelBytes();
     fail(QCoreApplication::translate("ModemSender", "传输已取消 (%1)").arg(where()),
          TransferState::Cancelled);
-}
-
-void ModemSender::prepareNext() {
-    if (m_state != TransferState::Running || m_phase != Phase::AwaitAck || m_endOfBatch ||
-        m_pending == 0)
-        return;
-    const qsizetype offset = m_offset + m_pending;
-    const auto number = quint8(m_number + 1);
-    if (offset >= file().data.size() || (m_aheadFile == m_fileIndex && m_aheadOffset == offset &&
-                                         m_aheadNumber == number && m_aheadCrc == m_crc))
-        return;
-    m_ahead = dataBlock(number, offset);
-    m_aheadFile = m_fileIndex;
-    m_aheadOffset = offset;
-    m_aheadNumber = number;
-    m_aheadCrc = m_crc;
 }
 
 QByteArray ModemSender::takeOutput() {

@@ -36,11 +36,6 @@ class ModemSender {
     // The user ends the transfer: CANs go out, and the transfer is cancelled.
     void cancel();
 
-    // Builds the data block after the one awaiting its answer (its check included), so that
-    // the acknowledgement only has to send it; for the owner to call once it wrote the output.
-    // What is sent stays the same whether or not it is called.
-    void prepareNext();
-
     [[nodiscard]] QByteArray takeOutput();
     // Notes for the transfer's log, in order (a check chosen, a block sent again, a file done).
     [[nodiscard]] QStringList takeEvents();
@@ -59,8 +54,6 @@ class ModemSender {
     void onRefusal(qint64 nowMs, const QString& why);
     void sendHeader(qint64 nowMs);
     void sendNextBlock(qint64 nowMs);
-    // The data block numbered `number` that starts at `offset` of the file.
-    [[nodiscard]] QByteArray dataBlock(quint8 number, qsizetype offset) const;
     void sendEot(qint64 nowMs);
     void resend(qint64 nowMs);
     void arm(qint64 nowMs) { m_deadline = nowMs + m_options.timeoutMs; }
@@ -82,12 +75,6 @@ class ModemSender {
     int m_tries = 0;
     int m_cans = 0;
     QByteArray m_last; // the block (or EOT) awaiting its answer
-    // The next data block, built ahead, and the file, offset, number and check it is for.
-    QByteArray m_ahead;
-    qsizetype m_aheadFile = -1;
-    qsizetype m_aheadOffset = -1;
-    quint8 m_aheadNumber = 0;
-    bool m_aheadCrc = true;
     std::optional<qint64> m_deadline;
     QByteArray m_output;
     QStringList m_events;

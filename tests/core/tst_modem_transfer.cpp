@@ -25,20 +25,12 @@ struct Line {
         return b;
     };
     QList<ReceivedModemFile> files;
-    // The sender builds its next block ahead after each write, as the port's owner has it do.
-    bool prepares = false;
-    // Everything the sender wrote, before the line's faults.
-    QByteArray written;
 
     void run(QList<ModemFile> sent, const TransferOptions& options) {
         receiver.start(options, now);
         sender.start(std::move(sent), options, now);
         for (int steps = 0; steps < 200000; ++steps) {
-            const QByteArray output = sender.takeOutput();
-            written += output;
-            if (prepares)
-                sender.prepareNext();
-            const QByteArray toReceiver = fault(output, true);
+            const QByteArray toReceiver = fault(sender.takeOutput(), true);
             const QByteArray toSender = fault(receiver.takeOutput(), false);
             receiver.receive(toReceiver, now);
             sender.receive(toSender, now);
@@ -119,8 +111,6 @@ class TestModemTransfer : public QObject {
     void senderHearsTheReceiversCancel();
     void senderCancelTellsTheReceiver();
     void senderBlockNumbersWrapPast255();
-    void blocksBuiltAheadAreTheBlocksSent_data();
-    void blocksBuiltAheadAreTheBlocksSent();
     void senderShortLastBlock_data();
     void senderShortLastBlock();
     void receiverFallsBackToTheSum();
@@ -351,60 +341,6 @@ void TestModemTransfer::senderBlockNumbersWrapPast255() {
     QCOMPARE(block, kEot);
     QCOMPARE(b.feed(kAck), QByteArray());
     QCOMPARE(b.machine.state(), TransferState::Done);
-}
-
-void TestModemTransfer::blocksBuiltAheadAreTheBlocksSent_data() {
-    QTest::addColumn<TransferProtocol>("protocol");
-    QTest::addColumn<ModemCheck>("check");
-    QTest::addColumn<QList<int>>("sizes");
-    QTest::addColumn<bool>("damaged");
-    QTest::newRow("xmodem sum, numbers past 255")
-        << TransferProtocol::Xmodem << ModemCheck::Sum << QList<int>{40000} << false;
-    QTest::newRow("xmodem-1k, a short last block")
-        << TransferProtocol::Xmodem1k << ModemCheck::Crc << QList<int>{1025 + 1024 * 300} << false;
-    QTest::newRow("xmodem-1k, blocks sent again")
-        << TransferProtocol::Xmodem1k << ModemCheck::Crc << QList<int>{30000} << true;
-    QTest::newRow("ymodem, a batch of three")
-        << TransferProtocol::Ymodem << ModemCheck::Auto << QList<int>{2049, 0, 1024} << false;
-    QTest::newRow("ymodem, blocks sent again")
-        << TransferProtocol::Ymodem << ModemCheck::Auto << QList<int>{5000, 3000} << true;
-}
-
-// The same transfer with and without the next block built ahead: byte for byte the same on
-// the line (numbers, sizes, checks, the files' order), also when blocks go again.
-void TestModemTransfer::blocksBuiltAheadAreTheBlocksSent() {
-    QFETCH(TransferProtocol, protocol);
-    QFETCH(ModemCheck, check);
-    QFETCH(QList<int>, sizes);
-    QFETCH(bool, damaged);
-    QList<ModemFile> files;
-    for (int size : sizes)
-        files.append({QString("f%1").arg(files.size()), randomBytes(size, quint32(size + 1)), {}});
-    const auto transfer = [&](bool prepares) {
-        Line line;
-        line.prepares = prepares;
-        int writes = 0;
-        if (damaged)
-            line.fault = [&writes](QByteArray bytes, bool toReceiver) {
-                if (toReceiver && bytes.size() > 1 && ++writes % 5 == 0)
-                    bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x01);
-                return bytes;
-            };
-        line.run(files, optionsFor(protocol, check));
-        return line;
-    };
-    const Line plain = transfer(false);
-    const Line ahead = transfer(true);
-    QCOMPARE(ahead.sender.state(), TransferState::Done);
-    QCOMPARE(ahead.files.size(), files.size());
-    QVERIFY(ahead.written == plain.written);
-    QCOMPARE(ahead.sender.progress().retries, plain.sender.progress().retries);
-    QCOMPARE(damaged, ahead.sender.progress().retries > 0);
-    for (qsizetype i = 0; i < files.size(); ++i)
-        if (protocol == TransferProtocol::Ymodem)
-            QCOMPARE(ahead.files[i].data, files[i].data);
-        else
-            QVERIFY(keptWithPadding(ahead.files[i].data, files[i].data, 1024));
 }
 
 void TestModemTransfer::senderShortLastBlock_data() {

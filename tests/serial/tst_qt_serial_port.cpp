@@ -72,9 +72,6 @@ class TestQtSerialPort : public QObject {
     void portWithoutADeviceFailsToOpen();
     void closedPortAnswersAndRefuses();
     void bytesReachTheDeviceInOneWrite();
-    void bytesReachTheDeviceWithoutTheEventLoop();
-    void bytesWrittenAtOnceNeverOvertakeBufferedOnes();
-    void deviceThatTakesNothingNowGetsTheBytesLater();
     void bytesFromTheDeviceAreReadInOrder_data();
     void bytesFromTheDeviceAreReadInOrder();
     void pendingCountsWhatTheSystemHolds();
@@ -325,64 +322,6 @@ void TestQtSerialPort::bytesReachTheDeviceInOneWrite() {
     port.write(bytes);
     port.write(QByteArrayView()); // nothing to hand over is no failure
     QCOMPARE(m_pty->readAtMaster(bytes.size(), 10000), bytes);
-}
-
-// A write goes to the system in the call itself: the far end sees it with no event loop run.
-void TestQtSerialPort::bytesReachTheDeviceWithoutTheEventLoop() {
-    QtSerialPort port;
-    port.open(1, kStartUp);
-    port.write("now");
-    QByteArray arrived;
-    const QDeadlineTimer deadline(10000);
-    while (arrived.size() < 3 && !deadline.hasExpired()) {
-        pollfd pfd{m_pty->masterFd(), POLLIN, 0};
-        ::poll(&pfd, 1, int(deadline.remainingTime()));
-        arrived += m_pty->readAtMaster();
-    }
-    QCOMPARE(arrived, QByteArray("now"));
-}
-
-// More than the pseudo-terminal holds: what it does not take waits in Qt's buffer, and the
-// writes after it follow it there, also the short ones the system would take at once.
-void TestQtSerialPort::bytesWrittenAtOnceNeverOvertakeBufferedOnes() {
-    QtSerialPort port;
-    port.open(1, kStartUp);
-    const QByteArray first = everyByte().repeated(1024);
-    port.write(first);
-    port.write("A");
-    port.write(everyByte());
-    const QByteArray all = first + "A" + everyByte();
-    QCOMPARE(m_pty->readAtMaster(all.size(), 20000), all);
-    // Once Qt's buffer has emptied, a write goes at once again.
-    port.write("B");
-    QCOMPARE(m_pty->readAtMaster(1, 10000), QByteArray("B"));
-}
-
-// The device's output is full when the port writes: the bytes wait in Qt's buffer, with no
-// failure, and go out after what filled it.
-void TestQtSerialPort::deviceThatTakesNothingNowGetsTheBytesLater() {
-    QtSerialPort port;
-    QSignalSpy failed(&port, &SerialPort::failed);
-    port.open(1, kStartUp);
-    const int filler = ::open(m_pty->slavePath().toLocal8Bit().constData(),
-                              O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    QVERIFY(filler >= 0);
-    QByteArray filled;
-    const QByteArray piece(512, 'f');
-    for (;;) {
-        const ssize_t n = ::write(filler, piece.constData(), size_t(piece.size()));
-        if (n <= 0)
-            break;
-        filled += piece.first(n);
-    }
-    const int error = errno;
-    ::close(filler);
-    QCOMPARE(error, EAGAIN);
-    port.write("after");
-    QVERIFY(port.isOpen());
-    const QByteArray all = filled + "after";
-    QCOMPARE(m_pty->readAtMaster(all.size(), 20000), all);
-    QCOMPARE(failed.count(), 0);
 }
 
 void TestQtSerialPort::bytesFromTheDeviceAreReadInOrder_data() {

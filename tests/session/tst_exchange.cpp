@@ -9,11 +9,6 @@
 
 #include <QSignalSpy>
 #include <QTest>
-#include <atomic>
-#include <thread>
-
-#include <poll.h>
-#include <unistd.h>
 
 namespace {
 
@@ -58,14 +53,10 @@ class Claimant : public Exchange {
 
     QByteArray bytes;
     qsizetype releaseAfter = -1;
-    // Answers each chunk with its own bytes, as a transfer answers each block.
-    bool echoes = false;
 
   protected:
     void receive(const ReceivedChunk& chunk) override {
         bytes += chunk.bytes;
-        if (echoes)
-            write(chunk.bytes);
         if (releaseAfter >= 0 && bytes.size() >= releaseAfter)
             release();
     }
@@ -113,7 +104,6 @@ class TestExchange : public QObject {
     void claimKeepsTheInputFromTheDisplayNotFromTheCapture();
     void claimEdgesHandEachChunkToOneSideInOrder();
     void claimIsOneAtATimeAndEndsWithTheClaimant();
-    void claimantAnswersEachChunkInTurn();
     void textIsDecodedOnceForEveryReaderAndKeepsSplitCharacters();
     void sequenceGetsItsAnswerWithoutAWindow();
     void waitForTheAnswerTimesOutAndEndsTheRepeating();
@@ -175,51 +165,6 @@ void TestExchange::claimEdgesHandEachChunkToOneSideInOrder() {
     QVERIFY(claimant.bytes.size() >= 1000);
     QTRY_COMPARE_WITH_TIMEOUT(claimant.bytes.size() + display->bytes.size(), flood.size(), 30000);
     QCOMPARE(claimant.bytes + display->bytes, flood);
-}
-
-// The far end waits for each answer before it writes again: every line reaches the claimant
-// alone, once and in order, also the ones that arrive while the window's thread is idle, and
-// each answer goes back before the next line comes.
-void TestExchange::claimantAnswersEachChunkInTurn() {
-    PtySession s;
-    std::unique_ptr<Listener> display(displayOf(s.session, true));
-    std::unique_ptr<Listener> capture(captureOf(s.session));
-    Claimant claimant(s.session);
-    claimant.echoes = true;
-    QVERIFY(claimant.claim());
-    const QByteArray all = lines("turn", 500);
-    QByteArray answered;
-    std::atomic<bool> farEndDone = false;
-    std::thread farEnd([&] {
-        const int master = s.pty.masterFd();
-        for (qsizetype at = 0; at < all.size();) {
-            const qsizetype next = all.indexOf('\n', at) + 1;
-            const QByteArray line = all.sliced(at, next - at);
-            if (::write(master, line.constData(), size_t(line.size())) != line.size())
-                break;
-            const qsizetype expected = answered.size() + line.size();
-            while (answered.size() < expected) {
-                pollfd pfd{master, POLLIN, 0};
-                if (::poll(&pfd, 1, 30000) <= 0)
-                    break;
-                char chunk[256];
-                const ssize_t n = ::read(master, chunk, sizeof chunk);
-                if (n <= 0)
-                    break;
-                answered.append(chunk, n);
-            }
-            if (answered.size() < expected)
-                break;
-            at = next;
-        }
-        farEndDone = true;
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(farEndDone, 120000);
-    farEnd.join();
-    QCOMPARE(answered, all);
-    QCOMPARE(claimant.bytes, all);
-    QCOMPARE(capture->bytes, all);
-    QVERIFY(display->bytes.isEmpty());
 }
 
 void TestExchange::claimIsOneAtATimeAndEndsWithTheClaimant() {
