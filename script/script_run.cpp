@@ -87,6 +87,14 @@ void ScriptRun::stop(StopReason reason) {
 
 void ScriptRun::onFinished(const ScriptResult& result) {
     m_thread->wait();
+    // A cancelled transfer may still wait for the other side's answer to send its CANs: the
+    // run ends once they are out.
+    if (m_transfer.isRunning()) {
+        connect(
+            &m_transfer, &FileTransfer::finished, this, [this, result] { onFinished(result); },
+            Qt::SingleShotConnection);
+        return;
+    }
     m_transferDone = {};
     m_result = result;
     m_running = false;

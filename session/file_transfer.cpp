@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <exception>
+#include <limits>
 #include <unistd.h>
 
 namespace {
@@ -40,6 +41,14 @@ FileTransfer::FileTransfer(Session& session, QObject* parent)
 }
 
 FileTransfer::~FileTransfer() {
+    // A cancel still waiting for the other side's answer goes out as the transfer goes.
+    if (m_running && m_sending && m_sender.cancelling()) {
+        m_sender.tick(std::numeric_limits<qint64>::max());
+        try {
+            session().write(m_sender.takeOutput());
+        } catch (const std::exception&) {
+        }
+    }
     if (m_child) {
         m_child->disconnect(this);
         m_child->kill();
@@ -388,7 +397,7 @@ void FileTransfer::cancel() {
         return;
     }
     if (m_sending)
-        m_sender.cancel();
+        m_sender.cancel(m_nowMs());
     else
         m_receiver.cancel();
     follow();

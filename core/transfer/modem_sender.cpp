@@ -17,6 +17,7 @@ void ModemSender::start(QList<ModemFile> files, const TransferOptions& options, 
     m_number = 0;
     m_endOfBatch = false;
     m_tries = m_cans = 0;
+    m_cancelling = false;
     m_output.clear();
     m_events.clear();
     m_message.clear();
@@ -38,6 +39,11 @@ void ModemSender::receive(QByteArrayView bytes, qint64 nowMs) {
 }
 
 void ModemSender::onByte(char byte, qint64 nowMs) {
+    // The answer a cancel waited for, whatever it says.
+    if (m_cancelling) {
+        sendCancel();
+        return;
+    }
     if (byte == ModemByte::Can) {
         if (++m_cans >= 2)
             fail(QCoreApplication::translate("ModemSender", "接收方取消了传输 (%1)").arg(where()),
@@ -210,6 +216,10 @@ void ModemSender::resend(qint64 nowMs) {
 void ModemSender::tick(qint64 nowMs) {
     if (m_state != TransferState::Running || !m_deadline || nowMs < *m_deadline)
         return;
+    if (m_cancelling) {
+        sendCancel();
+        return;
+    }
     switch (m_phase) {
     case Phase::AwaitStart:
     case Phase::AwaitDataStart:
@@ -238,9 +248,18 @@ void ModemSender::tick(qint64 nowMs) {
     }
 }
 
-void ModemSender::cancel() {
-    if (m_state != TransferState::Running)
+void ModemSender::cancel(qint64 nowMs) {
+    if (m_state != TransferState::Running || m_cancelling)
         return;
+    if (m_phase == Phase::AwaitAck || m_phase == Phase::AwaitEotAck) {
+        m_cancelling = true;
+        m_deadline = nowMs + kCancelAnswerMs;
+        return;
+    }
+    sendCancel();
+}
+
+void ModemSender::sendCancel() {
     m_output += modemCancelBytes();
     fail(QCoreApplication::translate("ModemSender", "传输已取消 (%1)").arg(where()),
          TransferState::Cancelled);

@@ -28,19 +28,24 @@ class ModemSender {
   public:
     // How long the empty block that ends a batch waits for its acknowledgement at most.
     static constexpr int kEndOfBatchMs = 1000;
+    static constexpr int kCancelAnswerMs = 1000;
 
     void start(QList<ModemFile> files, const TransferOptions& options, qint64 nowMs);
     void receive(QByteArrayView bytes, qint64 nowMs);
     // The clock has reached deadline().
     void tick(qint64 nowMs);
-    // The user ends the transfer: CANs go out, and the transfer is cancelled.
-    void cancel();
+    // The user ends the transfer: CANs go out, and the transfer is cancelled. While a block
+    // waits for its answer, the CANs wait for that answer (kCancelAnswerMs at most): a
+    // receiver clears its input before it reads the next block, and would lose them.
+    void cancel(qint64 nowMs);
 
     [[nodiscard]] QByteArray takeOutput();
     // Notes for the transfer's log, in order (a check chosen, a block sent again, a file done).
     [[nodiscard]] QStringList takeEvents();
     [[nodiscard]] std::optional<qint64> deadline() const;
     [[nodiscard]] TransferState state() const { return m_state; }
+    // A cancel waits for the answer to the block in flight.
+    [[nodiscard]] bool cancelling() const { return m_cancelling; }
     // Why it failed or was cancelled, naming the block and the bytes done.
     [[nodiscard]] const QString& message() const { return m_message; }
     [[nodiscard]] const TransferProgress& progress() const { return m_progress; }
@@ -57,6 +62,7 @@ class ModemSender {
     void sendEot(qint64 nowMs);
     void resend(qint64 nowMs);
     void arm(qint64 nowMs) { m_deadline = nowMs + m_options.timeoutMs; }
+    void sendCancel();
     void fail(const QString& message, TransferState state = TransferState::Failed);
     [[nodiscard]] bool batch() const { return m_options.protocol == TransferProtocol::Ymodem; }
     [[nodiscard]] const ModemFile& file() const { return m_files.at(m_fileIndex); }
@@ -76,6 +82,7 @@ class ModemSender {
     int m_cans = 0;
     QByteArray m_last; // the block (or EOT) awaiting its answer
     std::optional<qint64> m_deadline;
+    bool m_cancelling = false; // a cancel waits for the answer to the block in flight
     QByteArray m_output;
     QStringList m_events;
     QString m_message;

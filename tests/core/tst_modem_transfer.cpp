@@ -315,7 +315,7 @@ void TestModemTransfer::senderCancelTellsTheReceiver() {
     int writes = 0;
     line.fault = [&](QByteArray bytes, bool toReceiver) {
         if (toReceiver && !bytes.isEmpty() && ++writes == 4)
-            line.sender.cancel();
+            line.sender.cancel(line.now);
         return bytes + (toReceiver ? line.sender.takeOutput() : QByteArray());
     };
     line.run({{"f", randomBytes(10000, 2), {}}}, options);
