@@ -366,7 +366,8 @@ void TestFileTransfer::cancelReachesThePeer() {
         }
         QTRY_VERIFY_WITH_TIMEOUT(transfer.progress().fileBytes > 20000, kTransferMs);
         transfer.cancel();
-        QCOMPARE(finished.size(), 1);
+        // A sender's cancel goes out with the peer's answer to the block in flight.
+        QTRY_COMPARE(finished.size(), 1);
         QCOMPARE(finished.first().at(0).toBool(), false);
         QVERIFY2(finished.first().at(1).toString().contains("取消"),
                  qPrintable(finished.first().at(1).toString()));
