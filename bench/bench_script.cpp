@@ -173,12 +173,14 @@ void expectLatency(const QTemporaryDir& dir) {
     // A bare reader: poll and read the device, answer at the line's end.
     PtyPair bare;
     std::atomic<bool> done{false};
+    std::atomic<bool> rawReady{false};
     std::thread reader([&] {
         const int device = ::open(bare.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY);
         termios raw{};
         ::tcgetattr(device, &raw);
         ::cfmakeraw(&raw);
         ::tcsetattr(device, TCSANOW, &raw);
+        rawReady.store(true);
         QByteArray got;
         char buffer[4096];
         while (!done.load()) {
@@ -196,7 +198,9 @@ void expectLatency(const QTemporaryDir& dir) {
         }
         ::close(device);
     });
-    ::usleep(50'000);
+    // The reader's line is raw before the first question goes out.
+    while (!rawReady.load())
+        std::this_thread::yield();
     const std::vector<qint64> floor = answerTimes(bare.masterFd());
     done.store(true);
     reader.join();

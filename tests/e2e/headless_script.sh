@@ -6,25 +6,7 @@
 # without a window, the JUnit report read back, SIGINT and SIGTERM, a port that goes away.
 set -uo pipefail
 binary=$1
-work=$(mktemp -d)
-socat_pid=
-cleanup() {
-    [ -n "$socat_pid" ] && kill "$socat_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Waits until the condition ($@) holds, at most about 20 s.
-wait_for() {
-    local i
-    for i in $(seq 1200); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
+source "$(dirname "$0")/headless_common.sh"
 
 # A device that echoes what it is sent, at $work/dev.
 start_echo() {

@@ -7,25 +7,7 @@
 # for a start that needs the window's half.
 set -uo pipefail
 binary=$1
-work=$(mktemp -d)
-socat_pid=
-app=
-cleanup() {
-    [ -n "$app" ] && kill "$app" 2>/dev/null
-    [ -n "$socat_pid" ] && kill "$socat_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-wait_for() {
-    local i
-    for i in $(seq 1200); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
+source "$(dirname "$0")/headless_common.sh"
 has_chinese() { LC_ALL=C.UTF-8 grep -qP '\p{Han}' "$1"; }
 
 socat pty,raw,echo=0,link="$work/dev" exec:cat &

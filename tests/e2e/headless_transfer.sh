@@ -7,25 +7,7 @@
 set -uo pipefail
 binary=$1
 command -v rb >/dev/null || { echo "SKIP: lrzsz is not installed"; exit 77; }
-work=$(mktemp -d)
-socat_pid=
-cleanup() {
-    [ -n "$socat_pid" ] && kill "$socat_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# Waits until the condition ($@) holds, at most about a minute.
-wait_for() {
-    local i
-    for i in $(seq 1200); do
-        "$@" && return 0
-        sleep 0.05
-    done
-    return 1
-}
+source "$(dirname "$0")/headless_common.sh"
 
 # rb on the far end of a pty at $work/dev, writing into $work/theirs; its log in $work/rb.log.
 start_rb() {
